@@ -1,0 +1,139 @@
+#include "core/UpdateManager.h"
+
+#include <algorithm>
+
+#include "engine/Debug.h"
+#include "engine/StaticState.h"
+
+namespace {
+
+struct HostState {
+    std::vector<IUpdateCatcher*> updateCatchers;
+    std::vector<IFixedUpdateCatcher*> fixedUpdateCatchers;
+    std::vector<engine::RoutineHandle> routines;
+    std::vector<IUpdateCatcher*> updateCatchersToDelete;
+    std::vector<IFixedUpdateCatcher*> fixedUpdateCatchersToDelete;
+    bool updateInProgress = false;
+    bool fixedUpdateInProgress = false;
+    engine::Ref<UpdateManager> instance;
+};
+
+HostState& S() {
+    static HostState state;
+    return state;
+}
+
+engine::StaticReset reset{[] { S() = HostState{}; }};
+
+template <typename T>
+void AddUnique(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+template <typename T>
+void ApplyDeferredRemovals(std::vector<T*>& list, std::vector<T*>& toDelete) {
+    if (toDelete.empty()) return;
+    for (T* item : toDelete) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it != list.end()) list.erase(it);
+    }
+    toDelete.clear();
+}
+
+}  // namespace
+
+engine::RoutineHandle UpdateManager::PerformRoutine(engine::Routine routine) {
+    UpdateManager* host = S().instance.get();
+    if (host == nullptr) {
+        engine::Debug::LogError("UpdateManager: no routine host in the scene; routine not started");
+        return {};
+    }
+    engine::RoutineHandle handle = host->StartRoutine(std::move(routine));
+    S().routines.push_back(handle);
+    return handle;
+}
+
+void UpdateManager::CancelRoutine(const engine::RoutineHandle& handle) {
+    if (UpdateManager* host = S().instance.get()) host->StopRoutine(handle);
+    auto& routines = S().routines;
+    auto it = std::find(routines.begin(), routines.end(), handle);
+    if (it != routines.end()) routines.erase(it);
+}
+
+void UpdateManager::AddUpdateCatcher(IUpdateCatcher* c) { AddUnique(S().updateCatchers, c); }
+void UpdateManager::AddFixedUpdateCatcher(IFixedUpdateCatcher* c) {
+    AddUnique(S().fixedUpdateCatchers, c);
+}
+
+void UpdateManager::RemoveUpdateCatcher(IUpdateCatcher* catcher) {
+    HostState& s = S();
+    if (s.updateInProgress) {
+        s.updateCatchersToDelete.push_back(catcher);
+        return;
+    }
+    auto it = std::find(s.updateCatchers.begin(), s.updateCatchers.end(), catcher);
+    if (it != s.updateCatchers.end()) s.updateCatchers.erase(it);
+}
+
+void UpdateManager::RemoveFixedUpdateCatcher(IFixedUpdateCatcher* catcher) {
+    HostState& s = S();
+    if (s.fixedUpdateInProgress) {
+        s.fixedUpdateCatchersToDelete.push_back(catcher);
+        return;
+    }
+    auto it = std::find(s.fixedUpdateCatchers.begin(), s.fixedUpdateCatchers.end(), catcher);
+    if (it != s.fixedUpdateCatchers.end()) s.fixedUpdateCatchers.erase(it);
+}
+
+void UpdateManager::ClearAll() {
+    HostState& s = S();
+    std::vector<engine::RoutineHandle> routines;
+    routines.swap(s.routines);
+    for (const auto& handle : routines) StopRoutine(handle);
+    s.routines.clear();
+    s.updateCatchers.clear();
+    s.fixedUpdateCatchers.clear();
+    s.updateCatchersToDelete.clear();
+    s.fixedUpdateCatchersToDelete.clear();
+}
+
+void UpdateManager::CheckUpdateCatchers() {
+    ApplyDeferredRemovals(S().updateCatchers, S().updateCatchersToDelete);
+}
+
+void UpdateManager::CheckFixedUpdateCatchers() {
+    ApplyDeferredRemovals(S().fixedUpdateCatchers, S().fixedUpdateCatchersToDelete);
+}
+
+std::size_t UpdateManager::recordedRoutineCount() { return S().routines.size(); }
+UpdateManager* UpdateManager::instance() { return S().instance.get(); }
+
+void UpdateManager::Awake() {
+    if (S().instance) {
+        ClearAll();
+        return;
+    }
+    S().instance = this;
+}
+
+void UpdateManager::Update() {
+    HostState& s = S();
+    if (s.instance.get() != this) return;
+    CheckUpdateCatchers();
+    s.updateInProgress = true;
+    // Re-read the length each step: a catcher added now is called in this pass.
+    for (std::size_t i = 0; i < s.updateCatchers.size(); ++i) s.updateCatchers[i]->ReceiveUpdate();
+    s.updateInProgress = false;
+}
+
+void UpdateManager::FixedUpdate() {
+    HostState& s = S();
+    if (s.instance.get() != this) return;
+    CheckFixedUpdateCatchers();
+    s.fixedUpdateInProgress = true;
+    for (std::size_t i = 0; i < s.fixedUpdateCatchers.size(); ++i)
+        s.fixedUpdateCatchers[i]->ReceiveFixedUpdate();
+    s.fixedUpdateInProgress = false;
+}
+
+void UpdateManager::OnDestroy() { ClearAll(); }

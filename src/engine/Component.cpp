@@ -1,0 +1,42 @@
+#include "engine/Component.h"
+
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+const std::string& Component::name() const { return gameObject_->name(); }
+void Component::set_name(std::string name) { gameObject_->set_name(std::move(name)); }
+
+void Component::set_enabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (gameObject_ != nullptr && !IsDestroyed()) gameObject_->RefreshActivation();
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !IsDestroyed() && gameObject_ != nullptr && gameObject_->activeInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (IsDestroyed() || gameObject_ == nullptr || !gameObject_->activeInHierarchy()) {
+        Debug::LogError("Coroutine couldn't be started because the game object '" + name() +
+                            "' is inactive!",
+                        this);
+        return {};
+    }
+    return World::Require().routines().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    if (World* world = World::Current()) world->routines().Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    if (World* world = World::Current()) world->routines().StopAllOwnedBy(this);
+}
+
+}  // namespace engine

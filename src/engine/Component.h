@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// A behaviour attached to a GameObject. The world calls its life-cycle hooks:
+// Awake once when it first becomes active, OnEnable/OnDisable as its effective
+// state changes, Start before its first Update, then FixedUpdate, Update and
+// LateUpdate every step, and OnDestroy when it goes.
+class Component : public Object {
+public:
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const override;
+    void set_name(std::string name) override;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Starts a routine owned by this component: it stops when the component is
+    // destroyed or its object deactivated. Starting on an inactive object is
+    // refused with an error line and an empty handle, as the engine does.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool liveEnabled_ = false;  // OnEnable ran and OnDisable has not
+    bool destroyHooksRun_ = false;
+    std::size_t dispatchIndex_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Debug.h"
+#include "engine/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name) : world_(world), transform_(*this) {
+    set_name(std::move(name));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+    return World::Require().CreateObject(std::move(name), parent);
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* go = this; go != nullptr; go = go->parent_)
+        if (!go->activeSelf_) return false;
+    return !IsDestroyed();
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active || IsDestroyed()) return;
+    activeSelf_ = active;
+    RefreshActivation();
+}
+
+void GameObject::RefreshActivation() {
+    const bool active = activeInHierarchy();
+    // Callbacks may add components or children; walk by index.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        std::shared_ptr<Component> c = components_[i];
+        if (c->IsDestroyed()) continue;
+        if (active && !c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        const bool live = active && c->enabled_ && !c->IsDestroyed();
+        if (live && !c->liveEnabled_) {
+            c->liveEnabled_ = true;
+            c->OnEnable();
+        } else if (!live && c->liveEnabled_) {
+            c->liveEnabled_ = false;
+            c->OnDisable();
+        }
+        if (!active) world_.routines().StopAllOwnedBy(c.get());
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        std::shared_ptr<GameObject> child = children_[i];
+        child->RefreshActivation();
+    }
+}
+
+void GameObject::Attach(std::shared_ptr<Component> component) {
+    component->gameObject_ = this;
+    components_.push_back(component);
+    world_.Register(component.get());
+    if (activeInHierarchy()) {
+        component->awoken_ = true;
+        component->Awake();
+        if (component->enabled_ && !component->IsDestroyed() && !component->liveEnabled_ &&
+            activeInHierarchy()) {
+            component->liveEnabled_ = true;
+            component->OnEnable();
+        }
+    }
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    for (GameObject* p = parent; p != nullptr; p = p->parent_) {
+        if (p == this) {
+            Debug::LogError("Cannot make an object a child of its own descendant", this);
+            return;
+        }
+    }
+    const Vector3 worldPosition = transform_.position();
+    const float worldRotation = transform_.rotation();
+    auto& from = parent_ != nullptr ? parent_->children_ : world_.roots_;
+    auto it = std::find_if(from.begin(), from.end(), [this](const auto& c) { return c.get() == this; });
+    std::shared_ptr<GameObject> self = *it;
+    from.erase(it);
+    parent_ = parent;
+    (parent != nullptr ? parent->children_ : world_.roots_).push_back(self);
+    if (worldPositionStays) {
+        transform_.set_position(worldPosition);
+        transform_.set_rotation(worldRotation);
+    }
+    RefreshActivation();
+}
+
+std::size_t GameObject::siblingIndex() const {
+    const auto& list = parent_ != nullptr ? parent_->children_ : world_.roots_;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return i;
+    return 0;
+}
+
+void GameObject::SetSiblingIndex(std::size_t index) {
+    auto& list = parent_ != nullptr ? parent_->children_ : world_.roots_;
+    const std::size_t current = siblingIndex();
+    std::shared_ptr<GameObject> self = list[current];
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(current));
+    index = std::min(index, list.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), self);
+}
+
+void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* node = this;
+    while (!path.empty() && node != nullptr) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (const auto& child : node->children_) {
+            if (!child->IsDestroyed() && child->name() == part) {
+                next = child.get();
+                break;
+            }
+        }
+        node = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(node);
+}
+
+std::string GameObject::path() const {
+    return parent_ != nullptr ? parent_->path() + "/" + name() : name();
+}
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class World;
+
+// A named node of the scene tree that carries components.
+class GameObject final : public Object {
+public:
+    // Creates an active object in the current world, under parent or at the root.
+    static GameObject* Create(std::string name, GameObject* parent = nullptr);
+
+    ~GameObject() override;
+
+    GameObject* parent() const { return parent_; }
+    // Keeps the world placement when worldPositionStays is true, as the engine does.
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    std::size_t childCount() const { return children_.size(); }
+    GameObject* GetChild(std::size_t index) const { return children_.at(index).get(); }
+    std::size_t siblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+    void SetAsLastSibling();
+    // A child by name or by a path of names ("Panel/Title").
+    GameObject* Find(std::string_view path) const;
+    // "Root/Panel/Title": the object's path from the scene root.
+    std::string path() const;
+
+    void SetActive(bool active);
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    // Marks the object to survive scene changes.
+    void DontDestroyOnLoad() { survivesSceneChange_ = true; }
+    bool survivesSceneChange() const { return survivesSceneChange_; }
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed()) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed())
+                found.push_back(t);
+        return found;
+    }
+    // Depth first, this object first, as the engine orders them.
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren<T>(found, includeInactive);
+        return found;
+    }
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        auto all = GetComponentsInChildren<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    template <typename T>
+    T* GetComponentInParent() const {
+        for (const GameObject* go = this; go != nullptr; go = go->parent_)
+            if (T* t = go->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    // Use Create; public only for make_shared.
+    GameObject(World& world, std::string name);
+
+private:
+    friend class World;
+    friend class Component;
+
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed())
+                found.push_back(t);
+        for (const auto& child : children_) child->CollectInChildren<T>(found, includeInactive);
+    }
+
+    void Attach(std::shared_ptr<Component> component);
+    // Brings every component of this subtree in line with its effective state.
+    void RefreshActivation();
+
+    World& world_;
+    GameObject* parent_ = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool survivesSceneChange_ = false;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <typename T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+
+}  // namespace engine

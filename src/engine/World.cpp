@@ -1,0 +1,251 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/StaticState.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+namespace {
+World* current = nullptr;
+}
+
+World::World(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
+    assert(current == nullptr && "one world at a time");
+    StaticState::ResetAll();
+    current = this;
+    time_.startReal = time_.lastReal = clock_->Now();
+}
+
+World::~World() {
+    shutDown_ = true;
+    while (!roots_.empty()) {
+        std::shared_ptr<GameObject> root = roots_.back();
+        DestroyGameObject(root.get());
+    }
+    routines_.StopAll();
+    tickers_.clear();
+    graveyard_.clear();
+    current = nullptr;
+}
+
+World* World::Current() { return current; }
+
+World& World::Require() {
+    assert(current != nullptr && "no world");
+    return *current;
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    auto go = std::make_shared<GameObject>(*this, std::move(name));
+    go->parent_ = parent;
+    (parent != nullptr ? parent->children_ : roots_).push_back(go);
+    return go.get();
+}
+
+GameObject* World::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& root : roots_) {
+        if (root->IsDestroyed() || root->name() != rootName) continue;
+        if (slash == std::string_view::npos) return root.get();
+        if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+void World::Register(Component* component) {
+    component->dispatchIndex_ = dispatch_.size();
+    dispatch_.push_back(component);
+}
+
+void World::Unregister(Component* component) {
+    if (component->dispatchIndex_ < dispatch_.size() &&
+        dispatch_[component->dispatchIndex_] == component) {
+        dispatch_[component->dispatchIndex_] = nullptr;
+        dispatchHasHoles_ = true;
+    }
+}
+
+int World::AddTicker(Phase phase, std::function<void()> tick) {
+    tickers_.push_back({nextTickerId_, phase, std::move(tick)});
+    return nextTickerId_++;
+}
+
+void World::RemoveTicker(int id) {
+    std::erase_if(tickers_, [id](const Ticker& t) { return t.id == id; });
+}
+
+void World::RunTickers(Phase phase) {
+    // A tick may add or remove tickers: walk a copy of the ids.
+    std::vector<int> ids;
+    for (const Ticker& t : tickers_)
+        if (t.phase == phase) ids.push_back(t.id);
+    for (int id : ids) {
+        auto it = std::find_if(tickers_.begin(), tickers_.end(), [id](const Ticker& t) { return t.id == id; });
+        if (it != tickers_.end()) {
+            std::function<void()> tick = it->tick;
+            tick();
+        }
+    }
+}
+
+template <typename F>
+void World::ForEachLive(F&& f) {
+    const std::size_t n = dispatch_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = dispatch_[i];
+        if (c != nullptr && c->liveEnabled_ && !c->IsDestroyed()) f(c);
+    }
+}
+
+void World::Step() {
+    graveyard_.clear();
+    FrameTime& t = time_;
+    const double now = clock_->Now();
+    const double unscaled = std::max(0.0, now - t.lastReal);
+    t.lastReal = now;
+    t.unscaledDeltaTime = unscaled;
+    t.unscaledTime += unscaled;
+    t.deltaTime = std::min(unscaled, Time::kMaximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    ++t.frameCount;
+
+    RunTickers(Phase::FrameStart);
+
+    ForEachLive([](Component* c) {
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+        }
+    });
+
+    t.fixedAccumulator += t.deltaTime;
+    while (t.fixedAccumulator + 1e-9 >= Time::kFixedDeltaTime) {
+        t.fixedAccumulator -= Time::kFixedDeltaTime;
+        t.fixedTime += Time::kFixedDeltaTime;
+        t.inFixedStep = true;
+        ForEachLive([](Component* c) {
+            if (c->started_) c->FixedUpdate();
+        });
+        t.inFixedStep = false;
+    }
+
+    ForEachLive([](Component* c) {
+        if (c->started_) c->Update();
+    });
+    routines_.Resume(false);
+    ForEachLive([](Component* c) {
+        if (c->started_) c->LateUpdate();
+    });
+    RunTickers(Phase::Render);
+    routines_.Resume(true);
+
+    ProcessPendingDestroys();
+}
+
+void World::Quit() {
+    ForEachLive([](Component* c) { c->OnApplicationQuit(); });
+    while (!roots_.empty()) {
+        std::shared_ptr<GameObject> root = roots_.back();
+        DestroyGameObject(root.get());
+    }
+    ProcessPendingDestroys();
+}
+
+void World::SetApplicationPaused(bool paused) {
+    ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void World::SetApplicationFocus(bool focused) {
+    ForEachLive([focused](Component* c) { c->OnApplicationFocus(focused); });
+}
+
+void World::ScheduleDestroy(Object* object) { pendingDestroy_.push_back(object->weak_from_this()); }
+
+void World::ProcessPendingDestroys() {
+    // Destroy hooks may ask for more destructions; those run in this pass too.
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        std::shared_ptr<Object> object = pendingDestroy_[i].lock();
+        if (object && !object->IsDestroyed()) DestroyNow(object.get());
+    }
+    pendingDestroy_.clear();
+    if (dispatchHasHoles_) {
+        std::erase(dispatch_, nullptr);
+        for (std::size_t i = 0; i < dispatch_.size(); ++i) dispatch_[i]->dispatchIndex_ = i;
+        dispatchHasHoles_ = false;
+    }
+}
+
+void World::DestroyNow(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        DestroyGameObject(go);
+        return;
+    }
+    auto* c = dynamic_cast<Component*>(object);
+    if (c == nullptr || c->IsDestroyed()) return;
+    std::shared_ptr<Object> keep = c->shared_from_this();
+    if (c->liveEnabled_) {
+        c->liveEnabled_ = false;
+        c->OnDisable();
+    }
+    if (!c->destroyHooksRun_) {
+        c->destroyHooksRun_ = true;
+        if (c->awoken_) c->OnDestroy();
+    }
+    routines_.StopAllOwnedBy(c);
+    graveyard_.push_back(keep);
+    c->destroyed_ = true;
+    Unregister(c);
+    auto& list = c->gameObject_->components_;
+    std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+}
+
+void World::RunDestroyHooks(GameObject* go) {
+    std::shared_ptr<Object> keep = go->shared_from_this();
+    for (std::size_t i = 0; i < go->components_.size(); ++i) {
+        std::shared_ptr<Component> c = go->components_[i];
+        if (c->liveEnabled_) {
+            c->liveEnabled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (std::size_t i = 0; i < go->components_.size(); ++i) {
+        std::shared_ptr<Component> c = go->components_[i];
+        if (!c->destroyHooksRun_) {
+            c->destroyHooksRun_ = true;
+            if (c->awoken_) c->OnDestroy();
+        }
+        routines_.StopAllOwnedBy(c.get());
+    }
+    for (std::size_t i = 0; i < go->children_.size(); ++i) {
+        std::shared_ptr<GameObject> child = go->children_[i];
+        RunDestroyHooks(child.get());
+    }
+}
+
+void World::DestroyGameObject(GameObject* go) {
+    if (go->IsDestroyed()) return;
+    graveyard_.push_back(go->shared_from_this());
+    RunDestroyHooks(go);
+    // Mark the whole subtree destroyed, so every Ref into it reads as null.
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+        GameObject* node = stack.back();
+        stack.pop_back();
+        node->destroyed_ = true;
+        for (const auto& c : node->components_) {
+            c->destroyed_ = true;
+            Unregister(c.get());
+        }
+        for (const auto& child : node->children_) stack.push_back(child.get());
+    }
+    auto& siblings = go->parent_ != nullptr ? go->parent_->children_ : roots_;
+    std::erase_if(siblings, [go](const auto& p) { return p.get() == go; });
+}
+
+}  // namespace engine

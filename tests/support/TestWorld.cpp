@@ -1,0 +1,63 @@
+#include "support/TestWorld.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+
+namespace testsupport {
+
+namespace {
+std::string MakeTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "clienttest-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    return made != nullptr ? std::string(made) : std::string("/tmp");
+}
+}  // namespace
+
+TestWorld::TestWorld() {
+    auto clock = std::make_unique<engine::VirtualClock>();
+    clock_ = clock.get();
+    world_ = std::make_unique<engine::World>(std::move(clock));
+    dataPath_ = MakeTempFolder();
+    engine::Application::set_persistentDataPath(dataPath_);
+    engine::Debug::SetConsoleOutput(std::getenv("TEST_LOG") != nullptr);
+}
+
+TestWorld::~TestWorld() {
+    world_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataPath_, ec);
+}
+
+void TestWorld::RunFrames(int frames, double frameSeconds) {
+    for (int i = 0; i < frames; ++i) {
+        clock_->Advance(frameSeconds);
+        world_->Step();
+    }
+}
+
+void TestWorld::RunFor(double seconds, double frameSeconds) {
+    const double end = clock_->Now() + seconds - 1e-9;
+    while (clock_->Now() < end) {
+        clock_->Advance(frameSeconds);
+        world_->Step();
+    }
+}
+
+bool TestWorld::RunUntil(const std::function<bool()>& condition, double maxSeconds) {
+    const double end = clock_->Now() + maxSeconds;
+    while (!condition()) {
+        if (clock_->Now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        clock_->Advance(kFrame);
+        world_->Step();
+    }
+    return true;
+}
+
+}  // namespace testsupport
