@@ -1,0 +1,124 @@
+#include "engine/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+int WriteToVector(SDL_RWops* ctx, const void* data, size_t size, size_t num);
+
+// SDL_image writes PNGs through an SDL_RWops; this one appends to a vector.
+struct VectorWriter {
+    std::vector<std::uint8_t>* out;
+};
+
+Sint64 VecSize(SDL_RWops*) { return -1; }
+Sint64 VecSeek(SDL_RWops*, Sint64, int) { return -1; }
+size_t VecRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t VecWrite(SDL_RWops* ctx, const void* data, size_t size, size_t num) {
+    return static_cast<size_t>(WriteToVector(ctx, data, size, num));
+}
+int VecClose(SDL_RWops* ctx) {
+    SDL_FreeRW(ctx);
+    return 0;
+}
+
+int WriteToVector(SDL_RWops* ctx, const void* data, size_t size, size_t num) {
+    auto* writer = static_cast<VectorWriter*>(ctx->hidden.unknown.data1);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    writer->out->insert(writer->out->end(), bytes, bytes + size * num);
+    return static_cast<int>(num);
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, Color fill) { Resize(width, height, fill); }
+
+void Texture::Resize(int width, int height, Color fill) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    Fill(fill);
+}
+
+void Texture::Fill(Color c) {
+    const std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
+}
+
+bool Texture::LoadImage(const std::string& encoded) {
+    return LoadImage(std::vector<std::uint8_t>(encoded.begin(), encoded.end()));
+}
+
+bool Texture::LoadImage(const std::vector<std::uint8_t>& encoded) {
+    if (encoded.empty()) {
+        error_ = "no image data";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
+    SDL_Surface* loaded = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    if (loaded == nullptr) {
+        error_ = std::string("cannot decode image: ") + IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) {
+        error_ = std::string("cannot convert image: ") + SDL_GetError();
+        return false;
+    }
+    width_ = rgba->w;
+    height_ = rgba->h;
+    pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(&pixels_[static_cast<std::size_t>(y) * pitch()],
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                    pitch());
+    SDL_FreeSurface(rgba);
+    error_.clear();
+    return true;
+}
+
+std::vector<std::uint8_t> Texture::EncodeToPNG() const {
+    std::vector<std::uint8_t> out;
+    if (width_ == 0 || height_ == 0) return out;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(pixels_.data()), width_, height_, 32, static_cast<int>(pitch()),
+        SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return out;
+    VectorWriter writer{&out};
+    SDL_RWops* rw = SDL_AllocRW();
+    rw->size = VecSize;
+    rw->seek = VecSeek;
+    rw->read = VecRead;
+    rw->write = VecWrite;
+    rw->close = VecClose;
+    rw->hidden.unknown.data1 = &writer;
+    if (IMG_SavePNG_RW(surface, rw, 1) != 0) out.clear();
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+// An RGBA image in memory (8 bits a channel, rows from the top). Textures are
+// shared: screens, caches and records hold shared_ptr<Texture>.
+class Texture {
+public:
+    Texture() = default;
+    Texture(int width, int height, Color fill = Color::clear());
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& name() const { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+
+    // Replaces size and pixels with the decoded PNG or JPEG. On failure the
+    // texture is left as it was, and error() says why.
+    bool LoadImage(const std::vector<std::uint8_t>& encoded);
+    bool LoadImage(const std::string& encoded);
+    const std::string& error() const { return error_; }
+
+    std::vector<std::uint8_t> EncodeToPNG() const;
+
+    // (x, y) with y from the top. Out of range reads clear and writes nothing.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color color);
+    void Resize(int width, int height, Color fill = Color::clear());
+    void Fill(Color color);
+
+    std::uint8_t* data() { return pixels_.data(); }
+    const std::uint8_t* data() const { return pixels_.data(); }
+    std::size_t pitch() const { return static_cast<std::size_t>(width_) * 4; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::string name_;
+    std::string error_;
+    std::vector<std::uint8_t> pixels_;  // R, G, B, A
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "engine/Texture.h"
+
+namespace {
+
+TEST(Texture, PngRoundTripKeepsPixelsAndAlpha) {
+    engine::Texture source(3, 2, engine::Color(1, 0, 0, 1));
+    source.SetPixel(2, 1, engine::Color(0, 0, 1, 0));
+    const auto png = source.EncodeToPNG();
+    ASSERT_FALSE(png.empty());
+
+    engine::Texture decoded;
+    ASSERT_TRUE(decoded.LoadImage(png)) << decoded.error();
+    EXPECT_EQ(decoded.width(), 3);
+    EXPECT_EQ(decoded.height(), 2);
+    EXPECT_EQ(decoded.GetPixel(0, 0), engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(decoded.GetPixel(2, 1).a, 0.0f);
+}
+
+TEST(Texture, BrokenBytesFailVisiblyAndLeaveTheTexture) {
+    engine::Texture texture(2, 2, engine::Color::white());
+    EXPECT_FALSE(texture.LoadImage(std::string("not an image")));
+    EXPECT_FALSE(texture.error().empty());
+    EXPECT_EQ(texture.width(), 2);
+}
+
+}  // namespace
