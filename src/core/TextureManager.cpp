@@ -1,11 +1,10 @@
 #include "core/TextureManager.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
 
+#include "core/LocalFile.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/StaticState.h"
@@ -31,47 +30,6 @@ bool IsRegularFile(const fs::path& path) {
 bool Exists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(path, ec);
-}
-
-bool ReadFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-// Through a temporary file and a rename, so that a full disk or a crash never
-// leaves half a picture under the real name.
-bool WriteFileAtomically(const fs::path& path, const std::vector<std::uint8_t>& bytes,
-                         std::string& error) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    fs::path temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temporary.string();
-            out.close();
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        error = ec.message();
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
 }
 
 void RemoveFolder(const fs::path& folder, const std::string& logPrefix) {
@@ -124,7 +82,7 @@ engine::TexturePtr TextureManager::LoadFromDisk(const CachedImage* data, const f
     std::vector<std::uint8_t> bytes;
     auto texture = std::make_shared<engine::Texture>(2, 2);
     texture->set_name(data->LocalFileName());
-    if (ReadFile(path, bytes) && texture->LoadImage(bytes))
+    if (LocalFile::Read(path, bytes) && texture->LoadImage(bytes))
         return texture;
     engine::Debug::LogWarning("Cached picture " + path.string() + " cannot be read (" +
                               texture->error() + "); it is deleted and downloaded again.");
@@ -188,7 +146,7 @@ bool TextureManager::SaveTextureToLocalStorage(CachedImage* data,
     }
     const std::vector<std::uint8_t> png = texture->EncodeToPNG();
     error = "the texture encodes to nothing";
-    if (!png.empty() && WriteFileAtomically(path, png, error))
+    if (!png.empty() && LocalFile::WriteAtomically(path, png, error))
         return true;
     engine::Debug::LogError("Cannot keep picture " + path.string() + ": " + error);
     return false;

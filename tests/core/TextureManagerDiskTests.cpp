@@ -117,6 +117,17 @@ TEST_F(TextureManagerDiskTest, AFileIsWrittenOnlyWhenNoneExists) {
     EXPECT_FALSE(fs::exists(Data() / "missions/Daily/7.png.part"));
 }
 
+TEST_F(TextureManagerDiskTest, AFailedWriteIsReportedAndLeavesNoFile) {
+    TestImage avatar(TextureManager::AVATARS_FOLDER_NAME, "blocked.png");
+    // Something in the way of the temporary file stands for a full disk.
+    fs::create_directories(Data() / "avatars/blocked.png.part");
+    testsupport::LogRecorder log;
+    EXPECT_FALSE(TextureManager::SaveTextureToLocalStorage(
+        &avatar, std::make_shared<engine::Texture>(2, 2, engine::Color::white())));
+    EXPECT_FALSE(fs::exists(Data() / "avatars/blocked.png"));
+    EXPECT_TRUE(log.Contains("Cannot keep picture"));
+}
+
 TEST_F(TextureManagerDiskTest, ReplaceDropsOldTextureAndFileAndKeepsTheNew) {
     WriteBytes(Data() / "avatars/old.png", Png(2, 2, engine::Color::white()));
     TestImage avatar(TextureManager::AVATARS_FOLDER_NAME, "old.png");
