@@ -7,7 +7,13 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "accounts/UserManager.h"
+#include "core/AnalyticsManager.h"
+#include "core/Helper.h"
 #include "core/UpdateManager.h"
+#include "data/UserFullData.h"
+#include "device/GameAnalytics.h"
+#include "device/Services.h"
 #include "device/UrlEscape.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -131,8 +137,8 @@ void ApiManager::AddImageContentTypeHeader(device::HttpRequest& request) {
 }
 
 void ApiManager::AddAuthorizationHeader(device::HttpRequest& request) {
-    const std::string* token = SignedInAccessToken();
-    std::optional<std::string> value = FixAuthorizationToken(token != nullptr ? *token : "");
+    const auto& player = UserManager::PlayerData();
+    std::optional<std::string> value = FixAuthorizationToken(player ? player->access_token : "");
     // Without a token the request goes out without the header; the server's
     // 401 then reaches the caller, since nobody is signed in.
     if (value)
@@ -195,7 +201,7 @@ void ApiManager::DebugLogRequestError(std::string_view text, const engine::GameO
     std::string report(text);
     if (go != nullptr)
         report += " in gameObject named: " + go->name();
-    // TODO(merge analytics): AnalyticsManager::CrashReports::Log(report);
+    AnalyticsManager::CrashReports::Log(report);
     engine::Debug::LogWarning("API Manager ERROR :: " + std::string(text));
 }
 
@@ -322,8 +328,10 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
         if (!_setNextRequestUnauthorized && !_setNextRequestConflict && transportFailed &&
             IsBadConnectionError(errorText)) {
             response.Result = ServerResponse::ServerResult::TimedOut;
-            // TODO(merge analytics): game-analytics error event (severity Error):
-            // "request_timeout\nOriginal method: <" + originalMethod + ">)\nURL: <" + address + ">"
+            device::Services::Get<device::GameAnalytics>().NewErrorEvent(
+                device::GameAnalytics::ErrorSeverity::Error,
+                std::string(AnalyticsManager::REQUEST_TIMEOUT) + "\nOriginal method: <" +
+                    originalMethod + ">)" + "\nURL: <" + address + ">");
             StartReachabilityDiagnostics(10);
         } else {
             if (_setNextRequestConflict) {

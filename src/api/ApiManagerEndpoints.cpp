@@ -3,7 +3,9 @@
 // and its sign-in exemptions.
 #include <utility>
 
+#include "accounts/UserManager.h"
 #include "api/ApiManager.h"
+#include "data/UserFullData.h"
 #include "engine/Debug.h"
 
 using device::HttpMethod;
