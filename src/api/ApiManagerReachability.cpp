@@ -5,7 +5,8 @@
 
 #include "api/ApiManager.h"
 #include "core/UpdateManager.h"
-#include "device/Ping.h"
+#include "device/PingService.h"
+#include "device/Services.h"
 #include "engine/Time.h"
 
 void ApiManager::StartReachabilityDiagnostics(int times) {
@@ -19,15 +20,16 @@ engine::Routine ApiManager::PingRoutine(int times) {
     DebugLog("Start ping");
     for (int counter = 1; counter <= times; ++counter) {
         const double started = engine::Time::time();
-        // The target is the device's ping setting.
-        device::Ping ping;
-        auto done = [&ping] { return ping.isDone(); };
+        device::PingService& service = device::Services::Get<device::PingService>();
+        const std::shared_ptr<device::PingService::Probe> ping =
+            service.Start(service.targetAddress());
+        auto done = [&ping] { return ping->isDone(); };
         co_await engine::WaitUntil(done);
         const double elapsed = engine::Time::time() - started;
         if (elapsed < 1.0)
             co_await engine::WaitForSeconds(1.0 - elapsed);
         DebugLog("Ping results: counter: " + std::to_string(counter) + ", time " +
-                 std::to_string(ping.time()));
+                 std::to_string(ping->time()));
     }
     _isPinging = false;
 }

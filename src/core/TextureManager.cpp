@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "api/ApiManager.h"
+#include "core/Helper.h"
 #include "core/LocalFile.h"
 #include "data/AvatarImageData.h"
 #include "data/BaseImageData.h"
@@ -265,7 +266,7 @@ std::string TextureManager::FolderName(const BaseImageData* data) {
 }
 
 fs::path TextureManager::FolderPath(std::string_view folderName) {
-    fs::path folder = engine::Application::persistentDataPath();
+    fs::path folder = Helper::GetDataPath();
     if (!folderName.empty())
         folder /= fs::path(folderName);
     return folder;

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "api/ApiFixture.h"
-#include "device/Ping.h"
+#include "device/PingService.h"
+#include "device/Services.h"
 #include "engine/Texture.h"
 #include "engine/Time.h"
 
@@ -226,7 +227,8 @@ public:
     PingTarget() {
         answer = std::make_unique<testsupport::LoopbackServer>();
         const std::string base = answer->baseUrl();
-        device::Ping::set_defaultAddress(base.substr(base.find("//") + 2));
+        device::Services::Get<device::PingService>().set_targetAddress(
+            base.substr(base.find("//") + 2));
     }
     std::unique_ptr<testsupport::LoopbackServer> answer;
 };
