@@ -259,7 +259,7 @@ std::string Helper::GetDataPath() {
 }
 
 bool Helper::CheckIsUrlFormat(std::string_view text) {
-    return CheckIsFormat(R"((http://)?([\w-]+\.)+[\w-]+(/[\w- ./?%&=]*)?)", text);
+    return CheckIsFormat(R"((http://)?([\w-]+\.)+[\w-]+(/[\w ./?%&=-]*)?)", text);
 }
 
 bool Helper::CheckIsFormat(const std::string& pattern, std::string_view text) {
