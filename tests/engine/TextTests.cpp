@@ -33,8 +33,11 @@ TEST_F(CultureTest, GroupsThousandsWithTheCurrentSeparator) {
               "999");
 }
 
-TEST_F(CultureTest, ANewWorldStartsWithTheDefaultCulture) {
-    engine::Culture::SetCurrent({"de-DE", "."});
+TEST(Culture, ANewWorldStartsWithTheDefaultCulture) {
+    {
+        testsupport::TestWorld first;
+        engine::Culture::SetCurrent({"de-DE", "."});
+    }
     testsupport::TestWorld next;
     EXPECT_EQ(engine::Culture::Current().groupSeparator, ",");
 }
