@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     engine::World world(std::make_unique<engine::WallClock>());
     engine::Application::set_targetFrameRate(60);
     // What the analytics services receive is kept as JSON lines under the data folder.
-    device::AnalyticsServices::InstallDesktop(engine::Application::persistentDataPath() + "/device");
+    device::AnalyticsServices::InstallDesktop(engine::Application::persistentDataPath() +
+                                              "/device");
     BuildScene(world);
 
     using clock = std::chrono::steady_clock;

@@ -6,6 +6,8 @@
 #include "accounts/PermissionManager.h"
 #include "accounts/UserManager.h"
 #include "core/AnalyticsFixture.h"
+#include "device/CallRecorder.h"
+#include "device/DesktopGameAnalytics.h"
 #include "device/GameAnalytics.h"
 #include "device/Services.h"
 #include "engine/Debug.h"
@@ -128,6 +130,27 @@ TEST_F(AnalyticsManagerTest, ADestroyedManagerHearsNoMore) {
     PermissionManager::OnGeneralConsentChange(true);
     EXPECT_TRUE(sent.gameAnalytics->calls().empty());
     EXPECT_FALSE(AnalyticsManager::IsDataCollectionAllowed);
+}
+
+// A game-analytics service whose error events reach the engine log again,
+// raised directly as a back-end with its own log hook would.
+class EchoingGameAnalytics : public device::DesktopGameAnalytics {
+public:
+    using DesktopGameAnalytics::DesktopGameAnalytics;
+    void NewErrorEvent(ErrorSeverity severity, const std::string& message) override {
+        DesktopGameAnalytics::NewErrorEvent(severity, message);
+        engine::Debug::LogMessageReceived.Invoke("echo of " + message, "", engine::LogType::Error);
+    }
+};
+
+TEST(AnalyticsManagerReentry, AnErrorEventThatReachesTheLogIsNotReportedAgain) {
+    testsupport::TestWorld world;
+    auto recorder = std::make_shared<device::CallRecorder>();
+    device::Services::Use<device::GameAnalytics, EchoingGameAnalytics>(recorder);
+    world.world().CreateObject("Analytics")->AddComponent<AnalyticsManager>();
+    world.RunFrames(1);
+    engine::Debug::LogError("once");
+    EXPECT_EQ(recorder->Count("error"), 1);
 }
 
 }  // namespace
