@@ -11,7 +11,6 @@
 #include "data/BaseImageData.h"
 #include "data/MissionImageData.h"
 #include "data/TopicImageData.h"
-#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/StaticState.h"
 
