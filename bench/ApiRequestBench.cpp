@@ -124,6 +124,19 @@ void BM_ApiRequestGuessWithBody(benchmark::State& state) {
 }
 BENCHMARK(BM_ApiRequestGuessWithBody)->Arg(1024)->UseRealTime();
 
+// Building alone: address, headers, bearer token and the indented JSON body.
+void BM_BuildGuessRequest(benchmark::State& state) {
+    ClientWorld world;
+    for (auto _ : state) {
+        auto request = ApiManager::NewApiRequest(
+            device::HttpMethod::Post, ApiManager::Path(ApiManager::POSTFIX_GUESS_QUESTION, "g1"));
+        request->SetBody(ApiManager::IndentedJson(
+            {{"question_id", "q1"}, {"option_id", "o2"}, {"time_taken_to_guess", 1234}}));
+        benchmark::DoNotOptimize(request.get());
+    }
+}
+BENCHMARK(BM_BuildGuessRequest);
+
 // What a frame costs with nothing in flight, to set against the above.
 void BM_IdleFrame(benchmark::State& state) {
     ClientWorld world;
