@@ -4,41 +4,12 @@
 #include <memory>
 
 #include "engine/Component.h"
-#include "engine/StaticState.h"
 #include "engine/Time.h"
-#include "engine/World.h"
+#include "toolkit/WorldService.h"
 
 namespace toolkit {
 
-namespace {
-
-struct RunnerState {
-    std::unique_ptr<TweenManager> manager;
-    engine::World* world = nullptr;
-};
-RunnerState& State() {
-    static RunnerState state;
-    return state;
-}
-engine::StaticReset resetRunner{[] {
-    State().manager.reset();
-    State().world = nullptr;
-}};
-
-}  // namespace
-
-TweenManager& TweenManager::Instance() {
-    RunnerState& state = State();
-    engine::World& world = engine::World::Require();
-    if (!state.manager || state.world != &world) {
-        state.manager = std::make_unique<TweenManager>();
-        state.world = &world;
-        world.AddTicker(engine::World::Phase::FrameStart, [] {
-            if (State().manager) State().manager->Update();
-        });
-    }
-    return *state.manager;
-}
+TweenManager& TweenManager::Instance() { return WorldService<TweenManager>::Instance(); }
 
 void TweenManager::Add(const TweenPtr& tween) {
     if (tween) tweens_.push_back(tween);
