@@ -5,6 +5,7 @@
 
 #include "engine/Debug.h"
 #include "toolkit/LayoutRebuilder.h"
+#include "toolkit/ScrollRect.h"
 #include "toolkit/Tweens.h"
 
 namespace toolkit {
@@ -20,6 +21,13 @@ void ScrollAdapterBase::Init() {
     if (initialized_) return;
     viewport_ = RectTransform::Of(gameObject());
     EnsureContent();
+    scrollRect_ = GetComponent<ScrollRect>();
+    if (scrollRect_) {
+        scrollRect_->set_content(content_);
+        set_dragEnabled(dragEnabled_);
+        scrollRect_->onValueChanged +=
+            engine::Delegate<engine::Vector2>::Bind(this, &ScrollAdapterBase::OnScrollRectMoved);
+    }
     initialized_ = true;
     lastViewportSize_ = viewportSize();
     offset_ = ClampOffset(offset_);
@@ -202,6 +210,23 @@ void ScrollAdapterBase::SetNormalizedPosition(double normalized) {
     ApplyOffset(std::clamp(along, 0.0, 1.0) * MaxOffset(), true);
 }
 
+void ScrollAdapterBase::set_dragEnabled(bool enabled) {
+    dragEnabled_ = enabled;
+    if (!scrollRect_) return;
+    scrollRect_->set_vertical(enabled && params.axis == Axis::Vertical);
+    scrollRect_->set_horizontal(enabled && params.axis == Axis::Horizontal);
+}
+
+void ScrollAdapterBase::FollowContent() {
+    const engine::Vector2 at = content_->anchoredPosition();
+    const double offset = params.axis == Axis::Vertical ? at.y : -at.x;
+    if (offset == offset_) return;
+    // Past an edge while the scroll rect springs back: shown as it stands.
+    offset_ = offset;
+    ComputeVisibility();
+    ScrollPositionChanged.Invoke(GetNormalizedPosition());
+}
+
 void ScrollAdapterBase::Drag(engine::Vector2 delta) {
     if (!dragEnabled_) return;
     // Dragging up (y grows upwards) reveals what lies below; dragging left, what lies right.
@@ -255,7 +280,7 @@ void ScrollAdapterBase::ComputeVisibility(bool preserveEndEdge) {
         const bool sizesChanged = BindRange(first, last);
         if (sizesChanged && preserveEndEdge)
             offset_ = ClampOffset(contentSize() - viewportSize() - fromEnd);
-        else
+        else if (sizesChanged)
             offset_ = ClampOffset(offset_);
         if (!sizesChanged && !recomputeRequested_) break;
     }
@@ -426,6 +451,9 @@ void ScrollAdapterBase::LateUpdate() {
 }
 
 void ScrollAdapterBase::OnDestroy() {
+    if (scrollRect_)
+        scrollRect_->onValueChanged -=
+            engine::Delegate<engine::Vector2>::Bind(this, &ScrollAdapterBase::OnScrollRectMoved);
     for (const HolderPtr& holder : bound_) holder->OnBeforeDestroy();
     for (const HolderPtr& holder : bin_) holder->OnBeforeDestroy();
     bound_.clear();

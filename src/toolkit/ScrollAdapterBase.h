@@ -11,6 +11,8 @@
 
 namespace toolkit {
 
+class ScrollRect;
+
 // The editor values of a recyclable list.
 struct ScrollAdapterParams {
     Axis axis = Axis::Vertical;  // vertical lists run top to bottom, horizontal ones left to right
@@ -40,6 +42,10 @@ struct ScrollAdapterParams {
 // them (UpdateViewsHolder) and may refuse a holder for an item of another kind
 // (IsRecyclable). Item data stays with the derived list, usually in a
 // SimpleDataHolder bound to it; the adapter knows only the count.
+//
+// With a ScrollRect on the same object, the player drags the list through it
+// (with its inertia and elastic edges): the adapter hands it the content and
+// follows wherever it moves it.
 //
 // Scrolling is an offset in canvas units from the content's start, 0 at the
 // first item. The normalised position follows the scroll view's convention:
@@ -72,8 +78,9 @@ public:
     double GetNormalizedPosition() const;
     void SetNormalizedPosition(double normalized);
     bool dragEnabled() const { return dragEnabled_; }
-    void set_dragEnabled(bool enabled) { dragEnabled_ = enabled; }
-    // A drag of the pointer by `delta` canvas units (ignored while dragging is off).
+    void set_dragEnabled(bool enabled);
+    // A drag by `delta` canvas units, for lists without a scroll rect
+    // (ignored while dragging is off).
     void Drag(engine::Vector2 delta);
 
     // The holder showing the item, when the item is at least partly in view.
@@ -133,10 +140,14 @@ private:
     void DestroyHolder(HolderPtr holder);
     void MarkSizesChanged(int fromIndex);
     void ApplyOffset(double offset, bool notify);
+    // The scroll rect moved the content: take its place as the offset.
+    void FollowContent();
+    void OnScrollRectMoved(engine::Vector2 /*normalized*/) { FollowContent(); }
     double DistanceFromEnd() const { return contentSize() - viewportSize() - offset_; }
 
     RectTransform* viewport_ = nullptr;
     RectTransform* content_ = nullptr;
+    engine::Ref<ScrollRect> scrollRect_;
     bool initialized_ = false;
     bool dragEnabled_ = true;
     double offset_ = 0;

@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "support/TestWorld.h"
+#include "support/UiTap.h"
 #include "toolkit/Canvas.h"
+#include "toolkit/EventSystem.h"
+#include "toolkit/Image.h"
+#include "toolkit/ScrollRect.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScrollAdapter.h"
 #include "toolkit/SimpleDataHolder.h"
@@ -229,6 +233,26 @@ TEST_F(ScrollAdapterTest, TheListStartsWithItsObjectAndFollowsTheViewportSize) {
     world.RunFrames(1);
     EXPECT_EQ(list->lastVisibleItemIndex(), 19);
     ExpectRowsInStep();
+}
+
+TEST_F(ScrollAdapterTest, DraggedThroughItsScrollRectTheListFollowsTheContent) {
+    viewport->gameObject()->AddComponent<toolkit::Image>();  // catches the pointer
+    auto* scrollRect = viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
+    scrollRect->set_inertia(false);
+    list->SetNumbers(1000);
+    world.RunFrames(1);
+    const engine::Vector2 centre = testsupport::ScreenCenterOf(viewport->gameObject());
+    toolkit::EventSystem::Drag(centre, {centre.x, centre.y + 300}, 10);
+    world.RunFrames(1);
+    EXPECT_NEAR(list->scrollOffset(), 300, 1);
+    EXPECT_EQ(list->firstVisibleItemIndex(), 6);
+    EXPECT_NE(list->GetItemViewsHolderIfVisible(15), nullptr);
+    ExpectRowsInStep();
+
+    list->set_dragEnabled(false);
+    toolkit::EventSystem::Drag(centre, {centre.x, centre.y + 300}, 10);
+    world.RunFrames(1);
+    EXPECT_NEAR(list->scrollOffset(), 300, 1);
 }
 
 }  // namespace
