@@ -67,8 +67,12 @@ void ScrollFrame(benchmark::State& state, bool measuredRows) {
     state.counters["rows"] = static_cast<double>(list->createdHoldersCount());
 }
 
-void BM_ScrollFixedRows(benchmark::State& state) { ScrollFrame(state, false); }
-void BM_ScrollMeasuredRows(benchmark::State& state) { ScrollFrame(state, true); }
+void BM_ScrollFixedRows(benchmark::State& state) {
+    ScrollFrame(state, false);
+}
+void BM_ScrollMeasuredRows(benchmark::State& state) {
+    ScrollFrame(state, true);
+}
 
 }  // namespace
 

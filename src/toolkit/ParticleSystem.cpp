@@ -9,13 +9,15 @@
 namespace toolkit {
 
 std::vector<ParticleSystem*> ParticleSystem::Affected(bool withChildren) {
-    if (!withChildren) return {this};
+    if (!withChildren)
+        return {this};
     return gameObject()->GetComponentsInChildren<ParticleSystem>(true);
 }
 
 void ParticleSystem::Play(bool withChildren) {
     for (ParticleSystem* system : Affected(withChildren)) {
-        if (!system->playing_) system->time_ = 0;
+        if (!system->playing_)
+            system->time_ = 0;
         system->playing_ = true;
         system->paused_ = false;
         system->emitting_ = true;
@@ -24,7 +26,8 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Pause(bool withChildren) {
     for (ParticleSystem* system : Affected(withChildren)) {
-        if (!system->playing_ && system->lifetimes_.empty()) continue;
+        if (!system->playing_ && system->lifetimes_.empty())
+            continue;
         system->paused_ = true;
     }
 }
@@ -35,7 +38,8 @@ void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
         system->paused_ = false;
         system->time_ = 0;
         system->emitDebt_ = 0;
-        if (behavior == StopBehavior::StopEmittingAndClear) system->lifetimes_.clear();
+        if (behavior == StopBehavior::StopEmittingAndClear)
+            system->lifetimes_.clear();
         // With particles still alive it plays on until the last one is gone.
         system->playing_ = !system->lifetimes_.empty();
     }
@@ -44,20 +48,24 @@ void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
 void ParticleSystem::Clear(bool withChildren) {
     for (ParticleSystem* system : Affected(withChildren)) {
         system->lifetimes_.clear();
-        if (!system->emitting_) system->playing_ = false;
+        if (!system->emitting_)
+            system->playing_ = false;
     }
 }
 
 void ParticleSystem::Awake() {
-    if (playOnAwake) Play(false);
+    if (playOnAwake)
+        Play(false);
 }
 
 void ParticleSystem::Update() {
-    if (playing_ && !paused_) Simulate(engine::Time::deltaTime());
+    if (playing_ && !paused_)
+        Simulate(engine::Time::deltaTime());
 }
 
 void ParticleSystem::Simulate(double seconds) {
-    for (float& left : lifetimes_) left -= static_cast<float>(seconds);
+    for (float& left : lifetimes_)
+        left -= static_cast<float>(seconds);
     std::erase_if(lifetimes_, [](float left) { return left <= 0; });
     if (emitting_) {
         time_ += static_cast<float>(seconds);
@@ -65,7 +73,8 @@ void ParticleSystem::Simulate(double seconds) {
         // Lifetimes are spread over the range in birth order: state, not looks.
         while (emitDebt_ >= 1) {
             emitDebt_ -= 1;
-            if (static_cast<int>(lifetimes_.size()) >= maxParticles) continue;
+            if (static_cast<int>(lifetimes_.size()) >= maxParticles)
+                continue;
             const float spread = std::fmod(static_cast<float>(lifetimes_.size()) * 0.618f, 1.0f);
             lifetimes_.push_back(startLifetime.At(spread));
         }
@@ -76,7 +85,8 @@ void ParticleSystem::Simulate(double seconds) {
                 emitting_ = false;
         }
     }
-    if (!emitting_ && lifetimes_.empty()) playing_ = false;
+    if (!emitting_ && lifetimes_.empty())
+        playing_ = false;
 }
 
 }  // namespace toolkit

@@ -18,7 +18,8 @@ constexpr int kMaxVisibilityPasses = 4;
 }  // namespace
 
 void ScrollAdapterBase::Init() {
-    if (initialized_) return;
+    if (initialized_)
+        return;
     viewport_ = RectTransform::Of(gameObject());
     EnsureContent();
     scrollRect_ = GetComponent<ScrollRect>();
@@ -35,10 +36,13 @@ void ScrollAdapterBase::Init() {
     Initialized.Invoke();
 }
 
-void ScrollAdapterBase::Start() { Init(); }
+void ScrollAdapterBase::Start() {
+    Init();
+}
 
 void ScrollAdapterBase::EnsureContent() {
-    if (content_ != nullptr) return;
+    if (content_ != nullptr)
+        return;
     engine::GameObject* existing = gameObject()->Find("Content");
     content_ = existing != nullptr ? RectTransform::Of(existing)
                                    : RectTransform::Create("Content", gameObject());
@@ -56,7 +60,8 @@ void ScrollAdapterBase::EnsureContent() {
 
 void ScrollAdapterBase::EnsureStarts() const {
     const std::size_t count = sizes_.size();
-    if (starts_.size() != count + 1) starts_.resize(count + 1);
+    if (starts_.size() != count + 1)
+        starts_.resize(count + 1);
     if (startsValidUpTo_ == 0) {
         starts_[0] = params.paddingStart;
         startsValidUpTo_ = 1;
@@ -67,7 +72,8 @@ void ScrollAdapterBase::EnsureStarts() const {
 }
 
 void ScrollAdapterBase::MarkSizesChanged(int fromIndex) {
-    startsValidUpTo_ = std::min(startsValidUpTo_, static_cast<std::size_t>(std::max(fromIndex, 0)) + 1);
+    startsValidUpTo_ =
+        std::min(startsValidUpTo_, static_cast<std::size_t>(std::max(fromIndex, 0)) + 1);
 }
 
 double ScrollAdapterBase::ItemStart(int index) const {
@@ -80,17 +86,21 @@ double ScrollAdapterBase::ItemEnd(int index) const {
 }
 
 double ScrollAdapterBase::contentSize() const {
-    if (sizes_.empty()) return params.paddingStart + params.paddingEnd;
+    if (sizes_.empty())
+        return params.paddingStart + params.paddingEnd;
     return ItemEnd(itemsCount() - 1) + params.paddingEnd;
 }
 
 double ScrollAdapterBase::viewportSize() const {
-    if (viewport_ == nullptr) return 0;
+    if (viewport_ == nullptr)
+        return 0;
     const engine::Rect r = viewport_->rect();
     return params.axis == Axis::Vertical ? r.height : r.width;
 }
 
-double ScrollAdapterBase::MaxOffset() const { return std::max(0.0, contentSize() - viewportSize()); }
+double ScrollAdapterBase::MaxOffset() const {
+    return std::max(0.0, contentSize() - viewportSize());
+}
 
 double ScrollAdapterBase::ClampOffset(double offset) const {
     return std::clamp(offset, 0.0, MaxOffset());
@@ -117,13 +127,15 @@ int ScrollAdapterBase::LastItemStartingBefore(double position) const {
 }
 
 int ScrollAdapterBase::firstVisibleItemIndex() const {
-    if (sizes_.empty() || viewportSize() <= 0) return -1;
+    if (sizes_.empty() || viewportSize() <= 0)
+        return -1;
     const int first = FirstItemEndingAfter(offset_);
     return first <= LastItemStartingBefore(offset_ + viewportSize()) ? first : -1;
 }
 
 int ScrollAdapterBase::lastVisibleItemIndex() const {
-    if (firstVisibleItemIndex() < 0) return -1;
+    if (firstVisibleItemIndex() < 0)
+        return -1;
     return LastItemStartingBefore(offset_ + viewportSize());
 }
 
@@ -134,27 +146,32 @@ void ScrollAdapterBase::ResetItems(int count, bool freezeEndEdge) {
     sizes_.assign(static_cast<std::size_t>(std::max(count, 0)), params.defaultItemSize);
     MarkSizesChanged(0);
     // Every row shows other data now: each is bound again.
-    for (const HolderPtr& holder : bound_) holder->itemIndex = -1;
+    for (const HolderPtr& holder : bound_)
+        holder->itemIndex = -1;
     offset_ = ClampOffset(freezeEndEdge ? contentSize() - viewportSize() - fromEnd : offset_);
     ComputeVisibility(freezeEndEdge);
 }
 
 void ScrollAdapterBase::InsertItems(int index, int count, bool freezeEndEdge) {
-    if (count <= 0) return;
+    if (count <= 0)
+        return;
     index = std::clamp(index, 0, itemsCount());
     const double fromEnd = DistanceFromEnd();
     sizes_.insert(sizes_.begin() + index, static_cast<std::size_t>(count), params.defaultItemSize);
     MarkSizesChanged(index);
     for (const HolderPtr& holder : bound_)
-        if (holder->itemIndex >= index) holder->itemIndex += count;
-    if (freezeEndEdge) offset_ = ClampOffset(contentSize() - viewportSize() - fromEnd);
+        if (holder->itemIndex >= index)
+            holder->itemIndex += count;
+    if (freezeEndEdge)
+        offset_ = ClampOffset(contentSize() - viewportSize() - fromEnd);
     ComputeVisibility(freezeEndEdge);
 }
 
 void ScrollAdapterBase::RemoveItems(int index, int count, bool freezeEndEdge) {
     index = std::clamp(index, 0, itemsCount());
     count = std::clamp(count, 0, itemsCount() - index);
-    if (count == 0) return;
+    if (count == 0)
+        return;
     const double fromEnd = DistanceFromEnd();
     sizes_.erase(sizes_.begin() + index, sizes_.begin() + index + count);
     MarkSizesChanged(index);
@@ -174,28 +191,36 @@ void ScrollAdapterBase::ApplyOffset(double offset, bool notify) {
     const double before = offset_;
     offset_ = ClampOffset(offset);
     ComputeVisibility();
-    if (notify && offset_ != before) ScrollPositionChanged.Invoke(GetNormalizedPosition());
+    if (notify && offset_ != before)
+        ScrollPositionChanged.Invoke(GetNormalizedPosition());
 }
 
-void ScrollAdapterBase::SetScrollOffset(double offset) { ApplyOffset(offset, true); }
+void ScrollAdapterBase::SetScrollOffset(double offset) {
+    ApplyOffset(offset, true);
+}
 
-void ScrollAdapterBase::ScrollBy(double delta) { ApplyOffset(offset_ + delta, true); }
+void ScrollAdapterBase::ScrollBy(double delta) {
+    ApplyOffset(offset_ + delta, true);
+}
 
 void ScrollAdapterBase::ScrollTo(int index, float viewportOffset, float itemPivot) {
-    if (index < 0 || index >= itemsCount()) return;
+    if (index < 0 || index >= itemsCount())
+        return;
     const double point = ItemStart(index) + itemPivot * itemSize(index);
     ApplyOffset(point - viewportOffset * viewportSize(), true);
 }
 
 TweenPtr ScrollAdapterBase::SmoothScrollTo(int index, double seconds, float viewportOffset,
                                            float itemPivot, std::function<void()> onDone) {
-    if (index < 0 || index >= itemsCount()) return nullptr;
+    if (index < 0 || index >= itemsCount())
+        return nullptr;
     const double point = ItemStart(index) + itemPivot * itemSize(index);
     const double target = ClampOffset(point - viewportOffset * viewportSize());
     auto tween = Tweens::To<double>([this] { return offset_; },
                                     [this](double offset) { SetScrollOffset(offset); }, target,
                                     seconds, this);
-    if (onDone) tween->OnComplete(std::move(onDone));
+    if (onDone)
+        tween->OnComplete(std::move(onDone));
     return tween;
 }
 
@@ -212,7 +237,8 @@ void ScrollAdapterBase::SetNormalizedPosition(double normalized) {
 
 void ScrollAdapterBase::set_dragEnabled(bool enabled) {
     dragEnabled_ = enabled;
-    if (!scrollRect_) return;
+    if (!scrollRect_)
+        return;
     scrollRect_->set_vertical(enabled && params.axis == Axis::Vertical);
     scrollRect_->set_horizontal(enabled && params.axis == Axis::Horizontal);
 }
@@ -220,7 +246,8 @@ void ScrollAdapterBase::set_dragEnabled(bool enabled) {
 void ScrollAdapterBase::FollowContent() {
     const engine::Vector2 at = content_->anchoredPosition();
     const double offset = params.axis == Axis::Vertical ? at.y : -at.x;
-    if (offset == offset_) return;
+    if (offset == offset_)
+        return;
     // Past an edge while the scroll rect springs back: shown as it stands.
     offset_ = offset;
     ComputeVisibility();
@@ -228,7 +255,8 @@ void ScrollAdapterBase::FollowContent() {
 }
 
 void ScrollAdapterBase::Drag(engine::Vector2 delta) {
-    if (!dragEnabled_) return;
+    if (!dragEnabled_)
+        return;
     // Dragging up (y grows upwards) reveals what lies below; dragging left, what lies right.
     ScrollBy(params.axis == Axis::Vertical ? delta.y : -delta.x);
 }
@@ -237,9 +265,11 @@ void ScrollAdapterBase::Drag(engine::Vector2 delta) {
 
 ViewsHolder* ScrollAdapterBase::GetItemViewsHolderIfVisible(int index) const {
     const int first = firstVisibleItemIndex();
-    if (first < 0 || index < first || index > lastVisibleItemIndex()) return nullptr;
+    if (first < 0 || index < first || index > lastVisibleItemIndex())
+        return nullptr;
     for (ViewsHolder* holder : boundView_)
-        if (holder->itemIndex == index) return holder;
+        if (holder->itemIndex == index)
+            return holder;
     return nullptr;
 }
 
@@ -249,14 +279,16 @@ void ScrollAdapterBase::ScheduleComputeVisibilityTwinPass(bool preserveEndEdge) 
 }
 
 void ScrollAdapterBase::RequestChangeItemSize(int index, float size) {
-    if (index < 0 || index >= itemsCount()) return;
+    if (index < 0 || index >= itemsCount())
+        return;
     sizes_[static_cast<std::size_t>(index)] = std::max(0.0f, size);
     MarkSizesChanged(index);
     ComputeVisibility();
 }
 
 void ScrollAdapterBase::ComputeVisibility(bool preserveEndEdge) {
-    if (!initialized_) return;
+    if (!initialized_)
+        return;
     if (computing_) {
         // A bind hook changed the list: finish this pass, then lay out again.
         recomputeRequested_ = true;
@@ -282,7 +314,8 @@ void ScrollAdapterBase::ComputeVisibility(bool preserveEndEdge) {
             offset_ = ClampOffset(contentSize() - viewportSize() - fromEnd);
         else if (sizesChanged)
             offset_ = ClampOffset(offset_);
-        if (!sizesChanged && !recomputeRequested_) break;
+        if (!sizesChanged && !recomputeRequested_)
+            break;
     }
     PlaceContent();
     computing_ = false;
@@ -291,7 +324,8 @@ void ScrollAdapterBase::ComputeVisibility(bool preserveEndEdge) {
 ScrollAdapterBase::HolderPtr ScrollAdapterBase::TakeRecyclable(std::vector<HolderPtr>& from,
                                                                int itemIndex, bool rebinding) {
     for (auto it = from.begin(); it != from.end(); ++it) {
-        if (!CanRecycle(**it, itemIndex)) continue;
+        if (!CanRecycle(**it, itemIndex))
+            continue;
         HolderPtr holder = std::move(*it);
         from.erase(it);
         if (rebinding)
@@ -324,7 +358,8 @@ bool ScrollAdapterBase::BindRange(int first, int last) {
             continue;
         }
         HolderPtr holder = TakeRecyclable(leaving, index, true);
-        if (!holder) holder = TakeRecyclable(bin_, index, false);
+        if (!holder)
+            holder = TakeRecyclable(bin_, index, false);
         if (!holder) {
             holder = MakeHolder(index);
             if (!holder || holder->root == nullptr) {
@@ -339,15 +374,19 @@ bool ScrollAdapterBase::BindRange(int first, int last) {
         holder->itemIndex = index;
         BindHolder(*holder);
         PlaceHolder(*holder, true);
-        if (params.itemSizesFromRows && Measure(*holder)) sizesChanged = true;
+        if (params.itemSizesFromRows && Measure(*holder))
+            sizesChanged = true;
         next.push_back(std::move(holder));
     }
     // Rows bound out of order (an insertion in the kept range) go back too.
-    for (; keptAt < kept.size(); ++keptAt) leaving.push_back(std::move(kept[keptAt]));
-    for (HolderPtr& holder : leaving) Recycle(std::move(holder));
+    for (; keptAt < kept.size(); ++keptAt)
+        leaving.push_back(std::move(kept[keptAt]));
+    for (HolderPtr& holder : leaving)
+        Recycle(std::move(holder));
     bound_ = std::move(next);
     boundView_.clear();
-    for (const HolderPtr& holder : bound_) boundView_.push_back(holder.get());
+    for (const HolderPtr& holder : bound_)
+        boundView_.push_back(holder.get());
     return sizesChanged;
 }
 
@@ -379,14 +418,17 @@ void ScrollAdapterBase::PlaceHolder(ViewsHolder& holder, bool newlyBound) {
 }
 
 void ScrollAdapterBase::PlaceContent() {
-    if (content_ == nullptr) return;
+    if (content_ == nullptr)
+        return;
     const auto size = static_cast<float>(contentSize());
     const auto offset = static_cast<float>(offset_);
     if (params.axis == Axis::Vertical) {
-        if (content_->sizeDelta() != engine::Vector2{0, size}) content_->set_sizeDelta({0, size});
+        if (content_->sizeDelta() != engine::Vector2{0, size})
+            content_->set_sizeDelta({0, size});
         content_->set_anchoredPosition({0, offset});
     } else {
-        if (content_->sizeDelta() != engine::Vector2{size, 0}) content_->set_sizeDelta({size, 0});
+        if (content_->sizeDelta() != engine::Vector2{size, 0})
+            content_->set_sizeDelta({size, 0});
         content_->set_anchoredPosition({-offset, 0});
     }
 }
@@ -397,13 +439,15 @@ bool ScrollAdapterBase::Measure(ViewsHolder& holder) {
     const float measured = params.axis == Axis::Vertical ? r.height : r.width;
     const int index = holder.itemIndex;
     const float known = itemSize(index);
-    if (std::fabs(measured - known) <= kSizeTolerance) return false;
+    if (std::fabs(measured - known) <= kSizeTolerance)
+        return false;
     // A row above the viewport that grows would push the rows in view away:
     // the offset follows it, so that what the player looks at stays put.
     const bool aboveView = ItemEnd(index) <= offset_;
     sizes_[static_cast<std::size_t>(index)] = measured;
     MarkSizesChanged(index);
-    if (aboveView) offset_ += measured - known;
+    if (aboveView)
+        offset_ += measured - known;
     PlaceHolder(holder, false);
     return true;
 }
@@ -428,7 +472,8 @@ void ScrollAdapterBase::DestroyHolder(HolderPtr holder) {
 // ---- frame hooks
 
 void ScrollAdapterBase::Update() {
-    if (!initialized_) return;
+    if (!initialized_)
+        return;
     const double viewport = viewportSize();
     if (viewport != lastViewportSize_) {
         lastViewportSize_ = viewport;
@@ -438,15 +483,19 @@ void ScrollAdapterBase::Update() {
 }
 
 void ScrollAdapterBase::LateUpdate() {
-    if (!initialized_ || !twinPassScheduled_) return;
+    if (!initialized_ || !twinPassScheduled_)
+        return;
     twinPassScheduled_ = false;
     const bool preserveEndEdge = twinPassPreserveEndEdge_;
     twinPassPreserveEndEdge_ = false;
     const double fromEnd = DistanceFromEnd();
     bool changed = false;
-    for (const HolderPtr& holder : bound_) changed = Measure(*holder) || changed;
-    if (!changed) return;
-    if (preserveEndEdge) offset_ = ClampOffset(contentSize() - viewportSize() - fromEnd);
+    for (const HolderPtr& holder : bound_)
+        changed = Measure(*holder) || changed;
+    if (!changed)
+        return;
+    if (preserveEndEdge)
+        offset_ = ClampOffset(contentSize() - viewportSize() - fromEnd);
     ComputeVisibility(preserveEndEdge);
 }
 
@@ -454,8 +503,10 @@ void ScrollAdapterBase::OnDestroy() {
     if (scrollRect_)
         scrollRect_->onValueChanged -=
             engine::Delegate<engine::Vector2>::Bind(this, &ScrollAdapterBase::OnScrollRectMoved);
-    for (const HolderPtr& holder : bound_) holder->OnBeforeDestroy();
-    for (const HolderPtr& holder : bin_) holder->OnBeforeDestroy();
+    for (const HolderPtr& holder : bound_)
+        holder->OnBeforeDestroy();
+    for (const HolderPtr& holder : bin_)
+        holder->OnBeforeDestroy();
     bound_.clear();
     boundView_.clear();
     bin_.clear();

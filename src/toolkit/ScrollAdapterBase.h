@@ -15,7 +15,7 @@ class ScrollRect;
 
 // The editor values of a recyclable list.
 struct ScrollAdapterParams {
-    Axis axis = Axis::Vertical;  // vertical lists run top to bottom, horizontal ones left to right
+    Axis axis = Axis::Vertical;   // vertical lists run top to bottom, horizontal ones left to right
     float defaultItemSize = 100;  // along the axis, until a row is measured
     float spacing = 0;
     float paddingStart = 0;

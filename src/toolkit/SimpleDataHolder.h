@@ -27,14 +27,16 @@ public:
 
     void ResetItems(std::vector<T> items, bool freezeEndEdge = false) {
         items_ = std::move(items);
-        if (adapter_ != nullptr) adapter_->ResetItems(Count(), freezeEndEdge);
+        if (adapter_ != nullptr)
+            adapter_->ResetItems(Count(), freezeEndEdge);
     }
     void InsertItems(int index, std::vector<T> items, bool freezeEndEdge = false) {
         index = std::clamp(index, 0, Count());
         const int count = static_cast<int>(items.size());
         items_.insert(items_.begin() + index, std::make_move_iterator(items.begin()),
                       std::make_move_iterator(items.end()));
-        if (adapter_ != nullptr) adapter_->InsertItems(index, count, freezeEndEdge);
+        if (adapter_ != nullptr)
+            adapter_->InsertItems(index, count, freezeEndEdge);
     }
     void InsertOne(int index, T item, bool freezeEndEdge = false) {
         std::vector<T> one;
@@ -51,7 +53,8 @@ public:
         index = std::clamp(index, 0, Count());
         count = std::clamp(count, 0, Count() - index);
         items_.erase(items_.begin() + index, items_.begin() + index + count);
-        if (adapter_ != nullptr) adapter_->RemoveItems(index, count, freezeEndEdge);
+        if (adapter_ != nullptr)
+            adapter_->RemoveItems(index, count, freezeEndEdge);
     }
     void RemoveOne(int index, bool freezeEndEdge = false) { RemoveItems(index, 1, freezeEndEdge); }
 

@@ -15,8 +15,10 @@ namespace {
 // Applies the from-and-relative settings that all value tweens share.
 template <typename T>
 TweenPtr Shape(const TweenerPtr<T>& tween, const TweenAnimationSpec& spec, T endValue) {
-    if (spec.relative) tween->SetRelative();
-    if (spec.isFrom) tween->From(endValue);
+    if (spec.relative)
+        tween->SetRelative();
+    if (spec.isFrom)
+        tween->From(endValue);
     return tween;
 }
 
@@ -50,26 +52,24 @@ TweenPtr TweenAnimation::Make() {
         }
         case Kind::AnchorPos: {
             RectTransform* rect = RectTransform::Of(object);
-            made = Shape(WidgetTweens::AnchorPos(rect, endOr(rect->anchoredPosition(), end.xy()),
-                                                 seconds),
-                         spec, end.xy());
+            made = Shape(
+                WidgetTweens::AnchorPos(rect, endOr(rect->anchoredPosition(), end.xy()), seconds),
+                spec, end.xy());
             break;
         }
         case Kind::SizeDelta: {
             RectTransform* rect = RectTransform::Of(object);
-            made = Shape(
-                WidgetTweens::SizeDelta(rect, endOr(rect->sizeDelta(), end.xy()), seconds), spec,
-                end.xy());
+            made = Shape(WidgetTweens::SizeDelta(rect, endOr(rect->sizeDelta(), end.xy()), seconds),
+                         spec, end.xy());
             break;
         }
         case Kind::Fade: {
             if (auto* group = GetComponent<CanvasGroup>())
-                made = Shape(WidgetTweens::Fade(group, endOr(group->alpha(), end.x), seconds),
-                             spec, end.x);
+                made = Shape(WidgetTweens::Fade(group, endOr(group->alpha(), end.x), seconds), spec,
+                             end.x);
             else if (auto* graphic = GetComponent<Graphic>())
-                made = Shape(
-                    WidgetTweens::Fade(graphic, endOr(graphic->color().a, end.x), seconds), spec,
-                    end.x);
+                made = Shape(WidgetTweens::Fade(graphic, endOr(graphic->color().a, end.x), seconds),
+                             spec, end.x);
             break;
         }
         case Kind::Color: {
@@ -89,46 +89,59 @@ TweenPtr TweenAnimation::Make() {
         ->SetDelay(spec.delay)
         ->SetAutoKill(spec.autoKill)
         ->SetUpdate(spec.ignoreTimeScale);
-    if (!spec.autoPlay) made->Pause();
+    if (!spec.autoPlay)
+        made->Pause();
     return made;
 }
 
 TweenPtr TweenAnimation::tween() {
-    if (!tween_) tween_ = Make();
+    if (!tween_)
+        tween_ = Make();
     return tween_;
 }
 
-void TweenAnimation::Start() { tween(); }
+void TweenAnimation::Start() {
+    tween();
+}
 
 void TweenAnimation::Play() {
-    if (tween()) tween_->Play();
+    if (tween())
+        tween_->Play();
 }
 
 void TweenAnimation::Pause() {
-    if (tween_) tween_->Pause();
+    if (tween_)
+        tween_->Pause();
 }
 
 void TweenAnimation::Restart() {
-    if (tween()) tween_->Restart();
+    if (tween())
+        tween_->Restart();
 }
 
 void TweenAnimation::Rewind() {
-    if (tween_) tween_->Rewind();
+    if (tween_)
+        tween_->Rewind();
 }
 
 void TweenAnimation::Complete() {
-    if (tween_) tween_->Complete();
+    if (tween_)
+        tween_->Complete();
 }
 
 void TweenAnimation::PlayAfter(float delay, bool realTime) {
-    if (pendingPlay_) pendingPlay_->Kill();
-    pendingPlay_ = Tweens::DelayedCall(delay, [this] { Play(); }, realTime);
+    if (pendingPlay_)
+        pendingPlay_->Kill();
+    pendingPlay_ = Tweens::DelayedCall(
+        delay, [this] { Play(); }, realTime);
     pendingPlay_->SetTarget(this);
 }
 
 void TweenAnimation::OnDestroy() {
-    if (tween_) tween_->Kill();
-    if (pendingPlay_) pendingPlay_->Kill();
+    if (tween_)
+        tween_->Kill();
+    if (pendingPlay_)
+        pendingPlay_->Kill();
 }
 
 }  // namespace toolkit

@@ -6,8 +6,10 @@ namespace toolkit {
 
 void ViewsHolder::Init(const RowTemplate& rowTemplate, engine::GameObject* parent, int index) {
     root = rowTemplate ? rowTemplate(parent) : nullptr;
-    if (root == nullptr) root = engine::GameObject::Create("Row", parent);
-    if (root->parent() != parent) root->SetParent(parent, false);
+    if (root == nullptr)
+        root = engine::GameObject::Create("Row", parent);
+    if (root->parent() != parent)
+        root->SetParent(parent, false);
     rect = RectTransform::Of(root);
     itemIndex = index;
     root->SetActive(true);

@@ -8,9 +8,9 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/EventSystem.h"
 #include "toolkit/Image.h"
-#include "toolkit/ScrollRect.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScrollAdapter.h"
+#include "toolkit/ScrollRect.h"
 #include "toolkit/SimpleDataHolder.h"
 
 namespace {
@@ -37,7 +37,8 @@ public:
 
     void SetNumbers(int count) {
         std::vector<int> numbers;
-        for (int i = 0; i < count; ++i) numbers.push_back(i);
+        for (int i = 0; i < count; ++i)
+            numbers.push_back(i);
         Data.ResetItems(numbers);
     }
 
@@ -87,7 +88,8 @@ protected:
             const float rowTop = row->rect->worldRect().yMax();
             const float contentTop = list->content()->worldRect().yMax();
             double expectedStart = 0;
-            for (int i = 0; i < row->itemIndex; ++i) expectedStart += list->itemSize(i);
+            for (int i = 0; i < row->itemIndex; ++i)
+                expectedStart += list->itemSize(i);
             EXPECT_NEAR(contentTop - rowTop, expectedStart, 0.5) << "row " << row->itemIndex;
         }
     }
@@ -140,7 +142,8 @@ TEST_F(ScrollAdapterTest, RowsOfAKindAreRecycledOnlyForItemsOfTheirKind) {
     list->rowsOfTwoKinds = true;
     list->Init();
     list->SetNumbers(500);
-    for (int frame = 0; frame < 200; ++frame) list->ScrollBy(45);
+    for (int frame = 0; frame < 200; ++frame)
+        list->ScrollBy(45);
     for (toolkit::ViewsHolder* holder : list->boundHolders()) {
         auto* row = static_cast<NumberRow*>(holder);
         EXPECT_EQ(row->odd, row->shownValue % 2 == 1);
@@ -154,7 +157,8 @@ TEST_F(ScrollAdapterTest, RowsThatSizeThemselvesAreMeasuredAndLaidOut) {
     list->heightsByValue = true;
     list->Init();
     list->SetNumbers(1000);
-    for (int frame = 0; frame < 100; ++frame) list->ScrollBy(31);
+    for (int frame = 0; frame < 100; ++frame)
+        list->ScrollBy(31);
     ExpectRowsInStep();
     // Rows 0, 1, 2 measure 40, 60, 80: the fourth row starts at 180.
     EXPECT_FLOAT_EQ(list->itemSize(1), 60);
