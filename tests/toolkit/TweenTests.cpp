@@ -86,6 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(Ease, EveryEquationRunsFromZeroToOneAndIsNamed) {
+    for (int e = static_cast<int>(Ease::Linear); e <= static_cast<int>(Ease::InOutBounce); ++e) {
+        const auto ease = static_cast<Ease>(e);
+        EXPECT_NEAR(toolkit::EaseValue(ease, 0), 0, 1e-6) << toolkit::ToString(ease);
+        EXPECT_NEAR(toolkit::EaseValue(ease, 1), 1, 1e-6) << toolkit::ToString(ease);
+        EXPECT_EQ(toolkit::EaseFromName(toolkit::ToString(ease)), ease);
+    }
+    EXPECT_EQ(toolkit::EaseFromName("NoSuchEase"), std::nullopt);
+}
+
 TEST_F(TweenTest, OutBackScaleOvershootsAndSettles) {
     Tweens::Scale(object, 2, 0.5)->SetEase(Ease::OutBack);
     Run(0.375);
