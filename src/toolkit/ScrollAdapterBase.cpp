@@ -142,6 +142,7 @@ int ScrollAdapterBase::lastVisibleItemIndex() const {
 // ---- item count changes
 
 void ScrollAdapterBase::ResetItems(int count, bool freezeEndEdge) {
+    const int before = itemsCount();
     const double fromEnd = DistanceFromEnd();
     sizes_.assign(static_cast<std::size_t>(std::max(count, 0)), params.defaultItemSize);
     MarkSizesChanged(0);
@@ -150,6 +151,7 @@ void ScrollAdapterBase::ResetItems(int count, bool freezeEndEdge) {
         holder->itemIndex = -1;
     offset_ = ClampOffset(freezeEndEdge ? contentSize() - viewportSize() - fromEnd : offset_);
     ComputeVisibility(freezeEndEdge);
+    ItemsRefreshed.Invoke(before, itemsCount());
 }
 
 void ScrollAdapterBase::InsertItems(int index, int count, bool freezeEndEdge) {
@@ -165,6 +167,7 @@ void ScrollAdapterBase::InsertItems(int index, int count, bool freezeEndEdge) {
     if (freezeEndEdge)
         offset_ = ClampOffset(contentSize() - viewportSize() - fromEnd);
     ComputeVisibility(freezeEndEdge);
+    ItemsRefreshed.Invoke(itemsCount() - count, itemsCount());
 }
 
 void ScrollAdapterBase::RemoveItems(int index, int count, bool freezeEndEdge) {
@@ -183,6 +186,7 @@ void ScrollAdapterBase::RemoveItems(int index, int count, bool freezeEndEdge) {
     }
     offset_ = ClampOffset(freezeEndEdge ? contentSize() - viewportSize() - fromEnd : offset_);
     ComputeVisibility(freezeEndEdge);
+    ItemsRefreshed.Invoke(itemsCount() + count, itemsCount());
 }
 
 // ---- scrolling
@@ -477,6 +481,7 @@ void ScrollAdapterBase::Update() {
     const double viewport = viewportSize();
     if (viewport != lastViewportSize_) {
         lastViewportSize_ = viewport;
+        ViewportSizeChanged.Invoke();
         offset_ = ClampOffset(offset_);
         ComputeVisibility();
     }

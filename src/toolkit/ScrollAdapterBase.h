@@ -59,6 +59,10 @@ public:
     engine::Event<> Initialized;
     // Raised with the normalised position whenever the list scrolls.
     engine::Event<double> ScrollPositionChanged;
+    // The viewport's size changed; raised before the rows are laid out again.
+    engine::Event<> ViewportSizeChanged;
+    // The item count changed (old count, new count), after the rows were bound.
+    engine::Event<int, int> ItemsRefreshed;
 
     // The item count changed wholesale (every row is bound again), or in part.
     void ResetItems(int count, bool freezeEndEdge = false);

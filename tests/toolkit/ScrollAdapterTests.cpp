@@ -170,12 +170,15 @@ TEST_F(ScrollAdapterTest, RowsThatSizeThemselvesAreMeasuredAndLaidOut) {
 TEST_F(ScrollAdapterTest, InsertAndRemoveKeepRowsOnTheirItems) {
     list->Init();
     list->SetNumbers(100);
+    std::vector<std::pair<int, int>> refreshes;
+    list->ItemsRefreshed.Add([&](int before, int after) { refreshes.emplace_back(before, after); });
     list->Data.RemoveItems(2, 3);
     EXPECT_EQ(list->GetItemViewsHolderIfVisible(2)->shownValue, 5);
     list->Data.InsertOne(0, -1);
     EXPECT_EQ(list->GetItemViewsHolderIfVisible(0)->shownValue, -1);
     EXPECT_EQ(list->GetItemViewsHolderIfVisible(3)->shownValue, 5);
     EXPECT_EQ(list->itemsCount(), 98);
+    EXPECT_EQ(refreshes, (std::vector<std::pair<int, int>>{{100, 97}, {97, 98}}));
     ExpectRowsInStep();
 
     list->Data.ResetItems({});
@@ -233,8 +236,11 @@ TEST_F(ScrollAdapterTest, TheListStartsWithItsObjectAndFollowsTheViewportSize) {
     world.RunFrames(1);
     EXPECT_TRUE(list->IsInitialized());
     EXPECT_EQ(list->boundHolders().size(), 12u);
+    int viewportChanges = 0;
+    list->ViewportSizeChanged.Add([&] { ++viewportChanges; });
     viewport->set_sizeDelta({400, 1000});
-    world.RunFrames(1);
+    world.RunFrames(2);
+    EXPECT_EQ(viewportChanges, 1);
     EXPECT_EQ(list->lastVisibleItemIndex(), 19);
     ExpectRowsInStep();
 }

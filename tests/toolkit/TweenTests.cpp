@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ struct LoopCase {
     double at;        // seconds after the start
     double expected;  // x of a 0 -> 10 move over 1 s
 };
+
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenLoopTable : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 
