@@ -44,7 +44,7 @@ protected:
     }
 };
 
-void ScrollFrame(benchmark::State& state, bool measuredRows) {
+void ScrollFrame(benchmark::State& state, bool measuredRows, bool scrolling = true) {
     testsupport::TestWorld world;
     RectTransform* canvas = RectTransform::Create("Canvas");
     canvas->gameObject()->AddComponent<toolkit::Canvas>();
@@ -57,11 +57,16 @@ void ScrollFrame(benchmark::State& state, bool measuredRows) {
     list->Init();
     list->Data.ResetItems(std::vector<int>(10000, 0));
     double step = 23;  // about 1,400 units a second at 60 frames a second
+    if (!scrolling)
+        step = 0;  // the frame around the list, for comparison
+    const double end = list->contentSize() - list->viewportSize();
     for (auto _ : state) {
-        if (list->scrollOffset() + step > list->contentSize() - list->viewportSize() ||
-            list->scrollOffset() + step < 0)
+        // Back and forth between the ends.
+        const double next = list->scrollOffset() + step;
+        if (next > end || next < 0)
             step = -step;
-        list->Drag({0, static_cast<float>(step)});
+        if (step != 0)
+            list->Drag({0, static_cast<float>(step)});
         world.RunFrames(1);
     }
     state.counters["rows"] = static_cast<double>(list->createdHoldersCount());
@@ -73,8 +78,12 @@ void BM_ScrollFixedRows(benchmark::State& state) {
 void BM_ScrollMeasuredRows(benchmark::State& state) {
     ScrollFrame(state, true);
 }
+void BM_IdleListFrame(benchmark::State& state) {
+    ScrollFrame(state, false, false);
+}
 
 }  // namespace
 
 BENCHMARK(BM_ScrollFixedRows);
 BENCHMARK(BM_ScrollMeasuredRows);
+BENCHMARK(BM_IdleListFrame);
