@@ -14,10 +14,10 @@ namespace {
 
 // Applies the from-and-relative settings that all value tweens share.
 template <typename T>
-TweenPtr Shape(const TweenerPtr<T>& tween, const TweenAnimationSpec& spec, T endValue) {
-    if (spec.relative)
+TweenPtr Shape(const TweenerPtr<T>& tween, const TweenAnimationSettings& settings, T endValue) {
+    if (settings.relative)
         tween->SetRelative();
-    if (spec.isFrom)
+    if (settings.isFrom)
         tween->From(endValue);
     return tween;
 }
@@ -25,58 +25,61 @@ TweenPtr Shape(const TweenerPtr<T>& tween, const TweenAnimationSpec& spec, T end
 }  // namespace
 
 TweenPtr TweenAnimation::Make() {
-    using Kind = TweenAnimationSpec::Kind;
+    using Kind = TweenAnimationSettings::Kind;
     engine::GameObject* object = gameObject();
-    const engine::Vector3 end = spec.endValue;
-    const double seconds = spec.duration;
+    const engine::Vector3 end = settings.endValue;
+    const double seconds = settings.duration;
     // A From animation ends where the object stands now: the tweens start from
-    // the spec's value and head for the current one.
-    auto endOr = [this](auto current, auto fromSpec) { return spec.isFrom ? current : fromSpec; };
+    // the set value and head for the current one.
+    auto endOr = [this](auto current, auto setValue) {
+        return settings.isFrom ? current : setValue;
+    };
     TweenPtr made;
-    switch (spec.kind) {
+    switch (settings.kind) {
         case Kind::LocalMove: {
             const engine::Vector3 now = object->transform().localPosition();
-            made = Shape(Tweens::LocalMove(object, endOr(now, end), seconds), spec, end);
+            made = Shape(Tweens::LocalMove(object, endOr(now, end), seconds), settings, end);
             break;
         }
         case Kind::Scale: {
             const engine::Vector3 now = object->transform().localScale();
-            made = Shape(Tweens::Scale(object, endOr(now, end), seconds), spec, end);
+            made = Shape(Tweens::Scale(object, endOr(now, end), seconds), settings, end);
             break;
         }
         case Kind::Rotate: {
             const float now = object->transform().localRotation();
-            const auto mode = spec.relative ? RotateMode::LocalAxisAdd : RotateMode::FastBeyond360;
-            made = Shape(Tweens::Rotate(object, endOr(now, end.z), seconds, mode), spec, end.z);
+            const auto mode =
+                settings.relative ? RotateMode::LocalAxisAdd : RotateMode::FastBeyond360;
+            made = Shape(Tweens::Rotate(object, endOr(now, end.z), seconds, mode), settings, end.z);
             break;
         }
         case Kind::AnchorPos: {
             RectTransform* rect = RectTransform::Of(object);
             made = Shape(
                 WidgetTweens::AnchorPos(rect, endOr(rect->anchoredPosition(), end.xy()), seconds),
-                spec, end.xy());
+                settings, end.xy());
             break;
         }
         case Kind::SizeDelta: {
             RectTransform* rect = RectTransform::Of(object);
             made = Shape(WidgetTweens::SizeDelta(rect, endOr(rect->sizeDelta(), end.xy()), seconds),
-                         spec, end.xy());
+                         settings, end.xy());
             break;
         }
         case Kind::Fade: {
             if (auto* group = GetComponent<CanvasGroup>())
-                made = Shape(WidgetTweens::Fade(group, endOr(group->alpha(), end.x), seconds), spec,
-                             end.x);
+                made = Shape(WidgetTweens::Fade(group, endOr(group->alpha(), end.x), seconds),
+                             settings, end.x);
             else if (auto* graphic = GetComponent<Graphic>())
                 made = Shape(WidgetTweens::Fade(graphic, endOr(graphic->color().a, end.x), seconds),
-                             spec, end.x);
+                             settings, end.x);
             break;
         }
         case Kind::Color: {
             if (auto* graphic = GetComponent<Graphic>())
-                made = Shape(
-                    WidgetTweens::Color(graphic, endOr(graphic->color(), spec.endColor), seconds),
-                    spec, spec.endColor);
+                made = Shape(WidgetTweens::Color(
+                                 graphic, endOr(graphic->color(), settings.endColor), seconds),
+                             settings, settings.endColor);
             break;
         }
     }
@@ -84,12 +87,12 @@ TweenPtr TweenAnimation::Make() {
         engine::Debug::LogError("TweenAnimation: nothing to animate on " + object->path(), this);
         return nullptr;
     }
-    made->SetEase(spec.ease)
-        ->SetLoops(spec.loops, spec.loopType)
-        ->SetDelay(spec.delay)
-        ->SetAutoKill(spec.autoKill)
-        ->SetUpdate(spec.ignoreTimeScale);
-    if (!spec.autoPlay)
+    made->SetEase(settings.ease)
+        ->SetLoops(settings.loops, settings.loopType)
+        ->SetDelay(settings.delay)
+        ->SetAutoKill(settings.autoKill)
+        ->SetUpdate(settings.ignoreTimeScale);
+    if (!settings.autoPlay)
         made->Pause();
     return made;
 }

@@ -8,7 +8,7 @@
 namespace toolkit {
 
 // What an editor-made tween animation does, as scene data describes it.
-struct TweenAnimationSpec {
+struct TweenAnimationSettings {
     enum class Kind { LocalMove, AnchorPos, Scale, Rotate, SizeDelta, Fade, Color };
     Kind kind = Kind::Scale;
     // The end: a position, scale or size; for Rotate, z degrees; for Fade, x is the alpha.
@@ -32,7 +32,7 @@ struct TweenAnimationSpec {
 // around it. Fades act on the object's canvas group, or else its graphic.
 class TweenAnimation : public engine::Component {
 public:
-    TweenAnimationSpec spec;
+    TweenAnimationSettings settings;
 
     void Play();
     void Pause();

@@ -10,15 +10,15 @@
 namespace {
 
 using toolkit::TweenAnimation;
-using toolkit::TweenAnimationSpec;
+using toolkit::TweenAnimationSettings;
 
 constexpr double kStep = 0.125;
 
 class TweenAnimationTest : public testsupport::WorldTest {
 protected:
-    TweenAnimation* Add(engine::GameObject* object, TweenAnimationSpec spec) {
+    TweenAnimation* Add(engine::GameObject* object, TweenAnimationSettings settings) {
         auto* animation = object->AddComponent<TweenAnimation>();
-        animation->spec = spec;
+        animation->settings = settings;
         return animation;
     }
     void Run(double seconds) { world.RunFor(seconds, kStep); }
@@ -26,12 +26,12 @@ protected:
 };
 
 TEST_F(TweenAnimationTest, PausedAnimationPlaysAfterADelayRewindsAndRestarts) {
-    TweenAnimationSpec spec;
-    spec.kind = TweenAnimationSpec::Kind::Scale;
-    spec.endValue = {2, 2, 1};
-    spec.ease = toolkit::Ease::Linear;
-    spec.autoPlay = false;
-    TweenAnimation* pulse = Add(glove->gameObject(), spec);
+    TweenAnimationSettings settings;
+    settings.kind = TweenAnimationSettings::Kind::Scale;
+    settings.endValue = {2, 2, 1};
+    settings.ease = toolkit::Ease::Linear;
+    settings.autoPlay = false;
+    TweenAnimation* pulse = Add(glove->gameObject(), settings);
     Run(0.5);
     EXPECT_EQ(glove->localScale().x, 1);
 
@@ -49,13 +49,13 @@ TEST_F(TweenAnimationTest, PausedAnimationPlaysAfterADelayRewindsAndRestarts) {
 
 TEST_F(TweenAnimationTest, FromAnimationsEndWhereTheObjectStandsAndServeAsSequenceParts) {
     auto* group = glove->gameObject()->AddComponent<toolkit::CanvasGroup>();
-    TweenAnimationSpec fade;
-    fade.kind = TweenAnimationSpec::Kind::Fade;
+    TweenAnimationSettings fade;
+    fade.kind = TweenAnimationSettings::Kind::Fade;
     fade.endValue = {0, 0, 0};
     fade.isFrom = true;
     fade.ease = toolkit::Ease::Linear;
-    TweenAnimationSpec move;
-    move.kind = TweenAnimationSpec::Kind::AnchorPos;
+    TweenAnimationSettings move;
+    move.kind = TweenAnimationSettings::Kind::AnchorPos;
     move.endValue = {0, 40, 0};
     move.relative = true;
     move.ease = toolkit::Ease::Linear;
