@@ -122,6 +122,22 @@ TEST_F(ScrollAdapterTest, TenThousandRowsMakeOnlyTheRowsInViewPlusThePrefetchAnd
     ExpectRowsInStep();
 }
 
+TEST_F(ScrollAdapterTest, AHorizontalListRunsLeftToRight) {
+    list->params.axis = toolkit::Axis::Horizontal;
+    list->params.defaultItemSize = 80;
+    list->Init();
+    list->SetNumbers(100);
+    EXPECT_EQ(list->boundHolders().size(), 5u + 2u);
+    EXPECT_DOUBLE_EQ(list->GetNormalizedPosition(), 0);
+    list->ScrollTo(10);
+    NumberRow* row = list->GetItemViewsHolderIfVisible(10);
+    ASSERT_NE(row, nullptr);
+    EXPECT_NEAR(row->rect->worldRect().x, viewport->worldRect().x, 0.01);
+    EXPECT_NEAR(row->rect->worldRect().height, 500, 0.01);
+    list->Drag({-40, 0});
+    EXPECT_DOUBLE_EQ(list->scrollOffset(), 840);
+}
+
 TEST_F(ScrollAdapterTest, ScrollToPutsARowsEndAtTheBottomEdge) {
     list->Init();
     list->SetNumbers(300);
