@@ -52,12 +52,8 @@ std::string Lowered(std::string_view text) {
     return lowered;
 }
 
-// TODO(merge analytics): the signed-in player's access token from UserManager.
-const std::string* SignedInAccessToken() {
-    return nullptr;
-}
 bool IsPlayerSignedIn() {
-    return SignedInAccessToken() != nullptr;
+    return UserManager::PlayerData() != nullptr;
 }
 
 }  // namespace
@@ -190,9 +186,12 @@ std::string ApiManager::IndentedJson(const nlohmann::ordered_json& value) {
 
 // ---- Logs ----
 
+bool ApiManager::IsDebugLogOn() {
+    return HasInstance() && Instance() != nullptr && Instance()->_debug;
+}
+
 void ApiManager::DebugLog(std::string_view text, const engine::GameObject* go, bool force) {
-    const bool debug = HasInstance() && Instance() != nullptr && Instance()->_debug;
-    if (!debug && !force)
+    if (!IsDebugLogOn() && !force)
         return;
     engine::Debug::Log("API Manager :: " + std::string(text), go);
 }
@@ -241,19 +240,10 @@ namespace {
 // Shortens every storage address in a logged answer (from the prefix up to
 // the next double quote; an occurrence without one stays as it is).
 std::string ShortenStorageAddresses(const std::string& text) {
-    // TODO(merge analytics): Helper::StringHelper::ReplaceJsonValues
-    const std::string& key = ApiManager::AWS_GENERAL_URL();
-    if (text.empty() || key.empty())
+    if (text.empty())
         return text;
-    std::string result = text;
-    size_t position = 0;
-    while ((position = result.find(key, position)) != std::string::npos) {
-        const size_t quote = result.find('"', position);
-        if (quote == std::string::npos)
-            break;
-        result.replace(position, quote - position, ApiManager::AWS_GENERAL_URL_REPLACEMENT);
-    }
-    return result;
+    return Helper::StringHelper::ReplaceJsonValues(text, ApiManager::AWS_GENERAL_URL(),
+                                                   ApiManager::AWS_GENERAL_URL_REPLACEMENT);
 }
 
 }  // namespace
@@ -316,7 +306,7 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
     _retryCounter = 0;
 
     const bool transportFailed = request->result() == device::HttpResult::ConnectionError;
-    const std::optional<std::string> responseText =
+    std::optional<std::string> responseText =
         request->keepsResponseBody() ? std::optional<std::string>(request->text()) : std::nullopt;
     const std::string& errorText = request->error();
 
@@ -361,20 +351,24 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
                                  responseForLogs + ">" + "\nTimeStamp: <" + UtcTimeStamp() + ">");
         }
         response.Message = errorText;
-        response.Data = responseText;
+        response.Data = std::move(responseText);
         response.ResponseApiData.TryParseException(response.Data ? &*response.Data : nullptr);
     } else {
-        response.Data = responseText;
         response.Result = ServerResponse::ServerResult::Completed;
-        const std::string responseForLogs =
-            IsSignInAnswer(originalMethod) ? std::string(kSecuredData)
-                                           : ShortenStorageAddresses(responseText.value_or(""));
-        DebugLog("WebRequest Completed.\nOriginal method: <" + originalMethod +
-                 ">\nURL: " + address + " " + "\nResult: " + ::ToString(response.Result) + ">" +
-                 "\nRequest body: <" + bodyForLogs + ">" + "\nResponseCode: " +
-                 response.ResponseApiData.ToString() + ">" + "\nMessage: " + responseForLogs + ">");
+        // Built only when it is written: shortening a large answer costs time.
+        if (IsDebugLogOn()) {
+            const std::string responseForLogs =
+                IsSignInAnswer(originalMethod) ? std::string(kSecuredData)
+                                               : ShortenStorageAddresses(responseText.value_or(""));
+            DebugLog("WebRequest Completed.\nOriginal method: <" + originalMethod +
+                     ">\nURL: " + address + " " + "\nResult: " + ::ToString(response.Result) + ">" +
+                     "\nRequest body: <" + bodyForLogs + ">" +
+                     "\nResponseCode: " + response.ResponseApiData.ToString() + ">" +
+                     "\nMessage: " + responseForLogs + ">");
+        }
+        response.Data = std::move(responseText);
     }
 
     if (callback)
-        callback(response);
+        callback(std::move(response));  // the callback's own copy: nothing reads it here after
 }

@@ -13,9 +13,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// TODO(merge analytics): the signed-in player's own user id from UserManager.
 std::string SignedInUserId() {
-    return {};
+    const auto& player = UserManager::PlayerData();
+    return player ? player->user.id : std::string();
 }
 
 void Get(const std::string& path, const char* method, ApiManager::Callback callback) {
