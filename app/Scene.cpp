@@ -1,5 +1,7 @@
 #include "Scene.h"
 
+#include "UiSceneData.h"
+
 #include "core/UpdateManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -7,4 +9,5 @@
 void BuildScene(engine::World& world) {
     engine::GameObject* managers = world.CreateObject("Managers");
     managers->AddComponent<UpdateManager>();
+    LoadUiSceneData(CLIENT_ASSETS_DIR);
 }
