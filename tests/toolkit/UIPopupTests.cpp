@@ -5,6 +5,7 @@
 
 #include "UiSceneData.h"
 #include "support/LogRecorder.h"
+#include "support/PopupRecorder.h"
 #include "support/TestWorld.h"
 #include "support/UiTap.h"
 #include "toolkit/EventSystem.h"
@@ -136,6 +137,24 @@ TEST_F(PopupTest, QueueShowsTheNextOnlyWhenTheVisibleOneHasFinishedHiding) {
     UIPopup* direct = UIPopup::GetPopup("Question");
     direct->Show();
     EXPECT_EQ(direct->visibility(), VisibilityState::Showing);
+}
+
+TEST_F(PopupTest, EveryPopupActionIsRecordedWithItsContent) {
+    testsupport::PopupRecorder recorder;
+    UIPopup* popup = UIPopup::GetPopup("Question");
+    popup->SetLabelsTexts({"Skip fight", "Do you really want to skip this fight?"});
+    popup->SetButtonsNames({"cancel", "skip"});
+    popup->AddToQueue();
+    world.RunFor(0.5);
+    using A = UIPopup::Action;
+    const auto queued = recorder.Of(A::Queued);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].templateName, "Question");
+    EXPECT_EQ(queued[0].labels, (std::vector<std::string>{"Skip fight", "Do you really want to skip this fight?"}));
+    EXPECT_EQ(queued[0].buttons, (std::vector<std::string>{"cancel", "skip"}));
+    std::vector<A> actions;
+    for (const auto& e : recorder.entries()) actions.push_back(e.action);
+    EXPECT_EQ(actions, (std::vector<A>{A::Created, A::Queued, A::ShowStarted, A::Shown}));
 }
 
 TEST_F(PopupTest, QueueMovesOnWhenTheVisiblePopupIsDestroyed) {
