@@ -15,7 +15,8 @@ bool RegisterPopupTemplates(const std::string& file) {
     for (toolkit::PopupTemplate& data : *templates) {
         const std::string name = data.name;
         toolkit::PopupTemplates::Register(
-            name, [data = std::move(data)](engine::GameObject* parent) { return data.Build(parent); });
+            name,
+            [data = std::move(data)](engine::GameObject* parent) { return data.Build(parent); });
     }
     return true;
 }

@@ -18,7 +18,9 @@ namespace {
 std::map<std::string, SoundDatabase> databases;
 engine::StaticReset resetDatabases{[] { databases.clear(); }};
 
-SoundPlayer& Player() { return WorldService<SoundPlayer>::Instance(); }
+SoundPlayer& Player() {
+    return WorldService<SoundPlayer>::Instance();
+}
 }  // namespace
 
 void SoundManager::AddDatabase(SoundDatabase database) {
@@ -48,7 +50,8 @@ bool SoundManager::LoadDatabases(const std::string& file) {
         }
         loaded.push_back(std::move(*database));
     }
-    for (auto& database : loaded) AddDatabase(std::move(database));
+    for (auto& database : loaded)
+        AddDatabase(std::move(database));
     return true;
 }
 
@@ -61,7 +64,8 @@ SoundControllerPtr SoundManager::Play(const std::string& database, const std::st
     const SoundDatabase* db = FindDatabase(database);
     const SoundEntry* entry = db != nullptr ? db->Find(soundName) : nullptr;
     if (entry == nullptr) {
-        engine::Debug::LogError("Sound: no sound \"" + soundName + "\" in database \"" + database + "\"");
+        engine::Debug::LogError("Sound: no sound \"" + soundName + "\" in database \"" + database +
+                                "\"");
         return nullptr;
     }
     static std::mt19937 random{std::random_device{}()};
@@ -69,9 +73,17 @@ SoundControllerPtr SoundManager::Play(const std::string& database, const std::st
     return Player().Play(entry->clipFiles[pick(random)], entry->volume, entry->loop);
 }
 
-void SoundManager::StopAll() { Player().StopAll(); }
-void SoundManager::PauseAll() { Player().PauseAll(); }
-void SoundManager::ResumeAll() { Player().ResumeAll(); }
-std::vector<SoundControllerPtr> SoundManager::playing() { return Player().controllers(); }
+void SoundManager::StopAll() {
+    Player().StopAll();
+}
+void SoundManager::PauseAll() {
+    Player().PauseAll();
+}
+void SoundManager::ResumeAll() {
+    Player().ResumeAll();
+}
+std::vector<SoundControllerPtr> SoundManager::playing() {
+    return Player().controllers();
+}
 
 }  // namespace toolkit
