@@ -9,6 +9,7 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
 #include "toolkit/Graphic.h"
+#include "toolkit/GraphicRaycaster.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/SwipeDetector.h"
 
@@ -36,19 +37,25 @@ struct Candidate {
     std::size_t drawIndex;
 };
 
-void Collect(engine::GameObject* object, int sortingOrder, std::vector<Candidate>& out,
-             std::size_t& drawIndex) {
+void Collect(engine::GameObject* object, int sortingOrder, bool raycastable,
+             std::vector<Candidate>& out, std::size_t& drawIndex) {
     if (!object->activeInHierarchy())
         return;
     if (Canvas* canvas = object->GetComponent<Canvas>()) {
         if (!canvas->enabled())
             return;
         sortingOrder = canvas->EffectiveSortingOrder();
+        if (auto* raycaster = object->GetComponent<GraphicRaycaster>())
+            raycastable = raycaster->enabled();
     }
-    for (Graphic* graphic : object->GetComponents<Graphic>())
-        out.push_back({graphic, sortingOrder, drawIndex++});
+    for (Graphic* graphic : object->GetComponents<Graphic>()) {
+        // Graphics that take no rays still count in the draw order.
+        const std::size_t index = drawIndex++;
+        if (raycastable)
+            out.push_back({graphic, sortingOrder, index});
+    }
     for (std::size_t i = 0; i < object->childCount(); ++i)
-        Collect(object->GetChild(i), sortingOrder, out, drawIndex);
+        Collect(object->GetChild(i), sortingOrder, raycastable, out, drawIndex);
 }
 
 bool PassesFilters(engine::GameObject* object, engine::Vector2 point) {
@@ -100,7 +107,7 @@ std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(engine::Vector2 poi
         return {};
     std::size_t drawIndex = 0;
     for (std::size_t i = 0; i < world->rootCount(); ++i)
-        Collect(world->GetRoot(i), 0, candidates, drawIndex);
+        Collect(world->GetRoot(i), 0, true, candidates, drawIndex);
     std::vector<Candidate> hits;
     for (const Candidate& c : candidates) {
         Graphic* g = c.graphic;

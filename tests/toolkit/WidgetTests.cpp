@@ -9,6 +9,7 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
 #include "toolkit/EventSystem.h"
+#include "toolkit/GraphicRaycaster.h"
 #include "toolkit/Image.h"
 #include "toolkit/InputField.h"
 #include "toolkit/RectMask2D.h"
@@ -84,6 +85,17 @@ TEST_F(WidgetTest, GroupsAboveTheButtonDecideWhetherItIsReached) {
     canvas->gameObject()->GetComponent<toolkit::Canvas>()->set_enabled(false);
     EXPECT_FALSE(testsupport::TapPath("Canvas/Panel/Ok"));
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(WidgetTest, DisabledRaycasterStopsItsCanvasTakingTaps) {
+    int clicks = 0;
+    MakeButton("Play", canvas->gameObject(), &clicks);
+    auto* raycaster = canvas->gameObject()->AddComponent<toolkit::GraphicRaycaster>();
+    raycaster->set_enabled(false);
+    EXPECT_FALSE(testsupport::TapPath("Canvas/Play"));
+    raycaster->set_enabled(true);
+    EXPECT_TRUE(testsupport::TapPath("Canvas/Play"));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(WidgetTest, HigherSortingCanvasWinsOverDrawOrder) {
