@@ -277,6 +277,22 @@ TEST_F(WidgetTest, SwipesReportTheirDirection) {
     EXPECT_EQ(swipes, (std::vector<D>{D::Left, D::Up, D::Diagonal}));
 }
 
+TEST_F(WidgetTest, LinksAreFoundUnderThePointer) {
+    RectTransform* box = Box("Terms", canvas->gameObject(), 0, 1000, 1000, 100);
+    auto* label = RectTransform::Create("Label", box->gameObject())
+                      ->gameObject()
+                      ->AddComponent<toolkit::Text>();
+    RectTransform::Of(label->gameObject())->set_anchors({0, 0}, {1, 1});
+    RectTransform::Of(label->gameObject())->set_sizeDelta({0, 0});
+    label->set_fontSize(20);  // 10 pixels a character in the estimate
+    label->set_text("Read the <link=terms>terms</link> and <link=\"privacy\">privacy</link>");
+    EXPECT_EQ(label->links(), (std::vector<std::string>{"terms", "privacy"}));
+    EXPECT_EQ(label->FindIntersectingLink({100, 1090}), "terms");
+    EXPECT_EQ(label->FindIntersectingLink({200, 1090}), "privacy");
+    EXPECT_EQ(label->FindIntersectingLink({30, 1090}), "");
+    EXPECT_EQ(label->FindIntersectingLink({100, 1010}), "");
+}
+
 TEST_F(WidgetTest, SliderClampsAndDrivesItsFill) {
     RectTransform* bar = Box("Bar", canvas->gameObject(), 0, 0, 400, 40);
     auto* slider = bar->gameObject()->AddComponent<toolkit::Slider>();
