@@ -1,7 +1,8 @@
 #include "Scene.h"
 
 #include "UiSceneData.h"
-
+#include "core/AnalyticsManager.h"
+#include "core/RemoteLog.h"
 #include "core/UpdateManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -10,4 +11,8 @@ void BuildScene(engine::World& world) {
     engine::GameObject* managers = world.CreateObject("Managers");
     managers->AddComponent<UpdateManager>();
     LoadUiSceneData(CLIENT_ASSETS_DIR);
+
+    engine::GameObject* analytics = world.CreateObject("Analytics");
+    analytics->AddComponent<AnalyticsManager>();
+    analytics->AddComponent<RemoteLog>();
 }
