@@ -23,6 +23,7 @@ struct State {
     std::optional<PointerEventData> pointer;
     engine::Ref<engine::GameObject> selected;
     float dragThreshold = 10;
+    int interactionLocks = 0;
 };
 State state;
 engine::StaticReset resetState{[] {
@@ -140,6 +141,8 @@ engine::GameObject* EventSystem::RaycastTop(engine::Vector2 point) {
 void EventSystem::PointerDown(engine::Vector2 point) {
     if (state.pointer)
         PointerUp(state.pointer->position);
+    if (state.interactionLocks > 0)
+        return;
     PointerEventData data;
     data.position = data.pressPosition = point;
     data.pressTime = engine::Time::unscaledTime();
@@ -222,7 +225,22 @@ void EventSystem::Drag(engine::Vector2 from, engine::Vector2 to, int steps) {
     PointerUp(to);
 }
 
+void EventSystem::SetInteractionEnabled(bool enabled, bool force) {
+    if (!enabled)
+        ++state.interactionLocks;
+    else if (force)
+        state.interactionLocks = 0;
+    else if (state.interactionLocks > 0)
+        --state.interactionLocks;
+}
+
+bool EventSystem::interactionEnabled() {
+    return state.interactionLocks == 0;
+}
+
 void EventSystem::Scroll(engine::Vector2 point, engine::Vector2 wheelDelta) {
+    if (state.interactionLocks > 0)
+        return;
     engine::GameObject* target = FindHandler<IScrollHandler>(RaycastTop(point));
     Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(wheelDelta); });
 }

@@ -87,6 +87,21 @@ TEST_F(WidgetTest, GroupsAboveTheButtonDecideWhetherItIsReached) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(WidgetTest, GlobalInteractionSwitchHoldsUntilEverySwitchOffIsUndone) {
+    int clicks = 0;
+    MakeButton("Play", canvas->gameObject(), &clicks);
+    toolkit::EventSystem::SetInteractionEnabled(false);
+    toolkit::EventSystem::SetInteractionEnabled(false);
+    testsupport::TapPath("Canvas/Play");
+    toolkit::EventSystem::SetInteractionEnabled(true);
+    testsupport::TapPath("Canvas/Play");
+    EXPECT_EQ(clicks, 0);
+    toolkit::EventSystem::SetInteractionEnabled(false);
+    toolkit::EventSystem::SetInteractionEnabled(true, true);  // forced: on at once
+    testsupport::TapPath("Canvas/Play");
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(WidgetTest, DisabledRaycasterStopsItsCanvasTakingTaps) {
     int clicks = 0;
     MakeButton("Play", canvas->gameObject(), &clicks);
