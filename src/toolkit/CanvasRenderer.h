@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/Texture.h"
+#include "toolkit/PixelMapping.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+
+namespace toolkit {
+
+class Rasterizer;
+
+// Draws canvases as laid out, in software, into RGBA textures: images (plain,
+// sliced, tiled and filled sprites, or a colour), raw images and labels,
+// tinted by their colour and faded by the canvas groups above them, clipped
+// by the masks above them. Within a canvas, objects draw in hierarchy order
+// (parents under children, earlier siblings under later ones); canvases draw
+// by sorting order, cameras by depth before the overlay canvases.
+class CanvasRenderer {
+public:
+    // Makes the engine's cameras and screen capture draw through this
+    // renderer. Called when a canvas wakes; safe to call again.
+    static void Install();
+
+    // What the screen shows: every camera without a target texture draws its
+    // canvases (lowest depth first), then the overlay canvases on top. The
+    // target keeps its size and is scaled from the screen onto it.
+    static void PaintScreen(engine::Texture& target);
+    // The canvases that name the camera as theirs, scaled from the screen
+    // onto the target.
+    static void PaintCamera(engine::Camera& camera, engine::Texture& target);
+    // One subtree on its own (hidden canvases and all), with the world
+    // rectangle of its root fitted to the target.
+    static void PaintSubtree(engine::GameObject* root, engine::Texture& target);
+    // The same into a new texture of the given size cleared to a colour.
+    static engine::TexturePtr RenderToTexture(engine::GameObject* root, int width, int height,
+                                              engine::Color clear = engine::Color::clear());
+
+    // Draws the subtree with a mapping of one's own (what the others use).
+    static void DrawTree(engine::GameObject* root, const WorldToPixels& mapping,
+                         Rasterizer& rasterizer);
+};
+
+}  // namespace toolkit
