@@ -9,10 +9,14 @@
 #include "engine/ScreenCapture.h"
 #include "engine/World.h"
 #include "toolkit/Canvas.h"
+#include "toolkit/CanvasGroup.h"
 #include "toolkit/Image.h"
+#include "toolkit/Mask.h"
 #include "toolkit/Rasterizer.h"
 #include "toolkit/RawImage.h"
+#include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/Text.h"
 #include "toolkit/TextLayout.h"
 
 namespace toolkit {
@@ -220,14 +224,39 @@ void DrawRawImage(RawImage& image, DrawContext& ctx) {
                                color);
 }
 
-void DrawGraphics(GameObject* go, DrawContext& ctx) {
+void DrawText(Text& text, DrawContext& ctx) {
+    RectTransform* rt = text.rectTransform();
+    const Rect rect = rt->rect();
+    const float groupAlpha = CanvasGroup::EffectiveAlpha(text.gameObject());
+    if (groupAlpha <= 0 || text.text().empty()) return;
+    const LocalToPixels m = ctx.mapping.ForRect(rect, rt->GetWorldCorners());
+    const TextLayout layout(text.runs(), TextLayoutSettings::Of(text), rect, m.PixelsPerUnit());
+    layout.Draw(ctx.rasterizer, m, groupAlpha);
+}
+
+void DrawGraphics(GameObject* go, DrawContext& ctx, bool hideMaskGraphic) {
     for (const auto& component : go->components()) {
         if (component->IsDestroyed() || !component->enabled()) continue;
+        if (hideMaskGraphic && dynamic_cast<Graphic*>(component.get()) != nullptr) continue;
         if (auto* image = dynamic_cast<Image*>(component.get()))
             DrawImage(*image, ctx);
         else if (auto* raw = dynamic_cast<RawImage*>(component.get()))
             DrawRawImage(*raw, ctx);
+        else if (auto* text = dynamic_cast<Text*>(component.get()))
+            DrawText(*text, ctx);
     }
+}
+
+// The pixels whose centres lie inside the object's rectangle.
+PixelBox PixelsOf(RectTransform* rt, const WorldToPixels& mapping) {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (const engine::Vector3& corner : rt->GetWorldCorners()) {
+        const Vector2 p = mapping.Apply(corner);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
+    return {edge(minX), edge(minY), edge(maxX), edge(maxY)};
 }
 
 void DrawNode(GameObject* go, DrawContext& ctx, bool isBatchRoot) {
@@ -237,8 +266,19 @@ void DrawNode(GameObject* go, DrawContext& ctx, bool isBatchRoot) {
         // A nested canvas that sorts on its own is drawn in its own turn.
         if (!isBatchRoot && canvas->overrideSorting()) return;
     }
-    DrawGraphics(go, ctx);
+    Mask* mask = go->GetComponent<Mask>();
+    if (mask != nullptr && !mask->enabled()) mask = nullptr;
+    RectMask2D* rectMask = go->GetComponent<RectMask2D>();
+    const bool clips = mask != nullptr || (rectMask != nullptr && rectMask->enabled());
+    DrawGraphics(go, ctx, mask != nullptr && !mask->showMaskGraphic());
+    const PixelBox outerClip = ctx.rasterizer.clip();
+    if (clips) {
+        const PixelBox inner = PixelsOf(RectTransform::Of(go), ctx.mapping).Intersect(outerClip);
+        if (inner.IsEmpty()) return;
+        ctx.rasterizer.set_clip(inner);
+    }
     for (std::size_t i = 0; i < go->childCount(); ++i) DrawNode(go->GetChild(i), ctx, false);
+    if (clips) ctx.rasterizer.set_clip(outerClip);
 }
 
 // The canvases that draw as a batch of their own: roots and nested canvases
@@ -284,6 +324,7 @@ void CanvasRenderer::Install() {
         PaintCamera(camera, target);
     });
     engine::ScreenCapture::SetPainter([](engine::Texture& target) { PaintScreen(target); });
+    TextLayout::InstallMeasurer();
 }
 
 void CanvasRenderer::DrawTree(GameObject* root, const WorldToPixels& mapping, Rasterizer& rasterizer) {

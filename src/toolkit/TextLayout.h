@@ -12,37 +12,39 @@
 namespace toolkit {
 
 class Rasterizer;
+class Text;
 
-// What a label asks of its text, in canvas units.
-struct TextSettings {
-    std::string text;
-    int fontSize = 14;
-    bool bold = false;
-    bool italic = false;
+// How a label lays out its runs, in canvas units.
+struct TextLayoutSettings {
+    float fontSize = 36;
     engine::Color color = engine::Color::black();
     TextAnchor alignment = TextAnchor::UpperLeft;
-    float lineSpacing = 1;
-    bool richText = true;
+    // Added between lines, in canvas units.
+    float lineSpacing = 0;
     // Breaks lines at spaces to fit the width; off, lines run past it.
     bool wrap = true;
-    // Drops the lines that do not fit the height whole; off, they overflow.
-    bool truncate = false;
+    enum class Overflow { Overflow, Ellipsis, Truncate } overflow = Overflow::Overflow;
+
+    static TextLayoutSettings Of(const Text& text);
 };
 
-// Text broken into lines and placed in a rectangle. Sizes are measured with
-// the font at the pixel size the text is drawn at (canvas units times
+// Styled runs broken into lines and placed in a rectangle. Sizes are measured
+// with the font at the pixel size the text is drawn at (canvas units times
 // pixelsPerUnit), so that what is measured is what is drawn.
 class TextLayout {
 public:
-    TextLayout(const TextSettings& settings, engine::Rect rect, float pixelsPerUnit = 1);
+    TextLayout(const std::vector<TextRun>& runs, const TextLayoutSettings& settings,
+               engine::Rect rect, float pixelsPerUnit = 1);
 
-    // The size the text needs, in canvas units: the widest line, all lines.
-    float preferredWidth() const { return preferredWidth_ / ppu_; }
-    float preferredHeight() const { return preferredHeight_ / ppu_; }
+    // The size the text takes, in canvas units: the widest line, all lines.
+    engine::Vector2 size() const { return {width_ / ppu_, height_ / ppu_}; }
     std::size_t lineCount() const { return lines_.size(); }
 
-    // Draws the lines; alpha multiplies every span's own.
+    // Draws the lines; alpha multiplies every run's own (canvas groups).
     void Draw(Rasterizer& rasterizer, const LocalToPixels& toPixels, float alpha) const;
+
+    // Makes labels measure their preferred size with the real fonts.
+    static void InstallMeasurer();
 
 private:
     struct Piece {
@@ -50,8 +52,10 @@ private:
         FontLibrary::Face face;
         int pixelSize;
         engine::Color color;
+        const TextStyle* style;
         float x;  // pixels from the line start
         float width;
+        float rise;  // pixels above the baseline (superscript), below when negative
         bool isSpace;
     };
     struct Line {
@@ -62,14 +66,18 @@ private:
         float y = 0;  // top, pixels below the rectangle's top
         float x = 0;  // start, pixels right of the rectangle's left
     };
-    void BreakLines(const std::vector<TextSpan>& spans, float maxWidth, bool wrap);
-    void PlaceLines(const TextSettings& settings);
+    void BreakLines(const std::vector<TextRun>& runs, const TextLayoutSettings& settings);
+    void MeasureLines(float baseSize);
+    void FitHeight(const TextLayoutSettings& settings);
+    void PlaceLines(const TextLayoutSettings& settings);
+    void AddPiece(Line& line, std::string text, const TextRun& run, const TextLayoutSettings& settings,
+                  bool isSpace);
 
     engine::Rect rect_;
     float ppu_;
     std::vector<Line> lines_;
-    float preferredWidth_ = 0;
-    float preferredHeight_ = 0;
+    float width_ = 0;
+    float height_ = 0;
 };
 
 }  // namespace toolkit
