@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/RenderTexture.h"
+#include "engine/ScreenCapture.h"
+#include "support/RenderCheck.h"
+#include "support/TestWorld.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/CanvasGroup.h"
+#include "toolkit/CanvasRenderer.h"
+#include "toolkit/Image.h"
+#include "toolkit/RawImage.h"
+#include "toolkit/RectMask2D.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/Sprite.h"
+#include "toolkit/Text.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using testsupport::CountDiffering;
+using testsupport::Near;
+using testsupport::PixelAt;
+using testsupport::Rgba;
+using toolkit::RectTransform;
+
+// A small screen keeps the pictures cheap; rows count from the top, the
+// scene's y from the bottom, so a box at scene y lies at row H - y - height.
+constexpr int kWidth = 200;
+constexpr int kHeight = 160;
+
+class CanvasRendererTest : public testsupport::WorldTest {
+protected:
+    void SetUp() override {
+        engine::Screen::SetResolution(kWidth, kHeight);
+        canvas = RectTransform::Create("Canvas");
+        canvas->gameObject()->AddComponent<toolkit::Canvas>();
+    }
+    // A box at (x, y) from the bottom-left of its parent.
+    RectTransform* Box(const char* name, GameObject* parent, float x, float y, float w, float h) {
+        RectTransform* rt = RectTransform::Create(name, parent);
+        rt->set_anchors({0, 0}, {0, 0});
+        rt->set_pivot({0, 0});
+        rt->set_sizeDelta({w, h});
+        rt->set_anchoredPosition({x, y});
+        return rt;
+    }
+    toolkit::Image* Panel(const char* name, GameObject* parent, float x, float y, float w, float h,
+                          Color color) {
+        auto* image = Box(name, parent, x, y, w, h)->gameObject()->AddComponent<toolkit::Image>();
+        image->set_color(color);
+        return image;
+    }
+    toolkit::Text* Label(const char* name, GameObject* parent, float x, float y, float w, float h,
+                         std::string text) {
+        auto* label = Box(name, parent, x, y, w, h)->gameObject()->AddComponent<toolkit::Text>();
+        label->set_text(std::move(text));
+        label->set_fontSize(24);
+        label->set_color(Color::black());
+        return label;
+    }
+    static toolkit::SpritePtr SolidSprite(int w, int h, Color color) {
+        return toolkit::Sprite::Create(std::make_shared<engine::Texture>(w, h, color));
+    }
+    std::string TempPng(const std::string& name) const { return world.dataPath() + "/" + name + ".png"; }
+
+    RectTransform* canvas = nullptr;
+};
+
+// The picture the issue asks for: a panel with a label and an image under a
+// half-transparent canvas group, rendered on its own to a PNG.
+TEST_F(CanvasRendererTest, PanelUnderHalfTransparentGroupKeepsColourLabelAndTransparency) {
+    GameObject* root = Box("Card", canvas->gameObject(), 0, 0, 200, 160)->gameObject();
+    toolkit::Image* panel = Panel("Panel", root, 20, 20, 160, 120, {0.2f, 0.4f, 0.8f, 1});
+    panel->gameObject()->AddComponent<toolkit::CanvasGroup>()->set_alpha(0.5f);
+    Label("Label", panel->gameObject(), 10, 70, 140, 40, "Hello");
+    auto* icon = Box("Icon", panel->gameObject(), 10, 10, 40, 40)->gameObject()->AddComponent<toolkit::Image>();
+    icon->set_sprite(SolidSprite(8, 8, {1, 0, 0, 1}));
+
+    auto rendered = toolkit::CanvasRenderer::RenderToTexture(root, 200, 160, Color::clear());
+    auto png = testsupport::ThroughPng(*rendered, TempPng("card"));
+    ASSERT_EQ(png->width(), 200);
+    ASSERT_EQ(png->height(), 160);
+
+    // Panel: (20, 20)-(180, 140) in the scene = columns 20..179, rows 20..139.
+    const Rgba panelColour{51, 102, 204, 128};
+    EXPECT_TRUE(Near(PixelAt(*png, 150, 100), panelColour)) << PixelAt(*png, 150, 100);
+    // Outside the panel nothing is drawn: fully transparent.
+    EXPECT_EQ(PixelAt(*png, 5, 5).a, 0);
+    EXPECT_EQ(PixelAt(*png, 190, 150).a, 0);
+    // Label rect: scene (30, 90)-(170, 130) = columns 30..169, rows 30..69.
+    EXPECT_GT(CountDiffering(*png, 30, 30, 170, 70, panelColour), 50);
+    EXPECT_EQ(CountDiffering(*png, 20, 70, 180, 90, panelColour), 0);
+    EXPECT_EQ(CountDiffering(*png, 100, 30, 180, 70, panelColour), 0) << "past the end of \"Hello\"";
+    // Icon: red at half alpha over the half-transparent panel.
+    const Rgba icon50{187, 34, 68, 191};
+    EXPECT_TRUE(Near(PixelAt(*png, 50, 110), icon50, 3)) << PixelAt(*png, 50, 110);
+}
+
+TEST_F(CanvasRendererTest, ScreenDrawsCanvasesBySortingOrderAndSkipsDisabledOnes) {
+    Panel("Back", canvas->gameObject(), 0, 0, 100, 100, {1, 0, 0, 1});
+    RectTransform* top = RectTransform::Create("Top");
+    auto* topCanvas = top->gameObject()->AddComponent<toolkit::Canvas>();
+    topCanvas->set_sortingOrder(5);
+    Panel("Front", top->gameObject(), 50, 0, 100, 100, {0, 1, 0, 1});
+    canvas->gameObject()->GetComponent<toolkit::Canvas>()->set_sortingOrder(10);
+
+    auto screen = testsupport::RenderScreen("sorting");
+    ASSERT_EQ(screen->width(), kWidth);
+    EXPECT_EQ(PixelAt(*screen, 75, kHeight - 50), (Rgba{255, 0, 0, 255})) << "higher order on top";
+    EXPECT_EQ(PixelAt(*screen, 125, kHeight - 50), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(PixelAt(*screen, 180, 10), (Rgba{0, 0, 0, 255})) << "the screen is black where nothing draws";
+
+    topCanvas->set_enabled(false);
+    screen = testsupport::RenderScreen();
+    EXPECT_EQ(PixelAt(*screen, 125, kHeight - 50), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(CanvasRendererTest, SlicedSpriteKeepsItsBordersAndStretchesTheCentre) {
+    // A 6x6 sprite: 2-pixel blue border, green centre.
+    auto texture = std::make_shared<engine::Texture>(6, 6, Color{0, 0, 1, 1});
+    for (int y = 2; y < 4; ++y)
+        for (int x = 2; x < 4; ++x) texture->SetPixel(x, y, {0, 1, 0, 1});
+    auto sprite = toolkit::Sprite::Create(texture, {0, 0, 6, 6}, {2, 2, 2, 2});
+    auto* image = Panel("Frame", canvas->gameObject(), 10, 10, 60, 40, Color::white());
+    image->set_sprite(sprite);
+    image->set_type(toolkit::Image::Type::Sliced);
+
+    auto screen = testsupport::RenderScreen("sliced");
+    const int top = kHeight - 50;  // the frame's top row
+    struct Probe {
+        int x, y;
+        Rgba expected;
+    };
+    const Probe probes[] = {
+        {10, top, {0, 0, 255, 255}},       {11, top + 1, {0, 0, 255, 255}},
+        {68, top + 38, {0, 0, 255, 255}},  {40, top + 1, {0, 0, 255, 255}},
+        {40, top + 20, {0, 255, 0, 255}},  {13, top + 20, {0, 255, 0, 255}},
+        {9, top + 20, {0, 0, 0, 255}},     {70, top + 20, {0, 0, 0, 255}},
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(Near(PixelAt(*screen, p.x, p.y), p.expected, 4))
+            << "at " << p.x << "," << p.y << ": " << PixelAt(*screen, p.x, p.y);
+}
+
+TEST_F(CanvasRendererTest, RectMaskClipsChildrenToTheViewport) {
+    RectTransform* viewport = Box("Viewport", canvas->gameObject(), 20, 20, 60, 60);
+    viewport->gameObject()->AddComponent<toolkit::RectMask2D>();
+    Panel("Content", viewport->gameObject(), -20, -20, 200, 200, {1, 1, 0, 1});
+
+    auto screen = testsupport::RenderScreen("mask");
+    EXPECT_EQ(PixelAt(*screen, 50, kHeight - 50), (Rgba{255, 255, 0, 255}));
+    EXPECT_EQ(PixelAt(*screen, 19, kHeight - 50), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(*screen, 80, kHeight - 50), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(CountDiffering(*screen, 20, kHeight - 80, 80, kHeight - 20, {255, 255, 0, 255}, 0), 0);
+}
+
+TEST_F(CanvasRendererTest, HorizontalFillShowsOnlyItsShare) {
+    auto* bar = Panel("Bar", canvas->gameObject(), 0, 0, 100, 10, {1, 1, 1, 1});
+    bar->set_type(toolkit::Image::Type::Filled);
+    bar->set_fillMethod(toolkit::Image::FillMethod::Horizontal);
+    bar->set_fillAmount(0.25f);
+    auto screen = testsupport::RenderScreen();
+    EXPECT_EQ(PixelAt(*screen, 24, kHeight - 5).r, 255);
+    EXPECT_EQ(PixelAt(*screen, 26, kHeight - 5).r, 0);
+}
+
+TEST_F(CanvasRendererTest, RichTextDrawsColourBoldAndSize) {
+    toolkit::Text* plain = Label("Plain", canvas->gameObject(), 0, 120, 200, 40, "Wide words");
+    toolkit::Text* bold = Label("Bold", canvas->gameObject(), 0, 80, 200, 40, "<b>Wide words</b>");
+    Label("Red", canvas->gameObject(), 0, 40, 200, 40, "<color=#FF0000>Red</color>")->set_color(Color::white());
+    toolkit::Text* big = Label("Big", canvas->gameObject(), 0, 0, 200, 40, "<size=200%>Big</size>");
+
+    EXPECT_GT(bold->GetPreferredValues(0).x, plain->GetPreferredValues(0).x);
+    EXPECT_GT(big->GetPreferredValues(0).y, plain->GetPreferredValues(0).y * 1.5f);
+
+    auto screen = testsupport::RenderScreen("richtext");
+    int red = 0, white = 0;
+    for (int y = kHeight - 80; y < kHeight - 40; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const Rgba p = PixelAt(*screen, x, y);
+            red += p.r > 200 && p.g < 60 ? 1 : 0;
+            white += p.g > 200 ? 1 : 0;
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(white, 0) << "the tag's colour replaces the label's";
+}
+
+TEST_F(CanvasRendererTest, CameraDrawsItsCanvasIntoATargetWithItsClearColour) {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->set_clearFlags(engine::Camera::ClearFlags::SolidColor);
+    camera->set_backgroundColor({0, 0, 1, 1});
+    auto* own = canvas->gameObject()->GetComponent<toolkit::Canvas>();
+    own->set_renderMode(toolkit::Canvas::RenderMode::ScreenSpaceCamera);
+    own->set_worldCamera(camera);
+    Panel("Box", canvas->gameObject(), 0, 0, 100, 80, {1, 1, 1, 1});
+
+    auto target = std::make_shared<engine::RenderTexture>(kWidth / 2, kHeight / 2);
+    camera->set_targetTexture(target);
+    camera->Render();
+    engine::RenderTexture::set_active(target.get());
+    engine::Texture read(kWidth / 2, kHeight / 2);
+    read.ReadPixels({0, 0, kWidth / 2.0f, kHeight / 2.0f}, 0, 0);
+    engine::RenderTexture::set_active(nullptr);
+
+    // Scaled by half: the box covers columns 0..49 and the bottom 40 rows.
+    EXPECT_EQ(PixelAt(read, 25, kHeight / 2 - 10), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(PixelAt(read, 75, kHeight / 2 - 10), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(PixelAt(read, 25, 10), (Rgba{0, 0, 255, 255}));
+    // The screen no longer shows a canvas that draws into a target.
+    auto screen = testsupport::RenderScreen();
+    EXPECT_EQ(PixelAt(*screen, 25, kHeight - 10), (Rgba{0, 0, 0, 255}));
+}
+
+}  // namespace
