@@ -1,5 +1,6 @@
 #include "Scene.h"
 
+#include "CaptureScene.h"
 #include "core/UpdateManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -7,4 +8,6 @@
 void BuildScene(engine::World& world) {
     engine::GameObject* managers = world.CreateObject("Managers");
     managers->AddComponent<UpdateManager>();
+
+    BuildCaptureScene(world);
 }
