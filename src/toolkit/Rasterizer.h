@@ -38,6 +38,14 @@ public:
     void DrawCoverage(int x, int y, const engine::Texture& coverage, engine::Color color);
 
 private:
+    // The pixels of an unrotated rectangle: columns and rows, with u of each
+    // column and v of each row; false when the mapping rotates or shears.
+    struct AxisSpan {
+        int x0, x1, y0, y1;
+        float uBase, uPerX, vBase, vPerY;
+    };
+    bool AxisAligned(const LocalToPixels& toPixels, engine::Rect rect, AxisSpan& span) const;
+    void FillSpan(const AxisSpan& span, int r, int g, int b, int a);
     template <typename Shade>
     void Scan(const LocalToPixels& toPixels, engine::Rect rect, const LocalMask& keep, Shade&& shade);
 
