@@ -12,6 +12,10 @@ class UserFullData;
 // come with the accounts work.
 class UserManager : public Singleton<UserManager> {
 public:
+    // The signed-in player; none while nobody is signed in.
+    static const std::shared_ptr<UserFullData>& PlayerData();
+    static void set_PlayerData(std::shared_ptr<UserFullData> player);
+
     // (player record, true on sign-in / false on sign-out).
     static engine::Event<std::shared_ptr<UserFullData>, bool> OnUserAuthChange;
 };

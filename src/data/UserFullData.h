@@ -3,11 +3,13 @@
 #include <string>
 
 // The signed-in player's record, reduced to what the analytics and remote-log
-// bridges read (the account's id); the full record comes with the user records.
+// bridges and the API client read (the account's id, the access token); the
+// full record comes with the user records.
 class UserFullData {
 public:
     struct Account {
         std::string id;
     };
     Account user;
+    std::string access_token;
 };
