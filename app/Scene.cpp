@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include "CaptureScene.h"
+#include "UiSceneData.h"
 #include "core/AnalyticsManager.h"
 #include "core/RemoteLog.h"
 #include "core/UpdateManager.h"
@@ -10,6 +11,7 @@
 void BuildScene(engine::World& world) {
     engine::GameObject* managers = world.CreateObject("Managers");
     managers->AddComponent<UpdateManager>();
+    LoadUiSceneData(CLIENT_ASSETS_DIR);
 
     engine::GameObject* analytics = world.CreateObject("Analytics");
     analytics->AddComponent<AnalyticsManager>();

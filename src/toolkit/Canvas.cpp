@@ -18,7 +18,8 @@ engine::StaticReset resetRegistration{[] { registeredWorld = nullptr; }};
 
 void EnsureFrameLayout() {
     engine::World* world = engine::World::Current();
-    if (world == nullptr || world == registeredWorld) return;
+    if (world == nullptr || world == registeredWorld)
+        return;
     registeredWorld = world;
     world->AddTicker(engine::World::Phase::Render, [] { Canvas::ForceUpdateCanvases(); });
 }
@@ -28,12 +29,14 @@ void Canvas::Awake() {
     RectTransform::Of(gameObject());
     CanvasRenderer::Install();
     EnsureFrameLayout();
-    if (isRootCanvas()) FitScreen();
+    if (isRootCanvas())
+        FitScreen();
 }
 
 void Canvas::set_scaleFactor(float factor) {
     scaleFactor_ = factor > 0 ? factor : 1;
-    if (isRootCanvas()) FitScreen();
+    if (isRootCanvas())
+        FitScreen();
 }
 
 bool Canvas::isRootCanvas() const {
@@ -44,7 +47,8 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
     for (engine::GameObject* go = gameObject()->parent(); go != nullptr; go = go->parent())
-        if (auto* c = go->GetComponent<Canvas>()) root = c;
+        if (auto* c = go->GetComponent<Canvas>())
+            root = c;
     return root;
 }
 
@@ -53,7 +57,8 @@ int Canvas::EffectiveSortingOrder() {
 }
 
 void Canvas::FitScreen() {
-    if (renderMode_ == RenderMode::WorldSpace) return;
+    if (renderMode_ == RenderMode::WorldSpace)
+        return;
     RectTransform* rt = RectTransform::Of(gameObject());
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
@@ -67,9 +72,11 @@ void Canvas::FitScreen() {
 
 void Canvas::ForceUpdateCanvases() {
     engine::World* world = engine::World::Current();
-    if (world == nullptr) return;
+    if (world == nullptr)
+        return;
     for (Canvas* canvas : world->FindObjectsOfType<Canvas>()) {
-        if (!canvas->isRootCanvas()) continue;
+        if (!canvas->isRootCanvas())
+            continue;
         canvas->FitScreen();
         LayoutRebuilder::Rebuild(canvas->gameObject());
     }
@@ -78,7 +85,8 @@ void Canvas::ForceUpdateCanvases() {
 bool Canvas::IsShownUnderCanvases(const engine::GameObject* object) {
     for (const engine::GameObject* go = object; go != nullptr; go = go->parent())
         for (Canvas* c : go->GetComponents<Canvas>())
-            if (!c->enabled()) return false;
+            if (!c->enabled())
+                return false;
     return true;
 }
 

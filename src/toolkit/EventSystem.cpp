@@ -38,9 +38,11 @@ struct Candidate {
 
 void Collect(engine::GameObject* object, int sortingOrder, std::vector<Candidate>& out,
              std::size_t& drawIndex) {
-    if (!object->activeInHierarchy()) return;
+    if (!object->activeInHierarchy())
+        return;
     if (Canvas* canvas = object->GetComponent<Canvas>()) {
-        if (!canvas->enabled()) return;
+        if (!canvas->enabled())
+            return;
         sortingOrder = canvas->EffectiveSortingOrder();
     }
     for (Graphic* graphic : object->GetComponents<Graphic>())
@@ -52,9 +54,11 @@ void Collect(engine::GameObject* object, int sortingOrder, std::vector<Candidate
 bool PassesFilters(engine::GameObject* object, engine::Vector2 point) {
     for (engine::GameObject* go = object; go != nullptr; go = go->parent())
         for (const auto& component : go->components()) {
-            if (component->IsDestroyed() || !component->enabled()) continue;
+            if (component->IsDestroyed() || !component->enabled())
+                continue;
             if (auto* filter = dynamic_cast<IRaycastFilter*>(component.get()))
-                if (!filter->IsRaycastLocationValid(point)) return false;
+                if (!filter->IsRaycastLocationValid(point))
+                    return false;
         }
     return true;
 }
@@ -62,7 +66,8 @@ bool PassesFilters(engine::GameObject* object, engine::Vector2 point) {
 template <typename Handler>
 engine::GameObject* FindHandler(engine::GameObject* from) {
     for (engine::GameObject* go = from; go != nullptr; go = go->parent()) {
-        if (!go->activeInHierarchy()) continue;
+        if (!go->activeInHierarchy())
+            continue;
         for (const auto& component : go->components())
             if (!component->IsDestroyed() && component->enabled() &&
                 dynamic_cast<Handler*>(component.get()) != nullptr)
@@ -74,12 +79,15 @@ engine::GameObject* FindHandler(engine::GameObject* from) {
 // Calls the handler on every live component of the object that implements it.
 template <typename Handler, typename F>
 void Execute(engine::GameObject* object, F&& call) {
-    if (object == nullptr) return;
+    if (object == nullptr)
+        return;
     engine::Ref<engine::GameObject> keep(object);
     auto components = object->components();
     for (const auto& component : components) {
-        if (!keep || component->IsDestroyed() || !component->enabled()) continue;
-        if (auto* handler = dynamic_cast<Handler*>(component.get())) call(*handler);
+        if (!keep || component->IsDestroyed() || !component->enabled())
+            continue;
+        if (auto* handler = dynamic_cast<Handler*>(component.get()))
+            call(*handler);
     }
 }
 
@@ -88,24 +96,32 @@ void Execute(engine::GameObject* object, F&& call) {
 std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(engine::Vector2 point) {
     std::vector<Candidate> candidates;
     engine::World* world = engine::World::Current();
-    if (world == nullptr) return {};
+    if (world == nullptr)
+        return {};
     std::size_t drawIndex = 0;
-    for (std::size_t i = 0; i < world->rootCount(); ++i) Collect(world->GetRoot(i), 0, candidates, drawIndex);
+    for (std::size_t i = 0; i < world->rootCount(); ++i)
+        Collect(world->GetRoot(i), 0, candidates, drawIndex);
     std::vector<Candidate> hits;
     for (const Candidate& c : candidates) {
         Graphic* g = c.graphic;
-        if (!g->raycastTarget() || !g->isActiveAndEnabled() || g->canvas() == nullptr) continue;
-        if (!g->rectTransform()->ContainsWorldPoint(point)) continue;
-        if (!CanvasGroup::AllowsRaycasts(g->gameObject())) continue;
-        if (!PassesFilters(g->gameObject(), point)) continue;
+        if (!g->raycastTarget() || !g->isActiveAndEnabled() || g->canvas() == nullptr)
+            continue;
+        if (!g->rectTransform()->ContainsWorldPoint(point))
+            continue;
+        if (!CanvasGroup::AllowsRaycasts(g->gameObject()))
+            continue;
+        if (!PassesFilters(g->gameObject(), point))
+            continue;
         hits.push_back(c);
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+        if (a.sortingOrder != b.sortingOrder)
+            return a.sortingOrder > b.sortingOrder;
         return a.drawIndex > b.drawIndex;
     });
     std::vector<RaycastHit> result;
-    for (const Candidate& c : hits) result.push_back({c.graphic, c.graphic->gameObject()});
+    for (const Candidate& c : hits)
+        result.push_back({c.graphic, c.graphic->gameObject()});
     return result;
 }
 
@@ -115,7 +131,8 @@ engine::GameObject* EventSystem::RaycastTop(engine::Vector2 point) {
 }
 
 void EventSystem::PointerDown(engine::Vector2 point) {
-    if (state.pointer) PointerUp(state.pointer->position);
+    if (state.pointer)
+        PointerUp(state.pointer->position);
     PointerEventData data;
     data.position = data.pressPosition = point;
     data.pressTime = engine::Time::unscaledTime();
@@ -126,23 +143,25 @@ void EventSystem::PointerDown(engine::Vector2 point) {
     SetSelectedGameObject(FindHandler<ISelectHandler>(hit));
 
     engine::GameObject* pressTarget = FindHandler<IPointerDownHandler>(hit);
-    if (pressTarget == nullptr) pressTarget = FindHandler<IPointerClickHandler>(hit);
+    if (pressTarget == nullptr)
+        pressTarget = FindHandler<IPointerClickHandler>(hit);
     data.pointerPress = pressTarget;
     data.eligibleForClick = true;
     data.pointerDrag = FindHandler<IDragHandler>(hit);
     state.pointer = data;
-    Execute<IPointerDownHandler>(pressTarget, [&](IPointerDownHandler& h) {
-        h.OnPointerDown(*state.pointer);
-    });
+    Execute<IPointerDownHandler>(pressTarget,
+                                 [&](IPointerDownHandler& h) { h.OnPointerDown(*state.pointer); });
 }
 
 void EventSystem::PointerMove(engine::Vector2 point) {
-    if (!state.pointer) return;
+    if (!state.pointer)
+        return;
     PointerEventData& data = *state.pointer;
     data.delta = point - data.position;
     data.position = point;
     engine::GameObject* dragTarget = data.pointerDrag.get();
-    if (dragTarget == nullptr) return;
+    if (dragTarget == nullptr)
+        return;
     if (!data.dragging && (point - data.pressPosition).magnitude() >= state.dragThreshold) {
         data.dragging = true;
         data.eligibleForClick = false;
@@ -159,8 +178,10 @@ void EventSystem::PointerMove(engine::Vector2 point) {
 }
 
 void EventSystem::PointerUp(engine::Vector2 point) {
-    if (!state.pointer) return;
-    if (point != state.pointer->position) PointerMove(point);
+    if (!state.pointer)
+        return;
+    if (point != state.pointer->position)
+        PointerMove(point);
     PointerEventData data = *state.pointer;
     state.pointer.reset();
     data.position = point;
@@ -199,7 +220,9 @@ void EventSystem::Scroll(engine::Vector2 point, engine::Vector2 wheelDelta) {
     Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(wheelDelta); });
 }
 
-bool EventSystem::isPointerDown() { return state.pointer.has_value(); }
+bool EventSystem::isPointerDown() {
+    return state.pointer.has_value();
+}
 
 void EventSystem::TypeText(std::string_view utf8) {
     Execute<ITextInputHandler>(state.selected.get(),
@@ -210,17 +233,24 @@ void EventSystem::PressKey(Key key) {
     Execute<ITextInputHandler>(state.selected.get(), [&](ITextInputHandler& h) { h.OnKey(key); });
 }
 
-engine::GameObject* EventSystem::currentSelectedGameObject() { return state.selected.get(); }
+engine::GameObject* EventSystem::currentSelectedGameObject() {
+    return state.selected.get();
+}
 
 void EventSystem::SetSelectedGameObject(engine::GameObject* object) {
     engine::GameObject* previous = state.selected.get();
-    if (previous == object) return;
+    if (previous == object)
+        return;
     state.selected = object;
     Execute<IDeselectHandler>(previous, [](IDeselectHandler& h) { h.OnDeselect(); });
     Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
-float EventSystem::pixelDragThreshold() { return state.dragThreshold; }
-void EventSystem::set_pixelDragThreshold(float pixels) { state.dragThreshold = pixels; }
+float EventSystem::pixelDragThreshold() {
+    return state.dragThreshold;
+}
+void EventSystem::set_pixelDragThreshold(float pixels) {
+    state.dragThreshold = pixels;
+}
 
 }  // namespace toolkit

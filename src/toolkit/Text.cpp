@@ -11,11 +11,14 @@ namespace {
 Text::Measurer measurer;
 engine::StaticReset resetMeasurer{[] { measurer = nullptr; }};
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 }  // namespace
 
 void Text::set_text(std::string text) {
-    if (text == text_) return;
+    if (text == text_)
+        return;
     text_ = std::move(text);
     runsValid_ = false;
 }
@@ -48,26 +51,32 @@ const std::vector<TextRun>& Text::runs() const {
     return runs_;
 }
 
-std::string Text::plainText() const { return RichText::PlainText(runs()); }
+std::string Text::plainText() const {
+    return RichText::PlainText(runs());
+}
 
 std::vector<std::string> Text::links() const {
     std::vector<std::string> ids;
     std::string last;
     for (const TextRun& run : runs()) {
-        if (!run.style.link.empty() && run.style.link != last) ids.push_back(run.style.link);
+        if (!run.style.link.empty() && run.style.link != last)
+            ids.push_back(run.style.link);
         last = run.style.link;
     }
     return ids;
 }
 
-void Text::SetMeasurer(Measurer m) { measurer = std::move(m); }
+void Text::SetMeasurer(Measurer m) {
+    measurer = std::move(m);
+}
 
 engine::Vector2 Text::GetPreferredValues(float maxWidth) const {
     return measurer ? measurer(*this, maxWidth) : EstimateSize(*this, maxWidth);
 }
 
 float Text::LayoutPreferredSize(Axis axis) {
-    if (axis == Axis::Horizontal) return GetPreferredValues(0).x;
+    if (axis == Axis::Horizontal)
+        return GetPreferredValues(0).x;
     const float width = wordWrapping_ ? rectTransform()->rect().width : 0;
     return GetPreferredValues(width).y;
 }
@@ -86,18 +95,21 @@ engine::Vector2 Text::EstimateSize(const Text& text, float maxWidth) {
     for (const TextRun& run : text.runs()) {
         const float advance = run.style.size * (run.style.bold ? 0.55f : 0.5f);
         for (char c : run.text) {
-            if (IsContinuationByte(c)) continue;
+            if (IsContinuationByte(c))
+                continue;
             any = true;
             if (c == '\n') {
                 endLine(run.style.size);
                 continue;
             }
-            if (wrap && lineWidth + advance > maxWidth && lineWidth > 0) endLine(run.style.size);
+            if (wrap && lineWidth + advance > maxWidth && lineWidth > 0)
+                endLine(run.style.size);
             lineWidth += advance;
             lineHeight = std::max(lineHeight, run.style.size);
         }
     }
-    if (!any) return {0, 0};
+    if (!any)
+        return {0, 0};
     endLine(text.fontSize_);
     return {widest, height};
 }

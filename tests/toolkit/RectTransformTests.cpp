@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/TestWorld.h"
+#include "support/UiTest.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
 #include "toolkit/ContentSizeFitter.h"
@@ -15,16 +15,11 @@ using engine::Rect;
 using engine::Vector2;
 using toolkit::RectTransform;
 
-class RectTransformTest : public testsupport::WorldTest {
+class RectTransformTest : public testsupport::UiTest {
 protected:
-    void SetUp() override {
-        canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<toolkit::Canvas>();
-    }
     RectTransform* Child(const char* name, RectTransform* parent) {
         return RectTransform::Create(name, parent->gameObject());
     }
-    RectTransform* canvas = nullptr;
 };
 
 TEST_F(RectTransformTest, RootCanvasCoversTheScreenInPixels) {
@@ -114,7 +109,8 @@ TEST_F(RectTransformTest, GridFillsRowsOfFixedColumns) {
     layout->set_spacing({10, 5});
     layout->set_constraint(toolkit::GridLayoutGroup::Constraint::FixedColumnCount);
     layout->set_constraintCount(3);
-    for (int i = 0; i < 5; ++i) Child("Cell", grid);
+    for (int i = 0; i < 5; ++i)
+        Child("Cell", grid);
     toolkit::Canvas::ForceUpdateCanvases();
     const Rect fifth = grid->gameObject()->GetChild(4)->GetComponent<RectTransform>()->worldRect();
     EXPECT_EQ(fifth, (Rect{110, 1280 - 85 - 80, 100, 80}));

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TestWorld.h"
 #include "support/UiTap.h"
+#include "support/UiTest.h"
 #include "toolkit/Button.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
@@ -26,29 +26,14 @@ using engine::GameObject;
 using engine::Vector2;
 using toolkit::RectTransform;
 
-class WidgetTest : public testsupport::WorldTest {
+class WidgetTest : public testsupport::UiTest {
 protected:
-    void SetUp() override {
-        canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<toolkit::Canvas>();
-    }
-    // A box at (x, y) from the bottom-left of its parent, with an image to catch rays.
-    RectTransform* Box(const char* name, GameObject* parent, float x, float y, float w, float h) {
-        RectTransform* rt = RectTransform::Create(name, parent);
-        rt->set_anchors({0, 0}, {0, 0});
-        rt->set_pivot({0, 0});
-        rt->set_sizeDelta({w, h});
-        rt->set_anchoredPosition({x, y});
-        rt->gameObject()->AddComponent<toolkit::Image>();
-        return rt;
-    }
     toolkit::Button* MakeButton(const char* name, GameObject* parent, int* clicks) {
         RectTransform* rt = Box(name, parent, 100, 100, 200, 80);
         auto* button = rt->gameObject()->AddComponent<toolkit::Button>();
         button->onClick.Add([clicks] { ++*clicks; });
         return button;
     }
-    RectTransform* canvas = nullptr;
 };
 
 TEST_F(WidgetTest, TapByPathReachesTheButton) {
@@ -124,9 +109,8 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOnUnlessSwitchOffIsAllowed) {
                            ->gameObject()
                            ->AddComponent<toolkit::Toggle>();
         toggle->set_group(group);
-        toggle->onValueChanged.Add([&changes, name](bool on) {
-            changes.push_back(std::string(name) + (on ? "+" : "-"));
-        });
+        toggle->onValueChanged.Add(
+            [&changes, name](bool on) { changes.push_back(std::string(name) + (on ? "+" : "-")); });
         toggles.push_back(toggle);
     }
     toggles[0]->set_isOn(true);
@@ -149,7 +133,9 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOnUnlessSwitchOffIsAllowed) {
 TEST_F(WidgetTest, InputFieldFiltersLimitsAndReportsEdits) {
     RectTransform* rt = Box("Name", canvas->gameObject(), 0, 600, 400, 80);
     auto* field = rt->gameObject()->AddComponent<toolkit::InputField>();
-    auto* label = RectTransform::Create("Text", rt->gameObject())->gameObject()->AddComponent<toolkit::Text>();
+    auto* label = RectTransform::Create("Text", rt->gameObject())
+                      ->gameObject()
+                      ->AddComponent<toolkit::Text>();
     field->set_textComponent(label);
     field->set_characterLimit(5);
     std::vector<std::string> changed, ended;
