@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/ScreenCapture.h"
+#include "support/RenderCheck.h"
 #include "support/TestWorld.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
@@ -27,17 +28,11 @@ using engine::Color;
 using engine::GameObject;
 using toolkit::RectTransform;
 
-RectTransform* Box(const char* name, GameObject* parent, float x, float y, float w, float h) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->set_anchors({0, 0}, {0, 0});
-    rt->set_pivot({0, 0});
-    rt->set_sizeDelta({w, h});
-    rt->set_anchoredPosition({x, y});
-    return rt;
-}
+using testsupport::RectAt;
 
-toolkit::Image* Fill(const char* name, GameObject* parent, float x, float y, float w, float h, Color c) {
-    auto* image = Box(name, parent, x, y, w, h)->gameObject()->AddComponent<toolkit::Image>();
+toolkit::Image* Fill(const char* name, GameObject* parent, float x, float y, float w, float h,
+                     Color c) {
+    auto* image = RectAt(name, parent, x, y, w, h)->gameObject()->AddComponent<toolkit::Image>();
     image->set_color(c);
     return image;
 }
@@ -52,7 +47,7 @@ toolkit::Image* Sliced(const char* name, GameObject* parent, float x, float y, f
 
 toolkit::Text* Label(const char* name, GameObject* parent, float x, float y, float w, float h,
                      std::string text, float size, Color c) {
-    auto* label = Box(name, parent, x, y, w, h)->gameObject()->AddComponent<toolkit::Text>();
+    auto* label = RectAt(name, parent, x, y, w, h)->gameObject()->AddComponent<toolkit::Text>();
     label->set_text(std::move(text));
     label->set_fontSize(size);
     label->set_color(c);
@@ -65,7 +60,8 @@ toolkit::SpritePtr PanelSprite() {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const int edge = std::min(std::min(x, 63 - x), std::min(y, 63 - y));
-            if (edge < 4) texture->SetPixel(x, y, {1, 1, 1, edge / 4.0f});
+            if (edge < 4)
+                texture->SetPixel(x, y, {1, 1, 1, edge / 4.0f});
         }
     return toolkit::Sprite::Create(texture, {0, 0, 64, 64}, {16, 16, 16, 16});
 }
@@ -85,24 +81,30 @@ void BuildBusyScreen() {
     canvas->AddComponent<toolkit::Canvas>();
 
     Fill("Background", canvas, 0, 0, 720, 1280, {0.12f, 0.16f, 0.3f, 1});
-    GameObject* header = Sliced("Header", canvas, 0, 1130, 720, 150, panel, {0.2f, 0.3f, 0.6f, 1})->gameObject();
-    Label("Title", header, 40, 40, 640, 80, "<b>Games</b> <size=70%>(12 waiting)</size>", 56, Color::white());
+    GameObject* header =
+        Sliced("Header", canvas, 0, 1130, 720, 150, panel, {0.2f, 0.3f, 0.6f, 1})->gameObject();
+    Label("Title", header, 40, 40, 640, 80, "<b>Games</b> <size=70%>(12 waiting)</size>", 56,
+          Color::white());
 
-    RectTransform* viewport = Box("Viewport", canvas, 0, 160, 720, 960);
+    RectTransform* viewport = RectAt("Viewport", canvas, 0, 160, 720, 960);
     viewport->gameObject()->AddComponent<toolkit::RectMask2D>();
-    GameObject* content = Box("Content", viewport->gameObject(), 0, -200, 720, 1400)->gameObject();
+    GameObject* content =
+        RectAt("Content", viewport->gameObject(), 0, -200, 720, 1400)->gameObject();
     for (int row = 0; row < 12; ++row) {
         const std::string name = "Row" + std::to_string(row);
-        GameObject* item = Sliced(name.c_str(), content, 20, 1400 - (row + 1) * 116.0f, 680, 108, panel,
-                                  {0.95f, 0.95f, 1, 1})->gameObject();
+        GameObject* item = Sliced(name.c_str(), content, 20, 1400 - (row + 1) * 116.0f, 680, 108,
+                                  panel, {0.95f, 0.95f, 1, 1})
+                               ->gameObject();
         Fill("AvatarFrame", item, 12, 10, 88, 88, {0.1f, 0.1f, 0.2f, 1});
         Fill("Avatar", item, 16, 14, 80, 80, Color::white())->set_sprite(avatar);
         Label("Name", item, 116, 54, 380, 44, "<b>Player " + std::to_string(row + 1) + "</b>", 30,
               {0.1f, 0.1f, 0.2f, 1});
         Label("Topic", item, 116, 12, 380, 40,
-              "Topic: <i>World history</i> <color=#CC3333>" + std::to_string(row * 7 % 60) + "s left</color>",
+              "Topic: <i>World history</i> <color=#CC3333>" + std::to_string(row * 7 % 60) +
+                  "s left</color>",
               22, {0.3f, 0.3f, 0.4f, 1});
-        GameObject* button = Sliced("Play", item, 520, 24, 144, 60, panel, {0.2f, 0.7f, 0.3f, 1})->gameObject();
+        GameObject* button =
+            Sliced("Play", item, 520, 24, 144, 60, panel, {0.2f, 0.7f, 0.3f, 1})->gameObject();
         Label("Label", button, 0, 0, 144, 60, "<b>PLAY</b>", 26, Color::white())
             ->set_alignment(toolkit::TextAnchor::MiddleCenter);
     }
@@ -110,14 +112,16 @@ void BuildBusyScreen() {
     GameObject* nav = Fill("NavBar", canvas, 0, 0, 720, 150, {0.08f, 0.1f, 0.2f, 1})->gameObject();
     static const char* const tabs[] = {"Home", "Games", "Shop", "Ranks", "Chat"};
     for (int i = 0; i < 5; ++i) {
-        GameObject* tab = Fill(tabs[i], nav, 14 + i * 140.0f, 20, 130, 110, {0.2f, 0.25f, 0.45f, 1})->gameObject();
+        GameObject* tab = Fill(tabs[i], nav, 14 + i * 140.0f, 20, 130, 110, {0.2f, 0.25f, 0.45f, 1})
+                              ->gameObject();
         Fill("Icon", tab, 35, 40, 60, 60, Color::white())->set_sprite(avatar);
         Label("Label", tab, 0, 4, 130, 32, tabs[i], 20, Color::white())
             ->set_alignment(toolkit::TextAnchor::MiddleCenter);
     }
 
     GameObject* overlay = Fill("Overlay", canvas, 0, 0, 720, 1280, {0, 0, 0, 0.6f})->gameObject();
-    GameObject* popup = Sliced("Popup", overlay, 80, 400, 560, 480, panel, {1, 1, 1, 1})->gameObject();
+    GameObject* popup =
+        Sliced("Popup", overlay, 80, 400, 560, 480, panel, {1, 1, 1, 1})->gameObject();
     popup->AddComponent<toolkit::CanvasGroup>()->set_alpha(0.9f);
     Label("Title", popup, 40, 360, 480, 80, "<b>Out of coins!</b>", 40, {0.1f, 0.1f, 0.2f, 1})
         ->set_alignment(toolkit::TextAnchor::MiddleCenter);
@@ -129,13 +133,21 @@ void BuildBusyScreen() {
     Sliced("Shop", popup, 300, 40, 220, 80, panel, {0.9f, 0.6f, 0.2f, 1});
 }
 
-void BM_BusyScreenFrame(benchmark::State& state) {
+// The busy screen in a fresh world, laid out by one frame.
+struct BusyScreen {
     testsupport::TestWorld world;
-    engine::Debug::SetConsoleOutput(false);
-    engine::Screen::SetResolution(720, 1280);
-    BuildBusyScreen();
-    world.RunFrames(1);
-    engine::Texture frame(720, 1280);
+    engine::Texture frame{720, 1280};
+    BusyScreen() {
+        engine::Debug::SetConsoleOutput(false);
+        engine::Screen::SetResolution(720, 1280);
+        BuildBusyScreen();
+        world.RunFrames(1);
+    }
+};
+
+void BM_BusyScreenFrame(benchmark::State& state) {
+    BusyScreen screen;
+    engine::Texture& frame = screen.frame;
     for (auto _ : state) {
         engine::ScreenCapture::PaintScreen(frame);
         benchmark::DoNotOptimize(frame.data());
@@ -145,18 +157,14 @@ void BM_BusyScreenFrame(benchmark::State& state) {
 BENCHMARK(BM_BusyScreenFrame)->Unit(benchmark::kMillisecond);
 
 void BM_BusyScreenDrawOnly(benchmark::State& state) {
-    testsupport::TestWorld world;
-    engine::Debug::SetConsoleOutput(false);
-    engine::Screen::SetResolution(720, 1280);
-    BuildBusyScreen();
-    world.RunFrames(1);
-    engine::Texture frame(720, 1280);
-    GameObject* canvas = world.world().Find("Canvas");
+    BusyScreen screen;
+    engine::Texture& frame = screen.frame;
+    GameObject* canvas = screen.world.world().Find("Canvas");
     for (auto _ : state) {
         frame.Fill(Color::black());
         toolkit::Rasterizer rasterizer(frame);
-        toolkit::CanvasRenderer::DrawTree(canvas, toolkit::WorldToPixels::Fit({0, 0, 720, 1280}, 720, 1280),
-                                          rasterizer);
+        toolkit::CanvasRenderer::DrawTree(
+            canvas, toolkit::WorldToPixels::Fit({0, 0, 720, 1280}, 720, 1280), rasterizer);
         benchmark::DoNotOptimize(frame.data());
     }
     state.SetLabel("720x1280, drawing only");

@@ -12,12 +12,15 @@
 
 namespace {
 // Rounds to the nearest whole number, halves to even.
-int RoundEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundEven(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 }  // namespace
 
 void ScreenshotManager::Awake() {
     _canvas = gameObject()->GetComponent<toolkit::Canvas>();
-    if (!_canvas) _canvas = gameObject()->AddComponent<toolkit::Canvas>();
+    if (!_canvas)
+        _canvas = gameObject()->AddComponent<toolkit::Canvas>();
     _canvasRectTransform = toolkit::RectTransform::Of(gameObject());
 }
 
@@ -41,14 +44,17 @@ void ScreenshotManager::CreateScreenshot(toolkit::RectTransform* rt,
 
 engine::Routine ScreenshotManager::CaptureRoutine() {
     for (const auto& canvas : _canvasesToHide)
-        if (canvas) canvas->set_enabled(false);
+        if (canvas)
+            canvas->set_enabled(false);
 
     // The whole area must fit the canvas: shrink by the larger overflow.
     const engine::Rect canvasRect = _canvasRectTransform->rect();
     const engine::Rect area = _areaRectTransform->rect();
     float scale = 1;
-    if (area.width > canvasRect.width) scale = canvasRect.width / area.width;
-    if (area.height > canvasRect.height) scale = std::min(scale, canvasRect.height / area.height);
+    if (area.width > canvasRect.width)
+        scale = canvasRect.width / area.width;
+    if (area.height > canvasRect.height)
+        scale = std::min(scale, canvasRect.height / area.height);
     _targetRT->set_localScale({scale, scale, scale});
 
     _canvas->set_renderMode(toolkit::Canvas::RenderMode::ScreenSpaceCamera);
@@ -61,7 +67,8 @@ engine::Routine ScreenshotManager::CaptureRoutine() {
 
 void ScreenshotManager::TakePicture(float k) {
     engine::Camera* camera = engine::Camera::main();
-    if (camera == nullptr) return;
+    if (camera == nullptr)
+        return;
 
     const int screenWidth = engine::Screen::width();
     const int screenHeight = engine::Screen::height();
@@ -108,8 +115,9 @@ void ScreenshotManager::TakePicture(float k) {
             const engine::Color black = overBlack->GetPixel(x, y);
             const engine::Color white = overWhite->GetPixel(x, y);
             const float a = black.r - white.r + 1;
-            result->SetPixel(x, y, a != 0 ? engine::Color{black.r / a, black.g / a, black.b / a, a}
-                                          : engine::Color::clear());
+            result->SetPixel(x, y,
+                             a != 0 ? engine::Color{black.r / a, black.g / a, black.b / a, a}
+                                    : engine::Color::clear());
         }
     result->Apply();
 
@@ -123,12 +131,14 @@ void ScreenshotManager::TakePicture(float k) {
 
     TextureReady onComplete = std::move(_onTextureReady);
     _onTextureReady = nullptr;
-    if (onComplete) onComplete(result);
+    if (onComplete)
+        onComplete(result);
 }
 
 void ScreenshotManager::Restore() {
     for (const auto& canvas : _canvasesToHide)
-        if (canvas) canvas->set_enabled(true);
+        if (canvas)
+            canvas->set_enabled(true);
     _canvas->set_renderMode(toolkit::Canvas::RenderMode::ScreenSpaceOverlay);
     if (toolkit::RectTransform* rt = _targetRT.get()) {
         rt->gameObject()->SetParent(_initialParent.get(), false);

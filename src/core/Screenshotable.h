@@ -7,7 +7,12 @@
 // It has no behaviour of its own; nothing reads its settings yet.
 class Screenshotable : public engine::Component {
 public:
-    enum class Positioning { FullScreen = 0, Original = 1, VerticalOffset = 2, HorizontalOffset = 3 };
+    enum class Positioning {
+        FullScreen = 0,
+        Original = 1,
+        VerticalOffset = 2,
+        HorizontalOffset = 3
+    };
 
     Positioning positioning() const { return _positioning; }
     void set_positioning(Positioning positioning) { _positioning = positioning; }

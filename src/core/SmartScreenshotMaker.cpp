@@ -18,11 +18,14 @@ void SmartScreenshotMaker::Capture(TextureReady callback) {
     Capture();
 }
 
-void SmartScreenshotMaker::Capture() { StartRoutine(CaptureRoutine()); }
+void SmartScreenshotMaker::Capture() {
+    StartRoutine(CaptureRoutine());
+}
 
 engine::Routine SmartScreenshotMaker::CaptureRoutine() {
     for (const auto& object : _objectsToHide)
-        if (object) object->SetActive(false);
+        if (object)
+            object->SetActive(false);
     co_await engine::WaitForEndOfFrame{};
 
     engine::TexturePtr screen = engine::ScreenCapture::CaptureScreenshotAsTexture();
@@ -36,8 +39,8 @@ engine::Routine SmartScreenshotMaker::CaptureRoutine() {
                              static_cast<float>(static_cast<int>(bounds.size.x)),
                              static_cast<float>(static_cast<int>(bounds.size.y))};
     // A picture without transparency: every pixel is opaque.
-    auto picture = std::make_shared<engine::Texture>(static_cast<int>(box.width),
-                                                     static_cast<int>(box.height), engine::Color::black());
+    auto picture = std::make_shared<engine::Texture>(
+        static_cast<int>(box.width), static_cast<int>(box.height), engine::Color::black());
     picture->CopyBlock(*screen, block, 0, 0);
     for (int y = 0; y < picture->height(); ++y)
         for (int x = 0; x < picture->width(); ++x) {
@@ -47,8 +50,10 @@ engine::Routine SmartScreenshotMaker::CaptureRoutine() {
         }
     picture->Apply();
     screen.reset();
-    if (OnTextureReady) OnTextureReady(picture);
+    if (OnTextureReady)
+        OnTextureReady(picture);
 
     for (const auto& object : _objectsToHide)
-        if (object) object->SetActive(true);
+        if (object)
+            object->SetActive(true);
 }

@@ -11,14 +11,17 @@ ScreenCapture::Painter& ThePainter() {
 }
 }  // namespace
 
-void ScreenCapture::SetPainter(Painter painter) { ThePainter() = std::move(painter); }
+void ScreenCapture::SetPainter(Painter painter) {
+    ThePainter() = std::move(painter);
+}
 
 void ScreenCapture::PaintScreen(Texture& target) {
     if (target.width() != Screen::width() || target.height() != Screen::height())
         target.Resize(Screen::width(), Screen::height(), Color::black());
     else
         target.Fill(Color::black());
-    if (ThePainter()) ThePainter()(target);
+    if (ThePainter())
+        ThePainter()(target);
 }
 
 TexturePtr ScreenCapture::CaptureScreenshotAsTexture() {

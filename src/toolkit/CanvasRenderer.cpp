@@ -42,7 +42,8 @@ engine::Rect Shrink(Rect r, float left, float bottom, float right, float top) {
 // The rectangle of a preserved aspect: the sprite's shape, fitted inside and
 // placed by the pivot, as the engine does.
 Rect PreserveAspect(Rect rect, Vector2 spriteSize, Vector2 pivot) {
-    if (spriteSize.x <= 0 || spriteSize.y <= 0 || rect.width <= 0 || rect.height <= 0) return rect;
+    if (spriteSize.x <= 0 || spriteSize.y <= 0 || rect.width <= 0 || rect.height <= 0)
+        return rect;
     const float spriteAspect = spriteSize.x / spriteSize.y;
     const float rectAspect = rect.width / rect.height;
     if (spriteAspect > rectAspect) {
@@ -67,7 +68,8 @@ Vector2 Rotate(Vector2 v, float degrees) {
 // rectangle's unit square (so that the sweep follows a stretched image).
 Rasterizer::LocalMask RadialMask(const Image& image, Rect rect) {
     const float amount = image.fillAmount();
-    if (amount >= 1) return {};
+    if (amount >= 1)
+        return {};
     const bool clockwise = image.fillClockwise();
     const int origin = image.fillOrigin();
     Vector2 pivot{0.5f, 0.5f};
@@ -103,12 +105,14 @@ Rasterizer::LocalMask RadialMask(const Image& image, Rect rect) {
         const float cross = start.x * p.y - start.y * p.x;
         const float dot = start.x * p.x + start.y * p.y;
         float angle = std::atan2(clockwise ? -cross : cross, dot);
-        if (angle < 0) angle += 2 * engine::mathf::PI;
+        if (angle < 0)
+            angle += 2 * engine::mathf::PI;
         return angle < limit;
     };
 }
 
-void DrawSliced(Rasterizer& r, const LocalToPixels& m, Rect rect, const Sprite& sprite, Color color) {
+void DrawSliced(Rasterizer& r, const LocalToPixels& m, Rect rect, const Sprite& sprite,
+                Color color) {
     const SpriteBorder b = sprite.border();
     const Rect sr = sprite.rect();
     // Borders larger than the rectangle shrink in proportion.
@@ -128,9 +132,11 @@ void DrawSliced(Rasterizer& r, const LocalToPixels& m, Rect rect, const Sprite& 
         }
 }
 
-void DrawTiled(Rasterizer& r, const LocalToPixels& m, Rect rect, const Sprite& sprite, Color color) {
+void DrawTiled(Rasterizer& r, const LocalToPixels& m, Rect rect, const Sprite& sprite,
+               Color color) {
     const Rect sr = sprite.rect();
-    if (sr.width < 1 || sr.height < 1) return;
+    if (sr.width < 1 || sr.height < 1)
+        return;
     for (float y = rect.y; y < rect.yMax(); y += sr.height)
         for (float x = rect.x; x < rect.xMax(); x += sr.width) {
             const float w = std::min(sr.width, rect.xMax() - x);
@@ -143,7 +149,8 @@ void DrawFilled(Rasterizer& r, const LocalToPixels& m, Rect rect, const Image& i
     const Sprite* sprite = image.sprite().get();
     Rect texels = sprite != nullptr ? sprite->rect() : Rect{};
     const float amount = image.fillAmount();
-    if (amount <= 0) return;
+    if (amount <= 0)
+        return;
     const bool reversed = image.fillOrigin() == 1;
     if (image.fillMethod() == Image::FillMethod::Horizontal) {
         const float cut = rect.width * (1 - amount), texCut = texels.width * (1 - amount);
@@ -154,10 +161,10 @@ void DrawFilled(Rasterizer& r, const LocalToPixels& m, Rect rect, const Image& i
         rect = reversed ? Shrink(rect, 0, cut, 0, 0) : Shrink(rect, 0, 0, 0, cut);
         texels = reversed ? Shrink(texels, 0, texCut, 0, 0) : Shrink(texels, 0, 0, 0, texCut);
     }
-    const Rasterizer::LocalMask keep =
-        image.fillMethod() == Image::FillMethod::Horizontal || image.fillMethod() == Image::FillMethod::Vertical
-            ? Rasterizer::LocalMask{}
-            : RadialMask(image, rect);
+    const Rasterizer::LocalMask keep = image.fillMethod() == Image::FillMethod::Horizontal ||
+                                               image.fillMethod() == Image::FillMethod::Vertical
+                                           ? Rasterizer::LocalMask{}
+                                           : RadialMask(image, rect);
     if (sprite != nullptr && sprite->texture())
         r.DrawTexture(m, rect, *sprite->texture(), texels, color, keep);
     else
@@ -174,7 +181,8 @@ void DrawImage(Image& image, DrawContext& ctx) {
     RectTransform* rt = image.rectTransform();
     Rect rect = rt->rect();
     const Color color = DrawColor(image);
-    if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+    if (color.a <= 0 || rect.width <= 0 || rect.height <= 0)
+        return;
     const LocalToPixels m = ctx.mapping.ForRect(rect, rt->GetWorldCorners());
     const Sprite* sprite = image.sprite().get();
     if (sprite == nullptr || !sprite->texture()) {
@@ -195,7 +203,8 @@ void DrawImage(Image& image, DrawContext& ctx) {
             DrawTiled(ctx.rasterizer, m, rect, *sprite, color);
             return;
         case Image::Type::Filled:
-            if (image.preserveAspect()) rect = PreserveAspect(rect, sprite->size(), rt->pivot());
+            if (image.preserveAspect())
+                rect = PreserveAspect(rect, sprite->size(), rt->pivot());
             DrawFilled(ctx.rasterizer, m, rect, image, color);
             return;
         case Image::Type::Simple:
@@ -210,7 +219,8 @@ void DrawRawImage(RawImage& image, DrawContext& ctx) {
     RectTransform* rt = image.rectTransform();
     const Rect rect = rt->rect();
     const Color color = DrawColor(image);
-    if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+    if (color.a <= 0 || rect.width <= 0 || rect.height <= 0)
+        return;
     const LocalToPixels m = ctx.mapping.ForRect(rect, rt->GetWorldCorners());
     const engine::Texture* texture = image.texture().get();
     if (texture == nullptr) {
@@ -228,7 +238,8 @@ void DrawText(Text& text, DrawContext& ctx) {
     RectTransform* rt = text.rectTransform();
     const Rect rect = rt->rect();
     const float groupAlpha = CanvasGroup::EffectiveAlpha(text.gameObject());
-    if (groupAlpha <= 0 || text.text().empty()) return;
+    if (groupAlpha <= 0 || text.text().empty())
+        return;
     const LocalToPixels m = ctx.mapping.ForRect(rect, rt->GetWorldCorners());
     const TextLayout layout(text.runs(), TextLayoutSettings::Of(text), rect, m.PixelsPerUnit());
     layout.Draw(ctx.rasterizer, m, groupAlpha);
@@ -236,8 +247,10 @@ void DrawText(Text& text, DrawContext& ctx) {
 
 void DrawGraphics(GameObject* go, DrawContext& ctx, bool hideMaskGraphic) {
     for (const auto& component : go->components()) {
-        if (component->IsDestroyed() || !component->enabled()) continue;
-        if (hideMaskGraphic && dynamic_cast<Graphic*>(component.get()) != nullptr) continue;
+        if (component->IsDestroyed() || !component->enabled())
+            continue;
+        if (hideMaskGraphic && dynamic_cast<Graphic*>(component.get()) != nullptr)
+            continue;
         if (auto* image = dynamic_cast<Image*>(component.get()))
             DrawImage(*image, ctx);
         else if (auto* raw = dynamic_cast<RawImage*>(component.get()))
@@ -260,25 +273,32 @@ PixelBox PixelsOf(RectTransform* rt, const WorldToPixels& mapping) {
 }
 
 void DrawNode(GameObject* go, DrawContext& ctx, bool isBatchRoot) {
-    if (!go->activeSelf()) return;
+    if (!go->activeSelf())
+        return;
     if (auto* canvas = go->GetComponent<Canvas>()) {
-        if (!canvas->enabled()) return;
+        if (!canvas->enabled())
+            return;
         // A nested canvas that sorts on its own is drawn in its own turn.
-        if (!isBatchRoot && canvas->overrideSorting()) return;
+        if (!isBatchRoot && canvas->overrideSorting())
+            return;
     }
     Mask* mask = go->GetComponent<Mask>();
-    if (mask != nullptr && !mask->enabled()) mask = nullptr;
+    if (mask != nullptr && !mask->enabled())
+        mask = nullptr;
     RectMask2D* rectMask = go->GetComponent<RectMask2D>();
     const bool clips = mask != nullptr || (rectMask != nullptr && rectMask->enabled());
     DrawGraphics(go, ctx, mask != nullptr && !mask->showMaskGraphic());
     const PixelBox outerClip = ctx.rasterizer.clip();
     if (clips) {
         const PixelBox inner = PixelsOf(RectTransform::Of(go), ctx.mapping).Intersect(outerClip);
-        if (inner.IsEmpty()) return;
+        if (inner.IsEmpty())
+            return;
         ctx.rasterizer.set_clip(inner);
     }
-    for (std::size_t i = 0; i < go->childCount(); ++i) DrawNode(go->GetChild(i), ctx, false);
-    if (clips) ctx.rasterizer.set_clip(outerClip);
+    for (std::size_t i = 0; i < go->childCount(); ++i)
+        DrawNode(go->GetChild(i), ctx, false);
+    if (clips)
+        ctx.rasterizer.set_clip(outerClip);
 }
 
 // The canvases that draw as a batch of their own: roots and nested canvases
@@ -286,10 +306,13 @@ void DrawNode(GameObject* go, DrawContext& ctx, bool isBatchRoot) {
 std::vector<Canvas*> CanvasBatches() {
     std::vector<Canvas*> batches;
     engine::World* world = engine::World::Current();
-    if (world == nullptr) return batches;
+    if (world == nullptr)
+        return batches;
     for (Canvas* canvas : world->FindObjectsOfType<Canvas>()) {
-        if (!canvas->isActiveAndEnabled() || !Canvas::IsShownUnderCanvases(canvas->gameObject())) continue;
-        if (canvas->isRootCanvas() || canvas->overrideSorting()) batches.push_back(canvas);
+        if (!canvas->isActiveAndEnabled() || !Canvas::IsShownUnderCanvases(canvas->gameObject()))
+            continue;
+        if (canvas->isRootCanvas() || canvas->overrideSorting())
+            batches.push_back(canvas);
     }
     std::stable_sort(batches.begin(), batches.end(), [](Canvas* a, Canvas* b) {
         return a->EffectiveSortingOrder() < b->EffectiveSortingOrder();
@@ -300,7 +323,8 @@ std::vector<Canvas*> CanvasBatches() {
 // The camera a batch draws through; none for overlay drawing.
 engine::Camera* CameraOf(Canvas* batch) {
     Canvas* root = batch->rootCanvas();
-    if (root->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay) return nullptr;
+    if (root->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay)
+        return nullptr;
     return root->worldCamera();
 }
 
@@ -314,27 +338,30 @@ void DrawBatches(engine::Camera* camera, engine::Texture& target) {
     const WorldToPixels mapping = ScreenMapping(target);
     Rasterizer rasterizer(target);
     for (Canvas* batch : CanvasBatches())
-        if (CameraOf(batch) == camera) CanvasRenderer::DrawTree(batch->gameObject(), mapping, rasterizer);
+        if (CameraOf(batch) == camera)
+            CanvasRenderer::DrawTree(batch->gameObject(), mapping, rasterizer);
 }
 
 }  // namespace
 
 void CanvasRenderer::Install() {
-    engine::Camera::SetPainter([](engine::Camera& camera, engine::Texture& target) {
-        PaintCamera(camera, target);
-    });
+    engine::Camera::SetPainter(
+        [](engine::Camera& camera, engine::Texture& target) { PaintCamera(camera, target); });
     engine::ScreenCapture::SetPainter([](engine::Texture& target) { PaintScreen(target); });
     TextLayout::InstallMeasurer();
 }
 
-void CanvasRenderer::DrawTree(GameObject* root, const WorldToPixels& mapping, Rasterizer& rasterizer) {
-    if (root == nullptr) return;
+void CanvasRenderer::DrawTree(GameObject* root, const WorldToPixels& mapping,
+                              Rasterizer& rasterizer) {
+    if (root == nullptr)
+        return;
     DrawContext ctx{mapping, rasterizer};
     DrawNode(root, ctx, true);
 }
 
 void CanvasRenderer::PaintCamera(engine::Camera& camera, engine::Texture& target) {
-    if (!paintingScreen) Canvas::ForceUpdateCanvases();
+    if (!paintingScreen)
+        Canvas::ForceUpdateCanvases();
     DrawBatches(&camera, target);
 }
 
@@ -343,22 +370,26 @@ void CanvasRenderer::PaintScreen(engine::Texture& target) {
     // The layout is done once for the cameras and the overlay together.
     paintingScreen = true;
     for (engine::Camera* camera : engine::Camera::allCameras())
-        if (!camera->targetTexture()) camera->RenderInto(target);
+        if (!camera->targetTexture())
+            camera->RenderInto(target);
     paintingScreen = false;
     DrawBatches(nullptr, target);
 }
 
 void CanvasRenderer::PaintSubtree(GameObject* root, engine::Texture& target) {
-    if (root == nullptr) return;
+    if (root == nullptr)
+        return;
     Canvas::ForceUpdateCanvases();
     RectTransform* rt = root->GetComponent<RectTransform>();
-    const WorldToPixels mapping = rt != nullptr ? WorldToPixels::Fit(rt->worldRect(), target.width(), target.height())
-                                                : ScreenMapping(target);
+    const WorldToPixels mapping =
+        rt != nullptr ? WorldToPixels::Fit(rt->worldRect(), target.width(), target.height())
+                      : ScreenMapping(target);
     Rasterizer rasterizer(target);
     DrawTree(root, mapping, rasterizer);
 }
 
-engine::TexturePtr CanvasRenderer::RenderToTexture(GameObject* root, int width, int height, Color clear) {
+engine::TexturePtr CanvasRenderer::RenderToTexture(GameObject* root, int width, int height,
+                                                   Color clear) {
     auto texture = std::make_shared<engine::Texture>(width, height, clear);
     PaintSubtree(root, *texture);
     return texture;

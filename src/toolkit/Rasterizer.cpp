@@ -15,12 +15,15 @@ inline int Div255(int x) {
     return (x + (x >> 8)) >> 8;
 }
 
-inline int ToByte(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+inline int ToByte(float v) {
+    return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 // Source over, straight alpha. The opaque-target case is the common one (a
 // screen or a camera target cleared to a solid colour) and needs no division.
 inline void Blend(std::uint8_t* d, int r, int g, int b, int a) {
-    if (a <= 0) return;
+    if (a <= 0)
+        return;
     if (a >= 255) {
         d[0] = static_cast<std::uint8_t>(r);
         d[1] = static_cast<std::uint8_t>(g);
@@ -37,7 +40,8 @@ inline void Blend(std::uint8_t* d, int r, int g, int b, int a) {
     }
     const int keep = Div255(da * (255 - a));
     const int outA = a + keep;
-    if (outA <= 0) return;
+    if (outA <= 0)
+        return;
     d[0] = static_cast<std::uint8_t>((r * a + d[0] * keep + outA / 2) / outA);
     d[1] = static_cast<std::uint8_t>((g * a + d[1] * keep + outA / 2) / outA);
     d[2] = static_cast<std::uint8_t>((b * a + d[2] * keep + outA / 2) / outA);
@@ -47,7 +51,8 @@ inline void Blend(std::uint8_t* d, int r, int g, int b, int a) {
 // Narrows [lo, hi) to the i for which 0 <= base + step * i < 1.
 inline void NarrowToUnit(float base, float step, int& lo, int& hi) {
     if (step == 0) {
-        if (base < 0 || base >= 1) hi = lo;
+        if (base < 0 || base >= 1)
+            hi = lo;
         return;
     }
     if (step > 0) {
@@ -78,7 +83,8 @@ struct TexelBlock {
         y0 = std::clamp(y0, minRow, maxRow);
         const std::uint8_t* p00 = At(x0, y0);
         if (wx == 0 && wy == 0) {
-            for (int c = 0; c < 4; ++c) out[c] = p00[c];
+            for (int c = 0; c < 4; ++c)
+                out[c] = p00[c];
             return;
         }
         const std::uint8_t* p10 = At(x1, y0);
@@ -94,7 +100,8 @@ struct TexelBlock {
         return pixels + (static_cast<std::size_t>(row) * width + x) * 4;
     }
     std::size_t texelCount() const {
-        return static_cast<std::size_t>(maxX - minX + 1) * static_cast<std::size_t>(maxRow - minRow + 1);
+        return static_cast<std::size_t>(maxX - minX + 1) *
+               static_cast<std::size_t>(maxRow - minRow + 1);
     }
     // Whether every texel of the block is the same; the centre of a panel
     // sprite usually is, and is then drawn as a plain fill.
@@ -106,7 +113,8 @@ struct TexelBlock {
             for (int x = minX; x <= maxX; ++x, p += 4) {
                 std::uint32_t texel;
                 std::memcpy(&texel, p, 4);
-                if (texel != first) return false;
+                if (texel != first)
+                    return false;
             }
         }
         return true;
@@ -124,9 +132,10 @@ struct ColumnSample {
 // The common case of an unrotated picture: columns and rows sample
 // independently, so their texel positions are worked out once.
 template <typename Block, typename Span>
-void DrawAxisAligned(engine::Texture& target, const Span& span, const Block& block, engine::Rect texels,
-                     float top, int cr, int cg, int cb, int ca) {
-    if (span.x0 >= span.x1 || span.y0 >= span.y1) return;
+void DrawAxisAligned(engine::Texture& target, const Span& span, const Block& block,
+                     engine::Rect texels, float top, int cr, int cg, int cb, int ca) {
+    if (span.x0 >= span.x1 || span.y0 >= span.y1)
+        return;
     std::vector<ColumnSample> columns(static_cast<std::size_t>(span.x1 - span.x0));
     bool anyBetween = false;
     for (int i = span.x0; i < span.x1; ++i) {
@@ -155,7 +164,8 @@ void DrawAxisAligned(engine::Texture& target, const Span& span, const Block& blo
         if (wy == 0 && !anyBetween) {
             for (int i = span.x0; i < span.x1; ++i, d += 4, ++column) {
                 const std::uint8_t* p = r0 + column->offset0;
-                Blend(d, Div255(p[0] * cr), Div255(p[1] * cg), Div255(p[2] * cb), Div255(p[3] * ca));
+                Blend(d, Div255(p[0] * cr), Div255(p[1] * cg), Div255(p[2] * cb),
+                      Div255(p[3] * ca));
             }
             continue;
         }
@@ -176,20 +186,26 @@ void DrawAxisAligned(engine::Texture& target, const Span& span, const Block& blo
     }
 }
 
-Rasterizer::Rasterizer(engine::Texture& target) : target_(target) { ResetClip(); }
+Rasterizer::Rasterizer(engine::Texture& target) : target_(target) {
+    ResetClip();
+}
 
 void Rasterizer::set_clip(PixelBox box) {
     clip_ = box.Intersect({0, 0, target_.width(), target_.height()});
 }
 
-void Rasterizer::ResetClip() { clip_ = {0, 0, target_.width(), target_.height()}; }
+void Rasterizer::ResetClip() {
+    clip_ = {0, 0, target_.width(), target_.height()};
+}
 
 template <typename Shade>
 void Rasterizer::Scan(const LocalToPixels& m, engine::Rect rect, const LocalMask& keep,
                       Shade&& shade) {
-    if (rect.width <= 0 || rect.height <= 0) return;
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
     const float det = m.axisX.x * m.axisY.y - m.axisY.x * m.axisX.y;
-    if (std::fabs(det) < 1e-12f) return;
+    if (std::fabs(det) < 1e-12f)
+        return;
     // Pixel -> local is the inverse of the affine map; fold in the step to u, v in [0, 1).
     const float ixx = m.axisY.y / det, ixy = -m.axisY.x / det;
     const float iyx = -m.axisX.y / det, iyy = m.axisX.x / det;
@@ -199,16 +215,20 @@ void Rasterizer::Scan(const LocalToPixels& m, engine::Rect rect, const LocalMask
     const float vBase = (-(iyx * m.origin.x + iyy * m.origin.y) - rect.y) / rect.height;
 
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (engine::Vector2 corner : {engine::Vector2{rect.x, rect.y}, {rect.xMax(), rect.y},
-                                   {rect.x, rect.yMax()}, {rect.xMax(), rect.yMax()}}) {
+    for (engine::Vector2 corner : {engine::Vector2{rect.x, rect.y},
+                                   {rect.xMax(), rect.y},
+                                   {rect.x, rect.yMax()},
+                                   {rect.xMax(), rect.yMax()}}) {
         const engine::Vector2 p = m.Apply(corner);
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    const PixelBox box = PixelBox{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
-                                  static_cast<int>(std::ceil(maxX)), static_cast<int>(std::ceil(maxY))}
-                             .Intersect(clip_);
-    if (box.IsEmpty()) return;
+    const PixelBox box =
+        PixelBox{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                 static_cast<int>(std::ceil(maxX)), static_cast<int>(std::ceil(maxY))}
+            .Intersect(clip_);
+    if (box.IsEmpty())
+        return;
 
     std::uint8_t* pixels = target_.data();
     const int width = target_.width();
@@ -224,15 +244,18 @@ void Rasterizer::Scan(const LocalToPixels& m, engine::Rect rect, const LocalMask
             const float fi = static_cast<float>(i);
             const float u = std::clamp(uRow + uPerX * fi, 0.0f, 0.99999f);
             const float v = std::clamp(vRow + vPerX * fi, 0.0f, 0.99999f);
-            if (keep && !keep({rect.x + u * rect.width, rect.y + v * rect.height})) continue;
+            if (keep && !keep({rect.x + u * rect.width, rect.y + v * rect.height}))
+                continue;
             shade(row + static_cast<std::size_t>(i) * 4, u, v);
         }
     }
 }
 
 bool Rasterizer::AxisAligned(const LocalToPixels& m, engine::Rect rect, AxisSpan& span) const {
-    if (m.axisX.y != 0 || m.axisY.x != 0 || m.axisX.x == 0 || m.axisY.y == 0) return false;
-    if (rect.width <= 0 || rect.height <= 0) return false;
+    if (m.axisX.y != 0 || m.axisY.x != 0 || m.axisX.x == 0 || m.axisY.y == 0)
+        return false;
+    if (rect.width <= 0 || rect.height <= 0)
+        return false;
     // u = (pixel x - left) / width in pixels, and the same for v along y.
     const float left = m.origin.x + m.axisX.x * rect.x;
     const float bottom = m.origin.y + m.axisY.y * rect.y;
@@ -247,7 +270,8 @@ bool Rasterizer::AxisAligned(const LocalToPixels& m, engine::Rect rect, AxisSpan
 }
 
 void Rasterizer::FillSpan(const AxisSpan& span, int r, int g, int b, int a) {
-    if (a <= 0) return;
+    if (a <= 0)
+        return;
     const int width = target_.width();
     const std::uint8_t opaque[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                                     static_cast<std::uint8_t>(b), 255};
@@ -256,17 +280,20 @@ void Rasterizer::FillSpan(const AxisSpan& span, int r, int g, int b, int a) {
     for (int j = span.y0; j < span.y1; ++j) {
         std::uint8_t* d = target_.data() + (static_cast<std::size_t>(j) * width + span.x0) * 4;
         if (a >= 255) {
-            for (int i = span.x0; i < span.x1; ++i, d += 4) std::memcpy(d, &pattern, 4);
+            for (int i = span.x0; i < span.x1; ++i, d += 4)
+                std::memcpy(d, &pattern, 4);
             continue;
         }
-        for (int i = span.x0; i < span.x1; ++i, d += 4) Blend(d, r, g, b, a);
+        for (int i = span.x0; i < span.x1; ++i, d += 4)
+            Blend(d, r, g, b, a);
     }
 }
 
 void Rasterizer::FillRect(const LocalToPixels& toPixels, engine::Rect rect, engine::Color color,
                           const LocalMask& keep) {
     const int r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
-    if (a == 0) return;
+    if (a == 0)
+        return;
     AxisSpan span;
     if (!keep && AxisAligned(toPixels, rect, span)) {
         FillSpan(span, r, g, b, a);
@@ -281,13 +308,16 @@ void Rasterizer::DrawTexture(const LocalToPixels& toPixels, engine::Rect rect,
     if (texture.width() <= 0 || texture.height() <= 0 || texels.width <= 0 || texels.height <= 0)
         return;
     const int cr = ToByte(tint.r), cg = ToByte(tint.g), cb = ToByte(tint.b), ca = ToByte(tint.a);
-    if (ca == 0) return;
+    if (ca == 0)
+        return;
     const int h = texture.height();
-    TexelBlock block{texture.data(), texture.width(),
-                     std::clamp(static_cast<int>(std::floor(texels.x)), 0, texture.width() - 1),
-                     std::clamp(static_cast<int>(std::ceil(texels.xMax())) - 1, 0, texture.width() - 1),
-                     std::clamp(h - static_cast<int>(std::ceil(texels.yMax())), 0, h - 1),
-                     std::clamp(h - 1 - static_cast<int>(std::floor(texels.y)), 0, h - 1)};
+    TexelBlock block{
+        texture.data(),
+        texture.width(),
+        std::clamp(static_cast<int>(std::floor(texels.x)), 0, texture.width() - 1),
+        std::clamp(static_cast<int>(std::ceil(texels.xMax())) - 1, 0, texture.width() - 1),
+        std::clamp(h - static_cast<int>(std::ceil(texels.yMax())), 0, h - 1),
+        std::clamp(h - 1 - static_cast<int>(std::floor(texels.y)), 0, h - 1)};
     const float top = static_cast<float>(h) - texels.yMax();
     AxisSpan span;
     if (!keep && AxisAligned(toPixels, rect, span)) {
@@ -295,7 +325,8 @@ void Rasterizer::DrawTexture(const LocalToPixels& toPixels, engine::Rect rect,
                                        static_cast<std::size_t>(std::max(0, span.y1 - span.y0));
         if (pixelCount > block.texelCount() && block.IsUniform()) {
             const std::uint8_t* t = block.At(block.minX, block.minRow);
-            FillSpan(span, Div255(t[0] * cr), Div255(t[1] * cg), Div255(t[2] * cb), Div255(t[3] * ca));
+            FillSpan(span, Div255(t[0] * cr), Div255(t[1] * cg), Div255(t[2] * cb),
+                     Div255(t[3] * ca));
             return;
         }
         DrawAxisAligned(target_, span, block, texels, top, cr, cg, cb, ca);
@@ -311,17 +342,20 @@ void Rasterizer::DrawTexture(const LocalToPixels& toPixels, engine::Rect rect,
 
 void Rasterizer::DrawCoverage(int x, int y, const engine::Texture& coverage, engine::Color color) {
     const int r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
-    if (a == 0) return;
+    if (a == 0)
+        return;
     const PixelBox box =
         PixelBox{x, y, x + coverage.width(), y + coverage.height()}.Intersect(clip_);
     std::uint8_t* pixels = target_.data();
     const int width = target_.width();
     for (int j = box.y0; j < box.y1; ++j) {
         const std::uint8_t* src =
-            coverage.data() + (static_cast<std::size_t>(j - y) * coverage.width() + (box.x0 - x)) * 4;
+            coverage.data() +
+            (static_cast<std::size_t>(j - y) * coverage.width() + (box.x0 - x)) * 4;
         std::uint8_t* d = pixels + (static_cast<std::size_t>(j) * width + box.x0) * 4;
         for (int i = box.x0; i < box.x1; ++i, src += 4, d += 4)
-            if (src[3] != 0) Blend(d, r, g, b, Div255(src[3] * a));
+            if (src[3] != 0)
+                Blend(d, r, g, b, Div255(src[3] * a));
     }
 }
 

@@ -31,8 +31,9 @@ public:
     // Stretches the texels block of texture (texel units, y from the texture's
     // bottom, as sprites count it) over the rectangle, tinted by colour.
     // Scaled pictures are sampled bilinearly, inside the block only.
-    void DrawTexture(const LocalToPixels& toPixels, engine::Rect rect, const engine::Texture& texture,
-                     engine::Rect texels, engine::Color tint, const LocalMask& keep = {});
+    void DrawTexture(const LocalToPixels& toPixels, engine::Rect rect,
+                     const engine::Texture& texture, engine::Rect texels, engine::Color tint,
+                     const LocalMask& keep = {});
     // Tints a coverage picture (its alpha channel) placed 1:1 at a pixel
     // position, as text glyphs are drawn.
     void DrawCoverage(int x, int y, const engine::Texture& coverage, engine::Color color);
@@ -47,7 +48,8 @@ private:
     bool AxisAligned(const LocalToPixels& toPixels, engine::Rect rect, AxisSpan& span) const;
     void FillSpan(const AxisSpan& span, int r, int g, int b, int a);
     template <typename Shade>
-    void Scan(const LocalToPixels& toPixels, engine::Rect rect, const LocalMask& keep, Shade&& shade);
+    void Scan(const LocalToPixels& toPixels, engine::Rect rect, const LocalMask& keep,
+              Shade&& shade);
 
     engine::Texture& target_;
     PixelBox clip_;

@@ -14,7 +14,9 @@ engine::TexturePtr SceneSnapshot::Capture() {
     return engine::ScreenCapture::CaptureScreenshotAsTexture();
 }
 
-bool SceneSnapshot::SavePng(const std::string& path) { return WritePng(*Capture(), path); }
+bool SceneSnapshot::SavePng(const std::string& path) {
+    return WritePng(*Capture(), path);
+}
 
 bool SceneSnapshot::WritePng(const engine::Texture& picture, const std::string& path) {
     const std::vector<std::uint8_t> png = picture.EncodeToPNG();
@@ -27,7 +29,8 @@ bool SceneSnapshot::WritePng(const engine::Texture& picture, const std::string& 
     const std::string partial = path + ".part";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        out.write(reinterpret_cast<const char*>(png.data()),
+                  static_cast<std::streamsize>(png.size()));
         if (!out.good()) {
             engine::Debug::LogError("Snapshot: cannot write " + path);
             out.close();

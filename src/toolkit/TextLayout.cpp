@@ -45,7 +45,8 @@ void ForEachToken(const std::string& text, F&& visit) {
         }
         const bool space = text[i] == ' ' || text[i] == '\t';
         std::size_t j = i;
-        while (j < text.size() && text[j] != '\n' && ((text[j] == ' ' || text[j] == '\t') == space)) ++j;
+        while (j < text.size() && text[j] != '\n' && ((text[j] == ' ' || text[j] == '\t') == space))
+            ++j;
         visit(space ? TokenKind::Space : TokenKind::Word, text.substr(i, j - i));
         i = j;
     }
@@ -61,9 +62,15 @@ TextLayoutSettings TextLayoutSettings::Of(const Text& text) {
     s.lineSpacing = text.lineSpacing();
     s.wrap = text.enableWordWrapping();
     switch (text.overflowMode()) {
-        case Text::Overflow::Overflow: s.overflow = Overflow::Overflow; break;
-        case Text::Overflow::Ellipsis: s.overflow = Overflow::Ellipsis; break;
-        case Text::Overflow::Truncate: s.overflow = Overflow::Truncate; break;
+        case Text::Overflow::Overflow:
+            s.overflow = Overflow::Overflow;
+            break;
+        case Text::Overflow::Ellipsis:
+            s.overflow = Overflow::Ellipsis;
+            break;
+        case Text::Overflow::Truncate:
+            s.overflow = Overflow::Truncate;
+            break;
     }
     return s;
 }
@@ -84,10 +91,15 @@ void TextLayout::AddPiece(Line& line, std::string text, const TextRun& run,
     const int pixelSize = PixelSizeOf(DrawnSize(style, settings.fontSize), ppu_);
     const float width = static_cast<float>(FontLibrary::MeasureWidth(face, pixelSize, text));
     engine::Color color = style.color.value_or(settings.color);
-    if (style.alpha) color.a = *style.alpha;
-    const float baseSize = static_cast<float>(PixelSizeOf(style.size > 0 ? style.size : settings.fontSize, ppu_));
-    const float rise = style.superscript ? baseSize * 0.4f : style.subscript ? -baseSize * 0.15f : 0.0f;
-    line.pieces.push_back({std::move(text), face, pixelSize, color, &style, line.width, width, rise, isSpace});
+    if (style.alpha)
+        color.a = *style.alpha;
+    const float baseSize =
+        static_cast<float>(PixelSizeOf(style.size > 0 ? style.size : settings.fontSize, ppu_));
+    const float rise = style.superscript ? baseSize * 0.4f
+                       : style.subscript ? -baseSize * 0.15f
+                                         : 0.0f;
+    line.pieces.push_back(
+        {std::move(text), face, pixelSize, color, &style, line.width, width, rise, isSpace});
     line.width += width;
 }
 
@@ -116,7 +128,8 @@ void TextLayout::BreakLines(const std::vector<TextRun>& runs, const TextLayoutSe
                 }
             }
             // A wrapped line does not start with the space it was broken at.
-            if (isSpace && settings.wrap && line->pieces.empty() && lines_.size() > 1) return;
+            if (isSpace && settings.wrap && line->pieces.empty() && lines_.size() > 1)
+                return;
             AddPiece(*line, std::move(token), run, settings, isSpace);
         });
     }
@@ -125,12 +138,14 @@ void TextLayout::BreakLines(const std::vector<TextRun>& runs, const TextLayoutSe
 void TextLayout::MeasureLines(float baseSize) {
     for (Line& line : lines_) {
         // An empty line still takes the height of the label's own size.
-        const auto empty = FontLibrary::MetricsOf(FontLibrary::Face::Regular, PixelSizeOf(baseSize, ppu_));
+        const auto empty =
+            FontLibrary::MetricsOf(FontLibrary::Face::Regular, PixelSizeOf(baseSize, ppu_));
         int ascent = line.pieces.empty() ? empty.ascent : 0;
         int lineSkip = line.pieces.empty() ? empty.lineSkip : 0;
         for (const Piece& piece : line.pieces) {
             const auto metrics = FontLibrary::MetricsOf(piece.face, piece.pixelSize);
-            ascent = std::max(ascent, metrics.ascent + static_cast<int>(std::max(0.0f, piece.rise)));
+            ascent =
+                std::max(ascent, metrics.ascent + static_cast<int>(std::max(0.0f, piece.rise)));
             lineSkip = std::max(lineSkip, metrics.lineSkip);
         }
         line.ascent = static_cast<float>(ascent);
@@ -139,24 +154,31 @@ void TextLayout::MeasureLines(float baseSize) {
 }
 
 void TextLayout::FitHeight(const TextLayoutSettings& settings) {
-    if (settings.overflow == TextLayoutSettings::Overflow::Overflow) return;
+    if (settings.overflow == TextLayoutSettings::Overflow::Overflow)
+        return;
     const float maxHeight = rect_.height * ppu_ + 0.5f;
     const float spacing = settings.lineSpacing * ppu_;
     float total = 0;
     std::size_t fit = 0;
     for (; fit < lines_.size(); ++fit) {
-        if (total + lines_[fit].height > maxHeight) break;
+        if (total + lines_[fit].height > maxHeight)
+            break;
         total += lines_[fit].height + spacing;
     }
-    if (fit == lines_.size()) return;
+    if (fit == lines_.size())
+        return;
     lines_.resize(std::max<std::size_t>(fit, 1));
-    if (settings.overflow != TextLayoutSettings::Overflow::Ellipsis) return;
+    if (settings.overflow != TextLayoutSettings::Overflow::Ellipsis)
+        return;
     // The last line shown ends in an ellipsis, dropping words until it fits.
     Line& last = lines_.back();
-    if (last.pieces.empty()) return;
+    if (last.pieces.empty())
+        return;
     const Piece model = last.pieces.back();
-    const float ellipsis = static_cast<float>(FontLibrary::MeasureWidth(model.face, model.pixelSize, kEllipsis));
-    while (last.pieces.size() > 1 && (last.width + ellipsis > rect_.width * ppu_ + 0.5f || last.pieces.back().isSpace)) {
+    const float ellipsis =
+        static_cast<float>(FontLibrary::MeasureWidth(model.face, model.pixelSize, kEllipsis));
+    while (last.pieces.size() > 1 &&
+           (last.width + ellipsis > rect_.width * ppu_ + 0.5f || last.pieces.back().isSpace)) {
         last.width -= last.pieces.back().width;
         last.pieces.pop_back();
     }
@@ -194,7 +216,8 @@ void TextLayout::Draw(Rasterizer& rasterizer, const LocalToPixels& toPixels, flo
                          std::fabs(-toPixels.axisY.y * unit - 1) < 0.01f;
     // A block of layout pixels, given by its top-left corner, as a local rectangle.
     auto localBox = [&](float px, float py, float w, float h) {
-        return engine::Rect{rect_.x + px * unit, rect_.yMax() - (py + h) * unit, w * unit, h * unit};
+        return engine::Rect{rect_.x + px * unit, rect_.yMax() - (py + h) * unit, w * unit,
+                            h * unit};
     };
     for (const Line& line : lines_) {
         std::size_t i = 0;
@@ -204,8 +227,9 @@ void TextLayout::Draw(Rasterizer& rasterizer, const LocalToPixels& toPixels, flo
             std::string run;
             std::size_t j = i;
             while (j < line.pieces.size() && line.pieces[j].face == first.face &&
-                   line.pieces[j].pixelSize == first.pixelSize && line.pieces[j].color == first.color &&
-                   *line.pieces[j].style == *first.style && line.pieces[j].rise == first.rise)
+                   line.pieces[j].pixelSize == first.pixelSize &&
+                   line.pieces[j].color == first.color && *line.pieces[j].style == *first.style &&
+                   line.pieces[j].rise == first.rise)
                 run += line.pieces[j++].text;
             const float runWidth = line.pieces[j - 1].x + line.pieces[j - 1].width - first.x;
             i = j;
@@ -221,7 +245,8 @@ void TextLayout::Draw(Rasterizer& rasterizer, const LocalToPixels& toPixels, flo
                 mark.a *= alpha;
                 rasterizer.FillRect(toPixels, localBox(px, line.y, runWidth, line.height), mark);
             }
-            if (color.a <= 0) continue;
+            if (color.a <= 0)
+                continue;
             if (const auto coverage = FontLibrary::RenderRun(first.face, first.pixelSize, run)) {
                 const float w = static_cast<float>(coverage->width());
                 const float h = static_cast<float>(coverage->height());
@@ -234,13 +259,17 @@ void TextLayout::Draw(Rasterizer& rasterizer, const LocalToPixels& toPixels, flo
                     rasterizer.DrawTexture(toPixels, box, *coverage, {0, 0, w, h}, color);
                 }
             }
-            const float thickness = std::max(1.0f, std::round(static_cast<float>(first.pixelSize) / 14.0f));
+            const float thickness =
+                std::max(1.0f, std::round(static_cast<float>(first.pixelSize) / 14.0f));
             if (style.underline)
-                rasterizer.FillRect(toPixels, localBox(px, baseline + thickness, runWidth, thickness), color);
-            if (style.strikethrough)
                 rasterizer.FillRect(toPixels,
-                                    localBox(px, baseline - static_cast<float>(metrics.ascent) * 0.3f, runWidth, thickness),
-                                    color);
+                                    localBox(px, baseline + thickness, runWidth, thickness), color);
+            if (style.strikethrough)
+                rasterizer.FillRect(
+                    toPixels,
+                    localBox(px, baseline - static_cast<float>(metrics.ascent) * 0.3f, runWidth,
+                             thickness),
+                    color);
         }
     }
 }

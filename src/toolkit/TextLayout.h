@@ -70,8 +70,8 @@ private:
     void MeasureLines(float baseSize);
     void FitHeight(const TextLayoutSettings& settings);
     void PlaceLines(const TextLayoutSettings& settings);
-    void AddPiece(Line& line, std::string text, const TextRun& run, const TextLayoutSettings& settings,
-                  bool isSpace);
+    void AddPiece(Line& line, std::string text, const TextRun& run,
+                  const TextLayoutSettings& settings, bool isSpace);
 
     engine::Rect rect_;
     float ppu_;

@@ -18,6 +18,7 @@ using engine::Color;
 using engine::GameObject;
 using testsupport::Near;
 using testsupport::PixelAt;
+using testsupport::RectAt;
 using testsupport::Rgba;
 using toolkit::RectTransform;
 
@@ -41,23 +42,16 @@ protected:
         manager = shots->AddComponent<ScreenshotManager>();
         manager->set_canvasesToHide({ui});
     }
-    RectTransform* Box(const char* name, GameObject* parent, float x, float y, float w, float h) {
-        RectTransform* rt = RectTransform::Create(name, parent);
-        rt->set_anchors({0, 0}, {0, 0});
-        rt->set_pivot({0, 0});
-        rt->set_sizeDelta({w, h});
-        rt->set_anchoredPosition({x, y});
-        return rt;
-    }
-    RectTransform* Panel(const char* name, GameObject* parent, float x, float y, float w, float h, Color c) {
-        RectTransform* rt = Box(name, parent, x, y, w, h);
+    RectTransform* Panel(const char* name, GameObject* parent, float x, float y, float w, float h,
+                         Color c) {
+        RectTransform* rt = RectAt(name, parent, x, y, w, h);
         rt->gameObject()->AddComponent<toolkit::Image>()->set_color(c);
         return rt;
     }
     // A card at (40, 30), 100 x 80 unless asked: opaque blue except a
     // transparent 20 x 20 top-right corner.
     RectTransform* Card(float width = 100, float height = 80) {
-        RectTransform* card = Box("Card", ui->gameObject(), 40, 30, width, height);
+        RectTransform* card = RectAt("Card", ui->gameObject(), 40, 30, width, height);
         Panel("Body", card->gameObject(), 0, 0, width, height - 20, {0, 0, 1, 1});
         Panel("Top", card->gameObject(), 0, height - 20, width - 20, 20, {0, 0, 1, 1});
         return card;
@@ -90,10 +84,12 @@ TEST_F(ScreenshotTest, CaptureKeepsTransparentCornerAndMatchesTheArea) {
     EXPECT_EQ(PixelAt(*picture, 82, 17), (Rgba{0, 0, 0, 0}));
     EXPECT_EQ(PixelAt(*picture, 50, 40), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(PixelAt(*picture, 0, 79), (Rgba{0, 0, 255, 255}));
-    EXPECT_TRUE(Near(PixelAt(*picture, 90, 10), {255, 255, 255, 128}, 2)) << PixelAt(*picture, 90, 10);
+    EXPECT_TRUE(Near(PixelAt(*picture, 90, 10), {255, 255, 255, 128}, 2))
+        << PixelAt(*picture, 90, 10);
     // The rest of the UI (red) never shows through.
     for (int y = 0; y < 80; y += 7)
-        for (int x = 0; x < 100; x += 7) ASSERT_LT(PixelAt(*picture, x, y).r * PixelAt(*picture, x, y).a, 255 * 200);
+        for (int x = 0; x < 100; x += 7)
+            ASSERT_LT(PixelAt(*picture, x, y).r * PixelAt(*picture, x, y).a, 255 * 200);
 }
 
 TEST_F(ScreenshotTest, AfterCaptureEverythingIsAsBefore) {
@@ -101,9 +97,8 @@ TEST_F(ScreenshotTest, AfterCaptureEverythingIsAsBefore) {
     GameObject* parent = card->gameObject()->parent();
     const engine::Vector3 local = card->transform().localPosition();
     bool uiHiddenDuringCapture = false;
-    manager->CreateScreenshot(card, card, {}, true, [&](engine::TexturePtr) {
-        uiHiddenDuringCapture = !ui->enabled();
-    });
+    manager->CreateScreenshot(card, card, {}, true,
+                              [&](engine::TexturePtr) { uiHiddenDuringCapture = !ui->enabled(); });
     world.RunFrames(2);
 
     EXPECT_TRUE(uiHiddenDuringCapture);
@@ -127,8 +122,8 @@ TEST_F(ScreenshotTest, AreaLargerThanTheScreenIsScaledToFitAndOneThatFitsIsNot) 
     };
     const Case cases[] = {
         {100, 80, 1.0f, 100, 80},
-        {400, 80, 0.5f, 200, 40},   // wider: half the width fits
-        {100, 640, 0.25f, 25, 160}, // taller: a quarter of the height fits
+        {400, 80, 0.5f, 200, 40},    // wider: half the width fits
+        {100, 640, 0.25f, 25, 160},  // taller: a quarter of the height fits
         {400, 640, 0.25f, 100, 160},
     };
     for (const Case& c : cases) {

@@ -7,9 +7,20 @@
 #include <iterator>
 #include <ostream>
 
+#include "toolkit/RectTransform.h"
 #include "toolkit/SceneSnapshot.h"
 
 namespace testsupport {
+
+toolkit::RectTransform* RectAt(const char* name, engine::GameObject* parent, float x, float y,
+                               float width, float height) {
+    toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, parent);
+    rt->set_anchors({0, 0}, {0, 0});
+    rt->set_pivot({0, 0});
+    rt->set_sizeDelta({width, height});
+    rt->set_anchoredPosition({x, y});
+    return rt;
+}
 
 engine::TexturePtr RenderScreen(const std::string& name) {
     engine::TexturePtr picture = toolkit::SceneSnapshot::Capture();
@@ -26,13 +37,16 @@ engine::TexturePtr ThroughPng(const engine::Texture& picture, const std::string&
     }
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (!decoded->LoadImage(bytes)) ADD_FAILURE() << "cannot decode " << path << ": " << decoded->error();
+    if (!decoded->LoadImage(bytes))
+        ADD_FAILURE() << "cannot decode " << path << ": " << decoded->error();
     return decoded;
 }
 
 Rgba PixelAt(const engine::Texture& picture, int x, int y) {
-    if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height()) return {};
-    const std::uint8_t* p = picture.data() + (static_cast<std::size_t>(y) * picture.width() + x) * 4;
+    if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height())
+        return {};
+    const std::uint8_t* p =
+        picture.data() + (static_cast<std::size_t>(y) * picture.width() + x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -50,7 +64,8 @@ int CountDiffering(const engine::Texture& picture, int x0, int y0, int x1, int y
     int count = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (!Near(PixelAt(picture, x, y), colour, tolerance)) ++count;
+            if (!Near(PixelAt(picture, x, y), colour, tolerance))
+                ++count;
     return count;
 }
 

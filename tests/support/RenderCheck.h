@@ -6,7 +6,16 @@
 #include "engine/Math.h"
 #include "engine/Texture.h"
 
+namespace toolkit {
+class RectTransform;
+}
+
 namespace testsupport {
+
+// A bare rectangle at (x, y) from its parent's bottom-left corner, pivot at
+// its own bottom-left: nothing drawn until a graphic is added.
+toolkit::RectTransform* RectAt(const char* name, engine::GameObject* parent, float x, float y,
+                               float width, float height);
 
 // What the screen shows now, drawn at the screen's size. When TEST_SNAPSHOTS
 // names a folder, the picture is also written there as <name>.png, to look at.

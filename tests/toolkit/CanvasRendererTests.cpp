@@ -26,6 +26,7 @@ using engine::GameObject;
 using testsupport::CountDiffering;
 using testsupport::Near;
 using testsupport::PixelAt;
+using testsupport::RectAt;
 using testsupport::Rgba;
 using toolkit::RectTransform;
 
@@ -41,24 +42,16 @@ protected:
         canvas = RectTransform::Create("Canvas");
         canvas->gameObject()->AddComponent<toolkit::Canvas>();
     }
-    // A box at (x, y) from the bottom-left of its parent.
-    RectTransform* Box(const char* name, GameObject* parent, float x, float y, float w, float h) {
-        RectTransform* rt = RectTransform::Create(name, parent);
-        rt->set_anchors({0, 0}, {0, 0});
-        rt->set_pivot({0, 0});
-        rt->set_sizeDelta({w, h});
-        rt->set_anchoredPosition({x, y});
-        return rt;
-    }
     toolkit::Image* Panel(const char* name, GameObject* parent, float x, float y, float w, float h,
                           Color color) {
-        auto* image = Box(name, parent, x, y, w, h)->gameObject()->AddComponent<toolkit::Image>();
+        auto* image =
+            RectAt(name, parent, x, y, w, h)->gameObject()->AddComponent<toolkit::Image>();
         image->set_color(color);
         return image;
     }
     toolkit::Text* Label(const char* name, GameObject* parent, float x, float y, float w, float h,
                          std::string text) {
-        auto* label = Box(name, parent, x, y, w, h)->gameObject()->AddComponent<toolkit::Text>();
+        auto* label = RectAt(name, parent, x, y, w, h)->gameObject()->AddComponent<toolkit::Text>();
         label->set_text(std::move(text));
         label->set_fontSize(24);
         label->set_color(Color::black());
@@ -67,7 +60,9 @@ protected:
     static toolkit::SpritePtr SolidSprite(int w, int h, Color color) {
         return toolkit::Sprite::Create(std::make_shared<engine::Texture>(w, h, color));
     }
-    std::string TempPng(const std::string& name) const { return world.dataPath() + "/" + name + ".png"; }
+    std::string TempPng(const std::string& name) const {
+        return world.dataPath() + "/" + name + ".png";
+    }
 
     RectTransform* canvas = nullptr;
 };
@@ -75,11 +70,13 @@ protected:
 // The picture the issue asks for: a panel with a label and an image under a
 // half-transparent canvas group, rendered on its own to a PNG.
 TEST_F(CanvasRendererTest, PanelUnderHalfTransparentGroupKeepsColourLabelAndTransparency) {
-    GameObject* root = Box("Card", canvas->gameObject(), 0, 0, 200, 160)->gameObject();
+    GameObject* root = RectAt("Card", canvas->gameObject(), 0, 0, 200, 160)->gameObject();
     toolkit::Image* panel = Panel("Panel", root, 20, 20, 160, 120, {0.2f, 0.4f, 0.8f, 1});
     panel->gameObject()->AddComponent<toolkit::CanvasGroup>()->set_alpha(0.5f);
     Label("Label", panel->gameObject(), 10, 70, 140, 40, "Hello");
-    auto* icon = Box("Icon", panel->gameObject(), 10, 10, 40, 40)->gameObject()->AddComponent<toolkit::Image>();
+    auto* icon = RectAt("Icon", panel->gameObject(), 10, 10, 40, 40)
+                     ->gameObject()
+                     ->AddComponent<toolkit::Image>();
     icon->set_sprite(SolidSprite(8, 8, {1, 0, 0, 1}));
 
     auto rendered = toolkit::CanvasRenderer::RenderToTexture(root, 200, 160, Color::clear());
@@ -96,7 +93,8 @@ TEST_F(CanvasRendererTest, PanelUnderHalfTransparentGroupKeepsColourLabelAndTran
     // Label rect: scene (30, 90)-(170, 130) = columns 30..169, rows 30..69.
     EXPECT_GT(CountDiffering(*png, 30, 30, 170, 70, panelColour), 50);
     EXPECT_EQ(CountDiffering(*png, 20, 70, 180, 90, panelColour), 0);
-    EXPECT_EQ(CountDiffering(*png, 100, 30, 180, 70, panelColour), 0) << "past the end of \"Hello\"";
+    EXPECT_EQ(CountDiffering(*png, 100, 30, 180, 70, panelColour), 0)
+        << "past the end of \"Hello\"";
     // Icon: red at half alpha over the half-transparent panel.
     const Rgba icon50{187, 34, 68, 191};
     EXPECT_TRUE(Near(PixelAt(*png, 50, 110), icon50, 3)) << PixelAt(*png, 50, 110);
@@ -114,7 +112,8 @@ TEST_F(CanvasRendererTest, ScreenDrawsCanvasesBySortingOrderAndSkipsDisabledOnes
     ASSERT_EQ(screen->width(), kWidth);
     EXPECT_EQ(PixelAt(*screen, 75, kHeight - 50), (Rgba{255, 0, 0, 255})) << "higher order on top";
     EXPECT_EQ(PixelAt(*screen, 125, kHeight - 50), (Rgba{0, 255, 0, 255}));
-    EXPECT_EQ(PixelAt(*screen, 180, 10), (Rgba{0, 0, 0, 255})) << "the screen is black where nothing draws";
+    EXPECT_EQ(PixelAt(*screen, 180, 10), (Rgba{0, 0, 0, 255}))
+        << "the screen is black where nothing draws";
 
     topCanvas->set_enabled(false);
     screen = testsupport::RenderScreen();
@@ -125,7 +124,8 @@ TEST_F(CanvasRendererTest, SlicedSpriteKeepsItsBordersAndStretchesTheCentre) {
     // A 6x6 sprite: 2-pixel blue border, green centre.
     auto texture = std::make_shared<engine::Texture>(6, 6, Color{0, 0, 1, 1});
     for (int y = 2; y < 4; ++y)
-        for (int x = 2; x < 4; ++x) texture->SetPixel(x, y, {0, 1, 0, 1});
+        for (int x = 2; x < 4; ++x)
+            texture->SetPixel(x, y, {0, 1, 0, 1});
     auto sprite = toolkit::Sprite::Create(texture, {0, 0, 6, 6}, {2, 2, 2, 2});
     auto* image = Panel("Frame", canvas->gameObject(), 10, 10, 60, 40, Color::white());
     image->set_sprite(sprite);
@@ -138,10 +138,10 @@ TEST_F(CanvasRendererTest, SlicedSpriteKeepsItsBordersAndStretchesTheCentre) {
         Rgba expected;
     };
     const Probe probes[] = {
-        {10, top, {0, 0, 255, 255}},       {11, top + 1, {0, 0, 255, 255}},
-        {68, top + 38, {0, 0, 255, 255}},  {40, top + 1, {0, 0, 255, 255}},
-        {40, top + 20, {0, 255, 0, 255}},  {13, top + 20, {0, 255, 0, 255}},
-        {9, top + 20, {0, 0, 0, 255}},     {70, top + 20, {0, 0, 0, 255}},
+        {10, top, {0, 0, 255, 255}},      {11, top + 1, {0, 0, 255, 255}},
+        {68, top + 38, {0, 0, 255, 255}}, {40, top + 1, {0, 0, 255, 255}},
+        {40, top + 20, {0, 255, 0, 255}}, {13, top + 20, {0, 255, 0, 255}},
+        {9, top + 20, {0, 0, 0, 255}},    {70, top + 20, {0, 0, 0, 255}},
     };
     for (const Probe& p : probes)
         EXPECT_TRUE(Near(PixelAt(*screen, p.x, p.y), p.expected, 4))
@@ -149,7 +149,7 @@ TEST_F(CanvasRendererTest, SlicedSpriteKeepsItsBordersAndStretchesTheCentre) {
 }
 
 TEST_F(CanvasRendererTest, RectMaskClipsChildrenToTheViewport) {
-    RectTransform* viewport = Box("Viewport", canvas->gameObject(), 20, 20, 60, 60);
+    RectTransform* viewport = RectAt("Viewport", canvas->gameObject(), 20, 20, 60, 60);
     viewport->gameObject()->AddComponent<toolkit::RectMask2D>();
     Panel("Content", viewport->gameObject(), -20, -20, 200, 200, {1, 1, 0, 1});
 
@@ -157,7 +157,8 @@ TEST_F(CanvasRendererTest, RectMaskClipsChildrenToTheViewport) {
     EXPECT_EQ(PixelAt(*screen, 50, kHeight - 50), (Rgba{255, 255, 0, 255}));
     EXPECT_EQ(PixelAt(*screen, 19, kHeight - 50), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(PixelAt(*screen, 80, kHeight - 50), (Rgba{0, 0, 0, 255}));
-    EXPECT_EQ(CountDiffering(*screen, 20, kHeight - 80, 80, kHeight - 20, {255, 255, 0, 255}, 0), 0);
+    EXPECT_EQ(CountDiffering(*screen, 20, kHeight - 80, 80, kHeight - 20, {255, 255, 0, 255}, 0),
+              0);
 }
 
 TEST_F(CanvasRendererTest, HorizontalFillShowsOnlyItsShare) {
@@ -173,7 +174,8 @@ TEST_F(CanvasRendererTest, HorizontalFillShowsOnlyItsShare) {
 TEST_F(CanvasRendererTest, RichTextDrawsColourBoldAndSize) {
     toolkit::Text* plain = Label("Plain", canvas->gameObject(), 0, 120, 200, 40, "Wide words");
     toolkit::Text* bold = Label("Bold", canvas->gameObject(), 0, 80, 200, 40, "<b>Wide words</b>");
-    Label("Red", canvas->gameObject(), 0, 40, 200, 40, "<color=#FF0000>Red</color>")->set_color(Color::white());
+    Label("Red", canvas->gameObject(), 0, 40, 200, 40, "<color=#FF0000>Red</color>")
+        ->set_color(Color::white());
     toolkit::Text* big = Label("Big", canvas->gameObject(), 0, 0, 200, 40, "<size=200%>Big</size>");
 
     EXPECT_GT(bold->GetPreferredValues(0).x, plain->GetPreferredValues(0).x);
