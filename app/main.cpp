@@ -26,7 +26,8 @@ struct Options {
 
 void PrintUsage() {
     std::puts(
-        "usage: quizclient [--seconds N] [--headless] [--screenshot FILE] [--window-screenshot FILE]\n"
+        "usage: quizclient [--seconds N] [--headless] [--screenshot FILE]\n"
+        "                  [--window-screenshot FILE]\n"
         "  --seconds N   run N seconds of frames, then quit (default 3 headless, until the\n"
         "                window is closed with a display; 0 runs until quit)\n"
         "  --headless    no window even when a display is there\n"
@@ -87,8 +88,10 @@ int main(int argc, char** argv) {
     const long long frames = engine::Time::frameCount();
     const double elapsed = std::chrono::duration<double>(clock::now() - start).count();
     int status = 0;
-    if (!options.screenshot.empty() && !toolkit::SceneSnapshot::SavePng(options.screenshot)) status = 1;
-    if (!options.windowScreenshot.empty() && !(window && window->SaveShownFrame(options.windowScreenshot))) {
+    if (!options.screenshot.empty() && !toolkit::SceneSnapshot::SavePng(options.screenshot))
+        status = 1;
+    const std::string& windowShot = options.windowScreenshot;
+    if (!windowShot.empty() && !(window && window->SaveShownFrame(windowShot))) {
         std::fprintf(stderr, "quizclient: no window to save a screenshot of\n");
         status = 1;
     }

@@ -148,8 +148,9 @@ void Texture::CopyBlock(const Texture& from, Rect source, int destX, int destY) 
             const int fx = sx + col;
             const int tx = destX + col;
             if (fx < 0 || fx >= from.width_ || tx < 0 || tx >= width_) continue;
-            std::memcpy(&pixels_[(static_cast<std::size_t>(toRow) * width_ + tx) * 4],
-                        &from.pixels_[(static_cast<std::size_t>(fromRow) * from.width_ + fx) * 4], 4);
+            const std::size_t to = (static_cast<std::size_t>(toRow) * width_ + tx) * 4;
+            const std::size_t at = (static_cast<std::size_t>(fromRow) * from.width_ + fx) * 4;
+            std::memcpy(&pixels_[to], &from.pixels_[at], 4);
         }
     }
 }
