@@ -161,14 +161,32 @@ TEST_F(CanvasRendererTest, RectMaskClipsChildrenToTheViewport) {
               0);
 }
 
-TEST_F(CanvasRendererTest, HorizontalFillShowsOnlyItsShare) {
-    auto* bar = Panel("Bar", canvas->gameObject(), 0, 0, 100, 10, {1, 1, 1, 1});
-    bar->set_type(toolkit::Image::Type::Filled);
-    bar->set_fillMethod(toolkit::Image::FillMethod::Horizontal);
-    bar->set_fillAmount(0.25f);
-    auto screen = testsupport::RenderScreen();
-    EXPECT_EQ(PixelAt(*screen, 24, kHeight - 5).r, 255);
-    EXPECT_EQ(PixelAt(*screen, 26, kHeight - 5).r, 0);
+TEST_F(CanvasRendererTest, FilledImagesShowOnlyTheirShare) {
+    using Method = toolkit::Image::FillMethod;
+    struct Case {
+        const char* name;
+        Method method;
+        int origin;
+        float amount;
+        int litX, litY, darkX, darkY;  // rows from the top of the 100 x 100 image
+    };
+    const Case cases[] = {
+        {"horizontal from the left", Method::Horizontal, 0, 0.25f, 24, 50, 26, 50},
+        {"horizontal from the right", Method::Horizontal, 1, 0.25f, 76, 50, 74, 50},
+        {"vertical from the bottom", Method::Vertical, 0, 0.5f, 50, 60, 50, 40},
+        {"half a clockwise turn from the bottom", Method::Radial360, 0, 0.5f, 25, 50, 75, 50},
+    };
+    for (const Case& c : cases) {
+        auto* image = Panel("Fill", canvas->gameObject(), 0, kHeight - 100, 100, 100, {1, 1, 1, 1});
+        image->set_type(toolkit::Image::Type::Filled);
+        image->set_fillMethod(c.method);
+        image->set_fillOrigin(c.origin);
+        image->set_fillAmount(c.amount);
+        auto screen = testsupport::RenderScreen();
+        EXPECT_EQ(PixelAt(*screen, c.litX, c.litY).r, 255) << c.name;
+        EXPECT_EQ(PixelAt(*screen, c.darkX, c.darkY).r, 0) << c.name;
+        image->gameObject()->SetActive(false);
+    }
 }
 
 TEST_F(CanvasRendererTest, RichTextDrawsColourBoldAndSize) {
@@ -177,6 +195,19 @@ TEST_F(CanvasRendererTest, RichTextDrawsColourBoldAndSize) {
     Label("Red", canvas->gameObject(), 0, 40, 200, 40, "<color=#FF0000>Red</color>")
         ->set_color(Color::white());
     toolkit::Text* big = Label("Big", canvas->gameObject(), 0, 0, 200, 40, "<size=200%>Big</size>");
+    // Italics slant the same letters: the same width, other pixels.
+    RectTransform* strip = RectAt("Strip", nullptr, 0, 0, kWidth, kHeight);
+    strip->gameObject()->AddComponent<toolkit::Canvas>();
+    toolkit::Text* upright = Label("Upright", strip->gameObject(), 0, 0, 100, 40, "Slant");
+    toolkit::Text* italic = Label("Italic", strip->gameObject(), 100, 0, 100, 40, "<i>Slant</i>");
+    auto letters = toolkit::CanvasRenderer::RenderToTexture(strip->gameObject(), kWidth, kHeight);
+    int differing = 0;
+    for (int y = kHeight - 40; y < kHeight; ++y)
+        for (int x = 0; x < 100; ++x)
+            differing += PixelAt(*letters, x, y).a != PixelAt(*letters, x + 100, y).a ? 1 : 0;
+    EXPECT_GT(differing, 20);
+    EXPECT_NEAR(italic->GetPreferredValues(0).x, upright->GetPreferredValues(0).x, 6);
+    strip->gameObject()->SetActive(false);
 
     EXPECT_GT(bold->GetPreferredValues(0).x, plain->GetPreferredValues(0).x);
     EXPECT_GT(big->GetPreferredValues(0).y, plain->GetPreferredValues(0).y * 1.5f);
