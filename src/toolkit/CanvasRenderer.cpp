@@ -369,9 +369,19 @@ void CanvasRenderer::PaintScreen(engine::Texture& target) {
     Canvas::ForceUpdateCanvases();
     // The layout is done once for the cameras and the overlay together.
     paintingScreen = true;
-    for (engine::Camera* camera : engine::Camera::allCameras())
-        if (!camera->targetTexture())
-            camera->RenderInto(target);
+    for (engine::Camera* camera : engine::Camera::allCameras()) {
+        if (camera->targetTexture())
+            continue;
+        // The screen itself is opaque, whatever alpha the background has.
+        const auto flags = camera->clearFlags();
+        if (flags == engine::Camera::ClearFlags::SolidColor ||
+            flags == engine::Camera::ClearFlags::Skybox) {
+            Color background = camera->backgroundColor();
+            background.a = 1;
+            target.Fill(background);
+        }
+        PaintCamera(*camera, target);
+    }
     paintingScreen = false;
     DrawBatches(nullptr, target);
 }

@@ -249,6 +249,14 @@ TEST_F(CanvasRendererTest, CameraDrawsItsCanvasIntoATargetWithItsClearColour) {
     // The screen no longer shows a canvas that draws into a target.
     auto screen = testsupport::RenderScreen();
     EXPECT_EQ(PixelAt(*screen, 25, kHeight - 10), (Rgba{0, 0, 0, 255}));
+
+    // Without a target it draws the screen, which stays opaque under a
+    // background without alpha.
+    camera->set_targetTexture(nullptr);
+    camera->set_backgroundColor({0, 0, 1, 0});
+    screen = testsupport::RenderScreen();
+    EXPECT_EQ(PixelAt(*screen, 25, kHeight - 10), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(PixelAt(*screen, 150, 10), (Rgba{0, 0, 255, 255}));
 }
 
 }  // namespace
