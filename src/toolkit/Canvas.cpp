@@ -5,6 +5,7 @@
 #include "engine/StaticState.h"
 #include "engine/World.h"
 #include "toolkit/CanvasRenderer.h"
+#include "toolkit/CanvasScaler.h"
 #include "toolkit/LayoutRebuilder.h"
 #include "toolkit/RectTransform.h"
 
@@ -62,6 +63,8 @@ void Canvas::FitScreen() {
     RectTransform* rt = RectTransform::Of(gameObject());
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler != nullptr && scaler->enabled())
+        scaleFactor_ = scaler->ScaleFactorFor({width, height});
     rt->set_anchors({0, 0}, {0, 0});
     rt->set_sizeDelta({width / scaleFactor_, height / scaleFactor_});
     const engine::Vector2 pivot = rt->pivot();

@@ -5,9 +5,8 @@
 
 #include "engine/StaticState.h"
 #include "engine/Time.h"
-#include "engine/World.h"
-#include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
+#include "toolkit/DrawOrder.h"
 #include "toolkit/Graphic.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/SwipeDetector.h"
@@ -22,34 +21,13 @@ struct State {
     std::optional<PointerEventData> pointer;
     engine::Ref<engine::GameObject> selected;
     float dragThreshold = 10;
+    int interactionLocks = 0;
 };
 State state;
 engine::StaticReset resetState{[] {
     state = State{};
     EventSystem::PointerReleased.Clear();
 }};
-
-// A graphic and the order it is drawn in: later on top.
-struct Candidate {
-    Graphic* graphic;
-    int sortingOrder;
-    std::size_t drawIndex;
-};
-
-void Collect(engine::GameObject* object, int sortingOrder, std::vector<Candidate>& out,
-             std::size_t& drawIndex) {
-    if (!object->activeInHierarchy())
-        return;
-    if (Canvas* canvas = object->GetComponent<Canvas>()) {
-        if (!canvas->enabled())
-            return;
-        sortingOrder = canvas->EffectiveSortingOrder();
-    }
-    for (Graphic* graphic : object->GetComponents<Graphic>())
-        out.push_back({graphic, sortingOrder, drawIndex++});
-    for (std::size_t i = 0; i < object->childCount(); ++i)
-        Collect(object->GetChild(i), sortingOrder, out, drawIndex);
-}
 
 bool PassesFilters(engine::GameObject* object, engine::Vector2 point) {
     for (engine::GameObject* go = object; go != nullptr; go = go->parent())
@@ -94,17 +72,12 @@ void Execute(engine::GameObject* object, F&& call) {
 }  // namespace
 
 std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(engine::Vector2 point) {
-    std::vector<Candidate> candidates;
-    engine::World* world = engine::World::Current();
-    if (world == nullptr)
-        return {};
-    std::size_t drawIndex = 0;
-    for (std::size_t i = 0; i < world->rootCount(); ++i)
-        Collect(world->GetRoot(i), 0, candidates, drawIndex);
-    std::vector<Candidate> hits;
-    for (const Candidate& c : candidates) {
-        Graphic* g = c.graphic;
-        if (!g->raycastTarget() || !g->isActiveAndEnabled() || g->canvas() == nullptr)
+    std::vector<RaycastHit> hits;
+    const std::vector<DrawOrder::Entry> drawn = DrawOrder::Collect();
+    // Topmost first: the last drawn is the first hit.
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        Graphic* g = it->graphic;
+        if (!it->raycastable || !g->raycastTarget())
             continue;
         if (!g->rectTransform()->ContainsWorldPoint(point))
             continue;
@@ -112,17 +85,9 @@ std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(engine::Vector2 poi
             continue;
         if (!PassesFilters(g->gameObject(), point))
             continue;
-        hits.push_back(c);
+        hits.push_back({g, g->gameObject()});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.sortingOrder != b.sortingOrder)
-            return a.sortingOrder > b.sortingOrder;
-        return a.drawIndex > b.drawIndex;
-    });
-    std::vector<RaycastHit> result;
-    for (const Candidate& c : hits)
-        result.push_back({c.graphic, c.graphic->gameObject()});
-    return result;
+    return hits;
 }
 
 engine::GameObject* EventSystem::RaycastTop(engine::Vector2 point) {
@@ -133,6 +98,8 @@ engine::GameObject* EventSystem::RaycastTop(engine::Vector2 point) {
 void EventSystem::PointerDown(engine::Vector2 point) {
     if (state.pointer)
         PointerUp(state.pointer->position);
+    if (state.interactionLocks > 0)
+        return;
     PointerEventData data;
     data.position = data.pressPosition = point;
     data.pressTime = engine::Time::unscaledTime();
@@ -215,7 +182,22 @@ void EventSystem::Drag(engine::Vector2 from, engine::Vector2 to, int steps) {
     PointerUp(to);
 }
 
+void EventSystem::SetInteractionEnabled(bool enabled, bool force) {
+    if (!enabled)
+        ++state.interactionLocks;
+    else if (force)
+        state.interactionLocks = 0;
+    else if (state.interactionLocks > 0)
+        --state.interactionLocks;
+}
+
+bool EventSystem::interactionEnabled() {
+    return state.interactionLocks == 0;
+}
+
 void EventSystem::Scroll(engine::Vector2 point, engine::Vector2 wheelDelta) {
+    if (state.interactionLocks > 0)
+        return;
     engine::GameObject* target = FindHandler<IScrollHandler>(RaycastTop(point));
     Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(wheelDelta); });
 }

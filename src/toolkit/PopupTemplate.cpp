@@ -291,8 +291,9 @@ std::optional<PopupTemplate> PopupTemplate::FromJson(
     return t;
 }
 
-std::optional<std::vector<PopupTemplate>> PopupTemplate::LoadFile(const std::string& file,
-                                                                  std::string* error) {
+std::optional<std::vector<PopupTemplate>> PopupTemplate::LoadFile(
+    const std::string& file, const std::map<std::string, ViewAnimation>& presets,
+    std::string* error) {
     auto fail = [&](const std::string& message) -> std::optional<std::vector<PopupTemplate>> {
         if (error != nullptr)
             *error = file + ": " + message;
@@ -305,23 +306,13 @@ std::optional<std::vector<PopupTemplate>> PopupTemplate::LoadFile(const std::str
     if (json.is_discarded() || !json.is_object())
         return fail("not a JSON object");
 
-    std::map<std::string, ViewAnimation> animations;
-    if (auto it = json.find("animations"); it != json.end() && it->is_object()) {
-        for (const auto& [name, value] : it->items()) {
-            std::string why;
-            auto animation = ViewAnimation::FromJson(value, &why);
-            if (!animation)
-                return fail("animation " + name + ": " + why);
-            animations[name] = *animation;
-        }
-    }
     std::vector<PopupTemplate> templates;
     auto popups = json.find("popups");
     if (popups == json.end() || !popups->is_object())
         return fail("needs a \"popups\" object");
     for (const auto& [name, value] : popups->items()) {
         std::string why;
-        auto popup = FromJson(name, value, animations, &why);
+        auto popup = FromJson(name, value, presets, &why);
         if (!popup)
             return fail(why);
         templates.push_back(std::move(*popup));

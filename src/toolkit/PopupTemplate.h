@@ -70,9 +70,10 @@ struct PopupTemplate {
     static std::optional<PopupTemplate> FromJson(
         const std::string& name, const nlohmann::json& json,
         const std::map<std::string, ViewAnimation>& animations, std::string* error);
-    // {"animations": {name: animation, ...}, "popups": {name: template, ...}}.
-    static std::optional<std::vector<PopupTemplate>> LoadFile(const std::string& file,
-                                                              std::string* error);
+    // {"popups": {name: template, ...}}, animations named from presets.
+    static std::optional<std::vector<PopupTemplate>> LoadFile(
+        const std::string& file, const std::map<std::string, ViewAnimation>& presets,
+        std::string* error);
 };
 
 }  // namespace toolkit

@@ -12,7 +12,10 @@ using engine::Vector3;
 
 RectTransform* RectTransform::Create(std::string name, engine::GameObject* parent) {
     engine::GameObject* object = engine::GameObject::Create(std::move(name), parent);
-    return object->AddComponent<RectTransform>();
+    auto* rect = object->AddComponent<RectTransform>();
+    // A new widget sits at its anchors, as the editor makes it.
+    rect->set_anchoredPosition({0, 0});
+    return rect;
 }
 
 RectTransform* RectTransform::Of(engine::GameObject* object) {

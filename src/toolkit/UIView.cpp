@@ -36,15 +36,22 @@ const char* ToString(VisibilityState state) {
     return "?";
 }
 
-void UIView::Awake() {
-    RectTransform* rt = RectTransform::Of(gameObject());
-    if (GetComponent<Canvas>() == nullptr)
-        gameObject()->AddComponent<Canvas>();
+// The view's canvas and group are made with it, or on first use when the
+// view is asked to change before its object has ever been active.
+Canvas* UIView::canvas() {
+    auto* canvas = GetComponent<Canvas>();
+    return canvas != nullptr ? canvas : gameObject()->AddComponent<Canvas>();
+}
+
+CanvasGroup* UIView::group() {
     auto* group = GetComponent<CanvasGroup>();
-    if (group == nullptr)
-        group = gameObject()->AddComponent<CanvasGroup>();
+    return group != nullptr ? group : gameObject()->AddComponent<CanvasGroup>();
+}
+
+void UIView::Awake() {
+    canvas();
     if (!restKnown_)
-        SetRestValues(rt->anchoredPosition(), rt->localScale(), group->alpha());
+        CaptureRest();
     if (viewName_.empty())
         viewName_ = gameObject()->name();
     registry.push_back(this);
@@ -86,8 +93,7 @@ void UIView::SetState(VisibilityState state) {
 void UIView::SetShownInScene(bool shown) {
     if (disableObject_ && shown)
         gameObject()->SetActive(true);
-    if (auto* canvas = GetComponent<Canvas>())
-        canvas->set_enabled(shown);
+    canvas()->set_enabled(shown);
     if (disableObject_ && !shown)
         gameObject()->SetActive(false);
 }
@@ -102,7 +108,7 @@ void UIView::ApplyRest() {
     RectTransform* rt = RectTransform::Of(gameObject());
     rt->set_anchoredPosition(restPosition_);
     rt->set_localScale(restScale_);
-    GetComponent<CanvasGroup>()->set_alpha(restAlpha_);
+    group()->set_alpha(restAlpha_);
 }
 
 engine::Vector2 UIView::HiddenPosition(const ViewAnimation& animation) {
@@ -111,7 +117,7 @@ engine::Vector2 UIView::HiddenPosition(const ViewAnimation& animation) {
         return restPosition_ + move.offset;
     // Off the named edge of the root canvas, by the canvas size.
     RectTransform* rt = RectTransform::Of(gameObject());
-    Canvas* root = GetComponent<Canvas>()->rootCanvas();
+    Canvas* root = canvas()->rootCanvas();
     const engine::Rect screen = RectTransform::Of(root->gameObject())->rect();
     const engine::Rect own = rt->rect();
     const engine::Vector2 across{screen.width + own.width, 0};
@@ -138,12 +144,12 @@ void UIView::ApplyHidden(const ViewAnimation& animation) {
     if (animation.scale.enabled)
         rt->set_localScale(animation.scale.scale);
     if (animation.fade.enabled)
-        GetComponent<CanvasGroup>()->set_alpha(animation.fade.alpha);
+        group()->set_alpha(animation.fade.alpha);
 }
 
 SequencePtr UIView::BuildAnimation(const ViewAnimation& animation, bool showing) {
     RectTransform* rt = RectTransform::Of(gameObject());
-    auto* group = GetComponent<CanvasGroup>();
+    CanvasGroup* fadeGroup = group();
     SequencePtr sequence = Tweens::NewSequence();
     sequence->SetUpdate(ignoreTimeScale_);
     if (animation.move.enabled) {
@@ -160,9 +166,9 @@ SequencePtr UIView::BuildAnimation(const ViewAnimation& animation, bool showing)
     }
     if (animation.fade.enabled) {
         const float to = showing ? restAlpha_ : animation.fade.alpha;
-        sequence->Insert(
-            animation.fade.delay,
-            WidgetTweens::Fade(group, to, animation.fade.duration)->SetEase(animation.fade.ease));
+        sequence->Insert(animation.fade.delay,
+                         WidgetTweens::Fade(fadeGroup, to, animation.fade.duration)
+                             ->SetEase(animation.fade.ease));
     }
     // The sequence lasts the whole animation even when its parts end sooner.
     sequence->InsertCallback(animation.TotalDuration(), [] {});
@@ -198,7 +204,7 @@ void UIView::Hide(bool instant) {
 
 void UIView::CaptureRest() {
     RectTransform* rt = RectTransform::Of(gameObject());
-    SetRestValues(rt->anchoredPosition(), rt->localScale(), GetComponent<CanvasGroup>()->alpha());
+    SetRestValues(rt->anchoredPosition(), rt->localScale(), group()->alpha());
 }
 
 void UIView::Begin(bool showing, bool instant) {

@@ -90,6 +90,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    Canvas* canvas();
+    CanvasGroup* group();
     void Begin(bool showing, bool instant);
     void Finish(bool showing);
     void StopAnimation();

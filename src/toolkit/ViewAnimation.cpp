@@ -1,8 +1,12 @@
 #include "toolkit/ViewAnimation.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/Debug.h"
+#include "engine/StaticState.h"
 
 namespace toolkit {
 
@@ -123,6 +127,52 @@ std::optional<ViewAnimation> ViewAnimation::FromJson(const nlohmann::json& json,
             return std::nullopt;
     }
     return animation;
+}
+
+namespace {
+std::map<std::string, ViewAnimation> currentPresets;
+engine::StaticReset resetPresets{[] { currentPresets.clear(); }};
+}  // namespace
+
+std::optional<std::map<std::string, ViewAnimation>> ViewAnimation::LoadPresets(
+    const std::string& file, std::string* error) {
+    std::ifstream in(file);
+    if (!in) {
+        Fail(error, file + ": cannot open");
+        return std::nullopt;
+    }
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        Fail(error, file + ": not a JSON object");
+        return std::nullopt;
+    }
+    std::map<std::string, ViewAnimation> loaded;
+    for (const auto& [name, value] : json.items()) {
+        std::string why;
+        auto animation = FromJson(value, &why);
+        if (!animation) {
+            Fail(error, file + ": animation " + name + ": " + why);
+            return std::nullopt;
+        }
+        loaded[name] = *animation;
+    }
+    return loaded;
+}
+
+void ViewAnimation::SetPresets(std::map<std::string, ViewAnimation> presets) {
+    currentPresets = std::move(presets);
+}
+
+const std::map<std::string, ViewAnimation>& ViewAnimation::presets() {
+    return currentPresets;
+}
+
+ViewAnimation ViewAnimation::Preset(const std::string& name) {
+    auto it = currentPresets.find(name);
+    if (it != currentPresets.end())
+        return it->second;
+    engine::Debug::LogError("View animation \"" + name + "\" not found");
+    return {};
 }
 
 }  // namespace toolkit

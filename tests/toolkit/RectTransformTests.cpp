@@ -3,11 +3,15 @@
 #include "support/UiTest.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
+#include "toolkit/CanvasScaler.h"
 #include "toolkit/ContentSizeFitter.h"
 #include "toolkit/GridLayoutGroup.h"
 #include "toolkit/LayoutElement.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/VerticalLayoutGroup.h"
+
+#include "engine/Application.h"
+#include "engine/Routine.h"
 
 namespace {
 
@@ -97,6 +101,54 @@ TEST_F(RectTransformTest, VerticalGroupStacksChildrenAndFitterSizesToThem) {
     EXPECT_EQ(list->rect().height, 10 + 30 + 4 + 50 + 4 + 20 + 10);
     const Rect second = list->gameObject()->GetChild(1)->GetComponent<RectTransform>()->worldRect();
     EXPECT_EQ(second, (Rect{5, 1280 - 10 - 30 - 4 - 50, 190, 50}));
+}
+
+// Turns a layout group on for one frame, as lists do to lay out once.
+class OneFrameLayout : public engine::Component {
+public:
+    toolkit::VerticalLayoutGroup* group = nullptr;
+    RectTransform* row = nullptr;
+    engine::Rect seenAtEndOfFrame{};
+    void Start() override { StartRoutine(LayOutOnce()); }
+
+private:
+    engine::Routine LayOutOnce() {
+        group->set_enabled(true);
+        co_await engine::WaitForEndOfFrame{};
+        seenAtEndOfFrame = row->worldRect();
+        group->set_enabled(false);
+    }
+};
+
+TEST_F(RectTransformTest, LayoutRunsBeforeTheEndOfTheFrame) {
+    RectTransform* list = Child("List", canvas);
+    list->set_anchors({0, 0}, {1, 1});
+    list->set_sizeDelta({0, 0});
+    auto* group = list->gameObject()->AddComponent<toolkit::VerticalLayoutGroup>();
+    group->set_enabled(false);
+    RectTransform* row = Child("Row", list);
+    row->gameObject()->AddComponent<toolkit::LayoutElement>()->set_preferredHeight(100);
+    group->set_childForceExpandHeight(false);
+    auto* driver = list->gameObject()->AddComponent<OneFrameLayout>();
+    driver->group = group;
+    driver->row = row;
+    world.RunFrames(2);
+    EXPECT_EQ(driver->seenAtEndOfFrame, (Rect{0, 1180, 720, 100}));
+    EXPECT_FALSE(group->enabled());
+}
+
+TEST_F(RectTransformTest, ScalerFitsTheReferenceResolutionToTheScreen) {
+    auto* scaler = canvas->gameObject()->AddComponent<toolkit::CanvasScaler>();
+    scaler->set_referenceResolution({1080, 1920});
+    toolkit::Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(canvas->gameObject()->GetComponent<toolkit::Canvas>()->scaleFactor(),
+                    720.0f / 1080);
+    EXPECT_NEAR(canvas->rect().width, 1080, 1e-3);
+    EXPECT_EQ(canvas->worldRect(), (Rect{0, 0, 720, 1280}));
+    engine::Screen::SetResolution(1080, 1080);
+    scaler->set_matchWidthOrHeight(1);
+    toolkit::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(canvas->rect().height, 1920, 1e-3);
 }
 
 TEST_F(RectTransformTest, GridFillsRowsOfFixedColumns) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct PlainCase {
     const char* markup;
     const char* shown;
 };
+
+void PrintTo(const PlainCase& c, std::ostream* out) {
+    *out << c.markup;
+}
 
 class RichTextPlain : public ::testing::TestWithParam<PlainCase> {};
 

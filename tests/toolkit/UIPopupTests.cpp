@@ -95,6 +95,31 @@ TEST_F(PopupTest, ClosingButtonClosesAfterItsActionRan) {
     EXPECT_EQ(popup->visibility(), VisibilityState::Hiding);
 }
 
+TEST_F(PopupTest, AnyButtonAndDelayedActionsAndBackButton) {
+    UIPopup* popup = UIPopup::GetPopup("Question");
+    popup->set_hideOnAnyButton(true);
+    int actions = 0;
+    popup->SetButtonsCallbacks({[&] { ++actions; }});
+    popup->GetButton(0)->set_onClickDelay(0.4f);
+    popup->Show(true);
+    testsupport::TapPath(Path(popup, "Container/Buttons/stay"));
+    world.RunFor(0.2);
+    EXPECT_EQ(actions, 0);  // the click animation plays first
+    EXPECT_TRUE(popup->IsVisible());
+    world.RunFor(0.3);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(popup->visibility(), VisibilityState::Hiding);
+
+    UIPopup* lower = UIPopup::GetPopup("Question");
+    UIPopup* upper = UIPopup::GetPopup("Question");
+    lower->Show(true);
+    upper->Show(true);
+    upper->set_hideOnBackButton(false);
+    EXPECT_TRUE(UIPopup::HandleBackButton());
+    EXPECT_TRUE(upper->IsVisible());
+    EXPECT_FALSE(lower->IsVisible());
+}
+
 TEST_F(PopupTest, OverlayTapClosesOnlyTemplatesThatAllowIt) {
     UIPopup* strict = UIPopup::GetPopup("Question");
     strict->Show(true);
@@ -191,11 +216,12 @@ TEST_F(PopupTest, UnknownTemplateGivesNoPopup) {
 }
 
 TEST_F(PopupTest, ShippedTemplatesLoadAndBehaveAsDesigned) {
-    ASSERT_TRUE(RegisterPopupTemplates(std::string(CLIENT_ASSETS_DIR) + "/ui/popups.json"));
+    ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
     for (const char* name : {"TwoOptionsRedButtonPopup", "OneOptionNoSubtitleShortPopup"}) {
         UIPopup* popup = UIPopup::GetPopup(name);
         ASSERT_NE(popup, nullptr) << name;
         EXPECT_EQ(popup->labelCount(), 2u);
+        EXPECT_TRUE(popup->container()->showAnimation().animated()) << name;
         popup->Show(true);
         toolkit::EventSystem::Tap({5, 5});
         EXPECT_TRUE(popup->IsVisible()) << name << " must not close on an overlay tap";

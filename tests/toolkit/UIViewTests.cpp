@@ -149,3 +149,25 @@ TEST_F(UIViewTest, HidingViewTakesNoTapsAndHideByNameReachesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIViewTest, ViewUnderAnInactiveParentCanBeHiddenBeforeItEverRan) {
+    toolkit::RectTransform* parent = toolkit::RectTransform::Create("Closed", canvas->gameObject());
+    parent->gameObject()->SetActive(false);
+    engine::GameObject* object =
+        toolkit::RectTransform::Create("Sleeping", parent->gameObject())->gameObject();
+    object->AddComponent<toolkit::Image>();
+    auto* sleeping = object->AddComponent<UIView>();
+    int finished = 0;
+    sleeping->OnHideFinished.Add([&] { ++finished; });
+    sleeping->Hide(true);
+    EXPECT_EQ(finished, 1);
+    parent->gameObject()->SetActive(true);
+    EXPECT_FALSE(testsupport::TapPath("Canvas/Closed/Sleeping"));
+    sleeping->Show(true);
+    EXPECT_TRUE(sleeping->IsVisible());
+    EXPECT_TRUE(testsupport::TapPath("Canvas/Closed/Sleeping"));
+}
+
+}  // namespace

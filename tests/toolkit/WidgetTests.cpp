@@ -9,6 +9,7 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
 #include "toolkit/EventSystem.h"
+#include "toolkit/GraphicRaycaster.h"
 #include "toolkit/Image.h"
 #include "toolkit/InputField.h"
 #include "toolkit/RectMask2D.h"
@@ -84,6 +85,32 @@ TEST_F(WidgetTest, GroupsAboveTheButtonDecideWhetherItIsReached) {
     canvas->gameObject()->GetComponent<toolkit::Canvas>()->set_enabled(false);
     EXPECT_FALSE(testsupport::TapPath("Canvas/Panel/Ok"));
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(WidgetTest, GlobalInteractionSwitchHoldsUntilEverySwitchOffIsUndone) {
+    int clicks = 0;
+    MakeButton("Play", canvas->gameObject(), &clicks);
+    toolkit::EventSystem::SetInteractionEnabled(false);
+    toolkit::EventSystem::SetInteractionEnabled(false);
+    testsupport::TapPath("Canvas/Play");
+    toolkit::EventSystem::SetInteractionEnabled(true);
+    testsupport::TapPath("Canvas/Play");
+    EXPECT_EQ(clicks, 0);
+    toolkit::EventSystem::SetInteractionEnabled(false);
+    toolkit::EventSystem::SetInteractionEnabled(true, true);  // forced: on at once
+    testsupport::TapPath("Canvas/Play");
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WidgetTest, DisabledRaycasterStopsItsCanvasTakingTaps) {
+    int clicks = 0;
+    MakeButton("Play", canvas->gameObject(), &clicks);
+    auto* raycaster = canvas->gameObject()->AddComponent<toolkit::GraphicRaycaster>();
+    raycaster->set_enabled(false);
+    EXPECT_FALSE(testsupport::TapPath("Canvas/Play"));
+    raycaster->set_enabled(true);
+    EXPECT_TRUE(testsupport::TapPath("Canvas/Play"));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(WidgetTest, HigherSortingCanvasWinsOverDrawOrder) {
@@ -263,6 +290,22 @@ TEST_F(WidgetTest, SwipesReportTheirDirection) {
     toolkit::EventSystem::Drag({400, 400}, {410, 410});  // too short to be a swipe
     using D = toolkit::SwipeDirection;
     EXPECT_EQ(swipes, (std::vector<D>{D::Left, D::Up, D::Diagonal}));
+}
+
+TEST_F(WidgetTest, LinksAreFoundUnderThePointer) {
+    RectTransform* box = Box("Terms", canvas->gameObject(), 0, 1000, 1000, 100);
+    auto* label = RectTransform::Create("Label", box->gameObject())
+                      ->gameObject()
+                      ->AddComponent<toolkit::Text>();
+    RectTransform::Of(label->gameObject())->set_anchors({0, 0}, {1, 1});
+    RectTransform::Of(label->gameObject())->set_sizeDelta({0, 0});
+    label->set_fontSize(20);  // 10 pixels a character in the estimate
+    label->set_text("Read the <link=terms>terms</link> and <link=\"privacy\">privacy</link>");
+    EXPECT_EQ(label->links(), (std::vector<std::string>{"terms", "privacy"}));
+    EXPECT_EQ(label->FindIntersectingLink({100, 1090}), "terms");
+    EXPECT_EQ(label->FindIntersectingLink({200, 1090}), "privacy");
+    EXPECT_EQ(label->FindIntersectingLink({30, 1090}), "");
+    EXPECT_EQ(label->FindIntersectingLink({100, 1010}), "");
 }
 
 TEST_F(WidgetTest, SliderClampsAndDrivesItsFill) {
