@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/Application.h"
 #include "engine/Camera.h"
@@ -10,6 +11,7 @@
 #include "engine/World.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
+#include "toolkit/DrawOrder.h"
 #include "toolkit/Image.h"
 #include "toolkit/Mask.h"
 #include "toolkit/Rasterizer.h"
@@ -245,19 +247,13 @@ void DrawText(Text& text, DrawContext& ctx) {
     layout.Draw(ctx.rasterizer, m, groupAlpha);
 }
 
-void DrawGraphics(GameObject* go, DrawContext& ctx, bool hideMaskGraphic) {
-    for (const auto& component : go->components()) {
-        if (component->IsDestroyed() || !component->enabled())
-            continue;
-        if (hideMaskGraphic && dynamic_cast<Graphic*>(component.get()) != nullptr)
-            continue;
-        if (auto* image = dynamic_cast<Image*>(component.get()))
-            DrawImage(*image, ctx);
-        else if (auto* raw = dynamic_cast<RawImage*>(component.get()))
-            DrawRawImage(*raw, ctx);
-        else if (auto* text = dynamic_cast<Text*>(component.get()))
-            DrawText(*text, ctx);
-    }
+void DrawGraphic(Graphic& graphic, DrawContext& ctx) {
+    if (auto* image = dynamic_cast<Image*>(&graphic))
+        DrawImage(*image, ctx);
+    else if (auto* raw = dynamic_cast<RawImage*>(&graphic))
+        DrawRawImage(*raw, ctx);
+    else if (auto* text = dynamic_cast<Text*>(&graphic))
+        DrawText(*text, ctx);
 }
 
 // The pixels whose centres lie inside the object's rectangle.
@@ -272,60 +268,76 @@ PixelBox PixelsOf(RectTransform* rt, const WorldToPixels& mapping) {
     return {edge(minX), edge(minY), edge(maxX), edge(maxY)};
 }
 
-void DrawNode(GameObject* go, DrawContext& ctx, bool isBatchRoot) {
-    if (!go->activeSelf())
-        return;
-    if (auto* canvas = go->GetComponent<Canvas>()) {
-        if (!canvas->enabled())
-            return;
-        // A nested canvas that sorts on its own is drawn in its own turn.
-        if (!isBatchRoot && canvas->overrideSorting())
-            return;
-    }
-    Mask* mask = go->GetComponent<Mask>();
-    if (mask != nullptr && !mask->enabled())
-        mask = nullptr;
-    RectMask2D* rectMask = go->GetComponent<RectMask2D>();
-    const bool clips = mask != nullptr || (rectMask != nullptr && rectMask->enabled());
-    DrawGraphics(go, ctx, mask != nullptr && !mask->showMaskGraphic());
-    const PixelBox outerClip = ctx.rasterizer.clip();
-    if (clips) {
-        const PixelBox inner = PixelsOf(RectTransform::Of(go), ctx.mapping).Intersect(outerClip);
-        if (inner.IsEmpty())
-            return;
-        ctx.rasterizer.set_clip(inner);
-    }
-    for (std::size_t i = 0; i < go->childCount(); ++i)
-        DrawNode(go->GetChild(i), ctx, false);
-    if (clips)
-        ctx.rasterizer.set_clip(outerClip);
+bool Clips(const GameObject* go) {
+    const Mask* mask = go->GetComponent<Mask>();
+    const RectMask2D* rectMask = go->GetComponent<RectMask2D>();
+    return (mask != nullptr && mask->enabled()) || (rectMask != nullptr && rectMask->enabled());
 }
 
-// The canvases that draw as a batch of their own: roots and nested canvases
-// that override sorting, shown and enabled, by sorting order then scene order.
-std::vector<Canvas*> CanvasBatches() {
-    std::vector<Canvas*> batches;
-    engine::World* world = engine::World::Current();
-    if (world == nullptr)
-        return batches;
-    for (Canvas* canvas : world->FindObjectsOfType<Canvas>()) {
-        if (!canvas->isActiveAndEnabled() || !Canvas::IsShownUnderCanvases(canvas->gameObject()))
+// The clip box of what lies under an object: its masks and those above it,
+// worked out once per object for a whole drawing.
+class ClipBoxes {
+public:
+    ClipBoxes(const WorldToPixels& mapping, PixelBox whole) : mapping_(mapping), whole_(whole) {}
+    PixelBox Under(GameObject* go) {
+        if (go == nullptr)
+            return whole_;
+        if (auto it = boxes_.find(go); it != boxes_.end())
+            return it->second;
+        PixelBox box = Under(go->parent());
+        if (Clips(go))
+            box = PixelsOf(RectTransform::Of(go), mapping_).Intersect(box);
+        boxes_.emplace(go, box);
+        return box;
+    }
+
+private:
+    const WorldToPixels& mapping_;
+    PixelBox whole_;
+    std::unordered_map<GameObject*, PixelBox> boxes_;
+};
+
+// A mask that hides its own graphic still clips what lies under it.
+bool HiddenMaskGraphic(const Graphic& graphic) {
+    const Mask* mask = graphic.gameObject()->GetComponent<Mask>();
+    return mask != nullptr && mask->enabled() && !mask->showMaskGraphic();
+}
+
+// Draws, in the shared draw order, the graphics that pass the filter.
+template <typename Filter>
+void DrawInOrder(const WorldToPixels& mapping, Rasterizer& rasterizer, Filter&& filter) {
+    const PixelBox whole = rasterizer.clip();
+    ClipBoxes clips(mapping, whole);
+    DrawContext ctx{mapping, rasterizer};
+    for (const DrawOrder::Entry& entry : DrawOrder::Collect()) {
+        Graphic& graphic = *entry.graphic;
+        if (!filter(graphic) || HiddenMaskGraphic(graphic))
             continue;
-        if (canvas->isRootCanvas() || canvas->overrideSorting())
-            batches.push_back(canvas);
+        const PixelBox clip = clips.Under(graphic.gameObject()->parent());
+        if (clip.IsEmpty())
+            continue;
+        rasterizer.set_clip(clip);
+        DrawGraphic(graphic, ctx);
     }
-    std::stable_sort(batches.begin(), batches.end(), [](Canvas* a, Canvas* b) {
-        return a->EffectiveSortingOrder() < b->EffectiveSortingOrder();
-    });
-    return batches;
+    rasterizer.set_clip(whole);
 }
 
-// The camera a batch draws through; none for overlay drawing.
-engine::Camera* CameraOf(Canvas* batch) {
-    Canvas* root = batch->rootCanvas();
+// The camera a graphic's canvas draws through; none for overlay drawing.
+engine::Camera* CameraOf(Graphic& graphic) {
+    Canvas* canvas = graphic.canvas();
+    if (canvas == nullptr)
+        return nullptr;
+    Canvas* root = canvas->rootCanvas();
     if (root->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay)
         return nullptr;
     return root->worldCamera();
+}
+
+bool IsUnder(const GameObject* object, const GameObject* root) {
+    for (const GameObject* go = object; go != nullptr; go = go->parent())
+        if (go == root)
+            return true;
+    return false;
 }
 
 WorldToPixels ScreenMapping(const engine::Texture& target) {
@@ -334,12 +346,10 @@ WorldToPixels ScreenMapping(const engine::Texture& target) {
                               target.width(), target.height());
 }
 
-void DrawBatches(engine::Camera* camera, engine::Texture& target) {
-    const WorldToPixels mapping = ScreenMapping(target);
+void DrawThrough(engine::Camera* camera, engine::Texture& target) {
     Rasterizer rasterizer(target);
-    for (Canvas* batch : CanvasBatches())
-        if (CameraOf(batch) == camera)
-            CanvasRenderer::DrawTree(batch->gameObject(), mapping, rasterizer);
+    DrawInOrder(ScreenMapping(target), rasterizer,
+                [camera](Graphic& graphic) { return CameraOf(graphic) == camera; });
 }
 
 }  // namespace
@@ -355,14 +365,14 @@ void CanvasRenderer::DrawTree(GameObject* root, const WorldToPixels& mapping,
                               Rasterizer& rasterizer) {
     if (root == nullptr)
         return;
-    DrawContext ctx{mapping, rasterizer};
-    DrawNode(root, ctx, true);
+    DrawInOrder(mapping, rasterizer,
+                [root](Graphic& graphic) { return IsUnder(graphic.gameObject(), root); });
 }
 
 void CanvasRenderer::PaintCamera(engine::Camera& camera, engine::Texture& target) {
     if (!paintingScreen)
         Canvas::ForceUpdateCanvases();
-    DrawBatches(&camera, target);
+    DrawThrough(&camera, target);
 }
 
 void CanvasRenderer::PaintScreen(engine::Texture& target) {
@@ -383,7 +393,7 @@ void CanvasRenderer::PaintScreen(engine::Texture& target) {
         PaintCamera(*camera, target);
     }
     paintingScreen = false;
-    DrawBatches(nullptr, target);
+    DrawThrough(nullptr, target);
 }
 
 void CanvasRenderer::PaintSubtree(GameObject* root, engine::Texture& target) {
