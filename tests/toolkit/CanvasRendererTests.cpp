@@ -161,6 +161,28 @@ TEST_F(CanvasRendererTest, RectMaskClipsChildrenToTheViewport) {
               0);
 }
 
+TEST_F(CanvasRendererTest, RotatedAndScaledImagesCoverTheirPlacedShape) {
+    // A 100 x 20 bar centred at (100, 80), turned a quarter: it stands upright.
+    auto* bar = Panel("Bar", canvas->gameObject(), 50, 70, 100, 20, {1, 1, 1, 1});
+    RectTransform* rt = bar->rectTransform();
+    rt->set_pivot({0.5f, 0.5f});
+    rt->set_anchoredPosition({100, 80});
+    rt->set_localRotation(90);
+    auto screen = testsupport::RenderScreen("rotated");
+    EXPECT_EQ(PixelAt(*screen, 100, kHeight - 125).r, 255);
+    EXPECT_EQ(PixelAt(*screen, 100, kHeight - 35).r, 255);
+    EXPECT_EQ(PixelAt(*screen, 120, kHeight - 80).r, 0);
+    EXPECT_EQ(PixelAt(*screen, 100, kHeight - 135).r, 0);
+
+    rt->set_localRotation(0);
+    rt->set_localScale({0.5f, 2, 1});
+    screen = testsupport::RenderScreen();
+    EXPECT_EQ(PixelAt(*screen, 76, kHeight - 80).r, 255);
+    EXPECT_EQ(PixelAt(*screen, 74, kHeight - 80).r, 0);
+    EXPECT_EQ(PixelAt(*screen, 100, kHeight - 99).r, 255);
+    EXPECT_EQ(PixelAt(*screen, 100, kHeight - 101).r, 0);
+}
+
 TEST_F(CanvasRendererTest, FilledImagesShowOnlyTheirShare) {
     using Method = toolkit::Image::FillMethod;
     struct Case {
