@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
+#include "support/ImageFiles.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/SceneSnapshot.h"
 
@@ -35,10 +34,9 @@ engine::TexturePtr ThroughPng(const engine::Texture& picture, const std::string&
         ADD_FAILURE() << "cannot write " << path;
         return decoded;
     }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (!decoded->LoadImage(bytes))
-        ADD_FAILURE() << "cannot decode " << path << ": " << decoded->error();
+    *decoded = DecodeImageFile(path);
+    if (decoded->width() == 0)
+        ADD_FAILURE() << "cannot decode " << path;
     return decoded;
 }
 
