@@ -1,5 +1,6 @@
 #include "Scene.h"
 
+#include "CaptureScene.h"
 #include "UiSceneData.h"
 #include "core/AnalyticsManager.h"
 #include "core/RemoteLog.h"
@@ -15,4 +16,6 @@ void BuildScene(engine::World& world) {
     engine::GameObject* analytics = world.CreateObject("Analytics");
     analytics->AddComponent<AnalyticsManager>();
     analytics->AddComponent<RemoteLog>();
+
+    BuildCaptureScene(world);
 }
