@@ -9,4 +9,5 @@ class MissionImageData : public BaseImageData {
 public:
     explicit MissionImageData(const std::string& url) { UpdateUrl(url); }
     void UpdateUrl(const std::string& url) override;
+    std::string CacheFolderName() const override;
 };

@@ -9,4 +9,5 @@ class QuestionImageData : public BaseImageData {
 public:
     explicit QuestionImageData(const std::string& url) { UpdateUrl(url); }
     void UpdateUrl(const std::string& url) override;
+    std::string CacheFolderName() const override;
 };
