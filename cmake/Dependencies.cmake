@@ -18,4 +18,4 @@ add_library(client_deps INTERFACE)
 target_link_libraries(client_deps INTERFACE
   CURL::libcurl nlohmann_json::nlohmann_json SQLite::SQLite3 PkgConfig::SODIUM
   SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
-  Threads::Threads)
+  OpenSSL::Crypto Threads::Threads)

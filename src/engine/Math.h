@@ -56,6 +56,23 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// An axis-aligned box in world space, kept as centre and size.
+struct Bounds {
+    Vector3 center;
+    Vector3 size;
+    constexpr Vector3 min() const { return center - size * 0.5f; }
+    constexpr Vector3 max() const { return center + size * 0.5f; }
+    // Grows the box so that it holds the point.
+    void Encapsulate(Vector3 point) {
+        Vector3 lo = min(), hi = max();
+        lo = {std::min(lo.x, point.x), std::min(lo.y, point.y), std::min(lo.z, point.z)};
+        hi = {std::max(hi.x, point.x), std::max(hi.y, point.y), std::max(hi.z, point.z)};
+        center = (lo + hi) * 0.5f;
+        size = hi - lo;
+    }
+    constexpr bool operator==(const Bounds&) const = default;
+};
+
 namespace mathf {
 constexpr float PI = 3.14159265358979323846f;
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }

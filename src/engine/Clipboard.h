@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The system clipboard. The text is kept for the process and handed to the
+// desktop's clipboard while a window system is running.
+class Clipboard {
+public:
+    static void Set(const std::string& text);
+    static const std::string& Get();
+};
+
+}  // namespace engine

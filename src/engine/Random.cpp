@@ -1,0 +1,31 @@
+#include "engine/Random.h"
+
+#include <random>
+
+namespace engine {
+
+namespace {
+std::mt19937& Generator() {
+    static std::mt19937 generator{std::random_device{}()};
+    return generator;
+}
+}  // namespace
+
+int Random::Range(int min, int max) {
+    if (max <= min)
+        return min;
+    return std::uniform_int_distribution<int>(min, max - 1)(Generator());
+}
+
+float Random::value() {
+    // Closed interval: draw on a fine integer grid so 1.0 itself can occur.
+    constexpr std::uint32_t kSteps = 1U << 24;
+    const auto step = std::uniform_int_distribution<std::uint32_t>(0, kSteps)(Generator());
+    return static_cast<float>(step) / static_cast<float>(kSteps);
+}
+
+void Random::InitState(std::uint32_t seed) {
+    Generator().seed(seed);
+}
+
+}  // namespace engine
