@@ -96,7 +96,7 @@ void AnalyticsManager::UserAuthChanged(std::shared_ptr<UserFullData> player, boo
     if (!signedIn || !player)
         return;
     // The id first, so that the service starts its session for this player.
-    GameAnalytics().SetCustomId(player->user.id);
+    GameAnalytics().SetCustomId(player->user ? player->user->id : std::string());
     GameAnalytics().Initialize();
 }
 
