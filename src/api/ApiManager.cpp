@@ -1,0 +1,366 @@
+#include "api/ApiManager.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include "accounts/UserManager.h"
+#include "core/AnalyticsManager.h"
+#include "core/Helper.h"
+#include "core/UpdateManager.h"
+#include "data/UserFullData.h"
+#include "device/GameAnalytics.h"
+#include "device/Services.h"
+#include "device/UrlEscape.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/StaticState.h"
+
+namespace {
+
+constexpr const char* kDefaultApiUrl = "https://api.quizgame.example";
+constexpr const char* kDefaultAwsGeneralUrl = "https://quizgame-storage.s3";
+constexpr const char* kSecuredData = "secured_data";
+
+struct Settings {
+    std::optional<std::string> apiUrl;
+    std::optional<std::string> awsGeneralUrl;
+};
+
+Settings& S() {
+    static Settings settings;
+    return settings;
+}
+
+const std::string& SettingOrDefault(std::optional<std::string>& slot, const char* variable,
+                                    const char* fallback) {
+    if (!slot) {
+        const char* fromEnvironment = std::getenv(variable);
+        slot = fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment : fallback;
+    }
+    return *slot;
+}
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+}
+
+std::string UtcTimeStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &utc);
+    return text;
+}
+
+bool IsPlayerSignedIn() {
+    return UserManager::PlayerData() != nullptr;
+}
+
+}  // namespace
+
+engine::Event<> ApiManager::OnAuthorizationError;
+std::string ApiManager::LocaleValue = "en";
+bool ApiManager::_setNextRequestDownForMaintenance = false;
+bool ApiManager::_setNextRequestUnauthorized = false;
+bool ApiManager::_setNextRequestConflict = false;
+std::int32_t ApiManager::_retryCounter = 0;
+bool ApiManager::_isPinging = false;
+
+void ApiManager::ResetState() {
+    S() = Settings{};
+    OnAuthorizationError.Clear();
+    _setNextRequestDownForMaintenance = false;
+    _setNextRequestUnauthorized = false;
+    _setNextRequestConflict = false;
+    _retryCounter = 0;
+    _isPinging = false;
+}
+
+namespace {
+engine::StaticReset reset{[] { ApiManager::ResetState(); }};
+}  // namespace
+
+// ---- Settings ----
+
+const std::string& ApiManager::API_URL() {
+    return SettingOrDefault(S().apiUrl, "CLIENT_API_URL", kDefaultApiUrl);
+}
+void ApiManager::SetApiUrl(std::string url) {
+    S().apiUrl = std::move(url);
+}
+
+const std::string& ApiManager::AWS_GENERAL_URL() {
+    return SettingOrDefault(S().awsGeneralUrl, "CLIENT_AWS_GENERAL_URL", kDefaultAwsGeneralUrl);
+}
+void ApiManager::SetAwsGeneralUrl(std::string prefix) {
+    S().awsGeneralUrl = std::move(prefix);
+}
+
+// ---- Status helpers ----
+
+bool ApiManager::IsBadConnectionError(std::string_view error) {
+    // The error counts when it is one of the texts or a fragment of one.
+    static constexpr std::array<const char*, 5> kConnectionErrors = {
+        ERROR_REQUEST_TIMEOUT, ERROR_EDITOR_NO_INTERNER_CONNECTION,
+        ERROR_HOST_NO_INTERNER_CONNECTION, ERROR_FAILED_TO_RECEIVE_DATA,
+        ERROR_DEVICE_NO_INTERNER_CONNECTION};
+    return std::any_of(kConnectionErrors.begin(), kConnectionErrors.end(),
+                       [error](const char* known) {
+                           return std::string_view(known).find(error) != std::string_view::npos;
+                       });
+}
+
+bool ApiManager::IsExceptionFromDebugLog(std::string_view method) {
+    return method == "RequestTopic" || method == "RequestFetchQuestion" ||
+           method == "RequestGuessQuestion";
+}
+
+// ---- Request construction ----
+
+void ApiManager::AddGeneralHeaders(device::HttpRequest& request) {
+    request.SetTimeout(DEFAULT_TIMEOUT);
+    request.SetRequestHeader(LOCALE_KEY, LocaleValue);
+    request.SetRequestHeader(APP_VERSION_KEY, engine::Application::version());
+    request.SetRequestHeader(APP_OS_KEY, engine::SystemInfo::operatingSystem());
+}
+
+void ApiManager::AddJsonContentTypeHeader(device::HttpRequest& request) {
+    request.SetRequestHeader(CONTENT_TYPE_KEY, JSON_CONTENT_TYPE_VALUE);
+}
+
+void ApiManager::AddImageContentTypeHeader(device::HttpRequest& request) {
+    request.SetRequestHeader(CONTENT_TYPE_KEY, IMAGE_CONTENT_TYPE_VALUE);
+}
+
+void ApiManager::AddAuthorizationHeader(device::HttpRequest& request) {
+    const auto& player = UserManager::PlayerData();
+    std::optional<std::string> value = FixAuthorizationToken(player ? player->access_token : "");
+    // Without a token the request goes out without the header; the server's
+    // 401 then reaches the caller, since nobody is signed in.
+    if (value)
+        request.SetRequestHeader(AUTHENTICATION_HEADER_KEY, *value);
+}
+
+std::optional<std::string> ApiManager::FixAuthorizationToken(const std::string& token) {
+    if (token.empty()) {
+        engine::Debug::LogError("Authentication API authorizationCode is empty!");
+        return std::nullopt;
+    }
+    return std::string(AUTHENTICATION_HEADER_VALUE_PREFIX) + " " + token;
+}
+
+std::string ApiManager::Path(std::string_view postfix, std::string_view first,
+                             std::string_view second) {
+    std::string path(postfix);
+    auto substitute = [&path](std::string_view placeholder, std::string_view value) {
+        const size_t at = path.find(placeholder);
+        if (at != std::string::npos)
+            path.replace(at, placeholder.size(), device::EscapePathSegment(value));
+    };
+    substitute("{0}", first);
+    substitute("{1}", second);
+    return path;
+}
+
+std::string ApiManager::PageQuery(std::int32_t page, char separator) {
+    if (page <= 1)
+        return {};
+    return std::string(1, separator) + "page=" + std::to_string(page);
+}
+
+std::unique_ptr<device::HttpRequest> ApiManager::NewApiRequest(device::HttpMethod method,
+                                                               const std::string& path,
+                                                               bool withBearer) {
+    auto request = std::make_unique<device::HttpRequest>(method, API_URL() + path);
+    AddGeneralHeaders(*request);
+    AddJsonContentTypeHeader(*request);
+    if (withBearer)
+        AddAuthorizationHeader(*request);
+    return request;
+}
+
+std::string ApiManager::IndentedJson(const nlohmann::ordered_json& value) {
+    // Broken UTF-8 in a caller's text is replaced rather than refused.
+    return value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// ---- Logs ----
+
+bool ApiManager::IsDebugLogOn() {
+    return HasInstance() && Instance() != nullptr && Instance()->_debug;
+}
+
+void ApiManager::DebugLog(std::string_view text, const engine::GameObject* go, bool force) {
+    if (!IsDebugLogOn() && !force)
+        return;
+    engine::Debug::Log("API Manager :: " + std::string(text), go);
+}
+
+void ApiManager::DebugLogRequestError(std::string_view text, const engine::GameObject* go) {
+    std::string report(text);
+    if (go != nullptr)
+        report += " in gameObject named: " + go->name();
+    AnalyticsManager::CrashReports::Log(report);
+    engine::Debug::LogWarning("API Manager ERROR :: " + std::string(text));
+}
+
+bool ApiManager::IsCredentialBody(std::string_view originalMethod) {
+    // The push token is a credential too: it lets anyone message the device.
+    static constexpr std::array<std::string_view, 9> kCredentialBodies = {
+        "RequestEmailLogin",
+        "RequestEmailRegistration",
+        "RequestAccountModification",
+        "RequestFacebookLogin",
+        "RequestFacebookConnect",
+        "RequestAppleLoginUsingCredentials",
+        "RequestAppleLoginUsingRefreshToken",
+        "RequestRegisterNotifications",
+        "RequestUnregisterNotifications"};
+    return std::find(kCredentialBodies.begin(), kCredentialBodies.end(), originalMethod) !=
+           kCredentialBodies.end();
+}
+
+bool ApiManager::IsSignInAnswer(std::string_view originalMethod) {
+    static constexpr std::array<std::string_view, 5> kSignIn = {
+        "RequestEmailRegistration", "RequestEmailLogin", "RequestFacebookLogin",
+        "RequestAppleLoginUsingCredentials", "RequestAppleLoginUsingRefreshToken"};
+    return std::find(kSignIn.begin(), kSignIn.end(), originalMethod) != kSignIn.end();
+}
+
+// ---- The request routine ----
+
+void ApiManager::PerformRequest(std::unique_ptr<device::HttpRequest> request,
+                                std::string originalMethod, Callback callback) {
+    UpdateManager::PerformRoutine(
+        SendRequest(std::move(request), std::move(originalMethod), std::move(callback)));
+}
+
+namespace {
+
+std::string AddressForLogs(const std::string& url) {
+    // A storage address carries its signature in the query: never log it.
+    const std::string& storage = ApiManager::AWS_GENERAL_URL();
+    if (!storage.empty() && url.rfind(storage, 0) == 0)
+        return ApiManager::AWS_GENERAL_URL_REPLACEMENT;
+    return url;
+}
+
+// Shortens every storage address in a logged answer (from the prefix up to
+// the next double quote; an occurrence without one stays as it is).
+std::string ShortenStorageAddresses(const std::string& text) {
+    if (text.empty())
+        return text;
+    return Helper::StringHelper::ReplaceJsonValues(text, ApiManager::AWS_GENERAL_URL(),
+                                                   ApiManager::AWS_GENERAL_URL_REPLACEMENT);
+}
+
+}  // namespace
+
+engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> request,
+                                        std::string originalMethod, Callback callback) {
+    ServerResponse response;
+    co_await request->Send();
+
+    const long status = request->responseCode();
+    response.ResponseApiData = APIConstants::GetApiResponseDataByCode(status);
+    const std::string address = AddressForLogs(request->url());
+
+    // A maintenance answer is sent again at once; the counter is shared by
+    // all requests, so at most four repeats follow each other anywhere.
+    if ((response.ResponseApiData.Code > 500 || _setNextRequestDownForMaintenance) &&
+        _retryCounter <= 3) {
+        DebugLog("Retrying web request automatically for error code: " +
+                 std::to_string(response.ResponseApiData.Code) +
+                 ". Retry counter: " + std::to_string(_retryCounter) + ". Request URL: " + address +
+                 ", original method: " + originalMethod);
+        std::unique_ptr<device::HttpRequest> repeat = request->Clone();
+        ++_retryCounter;
+        request.reset();
+        PerformRequest(std::move(repeat), originalMethod, std::move(callback));
+        co_return;
+    }
+
+    std::string bodyForLogs;
+    if (request->hasBody()) {
+        const auto& bytes = request->body();
+        bodyForLogs = IsCredentialBody(originalMethod) ? std::string(kSecuredData)
+                                                       : std::string(bytes.begin(), bytes.end());
+    }
+    _retryCounter = 0;
+
+    const bool transportFailed = request->result() == device::HttpResult::ConnectionError;
+    const std::optional<std::string> responseText =
+        request->keepsResponseBody() ? std::optional<std::string>(request->text()) : std::nullopt;
+    const std::string& errorText = request->error();
+
+    if (transportFailed || status >= 400 || _setNextRequestUnauthorized ||
+        _setNextRequestConflict) {
+        // The sign-in answers carry tokens even when they fail.
+        const std::string responseForLogs =
+            IsSignInAnswer(originalMethod) ? std::string(kSecuredData) : responseText.value_or("");
+        if (!_setNextRequestUnauthorized && !_setNextRequestConflict && transportFailed &&
+            IsBadConnectionError(errorText)) {
+            response.Result = ServerResponse::ServerResult::TimedOut;
+            device::Services::Get<device::GameAnalytics>().NewErrorEvent(
+                device::GameAnalytics::ErrorSeverity::Error,
+                std::string(AnalyticsManager::REQUEST_TIMEOUT) + "\nOriginal method: <" +
+                    originalMethod + ">)" + "\nURL: <" + address + ">");
+            StartReachabilityDiagnostics(10);
+        } else {
+            if (_setNextRequestConflict) {
+                response.ResponseApiData = APIConstants::GetApiResponseDataByCode(409);
+            } else if ((status == 401 && IsPlayerSignedIn() &&
+                        Lowered(originalMethod).find("login") == std::string::npos &&
+                        Lowered(originalMethod).find("registration") == std::string::npos) ||
+                       _setNextRequestUnauthorized) {
+                DebugLog(
+                    "WebRequest Error.\nNon-authorized request... Probably session has "
+                    "expired!\nOriginal method: <" +
+                    originalMethod + ">\nURL: <" + address + ">\nError: <" + errorText + ">" +
+                    "\nResult: <" + ::ToString(response.Result) + ">" + "\nRequest body: <" +
+                    bodyForLogs + ">\nResponse body: <" + responseForLogs + ">");
+                OnAuthorizationError.Invoke();
+                callback = nullptr;
+                _setNextRequestUnauthorized = false;
+                co_return;
+            }
+            response.Result = ServerResponse::ServerResult::NetworkError;
+        }
+        if (response.ResponseApiData.Code != 404) {
+            DebugLogRequestError("WebRequest Error.\nOriginal method: <" + originalMethod +
+                                 ">\nURL: <" + address + ">\nError: <" + errorText + ">" +
+                                 "\nResult: <" + ::ToString(response.Result) + ">" +
+                                 "\nRequest body: <" + bodyForLogs + ">\nResponse body: <" +
+                                 responseForLogs + ">" + "\nTimeStamp: <" + UtcTimeStamp() + ">");
+        }
+        response.Message = errorText;
+        response.Data = responseText;
+        response.ResponseApiData.TryParseException(response.Data ? &*response.Data : nullptr);
+    } else {
+        response.Data = responseText;
+        response.Result = ServerResponse::ServerResult::Completed;
+        // Built only when it is written: shortening a large answer costs time.
+        if (IsDebugLogOn()) {
+            const std::string responseForLogs =
+                IsSignInAnswer(originalMethod) ? std::string(kSecuredData)
+                                               : ShortenStorageAddresses(responseText.value_or(""));
+            DebugLog("WebRequest Completed.\nOriginal method: <" + originalMethod +
+                     ">\nURL: " + address + " " + "\nResult: " + ::ToString(response.Result) + ">" +
+                     "\nRequest body: <" + bodyForLogs + ">" +
+                     "\nResponseCode: " + response.ResponseApiData.ToString() + ">" +
+                     "\nMessage: " + responseForLogs + ">");
+        }
+    }
+
+    if (callback)
+        callback(response);
+}

@@ -1,0 +1,115 @@
+#include "device/HttpRequest.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "device/HttpClient.h"
+
+namespace device {
+
+namespace {
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::optional<std::string> FindHeader(const std::vector<HttpRequest::Header>& headers,
+                                      std::string_view name) {
+    for (const auto& [key, value] : headers)
+        if (SameName(key, name))
+            return value;
+    return std::nullopt;
+}
+}  // namespace
+
+const char* ToString(HttpMethod method) {
+    switch (method) {
+        case HttpMethod::Get:
+            return "GET";
+        case HttpMethod::Post:
+            return "POST";
+        case HttpMethod::Put:
+            return "PUT";
+        case HttpMethod::Patch:
+            return "PATCH";
+        case HttpMethod::Delete:
+            return "DELETE";
+    }
+    return "GET";
+}
+
+void HttpTransferWait::await_suspend(engine::Routine::Handle h) const {
+    const HttpRequest* r = request;
+    engine::WaitUntil wait([r] { return r->isDone(); });
+    wait.await_suspend(h);
+}
+
+HttpRequest::HttpRequest(HttpMethod method, std::string url)
+    : method_(method), url_(std::move(url)) {}
+
+HttpRequest::~HttpRequest() {
+    if (sent_ && !isDone())
+        HttpClient::Cancel(this, nullptr);
+}
+
+void HttpRequest::SetRequestHeader(std::string name, std::string value) {
+    for (auto& [key, existing] : headers_) {
+        if (SameName(key, name)) {
+            existing = std::move(value);
+            return;
+        }
+    }
+    headers_.emplace_back(std::move(name), std::move(value));
+}
+
+std::optional<std::string> HttpRequest::GetRequestHeader(std::string_view name) const {
+    return FindHeader(headers_, name);
+}
+
+void HttpRequest::SetBody(std::vector<std::uint8_t> bytes) {
+    body_ = std::move(bytes);
+}
+
+void HttpRequest::SetBody(std::string_view text) {
+    body_ = std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+const std::vector<std::uint8_t>& HttpRequest::body() const {
+    static const std::vector<std::uint8_t> none;
+    return body_ ? *body_ : none;
+}
+
+std::unique_ptr<HttpRequest> HttpRequest::Clone() const {
+    auto copy = std::make_unique<HttpRequest>(method_, url_);
+    copy->headers_ = headers_;
+    copy->body_ = body_;
+    copy->timeoutSeconds_ = timeoutSeconds_;
+    copy->keepResponseBody_ = keepResponseBody_;
+    return copy;
+}
+
+HttpTransferWait HttpRequest::Send() {
+    if (!sent_) {
+        sent_ = true;
+        HttpClient::Start(this);
+    }
+    return HttpTransferWait(this);
+}
+
+void HttpRequest::Abort() {
+    if (sent_ && !isDone())
+        HttpClient::Cancel(this, "Request aborted");
+}
+
+std::optional<std::string> HttpRequest::GetResponseHeader(std::string_view name) const {
+    return FindHeader(responseHeaders_, name);
+}
+
+void HttpRequest::MarkDataProcessingError(std::string message) {
+    result_ = HttpResult::DataProcessingError;
+    error_ = message.empty() ? std::string("Data processing error") : std::move(message);
+}
+
+}  // namespace device

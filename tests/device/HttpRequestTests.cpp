@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "device/HttpClient.h"
+#include "device/HttpRequest.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "support/LoopbackServer.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using device::HttpMethod;
+using device::HttpRequest;
+using device::HttpResult;
+using testsupport::LoopbackServer;
+using testsupport::ServerAnswer;
+
+class RoutineHost : public engine::Component {};
+
+// Sends the request from a routine, as the client's code does.
+engine::Routine SendAndAwait(HttpRequest* request, bool* resumed) {
+    co_await request->Send();
+    *resumed = true;
+}
+
+class HttpRequestTest : public testsupport::WorldTest {
+protected:
+    void SetUp() override {
+        server.TrustInClient();
+        host = engine::GameObject::Create("host")->AddComponent<RoutineHost>();
+    }
+
+    // Runs the request to its end inside a routine; false when it never ended.
+    bool Run(HttpRequest& request, double maxSeconds = 10) {
+        bool resumed = false;
+        host->StartRoutine(SendAndAwait(&request, &resumed));
+        return world.RunUntil([&] { return resumed; }, maxSeconds);
+    }
+
+    std::string Url(const std::string& path) const { return server.baseUrl() + path; }
+
+    LoopbackServer server;
+    RoutineHost* host = nullptr;
+};
+
+TEST_F(HttpRequestTest, GetIsAwaitedFromARoutineOverVerifiedHttps) {
+    server.Script("GET", "/hello", ServerAnswer::Json(200, "{\"greeting\": \"hi\"}"));
+    HttpRequest request(HttpMethod::Get, Url("/hello?x=1"));
+    request.SetRequestHeader("Accept-Language", "en");
+    request.SetRequestHeader("X-Custom", "first");
+    request.SetRequestHeader("x-custom", "second");  // replaces, keeps its place
+    ASSERT_TRUE(Run(request));
+
+    EXPECT_EQ(request.result(), HttpResult::Success);
+    EXPECT_EQ(request.responseCode(), 200);
+    EXPECT_EQ(request.text(), "{\"greeting\": \"hi\"}");
+    EXPECT_EQ(request.error(), "");
+    ASSERT_EQ(request.headers().size(), 2u);
+    EXPECT_EQ(request.headers()[1].second, "second");
+
+    auto received = server.RequestsTo("GET", "/hello");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].query, "x=1");
+    EXPECT_EQ(received[0].Header("X-Custom"), "second");
+    EXPECT_EQ(received[0].Header("Accept-Language"), "en");
+}
+
+TEST_F(HttpRequestTest, EveryVerbSendsItsRawBody) {
+    struct Case {
+        HttpMethod method;
+        const char* verb;
+        bool withBody;
+    };
+    const Case cases[] = {
+        {HttpMethod::Get, "GET", false},     {HttpMethod::Post, "POST", true},
+        {HttpMethod::Post, "POST", false},   {HttpMethod::Put, "PUT", true},
+        {HttpMethod::Patch, "PATCH", false}, {HttpMethod::Delete, "DELETE", false}};
+    const std::string bytes("\x01\x00\xff{raw}", 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.verb) + (c.withBody ? " with body" : " without body"));
+        server.ClearRequests();
+        HttpRequest request(c.method, Url("/verbs"));
+        if (c.withBody)
+            request.SetBody(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        ASSERT_TRUE(Run(request));
+        EXPECT_EQ(request.result(), HttpResult::Success);
+        auto received = server.requests();
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].method, c.verb);
+        EXPECT_EQ(received[0].body, c.withBody ? bytes : "");
+        // libcurl adds no content type of its own.
+        EXPECT_FALSE(received[0].HasHeader("Content-Type"));
+        EXPECT_FALSE(received[0].HasHeader("Expect"));
+    }
+}
+
+TEST_F(HttpRequestTest, HttpErrorIsAProtocolErrorWithItsStatusLine) {
+    server.Script("GET", "/down", ServerAnswer::Json(503, "{\"error\": \"maintenance\"}"));
+    HttpRequest request(HttpMethod::Get, Url("/down"));
+    ASSERT_TRUE(Run(request));
+    EXPECT_EQ(request.result(), HttpResult::ProtocolError);
+    EXPECT_EQ(request.responseCode(), 503);
+    EXPECT_EQ(request.error(), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_EQ(request.text(), "{\"error\": \"maintenance\"}");
+}
+
+TEST_F(HttpRequestTest, TransportFailuresHaveTheConnectionTexts) {
+    ServerAnswer slow = ServerAnswer::Json(200, "{}");
+    slow.delaySeconds = 60;
+    server.Script("GET", "/slow", slow);
+    ServerAnswer dropped = ServerAnswer::Json(200, std::string(4000, 'a'));
+    dropped.dropConnection = true;
+    server.Script("GET", "/dropped", dropped);
+
+    // A port that was just free: nobody listens there.
+    std::string closedPort;
+    {
+        localserver::HttpsServer gone;
+        ASSERT_TRUE(gone.Start());
+        closedPort = gone.baseUrl();
+    }
+    struct Case {
+        std::string url;
+        int timeout;
+        const char* error;
+    };
+    const Case cases[] = {
+        {Url("/slow"), 2, "Request timeout"},
+        {Url("/dropped"), 15, "Failed to receive data"},
+        {closedPort + "/x", 15, "Cannot connect to destination host"},
+        {"https://no-such-host.invalid/x", 15, "Cannot resolve destination host"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        HttpRequest request(HttpMethod::Get, c.url);
+        request.SetTimeout(c.timeout);
+        ASSERT_TRUE(Run(request, 20));
+        EXPECT_EQ(request.result(), HttpResult::ConnectionError);
+        EXPECT_EQ(request.responseCode(), 0);
+        EXPECT_EQ(request.error(), c.error);
+    }
+}
+
+TEST_F(HttpRequestTest, TimeOutFollowsTheWorldClock) {
+    ServerAnswer slow = ServerAnswer::Json(200, "{}");
+    slow.delaySeconds = 60;
+    server.Script("GET", "/slow", slow);
+    HttpRequest request(HttpMethod::Get, Url("/slow"));
+    request.SetTimeout(15);
+    bool resumed = false;
+    host->StartRoutine(SendAndAwait(&request, &resumed));
+    world.RunFor(14.5);
+    EXPECT_FALSE(resumed);
+    world.RunFor(0.6);
+    EXPECT_TRUE(resumed);
+    EXPECT_EQ(request.error(), "Request timeout");
+}
+
+TEST_F(HttpRequestTest, AnUntrustedServerIsRefused) {
+    device::HttpClient::SetCaBundle("/etc/ssl/certs/ca-certificates.crt");
+    HttpRequest request(HttpMethod::Get, Url("/hello"));
+    ASSERT_TRUE(Run(request));
+    EXPECT_EQ(request.result(), HttpResult::ConnectionError);
+    EXPECT_EQ(request.error(), "Unable to complete SSL connection");
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(HttpRequestTest, CloneResendsTheSameRequest) {
+    HttpRequest original(HttpMethod::Patch, Url("/again"));
+    original.SetRequestHeader("Content-Type", "application/json");
+    original.SetBody(std::string_view("{\"a\": 1}"));
+    original.SetTimeout(20);
+    original.SetKeepResponseBody(false);
+    ASSERT_TRUE(Run(original));
+
+    std::unique_ptr<HttpRequest> copy = original.Clone();
+    EXPECT_FALSE(copy->isSent());
+    EXPECT_EQ(copy->timeout(), 20);
+    EXPECT_FALSE(copy->keepsResponseBody());
+    ASSERT_TRUE(Run(*copy));
+    auto received = server.RequestsTo("PATCH", "/again");
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1].body, received[0].body);
+    EXPECT_EQ(received[1].Header("Content-Type"), "application/json");
+    EXPECT_EQ(copy->text(), "");
+}
+
+TEST_F(HttpRequestTest, StoppingTheRoutineAbortsTheTransfer) {
+    ServerAnswer slow = ServerAnswer::Json(200, "{}");
+    slow.delaySeconds = 60;
+    server.Script("GET", "/slow", slow);
+    auto request = std::make_unique<HttpRequest>(HttpMethod::Get, Url("/slow"));
+    bool resumed = false;
+    engine::RoutineHandle handle = host->StartRoutine(SendAndAwait(request.get(), &resumed));
+    world.RunUntil([&] { return server.requestCount() == 1; });
+    EXPECT_EQ(device::HttpClient::activeTransfers(), 1u);
+    request.reset();
+    EXPECT_EQ(device::HttpClient::activeTransfers(), 0u);
+    host->StopRoutine(handle);
+    world.RunFrames(3);
+    EXPECT_FALSE(resumed);
+}
+
+}  // namespace

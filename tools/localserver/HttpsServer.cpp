@@ -1,0 +1,139 @@
+#include "localserver/HttpsServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "localserver/LoopbackCertificate.h"
+
+namespace localserver {
+
+namespace {
+
+ReceivedRequest ToReceived(const httplib::Request& req) {
+    ReceivedRequest received;
+    received.method = req.method;
+    const std::string& target = req.target.empty() ? req.path : req.target;
+    const size_t question = target.find('?');
+    received.path = target.substr(0, question);
+    if (question != std::string::npos)
+        received.query = target.substr(question + 1);
+    for (const auto& [name, value] : req.headers)
+        received.headers.emplace_back(name, value);
+    received.body = req.body;
+    return received;
+}
+
+ServerAnswer NotFound(const ReceivedRequest& request) {
+    return ServerAnswer::Json(
+        404, "{\"error\": \"not_found\", \"message\": \"No route for " + request.Line() + "\"}");
+}
+
+}  // namespace
+
+HttpsServer::HttpsServer(bool keepAlive) {
+    const LoopbackCertificate& certificate = LoopbackCertificate::Shared();
+    server_ = std::make_unique<httplib::SSLServer>(certificate.serverCertificate(),
+                                                   certificate.serverKey());
+    // An idle keep-alive connection holds a worker until its time-out, and
+    // Stop waits for it; without keep-alive every answer says
+    // "Connection: close" and Stop returns at once.
+    server_->set_keep_alive_max_count(keepAlive ? 1000 : 1);
+    server_->set_keep_alive_timeout(1);
+    server_->set_read_timeout(5);
+    server_->set_write_timeout(5);
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        Serve(&req, &res);
+    };
+    server_->Get(".*", handler);
+    server_->Post(".*", handler);
+    server_->Put(".*", handler);
+    server_->Patch(".*", handler);
+    server_->Delete(".*", handler);
+    server_->Options(".*", handler);
+}
+
+HttpsServer::~HttpsServer() {
+    Stop();
+}
+
+const std::string& HttpsServer::caFile() {
+    return LoopbackCertificate::Shared().caFile();
+}
+
+bool HttpsServer::Start() {
+    if (thread_.joinable())
+        return true;
+    if (!server_->is_valid())
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(stopMutex_);
+        stopping_ = false;
+    }
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0)
+        return false;
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // The library has no ready signal: poll until its loop runs.
+    for (int i = 0; i < 5000 && !server_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return server_->is_running();
+}
+
+void HttpsServer::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopSignal_.notify_all();
+    if (server_)
+        server_->stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool HttpsServer::running() const {
+    return server_ && server_->is_running();
+}
+
+std::string HttpsServer::baseUrl() const {
+    return "https://127.0.0.1:" + std::to_string(port_);
+}
+
+bool HttpsServer::Pause(double seconds) {
+    std::unique_lock<std::mutex> lock(stopMutex_);
+    return !stopSignal_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                 [this] { return stopping_; });
+}
+
+void HttpsServer::Serve(const void* rawRequest, void* rawResponse) {
+    const auto& req = *static_cast<const httplib::Request*>(rawRequest);
+    auto& res = *static_cast<httplib::Response*>(rawResponse);
+    ReceivedRequest received = ToReceived(req);
+    log_.Record(received);
+
+    std::optional<ServerAnswer> routed = router_.Dispatch(received);
+    ServerAnswer answer = routed ? std::move(*routed) : NotFound(received);
+    if (answer.delaySeconds > 0 && !Pause(answer.delaySeconds)) {
+        res.status = 503;
+        return;
+    }
+    res.status = answer.status;
+    for (const auto& [name, value] : answer.headers)
+        res.set_header(name, value);
+    if (answer.dropConnection) {
+        // Promise the whole body, deliver half, then hang up.
+        auto body =
+            std::make_shared<std::string>(answer.body.empty() ? std::string(64, 'x') : answer.body);
+        res.set_content_provider(body->size(), answer.contentType,
+                                 [body](size_t, size_t, httplib::DataSink& sink) {
+                                     sink.write(body->data(), body->size() / 2);
+                                     return false;
+                                 });
+        return;
+    }
+    if (!answer.body.empty() || answer.status != 204)
+        res.set_content(answer.body, answer.contentType);
+}
+
+}  // namespace localserver

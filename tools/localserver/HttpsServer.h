@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "localserver/RequestLog.h"
+#include "localserver/Router.h"
+
+namespace httplib {
+class SSLServer;
+}
+
+namespace localserver {
+
+// An HTTPS server on 127.0.0.1 at a free port, with the run's loopback
+// certificate. Every request is written to log() first, then answered by the
+// router (unrouted requests get 404 {"error": "not_found", ...}). Answers may
+// be delayed or cut off mid-body (ServerAnswer). Requests are served on the
+// server's own threads, so handlers must be thread-safe.
+//
+// Connections are closed after each answer unless keepAlive is asked for
+// (then Stop may wait up to a second for idle connections).
+class HttpsServer {
+public:
+    explicit HttpsServer(bool keepAlive = false);
+    ~HttpsServer();
+    HttpsServer(const HttpsServer&) = delete;
+    HttpsServer& operator=(const HttpsServer&) = delete;
+
+    // Binds, starts listening in a thread and returns once the server accepts
+    // connections. False when it could not.
+    bool Start();
+    void Stop();
+    bool running() const;
+
+    int port() const { return port_; }
+    // "https://127.0.0.1:<port>", no trailing slash.
+    std::string baseUrl() const;
+    // The CA that clients must trust to talk to this server.
+    static const std::string& caFile();
+
+    Router& router() { return router_; }
+    RequestLog& log() { return log_; }
+
+private:
+    void Serve(const void* request, void* response);
+    // Waits up to seconds; false when the server began stopping meanwhile.
+    bool Pause(double seconds);
+
+    std::unique_ptr<httplib::SSLServer> server_;
+    std::thread thread_;
+    int port_ = 0;
+    Router router_;
+    RequestLog log_;
+    std::mutex stopMutex_;
+    std::condition_variable stopSignal_;
+    bool stopping_ = false;
+};
+
+}  // namespace localserver
