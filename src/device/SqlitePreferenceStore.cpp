@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/World.h"
 
 namespace device {
 
@@ -11,8 +12,17 @@ constexpr int kStringKind = 1;
 }  // namespace
 
 std::shared_ptr<PreferenceStore> PreferenceStore::CreateDefault() {
-    return std::make_shared<SqlitePreferenceStore>(engine::Application::persistentDataPath() + "/" +
-                                                   kFileName);
+    auto store = std::make_shared<SqlitePreferenceStore>(engine::Application::persistentDataPath() +
+                                                         "/" + kFileName);
+    // What was not saved yet is saved when the app quits, as the phone does.
+    if (engine::World* world = engine::World::Current()) {
+        std::weak_ptr<SqlitePreferenceStore> weak = store;
+        world->AddTicker(engine::World::Phase::Quit, [weak] {
+            if (auto live = weak.lock())
+                live->Save();
+        });
+    }
+    return store;
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::string path) {
