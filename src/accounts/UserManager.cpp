@@ -1,6 +1,7 @@
 #include "accounts/UserManager.h"
 
 #include "data/UserFullData.h"
+#include "engine/Debug.h"
 #include "engine/StaticState.h"
 
 engine::Event<std::shared_ptr<UserFullData>, bool> UserManager::OnUserAuthChange;
@@ -55,4 +56,14 @@ std::shared_ptr<BaseUserData> UserManager::GetUser(const std::string& id, bool) 
 
 const std::shared_ptr<BaseUserData>& UserManager::RandomOpponentUserData() {
     return DirectoryState().randomOpponent;
+}
+
+void UserManager::ClientLogout(bool deleteCredentials) {
+    engine::Debug::Log(std::string("User Manager :: User logout. Delete credentials? ") +
+                       (deleteCredentials ? "True" : "False"));
+    std::shared_ptr<UserFullData> player = PlayerData();
+    if (player && player->user)
+        player->user->IsPlayer = false;
+    OnUserAuthChange(player, false);
+    set_PlayerData(nullptr);
 }

@@ -21,6 +21,11 @@ public:
     static const std::shared_ptr<UserFullData>& PlayerData();
     static void set_PlayerData(std::shared_ptr<UserFullData> player);
 
+    // Local sign-out: the broadcast (with the record still intact), then no
+    // player. Revoking consent, disposing the record and deleting the stored
+    // credentials come with the accounts work.
+    static void ClientLogout(bool deleteCredentials);
+
     // The sign-in broadcast: (player, signed in).
     static engine::Event<std::shared_ptr<UserFullData>, bool> OnUserAuthChange;
 

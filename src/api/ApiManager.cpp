@@ -7,7 +7,13 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "accounts/UserManager.h"
+#include "core/AnalyticsManager.h"
+#include "core/Helper.h"
 #include "core/UpdateManager.h"
+#include "data/UserFullData.h"
+#include "device/GameAnalytics.h"
+#include "device/Services.h"
 #include "device/UrlEscape.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -55,12 +61,8 @@ std::string UtcTimeStamp() {
     return text;
 }
 
-// TODO(merge analytics): the signed-in player's access token from UserManager.
-const std::string* SignedInAccessToken() {
-    return nullptr;
-}
 bool IsPlayerSignedIn() {
-    return SignedInAccessToken() != nullptr;
+    return UserManager::PlayerData() != nullptr;
 }
 
 }  // namespace
@@ -140,8 +142,8 @@ void ApiManager::AddImageContentTypeHeader(device::HttpRequest& request) {
 }
 
 void ApiManager::AddAuthorizationHeader(device::HttpRequest& request) {
-    const std::string* token = SignedInAccessToken();
-    std::optional<std::string> value = FixAuthorizationToken(token != nullptr ? *token : "");
+    const auto& player = UserManager::PlayerData();
+    std::optional<std::string> value = FixAuthorizationToken(player ? player->access_token : "");
     // Without a token the request goes out without the header; the server's
     // 401 then reaches the caller, since nobody is signed in.
     if (value)
@@ -193,9 +195,12 @@ std::string ApiManager::IndentedJson(const nlohmann::ordered_json& value) {
 
 // ---- Logs ----
 
+bool ApiManager::IsDebugLogOn() {
+    return HasInstance() && Instance() != nullptr && Instance()->_debug;
+}
+
 void ApiManager::DebugLog(std::string_view text, const engine::GameObject* go, bool force) {
-    const bool debug = HasInstance() && Instance() != nullptr && Instance()->_debug;
-    if (!debug && !force)
+    if (!IsDebugLogOn() && !force)
         return;
     engine::Debug::Log("API Manager :: " + std::string(text), go);
 }
@@ -204,7 +209,7 @@ void ApiManager::DebugLogRequestError(std::string_view text, const engine::GameO
     std::string report(text);
     if (go != nullptr)
         report += " in gameObject named: " + go->name();
-    // TODO(merge analytics): AnalyticsManager::CrashReports::Log(report);
+    AnalyticsManager::CrashReports::Log(report);
     engine::Debug::LogWarning("API Manager ERROR :: " + std::string(text));
 }
 
@@ -252,19 +257,10 @@ std::string AddressForLogs(const std::string& url) {
 // Shortens every storage address in a logged answer (from the prefix up to
 // the next double quote; an occurrence without one stays as it is).
 std::string ShortenStorageAddresses(const std::string& text) {
-    // TODO(merge analytics): Helper::StringHelper::ReplaceJsonValues
-    const std::string& key = ApiManager::AWS_GENERAL_URL();
-    if (text.empty() || key.empty())
+    if (text.empty())
         return text;
-    std::string result = text;
-    size_t position = 0;
-    while ((position = result.find(key, position)) != std::string::npos) {
-        const size_t quote = result.find('"', position);
-        if (quote == std::string::npos)
-            break;
-        result.replace(position, quote - position, ApiManager::AWS_GENERAL_URL_REPLACEMENT);
-    }
-    return result;
+    return Helper::StringHelper::ReplaceJsonValues(text, ApiManager::AWS_GENERAL_URL(),
+                                                   ApiManager::AWS_GENERAL_URL_REPLACEMENT);
 }
 
 }  // namespace
@@ -314,8 +310,10 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
         if (!_setNextRequestUnauthorized && !_setNextRequestConflict && transportFailed &&
             IsBadConnectionError(errorText)) {
             response.Result = ServerResponse::ServerResult::TimedOut;
-            // TODO(merge analytics): game-analytics error event (severity Error):
-            // "request_timeout\nOriginal method: <" + originalMethod + ">)\nURL: <" + address + ">"
+            device::Services::Get<device::GameAnalytics>().NewErrorEvent(
+                device::GameAnalytics::ErrorSeverity::Error,
+                std::string(AnalyticsManager::REQUEST_TIMEOUT) + "\nOriginal method: <" +
+                    originalMethod + ">)" + "\nURL: <" + address + ">");
             StartReachabilityDiagnostics(10);
         } else {
             if (_setNextRequestConflict) {
@@ -350,13 +348,17 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
     } else {
         response.Data = responseText;
         response.Result = ServerResponse::ServerResult::Completed;
-        const std::string responseForLogs =
-            IsSignInAnswer(originalMethod) ? std::string(kSecuredData)
-                                           : ShortenStorageAddresses(responseText.value_or(""));
-        DebugLog("WebRequest Completed.\nOriginal method: <" + originalMethod +
-                 ">\nURL: " + address + " " + "\nResult: " + ::ToString(response.Result) + ">" +
-                 "\nRequest body: <" + bodyForLogs + ">" + "\nResponseCode: " +
-                 response.ResponseApiData.ToString() + ">" + "\nMessage: " + responseForLogs + ">");
+        // Built only when it is written: shortening a large answer costs time.
+        if (IsDebugLogOn()) {
+            const std::string responseForLogs =
+                IsSignInAnswer(originalMethod) ? std::string(kSecuredData)
+                                               : ShortenStorageAddresses(responseText.value_or(""));
+            DebugLog("WebRequest Completed.\nOriginal method: <" + originalMethod +
+                     ">\nURL: " + address + " " + "\nResult: " + ::ToString(response.Result) + ">" +
+                     "\nRequest body: <" + bodyForLogs + ">" +
+                     "\nResponseCode: " + response.ResponseApiData.ToString() + ">" +
+                     "\nMessage: " + responseForLogs + ">");
+        }
     }
 
     if (callback)

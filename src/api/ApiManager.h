@@ -290,6 +290,7 @@ public:
     static std::string IndentedJson(const nlohmann::ordered_json& value);
 
 private:
+    static bool IsDebugLogOn();
     static bool IsCredentialBody(std::string_view originalMethod);
     static bool IsSignInAnswer(std::string_view originalMethod);
 

@@ -3,7 +3,9 @@
 // and its sign-in exemptions.
 #include <utility>
 
+#include "accounts/UserManager.h"
 #include "api/ApiManager.h"
+#include "data/UserFullData.h"
 #include "engine/Debug.h"
 
 using device::HttpMethod;
@@ -11,9 +13,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// TODO(merge analytics): the signed-in player's own user id from UserManager.
 std::string SignedInUserId() {
-    return {};
+    const auto& player = UserManager::PlayerData();
+    return player && player->user ? player->user->id : std::string();
 }
 
 void Get(const std::string& path, const char* method, ApiManager::Callback callback) {

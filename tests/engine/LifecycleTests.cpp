@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using testsupport::WorldTest;
+
+// Records its life-cycle calls into a shared journal.
+class Probe : public engine::Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    void Note(const std::string& what) {
+        if (journal != nullptr) journal->push_back(name() + "." + what);
+    }
+
+protected:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+// AddComponent wires the journal after Awake has run, so set it through a
+// subclass that knows the journal up front.
+std::vector<std::string>* gJournal = nullptr;
+class JournalProbe : public Probe {
+public:
+    JournalProbe() { journal = gJournal; }
+};
+
+class LifecycleTest : public WorldTest {
+protected:
+    LifecycleTest() { gJournal = &journal; }
+    ~LifecycleTest() override { gJournal = nullptr; }
+    std::vector<std::string> journal;
+};
+
+TEST_F(LifecycleTest, HooksRunInEngineOrder) {
+    auto* go = engine::GameObject::Create("a");
+    go->AddComponent<JournalProbe>();
+    world.RunFrames(1);
+    engine::Object::Destroy(go);
+    world.RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                                 "a.LateUpdate", "a.Update", "a.LateUpdate",
+                                                 "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeAndSkipsUpdates) {
+    auto* parent = engine::GameObject::Create("p");
+    parent->SetActive(false);
+    auto* child = engine::GameObject::Create("c", parent);
+    child->AddComponent<JournalProbe>();
+    world.RunFrames(2);
+    EXPECT_TRUE(journal.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    journal.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredAndRefsReadNullAfterwards) {
+    auto* go = engine::GameObject::Create("a");
+    auto* probe = go->AddComponent<JournalProbe>();
+    engine::Ref<engine::GameObject> goRef(go);
+    engine::Ref<Probe> probeRef(probe);
+    engine::Object::Destroy(go);
+    EXPECT_TRUE(goRef) << "still alive until the end of the frame";
+    world.RunFrames(1);
+    EXPECT_FALSE(goRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_EQ(world.world().rootCount(), 0u);
+}
+
+TEST_F(WorldTest, LookupsByTypeAndPath) {
+    auto* root = engine::GameObject::Create("Canvas");
+    auto* panel = engine::GameObject::Create("Panel", root);
+    auto* hidden = engine::GameObject::Create("Hidden", panel);
+    panel->AddComponent<Probe>();
+    hidden->AddComponent<Probe>();
+    hidden->SetActive(false);
+
+    EXPECT_EQ(world.world().Find("Canvas/Panel/Hidden"), hidden);
+    EXPECT_EQ(hidden->path(), "Canvas/Panel/Hidden");
+    EXPECT_EQ(root->GetComponentsInChildren<Probe>().size(), 1u);
+    EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 2u);
+    EXPECT_EQ(world.world().FindObjectsOfType<Probe>().size(), 1u);
+    EXPECT_EQ(engine::TypeName<Probe>(), "(anonymous namespace)::Probe");
+}
+
+TEST_F(WorldTest, SetParentKeepsWorldPositionWhenAsked) {
+    auto* a = engine::GameObject::Create("a");
+    auto* b = engine::GameObject::Create("b");
+    a->transform().set_localPosition({10, 0});
+    b->transform().set_localPosition({3, 4});
+    b->SetParent(a, true);
+    EXPECT_EQ(b->transform().position(), engine::Vector3(3, 4));
+    EXPECT_EQ(b->transform().localPosition(), engine::Vector3(-7, 4));
+    b->SetParent(nullptr, false);
+    EXPECT_EQ(b->transform().position(), engine::Vector3(-7, 4));
+}
+
+// Counts fixed steps and frames, to check the frame clock.
+class StepCounter : public engine::Component {
+public:
+    int fixed = 0;
+    int frames = 0;
+
+protected:
+    void FixedUpdate() override { ++fixed; }
+    void Update() override { ++frames; }
+};
+
+TEST_F(WorldTest, FixedStepsFollowScaledTime) {
+    auto* counter = engine::GameObject::Create("c")->AddComponent<StepCounter>();
+    world.RunFor(1.0);
+    EXPECT_NEAR(counter->fixed, 50, 1);
+    EXPECT_NEAR(engine::Time::time(), 1.0, 1e-6);
+
+    engine::Time::set_timeScale(0);
+    const int before = counter->fixed;
+    world.RunFor(1.0);
+    EXPECT_EQ(counter->fixed, before);
+    EXPECT_NEAR(engine::Time::time(), 1.0, 1e-6);
+    EXPECT_NEAR(engine::Time::unscaledTime(), 2.0, 1e-6);
+}
+
+}  // namespace
