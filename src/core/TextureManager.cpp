@@ -4,8 +4,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "api/ApiManager.h"
+#include "core/Helper.h"
 #include "core/LocalFile.h"
-#include "engine/Application.h"
+#include "data/AvatarImageData.h"
+#include "data/BaseImageData.h"
+#include "data/MissionImageData.h"
+#include "data/TopicImageData.h"
 #include "engine/Debug.h"
 #include "engine/StaticState.h"
 
@@ -13,7 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using TextureMap = std::unordered_map<const CachedImage*, engine::TexturePtr>;
+// A texture (or a pinned none) and the handle it was filed for. The weak
+// owner tells a live handle from a new one that reuses a gone one's address.
+struct Entry {
+    std::weak_ptr<const BaseImageData> owner;
+    bool shared = false;
+    engine::TexturePtr texture;
+};
+using TextureMap = std::unordered_map<const BaseImageData*, Entry>;
 
 // Never destroyed: handles that outlive the statics still forget themselves.
 TextureMap& Textures() {
@@ -21,6 +33,37 @@ TextureMap& Textures() {
     return *textures;
 }
 const engine::StaticReset resetTextures{[] { Textures().clear(); }};
+
+struct Liveness {
+    std::weak_ptr<const BaseImageData> owner;
+    bool shared = false;
+    bool alive() const { return !shared || !owner.expired(); }
+};
+
+Liveness LivenessOf(const BaseImageData* data) {
+    std::weak_ptr<const BaseImageData> owner = data->weak_from_this();
+    return {owner, !owner.expired()};
+}
+
+bool IsCurrent(const BaseImageData* data, const Entry& entry) {
+    return !entry.shared || entry.owner.lock().get() == data;
+}
+
+// The handle's entry, dropping one left behind by a handle that is gone.
+TextureMap::iterator FindEntry(const BaseImageData* data) {
+    TextureMap& textures = Textures();
+    auto found = textures.find(data);
+    if (found != textures.end() && !IsCurrent(data, found->second)) {
+        textures.erase(found);
+        return textures.end();
+    }
+    return found;
+}
+
+void File(const BaseImageData* data, engine::TexturePtr texture) {
+    Liveness liveness = LivenessOf(data);
+    Textures()[data] = Entry{liveness.owner, liveness.shared, std::move(texture)};
+}
 
 bool IsRegularFile(const fs::path& path) {
     std::error_code ec;
@@ -53,10 +96,9 @@ void TextureManager::Start() {
     fs::remove_all(defaults, ec);
 }
 
-void TextureManager::TryGetTexture(CachedImage* data, TextureCallback callback) {
-    TextureMap& textures = Textures();
-    if (auto found = textures.find(data); found != textures.end()) {
-        engine::TexturePtr entry = found->second;
+void TextureManager::TryGetTexture(BaseImageData* data, TextureCallback callback) {
+    if (auto found = FindEntry(data); found != Textures().end()) {
+        engine::TexturePtr entry = found->second.texture;
         if (callback)
             callback(data, entry);
         return;
@@ -73,12 +115,12 @@ void TextureManager::TryGetTexture(CachedImage* data, TextureCallback callback) 
         DownloadAndKeep(data, std::move(callback));
         return;
     }
-    textures[data] = texture;
+    File(data, texture);
     if (callback)
         callback(data, texture);
 }
 
-engine::TexturePtr TextureManager::LoadFromDisk(const CachedImage* data, const fs::path& path) {
+engine::TexturePtr TextureManager::LoadFromDisk(const BaseImageData* data, const fs::path& path) {
     std::vector<std::uint8_t> bytes;
     auto texture = std::make_shared<engine::Texture>(2, 2);
     texture->set_name(data->LocalFileName());
@@ -91,48 +133,62 @@ engine::TexturePtr TextureManager::LoadFromDisk(const CachedImage* data, const f
     return nullptr;
 }
 
-void TextureManager::DownloadAndKeep(CachedImage* data, TextureCallback callback) {
-    // The transfer comes with the API client; until then nothing can be fetched.
-    engine::Debug::LogWarning("No picture source for " + data->Url());
-    if (callback)
-        callback(data, nullptr);
+void TextureManager::DownloadAndKeep(BaseImageData* data, TextureCallback callback) {
+    const Liveness liveness = LivenessOf(data);
+    auto downloaded = [data, liveness, callback = std::move(callback)](InternalResponse response) {
+        if (!liveness.alive())
+            return;
+        engine::TexturePtr texture;
+        if (response.Result == InternalResponse::InternalResult::InternalError) {
+            File(data, nullptr);
+        } else if (response.Result == InternalResponse::InternalResult::Completed) {
+            if (const auto* held = std::any_cast<engine::TexturePtr>(&response.Data))
+                texture = *held;
+            if (texture) {
+                File(data, texture);
+                SaveTextureToLocalStorage(data, texture);
+            }
+        }
+        if (callback)
+            callback(data, texture);
+    };
+    ApiManager::DownloadTexture(data->Url(), std::move(downloaded));
 }
 
-void TextureManager::ReplaceTexture(CachedImage* data, engine::TexturePtr newTexture) {
-    TextureMap& textures = Textures();
+void TextureManager::ReplaceTexture(BaseImageData* data, engine::TexturePtr newTexture) {
     // Destroying the old texture must not destroy the one that replaces it.
-    if (auto found = textures.find(data); found != textures.end() && found->second == newTexture)
-        textures.erase(found);
+    if (auto found = FindEntry(data);
+        found != Textures().end() && found->second.texture == newTexture)
+        Textures().erase(found);
     RemoveTextureFromMemory(data);
     TryRemoveTextureFromLocalStorage(data);
     SaveTextureToLocalStorage(data, newTexture);
-    textures[data] = std::move(newTexture);
+    File(data, std::move(newTexture));
 }
 
-void TextureManager::RemoveTextureFromMemory(CachedImage* data) {
-    TextureMap& textures = Textures();
-    auto found = textures.find(data);
-    if (found == textures.end())
+void TextureManager::RemoveTextureFromMemory(BaseImageData* data) {
+    auto found = FindEntry(data);
+    if (found == Textures().end())
         return;
-    engine::TexturePtr texture = std::move(found->second);
-    textures.erase(found);
+    engine::TexturePtr texture = std::move(found->second.texture);
+    Textures().erase(found);
     if (texture)
         texture->Destroy();
 }
 
-void TextureManager::TryRemoveTextureFromLocalStorage(CachedImage* data) {
+void TextureManager::TryRemoveTextureFromLocalStorage(BaseImageData* data) {
     if (data == nullptr || data->OldFilename().empty())
         return;
     const fs::path relative = SafeRelativePath(data->OldFilename());
     if (relative.empty())
         return;
-    const fs::path path = FolderPath(data->CacheFolderName()) / relative;
+    const fs::path path = FolderPath(FolderName(data)) / relative;
     std::error_code ec;
     if (fs::is_regular_file(path, ec))
         fs::remove(path, ec);
 }
 
-bool TextureManager::SaveTextureToLocalStorage(CachedImage* data,
+bool TextureManager::SaveTextureToLocalStorage(BaseImageData* data,
                                                const engine::TexturePtr& texture) {
     const fs::path path = LocalPath(data);
     if (path.empty() || texture == nullptr)
@@ -152,7 +208,7 @@ bool TextureManager::SaveTextureToLocalStorage(CachedImage* data,
     return false;
 }
 
-void TextureManager::RemoveTexture(CachedImage* data) {
+void TextureManager::RemoveTexture(BaseImageData* data) {
     RemoveTextureFromMemory(data);
     TryRemoveTextureFromLocalStorage(data);
 }
@@ -163,9 +219,9 @@ void TextureManager::CleanupMemory() {
                               std::to_string(textures.size()));
     TextureMap dropped;
     dropped.swap(textures);
-    for (auto& [handle, texture] : dropped)
-        if (texture)
-            texture->Destroy();
+    for (auto& [handle, entry] : dropped)
+        if (entry.texture)
+            entry.texture->Destroy();
 }
 
 void TextureManager::RemoveAllTopicsImages() {
@@ -181,25 +237,35 @@ void TextureManager::WipeAllSavedTextures() {
     RemoveAllAvatarImages();
 }
 
-bool TextureManager::IsInMemory(const CachedImage* data) {
-    return Textures().count(data) > 0;
+bool TextureManager::IsInMemory(const BaseImageData* data) {
+    return FindEntry(data) != Textures().end();
 }
 
-engine::TexturePtr TextureManager::TextureInMemory(const CachedImage* data) {
-    auto found = Textures().find(data);
-    return found != Textures().end() ? found->second : nullptr;
+engine::TexturePtr TextureManager::TextureInMemory(const BaseImageData* data) {
+    auto found = FindEntry(data);
+    return found != Textures().end() ? found->second.texture : nullptr;
 }
 
-fs::path TextureManager::LocalPath(const CachedImage* data) {
+fs::path TextureManager::LocalPath(const BaseImageData* data) {
     const fs::path relative =
         data != nullptr ? SafeRelativePath(data->LocalFileName()) : fs::path();
     if (relative.empty())
         return {};
-    return FolderPath(data->CacheFolderName()) / relative;
+    return FolderPath(FolderName(data)) / relative;
+}
+
+std::string TextureManager::FolderName(const BaseImageData* data) {
+    if (dynamic_cast<const TopicImageData*>(data) != nullptr)
+        return TOPICS_FOLDER_NAME;
+    if (dynamic_cast<const MissionImageData*>(data) != nullptr)
+        return MISSIONS_FOLDER_NAME;
+    if (const auto* avatar = dynamic_cast<const AvatarImageData*>(data))
+        return avatar->IsDefault() ? DEFAULT_AVATARS_FOLDER_NAME : AVATARS_FOLDER_NAME;
+    return {};
 }
 
 fs::path TextureManager::FolderPath(std::string_view folderName) {
-    fs::path folder = engine::Application::persistentDataPath();
+    fs::path folder = Helper::GetDataPath();
     if (!folderName.empty())
         folder /= fs::path(folderName);
     return folder;
@@ -231,8 +297,4 @@ fs::path TextureManager::SafeRelativePath(std::string_view localFileName) {
         start = end + 1;
     }
     return relative;
-}
-
-void TextureManager::ForgetImage(const CachedImage* data) {
-    Textures().erase(data);
 }

@@ -1,11 +1,6 @@
 #include "data/AvatarImageData.h"
 
-#include "core/TextureManager.h"
 #include "data/ImageUrl.h"
-
-std::string AvatarImageData::CacheFolderName() const {
-    return isDefault_ ? TextureManager::DEFAULT_AVATARS_FOLDER_NAME : TextureManager::AVATARS_FOLDER_NAME;
-}
 
 void AvatarImageData::UpdateUrl(const std::string& url) {
     BaseImageData::UpdateUrl(url);

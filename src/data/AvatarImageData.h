@@ -14,7 +14,6 @@ public:
     explicit AvatarImageData(const std::string& url) { UpdateUrl(url); }
 
     void UpdateUrl(const std::string& url) override;
-    std::string CacheFolderName() const override;
     bool IsDefault() const { return isDefault_; }
 
 private:

@@ -6,9 +6,18 @@
 engine::TexturePtr BaseImageData::GetTexture(int instanceId) {
     if (!url_.empty() && !texture_ && !loadRunning_) {
         loadRunning_ = true;
-        // The cache never calls back for a handle that has gone away.
-        TextureManager::TryGetTexture(this, [this](CachedImage*, engine::TexturePtr texture) {
-            TextureLoaded(std::move(texture));
+        // The cache may answer after this handle is gone; then nobody listens.
+        std::weak_ptr<BaseImageData> weak = weak_from_this();
+        BaseImageData* self = this;
+        bool shared = !weak.expired();
+        TextureManager::TryGetTexture(this, [weak, self, shared](BaseImageData*,
+                                                                 engine::TexturePtr texture) {
+            if (shared) {
+                if (std::shared_ptr<BaseImageData> alive = weak.lock())
+                    alive->TextureLoaded(std::move(texture));
+            } else {
+                self->TextureLoaded(std::move(texture));
+            }
         });
     }
     requesters_.insert(instanceId);

@@ -4,17 +4,16 @@
 #include <set>
 #include <string>
 
-#include "core/CachedImage.h"
 #include "engine/Event.h"
 #include "engine/Texture.h"
 
 // Handle of a remote picture: its URL, the file name under which the image
 // cache keeps it, the texture once loaded and who is using it. The first
 // request starts the load; the last user to give the texture back drops it.
-// Handles are shared among records: held in a shared_ptr.
-class BaseImageData : public CachedImage {
+// Handles are shared: always held in a shared_ptr.
+class BaseImageData : public std::enable_shared_from_this<BaseImageData> {
 public:
-    ~BaseImageData() override = default;
+    virtual ~BaseImageData() = default;
     BaseImageData(const BaseImageData&) = delete;
     BaseImageData& operator=(const BaseImageData&) = delete;
 
@@ -37,9 +36,9 @@ public:
     virtual void UpdateUrl(const std::string& url);
     virtual std::string ToString() const;
 
-    const std::string& Url() const override { return url_; }
-    const std::string& LocalFileName() const override { return localFileName_; }
-    const std::string& OldFilename() const override { return oldFilename_; }
+    const std::string& Url() const { return url_; }
+    const std::string& LocalFileName() const { return localFileName_; }
+    const std::string& OldFilename() const { return oldFilename_; }
     int ReferencesCounter() const { return static_cast<int>(requesters_.size()); }
     bool HasTexture() const { return texture_ != nullptr; }
     bool IsRequesting() const { return loadRunning_; }

@@ -28,11 +28,16 @@ std::vector<std::string> PathSegments(std::string_view url) {
     return segments;
 }
 
+std::string Safe(std::string segment) {
+    if (segment == "." || segment == "..") return "_";
+    return segment;
+}
+
 }  // namespace
 
 std::string ImageUrl::FileName(std::string_view url) {
     std::vector<std::string> segments = PathSegments(url);
-    return segments.empty() ? std::string() : segments.back();
+    return Safe(segments.empty() ? std::string() : segments.back());
 }
 
 std::string ImageUrl::FileNameWithoutExtension(std::string_view url) {
@@ -45,5 +50,5 @@ std::string ImageUrl::FileNameWithoutExtension(std::string_view url) {
 std::string ImageUrl::LastDirectory(std::string_view url) {
     std::vector<std::string> segments = PathSegments(url);
     if (segments.size() < 2) return {};
-    return segments[segments.size() - 2];
+    return Safe(segments[segments.size() - 2]);
 }

@@ -4,8 +4,8 @@
 #include <string_view>
 
 // The parts of a picture URL that the image handles name their cache files
-// after. Only the URL's path counts (no query, no fragment); the image cache
-// makes the names safe for the disk.
+// after. Only the URL's path counts (no query, no fragment), and a part that
+// would climb out of the cache folder ("..", ".") is replaced by "_".
 class ImageUrl {
 public:
     static std::string FileName(std::string_view url);

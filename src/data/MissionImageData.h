@@ -9,5 +9,4 @@ class MissionImageData : public BaseImageData {
 public:
     explicit MissionImageData(const std::string& url) { UpdateUrl(url); }
     void UpdateUrl(const std::string& url) override;
-    std::string CacheFolderName() const override;
 };

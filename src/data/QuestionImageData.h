@@ -9,5 +9,4 @@ class QuestionImageData : public BaseImageData {
 public:
     explicit QuestionImageData(const std::string& url) { UpdateUrl(url); }
     void UpdateUrl(const std::string& url) override;
-    std::string CacheFolderName() const override;
 };

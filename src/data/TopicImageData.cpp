@@ -1,16 +1,11 @@
 #include "data/TopicImageData.h"
 
-#include "core/TextureManager.h"
 #include "data/ImageUrl.h"
 
 std::string TopicImageData::FolderedFileName(const std::string& url) {
     std::string folder = ImageUrl::LastDirectory(url);
     std::string name = ImageUrl::FileNameWithoutExtension(url) + ".png";
     return folder.empty() ? name : folder + "/" + name;
-}
-
-std::string TopicImageData::CacheFolderName() const {
-    return TextureManager::TOPICS_FOLDER_NAME;
 }
 
 void TopicImageData::UpdateUrl(const std::string& url) {

@@ -9,7 +9,6 @@ class TopicImageData : public BaseImageData {
 public:
     explicit TopicImageData(const std::string& url) { UpdateUrl(url); }
     void UpdateUrl(const std::string& url) override;
-    std::string CacheFolderName() const override;
 
     // "<last folder>/<file name without extension>.png" (no folder: the name alone).
     static std::string FolderedFileName(const std::string& url);

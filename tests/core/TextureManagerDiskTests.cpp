@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "core/TextureManager.h"
+#include "data/AvatarImageData.h"
+#include "data/MissionImageData.h"
+#include "data/QuestionImageData.h"
+#include "data/TopicImageData.h"
 #include "engine/GameObject.h"
 #include "support/LogRecorder.h"
 #include "support/TestWorld.h"
@@ -14,23 +18,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A handle as the cache sees it, with its names set directly.
-class TestImage : public CachedImage {
-public:
-    TestImage(std::string folder, std::string localFileName, std::string url = {})
-        : folder_(std::move(folder)), local_(std::move(localFileName)), url_(std::move(url)) {}
-    const std::string& Url() const override { return url_; }
-    const std::string& LocalFileName() const override { return local_; }
-    const std::string& OldFilename() const override { return old_; }
-    std::string CacheFolderName() const override { return folder_; }
-    void Rename(std::string localFileName) {
-        old_ = local_;
-        local_ = std::move(localFileName);
-    }
+constexpr const char* kCdn = "https://cdn.example.test/";
 
-private:
-    std::string folder_, local_, url_, old_;
+// A handle with a file name set as is, for names no URL rule would make.
+class RawNameImage : public BaseImageData {
+public:
+    explicit RawNameImage(std::string localFileName) { SetLocalFileName(std::move(localFileName)); }
 };
+
+std::shared_ptr<TopicImageData> Topic(const std::string& path) {
+    return std::make_shared<TopicImageData>(kCdn + path);
+}
+std::shared_ptr<AvatarImageData> Avatar(const std::string& path) {
+    return std::make_shared<AvatarImageData>(kCdn + path);
+}
 
 void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     fs::create_directories(path.parent_path());
@@ -54,7 +55,7 @@ struct Answer {
     int calls = 0;
     engine::TexturePtr texture;
     TextureManager::TextureCallback Callback() {
-        return [this](CachedImage*, engine::TexturePtr t) {
+        return [this](BaseImageData*, engine::TexturePtr t) {
             ++calls;
             texture = std::move(t);
         };
@@ -66,12 +67,30 @@ protected:
     fs::path Data() const { return world.dataPath(); }
 };
 
+TEST_F(TextureManagerDiskTest, EachKindKeepsItsPicturesInItsFolder) {
+    struct Case {
+        std::shared_ptr<BaseImageData> handle;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {Topic("topics/Topic+-+General/5.jpg"), "topics/Topic+-+General/5.png"},
+        {Avatar("media/default_profile_pictures/Avatar_11.png"),
+         "avatars/default_profile_pictures/Avatar_11.png.png"},
+        {Avatar("uploads/7f3a_1699999999.jpg?X-Sig=abc"), "avatars/7f3a.png"},
+        {std::make_shared<MissionImageData>(std::string(kCdn) + "missions/Daily/7.jpg"),
+         "missions/Daily/7.png"},
+        {std::make_shared<QuestionImageData>(std::string(kCdn) + "questions/q42.jpg"), "q42.png"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextureManager::LocalPath(c.handle.get()), Data() / c.expected) << c.expected;
+}
+
 TEST_F(TextureManagerDiskTest, FileOnDiskIsAnsweredWithinTheCallThenFromMemory) {
     WriteBytes(Data() / "topics/Topic+-+General/5.png", Png(3, 2, engine::Color(0, 1, 0, 1)));
-    TestImage topic(TextureManager::TOPICS_FOLDER_NAME, "Topic+-+General/5.png");
+    auto topic = Topic("topics/Topic+-+General/5.jpg");
 
     Answer first;
-    TextureManager::TryGetTexture(&topic, first.Callback());
+    TextureManager::TryGetTexture(topic.get(), first.Callback());
     ASSERT_EQ(first.calls, 1);
     ASSERT_TRUE(first.texture);
     EXPECT_EQ(first.texture->width(), 3);
@@ -79,14 +98,14 @@ TEST_F(TextureManagerDiskTest, FileOnDiskIsAnsweredWithinTheCallThenFromMemory) 
     EXPECT_EQ(first.texture->GetPixel(1, 1), engine::Color(0, 1, 0, 1));
 
     Answer second;
-    TextureManager::TryGetTexture(&topic, second.Callback());
+    TextureManager::TryGetTexture(topic.get(), second.Callback());
     EXPECT_EQ(second.calls, 1);
     EXPECT_EQ(second.texture, first.texture);
 
-    TextureManager::RemoveTextureFromMemory(&topic);
+    TextureManager::RemoveTextureFromMemory(topic.get());
     EXPECT_TRUE(first.texture->isDestroyed());
     Answer third;
-    TextureManager::TryGetTexture(&topic, third.Callback());
+    TextureManager::TryGetTexture(topic.get(), third.Callback());
     ASSERT_TRUE(third.texture);
     EXPECT_NE(third.texture, first.texture);
     EXPECT_EQ(third.texture->width(), 3);
@@ -95,22 +114,22 @@ TEST_F(TextureManagerDiskTest, FileOnDiskIsAnsweredWithinTheCallThenFromMemory) 
 TEST_F(TextureManagerDiskTest, TwoHandlesOfOneFileGetTwoTextures) {
     WriteBytes(Data() / "avatars/default_profile_pictures/Avatar_11.png.png",
                Png(2, 2, engine::Color::white()));
-    TestImage one(TextureManager::DEFAULT_AVATARS_FOLDER_NAME, "Avatar_11.png.png");
-    TestImage two(TextureManager::DEFAULT_AVATARS_FOLDER_NAME, "Avatar_11.png.png");
+    auto one = Avatar("media/default_profile_pictures/Avatar_11.png");
+    auto two = Avatar("media/default_profile_pictures/Avatar_11.png");
     Answer a, b;
-    TextureManager::TryGetTexture(&one, a.Callback());
-    TextureManager::TryGetTexture(&two, b.Callback());
+    TextureManager::TryGetTexture(one.get(), a.Callback());
+    TextureManager::TryGetTexture(two.get(), b.Callback());
     ASSERT_TRUE(a.texture && b.texture);
     EXPECT_NE(a.texture, b.texture);
 }
 
 TEST_F(TextureManagerDiskTest, AFileIsWrittenOnlyWhenNoneExists) {
-    TestImage mission(TextureManager::MISSIONS_FOLDER_NAME, "Daily/7.png");
+    auto mission = std::make_shared<MissionImageData>(std::string(kCdn) + "missions/Daily/7.jpg");
     auto red = std::make_shared<engine::Texture>(2, 2, engine::Color(1, 0, 0, 1));
     auto blue = std::make_shared<engine::Texture>(4, 4, engine::Color(0, 0, 1, 1));
 
-    EXPECT_TRUE(TextureManager::SaveTextureToLocalStorage(&mission, red));
-    EXPECT_TRUE(TextureManager::SaveTextureToLocalStorage(&mission, blue));
+    EXPECT_TRUE(TextureManager::SaveTextureToLocalStorage(mission.get(), red));
+    EXPECT_TRUE(TextureManager::SaveTextureToLocalStorage(mission.get(), blue));
     const engine::Texture kept = Decode(Data() / "missions/Daily/7.png");
     EXPECT_EQ(kept.width(), 2);
     EXPECT_EQ(kept.GetPixel(0, 0), engine::Color(1, 0, 0, 1));
@@ -118,44 +137,44 @@ TEST_F(TextureManagerDiskTest, AFileIsWrittenOnlyWhenNoneExists) {
 }
 
 TEST_F(TextureManagerDiskTest, AFailedWriteIsReportedAndLeavesNoFile) {
-    TestImage avatar(TextureManager::AVATARS_FOLDER_NAME, "blocked.png");
+    auto avatar = Avatar("uploads/blocked_1.jpg");
     // Something in the way of the temporary file stands for a full disk.
     fs::create_directories(Data() / "avatars/blocked.png.part");
     testsupport::LogRecorder log;
     EXPECT_FALSE(TextureManager::SaveTextureToLocalStorage(
-        &avatar, std::make_shared<engine::Texture>(2, 2, engine::Color::white())));
+        avatar.get(), std::make_shared<engine::Texture>(2, 2, engine::Color::white())));
     EXPECT_FALSE(fs::exists(Data() / "avatars/blocked.png"));
     EXPECT_TRUE(log.Contains("Cannot keep picture"));
 }
 
 TEST_F(TextureManagerDiskTest, ReplaceDropsOldTextureAndFileAndKeepsTheNew) {
     WriteBytes(Data() / "avatars/old.png", Png(2, 2, engine::Color::white()));
-    TestImage avatar(TextureManager::AVATARS_FOLDER_NAME, "old.png");
+    auto avatar = Avatar("uploads/old_1.jpg");
     Answer loaded;
-    TextureManager::TryGetTexture(&avatar, loaded.Callback());
+    TextureManager::TryGetTexture(avatar.get(), loaded.Callback());
     ASSERT_TRUE(loaded.texture);
 
-    avatar.Rename("new.png");
+    avatar->UpdateUrl(std::string(kCdn) + "uploads/new_2.jpg");
     auto fresh = std::make_shared<engine::Texture>(5, 5, engine::Color(0, 0, 1, 1));
-    TextureManager::ReplaceTexture(&avatar, fresh);
+    TextureManager::ReplaceTexture(avatar.get(), fresh);
 
     EXPECT_TRUE(loaded.texture->isDestroyed());
     EXPECT_FALSE(fs::exists(Data() / "avatars/old.png"));
     EXPECT_EQ(Decode(Data() / "avatars/new.png").width(), 5);
-    EXPECT_EQ(TextureManager::TextureInMemory(&avatar), fresh);
+    EXPECT_EQ(TextureManager::TextureInMemory(avatar.get()), fresh);
     EXPECT_FALSE(fresh->isDestroyed());
 }
 
 TEST_F(TextureManagerDiskTest, ReplacingWithTheHeldTextureKeepsIt) {
-    TestImage avatar(TextureManager::AVATARS_FOLDER_NAME, "same.png");
+    auto avatar = Avatar("uploads/same_1.jpg");
     auto texture = std::make_shared<engine::Texture>(2, 2, engine::Color::white());
-    TextureManager::ReplaceTexture(&avatar, texture);
-    TextureManager::ReplaceTexture(&avatar, texture);
+    TextureManager::ReplaceTexture(avatar.get(), texture);
+    TextureManager::ReplaceTexture(avatar.get(), texture);
     EXPECT_FALSE(texture->isDestroyed());
-    EXPECT_EQ(TextureManager::TextureInMemory(&avatar), texture);
+    EXPECT_EQ(TextureManager::TextureInMemory(avatar.get()), texture);
 }
 
-TEST_F(TextureManagerDiskTest, NoFileNameFromAUrlReachesOutsideItsFolder) {
+TEST_F(TextureManagerDiskTest, NoFileNameReachesOutsideTheDataFolder) {
     const fs::path outside = Data().parent_path();
     const std::vector<std::string> hostile = {
         "../../escape.png",
@@ -169,19 +188,31 @@ TEST_F(TextureManagerDiskTest, NoFileNameFromAUrlReachesOutsideItsFolder) {
     };
     for (const std::string& name : hostile) {
         SCOPED_TRACE(name);
-        fs::remove_all(Data() / "topics");
-        TestImage image(TextureManager::TOPICS_FOLDER_NAME, name);
-        const fs::path path = TextureManager::LocalPath(&image);
+        for (const auto& entry : fs::directory_iterator(Data()))
+            fs::remove_all(entry.path());
+        auto image = std::make_shared<RawNameImage>(name);
+        const fs::path path = TextureManager::LocalPath(image.get());
         ASSERT_FALSE(path.empty());
         const fs::path resolved = fs::weakly_canonical(path);
-        const fs::path folder = fs::weakly_canonical(Data() / "topics");
+        const fs::path folder = fs::weakly_canonical(Data());
         EXPECT_EQ(resolved.string().rfind(folder.string() + "/", 0), 0u) << resolved;
         ASSERT_TRUE(TextureManager::SaveTextureToLocalStorage(
-            &image, std::make_shared<engine::Texture>(1, 1, engine::Color::white())));
+            image.get(), std::make_shared<engine::Texture>(1, 1, engine::Color::white())));
         EXPECT_TRUE(fs::is_regular_file(resolved));
     }
     EXPECT_FALSE(fs::exists(outside / "escape.png"));
-    EXPECT_FALSE(fs::exists(Data() / "escape.png"));
+}
+
+TEST_F(TextureManagerDiskTest, UrlsThatClimbStayInTheirKindsFolder) {
+    for (const char* url : {"https://cdn.example.test/a/../5.jpg", "https://cdn.example.test/../..",
+                            "/etc/passwd", "../../../../tmp/x.jpg"}) {
+        SCOPED_TRACE(url);
+        auto topic = std::make_shared<TopicImageData>(url);
+        const fs::path resolved = fs::weakly_canonical(TextureManager::LocalPath(topic.get()));
+        EXPECT_EQ(
+            resolved.string().rfind(fs::weakly_canonical(Data() / "topics").string() + "/", 0), 0u)
+            << resolved;
+    }
 }
 
 TEST_F(TextureManagerDiskTest, SafeFileNameKeepsOrdinaryNames) {
@@ -194,11 +225,13 @@ TEST_F(TextureManagerDiskTest, SafeFileNameKeepsOrdinaryNames) {
 }
 
 TEST_F(TextureManagerDiskTest, OldFileRemovalStaysInsideTheFolder) {
-    WriteBytes(Data() / "victim.png", Png(1, 1, engine::Color::white()));
-    TestImage avatar(TextureManager::AVATARS_FOLDER_NAME, "../victim.png");
-    avatar.Rename("new.png");
-    TextureManager::TryRemoveTextureFromLocalStorage(&avatar);
-    EXPECT_TRUE(fs::exists(Data() / "victim.png"));
+    WriteBytes(Data().parent_path() / (Data().filename().string() + "-victim.png"),
+               Png(1, 1, engine::Color::white()));
+    auto image = std::make_shared<RawNameImage>("../" + Data().filename().string() + "-victim.png");
+    image->UpdateUrl("https://cdn.example.test/x.jpg");
+    TextureManager::TryRemoveTextureFromLocalStorage(image.get());
+    EXPECT_TRUE(fs::exists(Data().parent_path() / (Data().filename().string() + "-victim.png")));
+    fs::remove(Data().parent_path() / (Data().filename().string() + "-victim.png"));
 }
 
 TEST_F(TextureManagerDiskTest, StartEmptiesTheDefaultAvatarsFolderOnly) {
@@ -227,15 +260,13 @@ TEST_F(TextureManagerDiskTest, WipeLeavesMissionsAndQuestionPictures) {
     EXPECT_TRUE(log.Contains("Avatars images removed from path: " + (Data() / "avatars").string()));
 }
 
-TEST_F(TextureManagerDiskTest, AHandleThatGoesAwayLeavesNoEntry) {
+TEST_F(TextureManagerDiskTest, AHandleThatGoesAwayNoLongerAnswersFromMemory) {
     WriteBytes(Data() / "q.png", Png(1, 1, engine::Color::white()));
-    const CachedImage* address = nullptr;
-    {
-        TestImage question("", "q.png");
-        address = &question;
-        TextureManager::TryGetTexture(&question, nullptr);
-        EXPECT_TRUE(TextureManager::IsInMemory(address));
-    }
+    auto question = std::make_shared<QuestionImageData>(std::string(kCdn) + "q.jpg");
+    const BaseImageData* address = question.get();
+    TextureManager::TryGetTexture(question.get(), nullptr);
+    EXPECT_TRUE(TextureManager::IsInMemory(address));
+    question.reset();
     EXPECT_FALSE(TextureManager::IsInMemory(address));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/TextureManager.h"
 #include "data/ChatConversationData.h"
 #include "data/DashboardData.h"
 #include "data/GamePage.h"
@@ -88,7 +89,8 @@ TEST_F(PageRecordsTest, MissionsShareTheirThumbnailHandles) {
     EXPECT_FALSE(page->items[1]->IsCompleted());
     ASSERT_TRUE(m1.ImageData());
     EXPECT_EQ(m1.ImageData()->LocalFileName(), "Daily/win.png");
-    EXPECT_EQ(m1.ImageData()->CacheFolderName(), "missions");
+    EXPECT_EQ(TextureManager::LocalPath(m1.ImageData().get()).parent_path().parent_path().filename(),
+              "missions");
 
     // The same mission read again shares the registered handle.
     auto again = JsonRecord::Parse<MissionsPage>(R"({"items": [{"id": "m1"}]})");

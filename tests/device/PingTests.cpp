@@ -1,4 +1,6 @@
-#include "device/Ping.h"
+#include "device/TcpPingService.h"
+
+#include "device/Services.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -36,20 +38,26 @@ private:
     int port_ = 0;
 };
 
-bool WaitDone(const device::Ping& ping) {
-    for (int i = 0; i < 5000 && !ping.isDone(); ++i)
+using Probe = std::shared_ptr<device::PingService::Probe>;
+
+bool WaitDone(const Probe& ping) {
+    for (int i = 0; i < 5000 && !ping->isDone(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return ping.isDone();
+    return ping->isDone();
+}
+
+Probe Start(const std::string& address) {
+    return device::TcpPingService().Start(address);
 }
 
 class PingTest : public testsupport::WorldTest {};
 
 TEST_F(PingTest, ListeningHostRepliesWithItsConnectTime) {
     LoopbackListener listener;
-    device::Ping ping("127.0.0.1:" + std::to_string(listener.port()));
+    Probe ping = Start("127.0.0.1:" + std::to_string(listener.port()));
     ASSERT_TRUE(WaitDone(ping));
-    EXPECT_GE(ping.time(), 0);
-    EXPECT_LT(ping.time(), 1000);
+    EXPECT_GE(ping->time(), 0);
+    EXPECT_LT(ping->time(), 1000);
 }
 
 TEST_F(PingTest, RefusingHostHasRepliedToo) {
@@ -58,25 +66,22 @@ TEST_F(PingTest, RefusingHostHasRepliedToo) {
         LoopbackListener gone;
         closedPort = gone.port();
     }
-    device::Ping ping("127.0.0.1:" + std::to_string(closedPort));
+    Probe ping = Start("127.0.0.1:" + std::to_string(closedPort));
     ASSERT_TRUE(WaitDone(ping));
-    EXPECT_GE(ping.time(), 0);
+    EXPECT_GE(ping->time(), 0);
 }
 
 TEST_F(PingTest, AddressWithoutPortIsNoReply) {
-    device::Ping ping("127.0.0.1");
+    Probe ping = Start("127.0.0.1");
     ASSERT_TRUE(WaitDone(ping));
-    EXPECT_EQ(ping.time(), device::Ping::kNoReply);
+    EXPECT_EQ(ping->time(), device::PingService::kNoReply);
 }
 
-TEST_F(PingTest, DefaultTargetIsLoopbackAndConfigurable) {
-    EXPECT_EQ(device::Ping().address(), "127.0.0.1:53");
-    LoopbackListener listener;
-    device::Ping::set_defaultAddress("127.0.0.1:" + std::to_string(listener.port()));
-    device::Ping ping;
-    EXPECT_EQ(ping.address(), "127.0.0.1:" + std::to_string(listener.port()));
-    ASSERT_TRUE(WaitDone(ping));
-    EXPECT_GE(ping.time(), 0);
+TEST_F(PingTest, TheServiceTargetsLoopbackUnlessSet) {
+    device::PingService& service = device::Services::Get<device::PingService>();
+    EXPECT_EQ(service.targetAddress(), "127.0.0.1:53");
+    service.set_targetAddress("127.0.0.1:7");
+    EXPECT_EQ(device::Services::Get<device::PingService>().targetAddress(), "127.0.0.1:7");
 }
 
 }  // namespace

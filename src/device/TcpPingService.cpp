@@ -1,4 +1,4 @@
-#include "device/Ping.h"
+#include "device/TcpPingService.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -9,34 +9,22 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <string>
 #include <thread>
-
-#include "engine/StaticState.h"
 
 namespace device {
 
-struct Ping::State {
-    std::atomic<bool> done{false};
-    std::atomic<int> milliseconds{kNoReply};
-};
-
 namespace {
 
-constexpr const char* kLoopbackTarget = "127.0.0.1:53";
-constexpr double kDefaultTimeoutSeconds = 4.0;
+// Written by the probing thread, read on the main thread.
+class TcpProbe : public PingService::Probe {
+public:
+    bool isDone() const override { return done; }
+    int time() const override { return done ? milliseconds.load() : PingService::kNoReply; }
 
-std::string& DefaultAddressSetting() {
-    static std::string address = kLoopbackTarget;
-    return address;
-}
-double& TimeoutSetting() {
-    static double seconds = kDefaultTimeoutSeconds;
-    return seconds;
-}
-const engine::StaticReset resetSettings{[] {
-    DefaultAddressSetting() = kLoopbackTarget;
-    TimeoutSetting() = kDefaultTimeoutSeconds;
-}};
+    std::atomic<bool> done{false};
+    std::atomic<int> milliseconds{PingService::kNoReply};
+};
 
 struct HostAndPort {
     std::string host;
@@ -82,7 +70,8 @@ bool HostReplies(const addrinfo& target, int timeoutMs) {
     return replied;
 }
 
-void Probe(const std::string& address, int timeoutMs, const std::shared_ptr<Ping::State>& state) {
+void ProbeAddress(const std::string& address, int timeoutMs,
+                  const std::shared_ptr<TcpProbe>& state) {
     HostAndPort parts;
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
@@ -103,32 +92,17 @@ void Probe(const std::string& address, int timeoutMs, const std::shared_ptr<Ping
 
 }  // namespace
 
-Ping::Ping(const std::string& address) : address_(address), state_(std::make_shared<State>()) {
-    const int timeoutMs = static_cast<int>(TimeoutSetting() * 1000.0);
-    std::thread(Probe, address_, timeoutMs, state_).detach();
+std::shared_ptr<PingService::Probe> TcpPingService::Start(const std::string& address) {
+    auto probe = std::make_shared<TcpProbe>();
+    const int timeoutMs = static_cast<int>(timeoutSeconds_ * 1000.0);
+    // Detached: a probe still connecting when nobody waits for it any more
+    // finishes on its own and lets its state go.
+    std::thread(ProbeAddress, address, timeoutMs, probe).detach();
+    return probe;
 }
 
-Ping::~Ping() = default;
-
-bool Ping::isDone() const {
-    return state_->done;
-}
-
-int Ping::time() const {
-    return state_->done ? state_->milliseconds.load() : kNoReply;
-}
-
-const std::string& Ping::defaultAddress() {
-    return DefaultAddressSetting();
-}
-void Ping::set_defaultAddress(std::string address) {
-    DefaultAddressSetting() = std::move(address);
-}
-double Ping::timeoutSeconds() {
-    return TimeoutSetting();
-}
-void Ping::set_timeoutSeconds(double seconds) {
-    TimeoutSetting() = seconds;
+std::shared_ptr<PingService> PingService::CreateDefault() {
+    return std::make_shared<TcpPingService>();
 }
 
 }  // namespace device
