@@ -73,6 +73,18 @@ const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
 
+const JsonSchema<GameManager::GamePrize>& GameManager::GamePrize::Schema() {
+    static const JsonSchema<GamePrize> schema =
+        JsonSchema<GamePrize>()
+            .Member("coins_reward", &GamePrize::coins_reward)
+            .Member("coins_after", &GamePrize::coins_after)
+            .Member("coins_before", &GamePrize::coins_before)
+            .Member("league_points_reward", &GamePrize::league_points_reward)
+            .Member("league_points_after", &GamePrize::league_points_after)
+            .Member("league_points_before", &GamePrize::league_points_before);
+    return schema;
+}
+
 void GameManager::DebugLog(const std::string& text) { engine::Debug::Log("Game Manager :: " + text); }
 
 std::shared_ptr<GameData> GameManager::RegisterNewOrUpdateExistingGame(const Json& node) {

@@ -30,6 +30,18 @@ public:
     static constexpr std::int32_t HistoryType = 256;
     static constexpr const char* ONGOING_GAME_KEY = "OngoingGameId";
 
+    // The prize of a redeemed game as the server sends it: whole numbers as texts.
+    struct GamePrize {
+        std::string coins_reward;
+        std::string coins_after;
+        std::string coins_before;
+        std::string league_points_reward;
+        std::string league_points_after;
+        std::string league_points_before;
+
+        static const JsonSchema<GamePrize>& Schema();
+    };
+
     // Files a game and returns the instance the registry holds for its id (or
     // the record itself when it is not filed).
     static std::shared_ptr<GameData> RegisterNewOrUpdateExistingGame(

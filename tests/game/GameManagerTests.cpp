@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/UserManager.h"
-#include "data/JsonText.h"
+#include "data/JsonRecord.h"
 #include "data/UserFullData.h"
 #include "device/PreferenceStore.h"
 #include "device/Services.h"
@@ -268,6 +268,15 @@ TEST_F(GameManagerTest, AGameThatDoesNotReadIsTheCallersError) {
     EXPECT_THROW(Register(Json::parse(R"({"id": "x", "challenger_score": null})")),
                  JsonReadError);
     EXPECT_FALSE(GameManager::FindGame("x"));
+}
+
+TEST_F(GameManagerTest, ThePrizeReadsItsSixTexts) {
+    auto prize = JsonRecord::Parse<GameManager::GamePrize>(
+        R"({"coins_reward": "50", "coins_after": "1050", "coins_before": "1000",
+            "league_points_reward": "20", "league_points_after": "520",
+            "league_points_before": "500"})");
+    EXPECT_EQ(prize->coins_after, "1050");
+    EXPECT_EQ(prize->league_points_before, "500");
 }
 
 }  // namespace
