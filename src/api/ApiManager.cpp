@@ -306,7 +306,7 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
     _retryCounter = 0;
 
     const bool transportFailed = request->result() == device::HttpResult::ConnectionError;
-    const std::optional<std::string> responseText =
+    std::optional<std::string> responseText =
         request->keepsResponseBody() ? std::optional<std::string>(request->text()) : std::nullopt;
     const std::string& errorText = request->error();
 
@@ -351,10 +351,9 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
                                  responseForLogs + ">" + "\nTimeStamp: <" + UtcTimeStamp() + ">");
         }
         response.Message = errorText;
-        response.Data = responseText;
+        response.Data = std::move(responseText);
         response.ResponseApiData.TryParseException(response.Data ? &*response.Data : nullptr);
     } else {
-        response.Data = responseText;
         response.Result = ServerResponse::ServerResult::Completed;
         // Built only when it is written: shortening a large answer costs time.
         if (IsDebugLogOn()) {
@@ -367,8 +366,9 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
                      "\nResponseCode: " + response.ResponseApiData.ToString() + ">" +
                      "\nMessage: " + responseForLogs + ">");
         }
+        response.Data = std::move(responseText);
     }
 
     if (callback)
-        callback(response);
+        callback(std::move(response));  // the callback's own copy: nothing reads it here after
 }
