@@ -62,7 +62,8 @@ std::string OverviewText(int gamesPerGroup) {
                             "history"};
     for (int g = 0; g < 5; ++g) {
         Json items = Json::array();
-        for (int i = 0; i < gamesPerGroup; ++i) items.push_back(Game(g, i));
+        for (int i = 0; i < gamesPerGroup; ++i)
+            items.push_back(Game(g, i));
         overview[groups[g]] = {{"total_items", gamesPerGroup},
                                {"query", std::string("status=") + groups[g]},
                                {"items", items}};
@@ -94,7 +95,8 @@ void BM_BareParse(benchmark::State& state) {
     BenchWorld bw;
     const int perGroup = static_cast<int>(state.range(0));
     const std::string text = OverviewText(perGroup);
-    for (auto _ : state) benchmark::DoNotOptimize(JsonText::Parse(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JsonText::Parse(text));
     SetCounters(state, text, perGroup * 5);
 }
 
@@ -102,7 +104,8 @@ void BM_ReadOverviewRecords(benchmark::State& state) {
     BenchWorld bw;
     const int perGroup = static_cast<int>(state.range(0));
     const std::string text = OverviewText(perGroup);
-    for (auto _ : state) benchmark::DoNotOptimize(JsonRecord::Parse<OverviewData>(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JsonRecord::Parse<OverviewData>(text));
     SetCounters(state, text, perGroup * 5);
 }
 
@@ -111,7 +114,8 @@ void BM_ReadOverviewFromTree(benchmark::State& state) {
     const int perGroup = static_cast<int>(state.range(0));
     const std::string text = OverviewText(perGroup);
     const Json tree = JsonText::Parse(text);
-    for (auto _ : state) benchmark::DoNotOptimize(JsonRecord::Read<OverviewData>(tree));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JsonRecord::Read<OverviewData>(tree));
     SetCounters(state, text, perGroup * 5);
 }
 
@@ -123,9 +127,9 @@ void BM_ReadAndFileOverview(benchmark::State& state) {
     const std::string text = OverviewText(perGroup);
     for (auto _ : state) {
         auto overview = JsonRecord::Parse<OverviewData>(text);
-        for (const auto& group : {overview->users_turn, overview->awaiting_match,
-                                  overview->pending_match, overview->opponents_turn,
-                                  overview->history}) {
+        for (const auto& group :
+             {overview->users_turn, overview->awaiting_match, overview->pending_match,
+              overview->opponents_turn, overview->history}) {
             for (const auto& game : group->items)
                 benchmark::DoNotOptimize(GameManager::RegisterNewOrUpdateExistingGame(game));
         }

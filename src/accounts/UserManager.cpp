@@ -36,7 +36,9 @@ Directory& DirectoryState() {
 
 }  // namespace
 
-const std::shared_ptr<UserFullData>& UserManager::PlayerData() { return DirectoryState().player; }
+const std::shared_ptr<UserFullData>& UserManager::PlayerData() {
+    return DirectoryState().player;
+}
 
 void UserManager::set_PlayerData(std::shared_ptr<UserFullData> player) {
     DirectoryState().player = std::move(player);

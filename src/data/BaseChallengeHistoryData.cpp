@@ -1,7 +1,8 @@
 #include "data/BaseChallengeHistoryData.h"
 
 void BaseChallengeHistoryData::StartAnimations(bool instantAction) {
-    if (IsAnimated) return;
+    if (IsAnimated)
+        return;
     IsAnimated = true;
     OnAnimationStart.Invoke(this, instantAction);
 }

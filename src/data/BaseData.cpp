@@ -8,19 +8,25 @@ const JsonSchema<BaseData>& BaseData::Schema() {
     return schema;
 }
 
-std::string BaseData::ToString() const { return JsonText::Indented(ToJson()); }
+std::string BaseData::ToString() const {
+    return JsonText::Indented(ToJson());
+}
 
-Json BaseData::ToJson() const { return JsonRecord::ToJson(*this); }
+Json BaseData::ToJson() const {
+    return JsonRecord::ToJson(*this);
+}
 
 void BaseData::InitializeImageData(std::shared_ptr<BaseImageData> imageData) {
     if (imageData_) {
-        engine::Debug::Log("The image data for this data type: " +
-                           engine::DemangledName(typeid(*this)) + " with id: " + id +
-                           " is already initialized! ");
+        engine::Debug::Log(
+            "The image data for this data type: " + engine::DemangledName(typeid(*this)) +
+            " with id: " + id + " is already initialized! ");
         return;
     }
     imageData_ = std::move(imageData);
     OnImageDataInitialized.Invoke();
 }
 
-void BaseData::Dispose() { imageData_.reset(); }
+void BaseData::Dispose() {
+    imageData_.reset();
+}

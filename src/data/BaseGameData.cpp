@@ -48,8 +48,13 @@ const JsonSchema<BaseGameData>& BaseGameData::Schema() {
 }
 
 std::string BaseGameData::ToString() const {
-    static const std::vector<std::string_view> kLeftOut = {
-        "challenger_result", "challenger_score", "challengee_result", "challengee_score",
-        "winner",            "forfeit_penalty",  "challenger_can_nudge", "topic"};
+    static const std::vector<std::string_view> kLeftOut = {"challenger_result",
+                                                           "challenger_score",
+                                                           "challengee_result",
+                                                           "challengee_score",
+                                                           "winner",
+                                                           "forfeit_penalty",
+                                                           "challenger_can_nudge",
+                                                           "topic"};
     return JsonRecord::ToIndentedText(*this, kLeftOut);
 }

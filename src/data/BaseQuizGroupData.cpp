@@ -12,4 +12,6 @@ const JsonSchema<BaseQuizGroupData>& BaseQuizGroupData::Schema() {
     return schema;
 }
 
-Json BaseQuizGroupData::ToJson() const { return JsonRecord::ToJson(*this); }
+Json BaseQuizGroupData::ToJson() const {
+    return JsonRecord::ToJson(*this);
+}

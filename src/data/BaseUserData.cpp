@@ -6,8 +6,9 @@
 #include "engine/Debug.h"
 
 BaseUserData::~BaseUserData() {
-    if (avatar_) avatar_->OnTextureReady -= engine::Delegate<engine::TexturePtr>::Bind(
-                     this, &BaseUserData::OnAvatarReady);
+    if (avatar_)
+        avatar_->OnTextureReady -=
+            engine::Delegate<engine::TexturePtr>::Bind(this, &BaseUserData::OnAvatarReady);
 }
 
 const JsonSchema<BaseUserData>& BaseUserData::Schema() {
@@ -23,7 +24,9 @@ const JsonSchema<BaseUserData>& BaseUserData::Schema() {
     return schema;
 }
 
-Json BaseUserData::ToJson() const { return JsonRecord::ToJson(*this); }
+Json BaseUserData::ToJson() const {
+    return JsonRecord::ToJson(*this);
+}
 
 int BaseUserData::HashCode() const {
     return static_cast<int>(std::hash<const void*>{}(this) & 0x7fffffff);
@@ -38,14 +41,19 @@ const std::shared_ptr<AvatarImageData>& BaseUserData::ImageData() {
     return avatar_;
 }
 
-engine::TexturePtr BaseUserData::Texture() { return ImageData()->GetTexture(HashCode()); }
+engine::TexturePtr BaseUserData::Texture() {
+    return ImageData()->GetTexture(HashCode());
+}
 
-void BaseUserData::OnAvatarReady(engine::TexturePtr texture) { OnTextureUpdate.Invoke(texture); }
+void BaseUserData::OnAvatarReady(engine::TexturePtr texture) {
+    OnTextureUpdate.Invoke(texture);
+}
 
 void BaseUserData::ReplaceAvatar() {
     // A record that never showed its avatar makes its handle from the new URL
     // when it first does; there is nothing loaded to replace.
-    if (!avatar_) return;
+    if (!avatar_)
+        return;
     avatar_->UpdateUrl(profile_picture);
     avatar_->SetTexture(nullptr);
     avatar_->ForgetCachedPicture();
@@ -80,8 +88,10 @@ void BaseUserData::CheckForDataUpdate(const std::string& oldName, const std::str
     bool hasChanges = name != oldName || username != oldUsername || character != oldCharacter ||
                       profile_picture != oldProfilePic;
     engine::Debug::Log(std::string("UpdateData. Has changes: ") + (hasChanges ? "True" : "False"));
-    if (!hasChanges) return;
-    if (profile_picture != oldProfilePic) ReplaceAvatar();
+    if (!hasChanges)
+        return;
+    if (profile_picture != oldProfilePic)
+        ReplaceAvatar();
     OnDataUpdate.Invoke();
 }
 
@@ -93,14 +103,18 @@ void BaseUserData::ChangeCharacter(const std::string& slug) {
 std::string BaseUserData::ToString() const {
     Json object = Json::object();
     object["id"] = id;
-    if (!username.empty()) object["username"] = username;
-    if (!name.empty()) object["name"] = name;
-    if (!character.empty()) object["character"] = character;
+    if (!username.empty())
+        object["username"] = username;
+    if (!name.empty())
+        object["name"] = name;
+    if (!character.empty())
+        object["character"] = character;
     return JsonText::Compact(object);
 }
 
 void BaseUserData::Dispose() {
-    if (!avatar_) return;
+    if (!avatar_)
+        return;
     avatar_->OnTextureReady -=
         engine::Delegate<engine::TexturePtr>::Bind(this, &BaseUserData::OnAvatarReady);
     avatar_->Dispose();

@@ -18,4 +18,6 @@ const JsonSchema<BotData>& BotData::Schema() {
     return schema;
 }
 
-Json BotData::ToJson() const { return JsonRecord::ToJson(*this); }
+Json BotData::ToJson() const {
+    return JsonRecord::ToJson(*this);
+}

@@ -2,8 +2,6 @@
 
 const JsonSchema<BotsPage>& BotsPage::Schema() {
     static const JsonSchema<BotsPage> schema =
-        JsonSchema<BotsPage>()
-            .Inherit<Page>()
-            .Member("items", &BotsPage::items);
+        JsonSchema<BotsPage>().Inherit<Page>().Member("items", &BotsPage::items);
     return schema;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/Page.h"
 #include "data/BaseUserData.h"
+#include "data/Page.h"
 
 // The bots the player can challenge.
 class BotsPage : public Page {

@@ -11,4 +11,6 @@ const JsonSchema<CategoryData>& CategoryData::Schema() {
     return schema;
 }
 
-Json CategoryData::ToJson() const { return JsonRecord::ToJson(*this); }
+Json CategoryData::ToJson() const {
+    return JsonRecord::ToJson(*this);
+}

@@ -2,8 +2,6 @@
 
 const JsonSchema<CategoryPage>& CategoryPage::Schema() {
     static const JsonSchema<CategoryPage> schema =
-        JsonSchema<CategoryPage>()
-            .Inherit<Page>()
-            .Member("items", &CategoryPage::items);
+        JsonSchema<CategoryPage>().Inherit<Page>().Member("items", &CategoryPage::items);
     return schema;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/Page.h"
 #include "data/CategoryData.h"
+#include "data/Page.h"
 
 // A page of topic categories.
 class CategoryPage : public Page {

@@ -13,4 +13,6 @@ const JsonSchema<CharacterShopData>& CharacterShopData::Schema() {
     return schema;
 }
 
-std::string CharacterShopData::ToString() const { return JsonRecord::ToIndentedText(*this); }
+std::string CharacterShopData::ToString() const {
+    return JsonRecord::ToIndentedText(*this);
+}

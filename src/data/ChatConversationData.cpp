@@ -14,7 +14,8 @@ const JsonSchema<ChatConversationData>& ChatConversationData::Schema() {
 
 void ChatConversationData::set_IsSelected(bool selected) {
     isSelected_ = selected;
-    if (selected) MarkMessagesRead();
+    if (selected)
+        MarkMessagesRead();
 }
 
 void ChatConversationData::MarkMessagesRead() {
@@ -23,7 +24,8 @@ void ChatConversationData::MarkMessagesRead() {
 }
 
 void ChatConversationData::AddMessage(std::shared_ptr<ChatData> data) {
-    if (!data) return;
+    if (!data)
+        return;
     Messages.push_back(data);
     message = data->message;
     timestamp = data->timestamp;

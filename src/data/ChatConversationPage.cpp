@@ -2,8 +2,7 @@
 
 const JsonSchema<ChatConversationPage>& ChatConversationPage::Schema() {
     static const JsonSchema<ChatConversationPage> schema =
-        JsonSchema<ChatConversationPage>()
-            .Inherit<Page>()
-            .Member("items", &ChatConversationPage::items);
+        JsonSchema<ChatConversationPage>().Inherit<Page>().Member("items",
+                                                                  &ChatConversationPage::items);
     return schema;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/Page.h"
 #include "data/ChatConversationData.h"
+#include "data/Page.h"
 
 // A page of the player's chat conversations.
 class ChatConversationPage : public Page {

@@ -2,8 +2,6 @@
 
 const JsonSchema<ChatPage>& ChatPage::Schema() {
     static const JsonSchema<ChatPage> schema =
-        JsonSchema<ChatPage>()
-            .Inherit<Page>()
-            .Member("items", &ChatPage::items);
+        JsonSchema<ChatPage>().Inherit<Page>().Member("items", &ChatPage::items);
     return schema;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/Page.h"
 #include "data/ChatData.h"
+#include "data/Page.h"
 
 // A page of chat messages.
 class ChatPage : public Page {

@@ -12,4 +12,6 @@ const JsonSchema<CoinsData>& CoinsData::Schema() {
     return schema;
 }
 
-Json CoinsData::ToJson() const { return JsonRecord::ToJson(*this); }
+Json CoinsData::ToJson() const {
+    return JsonRecord::ToJson(*this);
+}

@@ -2,8 +2,6 @@
 
 const JsonSchema<ConnectionPage>& ConnectionPage::Schema() {
     static const JsonSchema<ConnectionPage> schema =
-        JsonSchema<ConnectionPage>()
-            .Inherit<Page>()
-            .Member("items", &ConnectionPage::items);
+        JsonSchema<ConnectionPage>().Inherit<Page>().Member("items", &ConnectionPage::items);
     return schema;
 }

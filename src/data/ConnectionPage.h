@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/Page.h"
 #include "data/ConnectionData.h"
+#include "data/Page.h"
 
 // A page of the player's connections.
 class ConnectionPage : public Page {

@@ -25,10 +25,14 @@ CurrencyMap CurrenciesData::Substract(const CurrenciesData& other) const {
     return difference;
 }
 
-void CurrenciesData::Dispose() { currencyDiff.reset(); }
+void CurrenciesData::Dispose() {
+    currencyDiff.reset();
+}
 
 namespace {
-const char* BoolText(bool value) { return value ? "True" : "False"; }
+const char* BoolText(bool value) {
+    return value ? "True" : "False";
+}
 }  // namespace
 
 std::string CurrenciesData::ToString() const {

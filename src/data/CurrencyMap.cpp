@@ -4,21 +4,24 @@
 
 const CurrencyValue* CurrencyMap::Find(IAPType type) const {
     for (const Entry& entry : entries_) {
-        if (entry.first == type) return &entry.second;
+        if (entry.first == type)
+            return &entry.second;
     }
     return nullptr;
 }
 
 CurrencyValue* CurrencyMap::Find(IAPType type) {
     for (Entry& entry : entries_) {
-        if (entry.first == type) return &entry.second;
+        if (entry.first == type)
+            return &entry.second;
     }
     return nullptr;
 }
 
 std::optional<std::int32_t> CurrencyMap::Amount(IAPType type) const {
     const CurrencyValue* value = Find(type);
-    if (value == nullptr || !std::holds_alternative<std::int32_t>(*value)) return std::nullopt;
+    if (value == nullptr || !std::holds_alternative<std::int32_t>(*value))
+        return std::nullopt;
     return std::get<std::int32_t>(*value);
 }
 
@@ -31,7 +34,8 @@ void CurrencyMap::Set(IAPType type, CurrencyValue value) {
 }
 
 bool CurrencyMap::Add(IAPType type, CurrencyValue value) {
-    if (Contains(type)) return false;
+    if (Contains(type))
+        return false;
     entries_.emplace_back(type, std::move(value));
     return true;
 }
@@ -39,8 +43,8 @@ bool CurrencyMap::Add(IAPType type, CurrencyValue value) {
 namespace {
 
 [[noreturn]] void RepeatedType(IAPType type) {
-    throw JsonReadError("An item with the same key has already been added. Key: " +
-                        EnumName(type) + ".");
+    throw JsonReadError("An item with the same key has already been added. Key: " + EnumName(type) +
+                        ".");
 }
 
 }  // namespace
@@ -50,7 +54,8 @@ CurrencyMap CurrencyMap::ReadDifferenceList(const Json& array, JsonReadContext& 
     for (std::size_t i = 0; i < array.size(); ++i) {
         JsonReadContext::Scope scope(context, i);
         const Json& element = array[i];
-        if (!element.is_object()) jsonvalue::Mismatch(element, "a currency difference");
+        if (!element.is_object())
+            jsonvalue::Mismatch(element, "a currency difference");
         IAPType type{};
         {
             auto typeIt = element.find("type");
@@ -71,13 +76,14 @@ CurrencyMap CurrencyMap::ReadDifferenceList(const Json& array, JsonReadContext& 
             JsonReadContext::Scope valueScope(context, "value");
             std::vector<std::shared_ptr<CharacterShopData>> offers;
             JsonValue<std::vector<std::shared_ptr<CharacterShopData>>>::Read(*characters, offers,
-                                                                            context);
+                                                                             context);
             value = std::move(offers);
         } else {
             // An entry without a value adds nothing, not an entry that holds nothing.
             continue;
         }
-        if (!map.Add(type, std::move(value))) RepeatedType(type);
+        if (!map.Add(type, std::move(value)))
+            RepeatedType(type);
     }
     return map;
 }
@@ -86,18 +92,21 @@ CurrencyMap CurrencyMap::ReadPrizeList(const Json& array, JsonReadContext& conte
     CurrencyMap map;
     for (std::size_t i = 0; i < array.size(); ++i) {
         const Json& element = array[i];
-        if (!element.is_object()) continue;
+        if (!element.is_object())
+            continue;
         JsonReadContext::Scope scope(context, i);
         for (auto it = element.begin(); it != element.end(); ++it) {
             std::optional<IAPType> type;
             for (const auto& [entry, name] : EnumNames<IAPType>::kEntries) {
-                if (name == it.key()) type = entry;
+                if (name == it.key())
+                    type = entry;
             }
             if (!type) {
                 throw JsonReadError("Requested value '" + it.key() +
                                     "' was not found in the currency types.");
             }
-            if (!map.Add(*type, CurrencyValue(*it))) RepeatedType(*type);
+            if (!map.Add(*type, CurrencyValue(*it)))
+                RepeatedType(*type);
         }
     }
     return map;

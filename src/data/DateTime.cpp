@@ -8,17 +8,20 @@ namespace {
 
 // Reads exactly `digits` digits at pos.
 bool ReadNumber(std::string_view text, std::size_t& pos, int digits, int& out) {
-    if (pos + digits > text.size()) return false;
+    if (pos + digits > text.size())
+        return false;
     int value = 0;
     auto [end, ec] = std::from_chars(text.data() + pos, text.data() + pos + digits, value);
-    if (ec != std::errc() || end != text.data() + pos + digits) return false;
+    if (ec != std::errc() || end != text.data() + pos + digits)
+        return false;
     pos += digits;
     out = value;
     return true;
 }
 
 bool Expect(std::string_view text, std::size_t& pos, char c) {
-    if (pos >= text.size() || text[pos] != c) return false;
+    if (pos >= text.size() || text[pos] != c)
+        return false;
     ++pos;
     return true;
 }
@@ -35,18 +38,21 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
         return std::nullopt;
     year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                         std::chrono::day{static_cast<unsigned>(day)}};
-    if (!date.ok()) return std::nullopt;
+    if (!date.ok())
+        return std::nullopt;
     milliseconds fraction{0};
     int offsetMinutes = 0;
     if (pos < text.size()) {
-        if (text[pos] != 'T' && text[pos] != 't' && text[pos] != ' ') return std::nullopt;
+        if (text[pos] != 'T' && text[pos] != 't' && text[pos] != ' ')
+            return std::nullopt;
         ++pos;
         if (!ReadNumber(text, pos, 2, hour) || !Expect(text, pos, ':') ||
             !ReadNumber(text, pos, 2, minute))
             return std::nullopt;
         if (pos < text.size() && text[pos] == ':') {
             ++pos;
-            if (!ReadNumber(text, pos, 2, second)) return std::nullopt;
+            if (!ReadNumber(text, pos, 2, second))
+                return std::nullopt;
         }
         if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
             ++pos;
@@ -58,7 +64,8 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
                 scale /= 10;
                 ++pos;
             }
-            if (pos == start) return std::nullopt;
+            if (pos == start)
+                return std::nullopt;
             fraction = milliseconds{ms};
         }
         if (pos < text.size()) {
@@ -68,8 +75,10 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
             } else if (zone == '+' || zone == '-') {
                 ++pos;
                 int zoneHours = 0, zoneMinutes = 0;
-                if (!ReadNumber(text, pos, 2, zoneHours)) return std::nullopt;
-                if (pos < text.size() && text[pos] == ':') ++pos;
+                if (!ReadNumber(text, pos, 2, zoneHours))
+                    return std::nullopt;
+                if (pos < text.size() && text[pos] == ':')
+                    ++pos;
                 if (pos < text.size() && !ReadNumber(text, pos, 2, zoneMinutes))
                     return std::nullopt;
                 offsetMinutes = (zoneHours * 60 + zoneMinutes) * (zone == '-' ? -1 : 1);
@@ -77,9 +86,11 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
                 return std::nullopt;
             }
         }
-        if (hour > 23 || minute > 59 || second > 60) return std::nullopt;
+        if (hour > 23 || minute > 59 || second > 60)
+            return std::nullopt;
     }
-    if (pos != text.size()) return std::nullopt;
+    if (pos != text.size())
+        return std::nullopt;
     TimePoint utc = sys_days{date} + hours{hour} + minutes{minute} + seconds{second} + fraction -
                     minutes{offsetMinutes};
     return DateTime(utc);
@@ -91,12 +102,11 @@ std::string DateTime::ToIso8601() const {
     year_month_day date{days};
     hh_mm_ss<milliseconds> time{utc_ - days};
     char buffer[40];
-    int length = std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d",
-                               static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                               static_cast<unsigned>(date.day()),
-                               static_cast<int>(time.hours().count()),
-                               static_cast<int>(time.minutes().count()),
-                               static_cast<int>(time.seconds().count()));
+    int length = std::snprintf(
+        buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
+        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+        static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+        static_cast<int>(time.seconds().count()));
     std::string text(buffer, static_cast<std::size_t>(length));
     if (time.subseconds().count() != 0) {
         std::snprintf(buffer, sizeof buffer, ".%03d", static_cast<int>(time.subseconds().count()));

@@ -45,7 +45,8 @@ template <NamedEnum E>
 std::optional<E> ParseOne(std::string_view word) {
     word = Trim(word);
     for (const auto& [value, name] : EnumNames<E>::kEntries) {
-        if (EqualsIgnoreCase(word, name)) return value;
+        if (EqualsIgnoreCase(word, name))
+            return value;
     }
     long long number = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), number);
@@ -62,7 +63,8 @@ template <NamedEnum E>
 std::string EnumName(E value) {
     using U = std::underlying_type_t<E>;
     for (const auto& [entry, name] : EnumNames<E>::kEntries) {
-        if (entry == value) return std::string(name);
+        if (entry == value)
+            return std::string(name);
     }
     if constexpr (EnumNames<E>::kFlags) {
         U remaining = static_cast<U>(value);
@@ -70,12 +72,14 @@ std::string EnumName(E value) {
         for (const auto& [entry, name] : EnumNames<E>::kEntries) {
             U bits = static_cast<U>(entry);
             if (bits != 0 && (remaining & bits) == bits) {
-                if (!text.empty()) text += ", ";
+                if (!text.empty())
+                    text += ", ";
                 text += name;
                 remaining = static_cast<U>(remaining & ~bits);
             }
         }
-        if (remaining == 0 && !text.empty()) return text;
+        if (remaining == 0 && !text.empty())
+            return text;
     }
     return std::to_string(static_cast<long long>(static_cast<U>(value)));
 }
@@ -90,13 +94,14 @@ std::optional<E> ParseEnum(std::string_view text) {
         std::size_t start = 0;
         while (start <= text.size()) {
             std::size_t comma = text.find(',', start);
-            std::string_view word = text.substr(start, comma == std::string_view::npos
-                                                           ? std::string_view::npos
-                                                           : comma - start);
+            std::string_view word = text.substr(
+                start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
             std::optional<E> one = enumtext::ParseOne<E>(word);
-            if (!one) return std::nullopt;
+            if (!one)
+                return std::nullopt;
             bits = static_cast<U>(bits | static_cast<U>(*one));
-            if (comma == std::string_view::npos) break;
+            if (comma == std::string_view::npos)
+                break;
             start = comma + 1;
         }
         return static_cast<E>(bits);

@@ -13,7 +13,8 @@ const JsonSchema<GameData>& GameData::Schema() {
 }
 
 void GameData::set_Status(GameStatus status) {
-    if (status == status_) return;
+    if (status == status_)
+        return;
     GameStatus old = status_;
     status_ = status;
     OnGameStatusChange.Invoke(weak_from_this().lock(), old, status);
@@ -69,16 +70,18 @@ bool GameData::IsCanceled() const {
 }
 
 void GameData::Initialize(bool partialInitialization) {
-    if (IsInitialized) return;
+    if (IsInitialized)
+        return;
     IsInitialized = true;
     Challenger = GameUser{challenger, challenger_character, challenger_score, challenger_state,
                           challenger_result};
     if (!challengee.empty()) {
-        Challengee = GameUser{challengee, challengee_character, challengee_score,
-                              challengee_state, challengee_result};
+        Challengee = GameUser{challengee, challengee_character, challengee_score, challengee_state,
+                              challengee_result};
     }
     userIsGameOwner_ = Challenger->Id == SignedInPlayerId();
-    if (partialInitialization) return;
+    if (partialInitialization)
+        return;
     if (userIsGameOwner_) {
         PlayerUserData = UserManager::GetUser(Challenger->Id, false);
         OpponentUserData = Challengee ? UserManager::GetUser(Challengee->Id, false)
@@ -94,13 +97,15 @@ void GameData::UpdateData(const BaseGameData& gameData) {
     bool hadPlayerSide = playerBefore != nullptr;
     UserGameState stateBefore = hadPlayerSide ? playerBefore->State : UserGameState{};
 
-    if (!Challenger) Challenger = GameUser{challenger};
+    if (!Challenger)
+        Challenger = GameUser{challenger};
     Challenger->Score = challenger_score = gameData.challenger_score;
     Challenger->State = challenger_state = gameData.challenger_state;
     Challenger->Result = challenger_result = gameData.challenger_result;
     Challenger->Character = challenger_character = gameData.challenger_character;
 
-    if (!Challengee) Challengee = GameUser{};
+    if (!Challengee)
+        Challengee = GameUser{};
     Challengee->Score = challengee_score = gameData.challengee_score;
     Challengee->State = challengee_state = gameData.challengee_state;
     Challengee->Result = challengee_result = gameData.challengee_result;
@@ -129,7 +134,8 @@ void GameData::Dispose() {
     OpponentUserData.reset();
     Challenger.reset();
     Challengee.reset();
-    if (Topic) Topic->Dispose();
+    if (Topic)
+        Topic->Dispose();
     Topic.reset();
 }
 

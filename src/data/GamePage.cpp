@@ -2,12 +2,14 @@
 
 const JsonSchema<GamePage>& GamePage::Schema() {
     static const JsonSchema<GamePage> schema =
-        JsonSchema<GamePage>()
-            .Inherit<Page>()
-            .Member("items", &GamePage::items);
+        JsonSchema<GamePage>().Inherit<Page>().Member("items", &GamePage::items);
     return schema;
 }
 
-void GamePage::Merge(const GamePage& next) { page = next.page; }
+void GamePage::Merge(const GamePage& next) {
+    page = next.page;
+}
 
-void GamePage::Dispose() { items.clear(); }
+void GamePage::Dispose() {
+    items.clear();
+}

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/Page.h"
 #include "data/GameData.h"
+#include "data/Page.h"
 
 // A page of games. The games list keeps the items of further pages in its own list.
 class GamePage : public Page, public IMergable<GamePage> {

@@ -21,4 +21,6 @@ const JsonSchema<IAPData>& IAPData::Schema() {
     return schema;
 }
 
-Json IAPData::ToJson() const { return JsonRecord::ToJson(*this); }
+Json IAPData::ToJson() const {
+    return JsonRecord::ToJson(*this);
+}

@@ -55,7 +55,8 @@ void ImageDataManager::RegisterData(BaseData& data) {
 void ImageDataManager::UnregisterImageData(BaseData& data) {
     auto& images = RegistryState().images;
     auto found = images.find(data.id);
-    if (found == images.end()) return;
+    if (found == images.end())
+        return;
     images.erase(found);
     data.Dispose();
 }
@@ -63,7 +64,8 @@ void ImageDataManager::UnregisterImageData(BaseData& data) {
 void ImageDataManager::UnregisterImageData(std::vector<std::shared_ptr<BaseData>>& datas) {
     auto& images = RegistryState().images;
     for (std::shared_ptr<BaseData>& data : datas) {
-        if (!data || !images.contains(data->id)) continue;
+        if (!data || !images.contains(data->id))
+            continue;
         UnregisterImageData(*data);
         data.reset();
     }
@@ -72,11 +74,13 @@ void ImageDataManager::UnregisterImageData(std::vector<std::shared_ptr<BaseData>
 void ImageDataManager::DisposeAll() {
     auto& images = RegistryState().images;
     for (auto& [id, handle] : images) {
-        if (handle) handle->Dispose();
+        if (handle)
+            handle->Dispose();
     }
     images.clear();
 }
 
 void ImageDataManager::UserAuthChanged(std::shared_ptr<UserFullData>, bool logged) {
-    if (!logged) DisposeAll();
+    if (!logged)
+        DisposeAll();
 }

@@ -5,7 +5,8 @@
 std::string JsonReadContext::Path() const {
     std::string path;
     for (const std::string& segment : segments_) {
-        if (!path.empty() && segment.front() != '[') path += '.';
+        if (!path.empty() && segment.front() != '[')
+            path += '.';
         path += segment;
     }
     return path;
@@ -19,11 +20,11 @@ void JsonReadContext::MemberFailed(std::string_view member, std::string_view err
     JsonMemberError report{std::string(error), std::string(member), Path(),
                            describeTarget ? describeTarget() : std::string(), false};
     JsonReadDefaults::ReportMemberError(report);
-    if (!report.handled) throw JsonReadAborted(report.error + " Path '" + report.path + "'.");
+    if (!report.handled)
+        throw JsonReadAborted(report.error + " Path '" + report.path + "'.");
 }
 
-JsonReadContext::Scope::Scope(JsonReadContext& context, std::string_view key)
-    : context_(context) {
+JsonReadContext::Scope::Scope(JsonReadContext& context, std::string_view key) : context_(context) {
     context_.segments_.emplace_back(key);
 }
 
@@ -31,4 +32,6 @@ JsonReadContext::Scope::Scope(JsonReadContext& context, std::size_t index) : con
     context_.segments_.push_back("[" + std::to_string(index) + "]");
 }
 
-JsonReadContext::Scope::~Scope() { context_.segments_.pop_back(); }
+JsonReadContext::Scope::~Scope() {
+    context_.segments_.pop_back();
+}

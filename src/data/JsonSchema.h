@@ -59,8 +59,8 @@ struct JsonValue;
 namespace jsonvalue {
 
 [[noreturn]] inline void Mismatch(const Json& json, std::string_view expected) {
-    throw JsonReadError("Unexpected " + std::string(json.type_name()) + " value " +
-                        json.dump() + " while reading " + std::string(expected) + ".");
+    throw JsonReadError("Unexpected " + std::string(json.type_name()) + " value " + json.dump() +
+                        " while reading " + std::string(expected) + ".");
 }
 
 [[noreturn]] inline void NullNotAllowed(std::string_view type) {
@@ -70,8 +70,7 @@ namespace jsonvalue {
 }  // namespace jsonvalue
 
 template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct JsonValue<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct JsonValue<T> {
     static void Read(const Json& json, T& out, JsonReadContext&) {
         long long value = 0;
         if (json.is_number_integer()) {
@@ -85,7 +84,8 @@ struct JsonValue<T> {
             }
         } else if (json.is_number_float()) {
             double d = json.get<double>();
-            if (std::floor(d) != d || std::abs(d) > 9.0e18) jsonvalue::Mismatch(json, "a whole number");
+            if (std::floor(d) != d || std::abs(d) > 9.0e18)
+                jsonvalue::Mismatch(json, "a whole number");
             value = static_cast<long long>(d);
         } else if (json.is_string()) {
             const std::string& text = json.get_ref<const std::string&>();
@@ -95,7 +95,8 @@ struct JsonValue<T> {
             } catch (const std::exception&) {
                 jsonvalue::Mismatch(json, "a whole number");
             }
-            if (used != text.size()) jsonvalue::Mismatch(json, "a whole number");
+            if (used != text.size())
+                jsonvalue::Mismatch(json, "a whole number");
         } else {
             jsonvalue::Mismatch(json, "a whole number");
         }
@@ -109,7 +110,7 @@ struct JsonValue<T> {
 };
 
 template <typename T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct JsonValue<T> {
     static void Read(const Json& json, T& out, JsonReadContext&) {
         if (json.is_number()) {
@@ -119,7 +120,8 @@ struct JsonValue<T> {
                 std::size_t used = 0;
                 const std::string& text = json.get_ref<const std::string&>();
                 out = static_cast<T>(std::stod(text, &used));
-                if (used != text.size()) jsonvalue::Mismatch(json, "a number");
+                if (used != text.size())
+                    jsonvalue::Mismatch(json, "a number");
             } catch (const std::logic_error&) {
                 jsonvalue::Mismatch(json, "a number");
             }
@@ -167,7 +169,8 @@ struct JsonValue<std::string> {
     }
     static void ReadNull(std::string& out, JsonReadContext&) { out.clear(); }
     static std::optional<Json> Write(const std::string& value) {
-        if (value.empty()) return std::nullopt;
+        if (value.empty())
+            return std::nullopt;
         return Json(value);
     }
 };
@@ -179,7 +182,8 @@ struct JsonValue<E> {
             out = static_cast<E>(json.get<long long>());
             return;
         }
-        if (!json.is_string()) jsonvalue::Mismatch(json, "a name of " + engine::TypeName<E>());
+        if (!json.is_string())
+            jsonvalue::Mismatch(json, "a name of " + engine::TypeName<E>());
         std::optional<E> parsed = ParseEnum<E>(json.get_ref<const std::string&>());
         if (!parsed) {
             throw JsonReadError("Requested value '" + json.get<std::string>() +
@@ -190,8 +194,8 @@ struct JsonValue<E> {
     static void ReadNull(E&, JsonReadContext&) { jsonvalue::NullNotAllowed(engine::TypeName<E>()); }
     static std::optional<Json> Write(const E& value) {
         std::string name = EnumName(value);
-        if (!name.empty() && (std::isdigit(static_cast<unsigned char>(name.front())) ||
-                              name.front() == '-'))
+        if (!name.empty() &&
+            (std::isdigit(static_cast<unsigned char>(name.front())) || name.front() == '-'))
             return Json(static_cast<long long>(value));
         return Json(name);
     }
@@ -200,9 +204,11 @@ struct JsonValue<E> {
 template <>
 struct JsonValue<DateTime> {
     static void Read(const Json& json, DateTime& out, JsonReadContext&) {
-        if (!json.is_string()) jsonvalue::Mismatch(json, "an ISO 8601 time");
+        if (!json.is_string())
+            jsonvalue::Mismatch(json, "an ISO 8601 time");
         std::optional<DateTime> parsed = DateTime::ParseIso8601(json.get_ref<const std::string&>());
-        if (!parsed) throw JsonReadError("Could not read time: " + json.get<std::string>() + ".");
+        if (!parsed)
+            throw JsonReadError("Could not read time: " + json.get<std::string>() + ".");
         out = *parsed;
     }
     static void ReadNull(DateTime& out, JsonReadContext&) { out = DateTime(); }
@@ -215,7 +221,8 @@ struct JsonValue<Json> {
     static void Read(const Json& json, Json& out, JsonReadContext&) { out = json; }
     static void ReadNull(Json& out, JsonReadContext&) { out = nullptr; }
     static std::optional<Json> Write(const Json& value) {
-        if (value.is_null()) return std::nullopt;
+        if (value.is_null())
+            return std::nullopt;
         return value;
     }
 };
@@ -229,7 +236,8 @@ struct JsonValue<std::optional<T>> {
     }
     static void ReadNull(std::optional<T>& out, JsonReadContext&) { out.reset(); }
     static std::optional<Json> Write(const std::optional<T>& value) {
-        if (!value) return std::nullopt;
+        if (!value)
+            return std::nullopt;
         return JsonValue<T>::Write(*value);
     }
 };
@@ -237,7 +245,8 @@ struct JsonValue<std::optional<T>> {
 template <typename T>
 struct JsonValue<std::vector<T>> {
     static void Read(const Json& json, std::vector<T>& out, JsonReadContext& context) {
-        if (!json.is_array()) jsonvalue::Mismatch(json, "an array");
+        if (!json.is_array())
+            jsonvalue::Mismatch(json, "an array");
         std::vector<T> items;
         items.reserve(json.size());
         for (std::size_t i = 0; i < json.size(); ++i) {
@@ -267,12 +276,14 @@ template <>
 struct JsonValue<std::map<std::string, std::string>> {
     using Map = std::map<std::string, std::string>;
     static void Read(const Json& json, Map& out, JsonReadContext& context) {
-        if (!json.is_object()) jsonvalue::Mismatch(json, "an object");
+        if (!json.is_object())
+            jsonvalue::Mismatch(json, "an object");
         Map map;
         for (auto it = json.begin(); it != json.end(); ++it) {
             JsonReadContext::Scope scope(context, it.key());
             std::string value;
-            if (!it->is_null()) JsonValue<std::string>::Read(*it, value, context);
+            if (!it->is_null())
+                JsonValue<std::string>::Read(*it, value, context);
             map[it.key()] = std::move(value);
         }
         out = std::move(map);
@@ -280,7 +291,8 @@ struct JsonValue<std::map<std::string, std::string>> {
     static void ReadNull(Map& out, JsonReadContext&) { out.clear(); }
     static std::optional<Json> Write(const Map& map) {
         Json object = Json::object();
-        for (const auto& [key, value] : map) object[key] = value;
+        for (const auto& [key, value] : map)
+            object[key] = value;
         return object;
     }
 };
@@ -306,8 +318,7 @@ public:
 
     // The members and after-read steps of a base record, in front of ours.
     template <JsonRecordType Base>
-        requires std::is_base_of_v<Base, T>
-    JsonSchema&& Inherit() && {
+    requires std::is_base_of_v<Base, T> JsonSchema && Inherit() && {
         for (const auto& field : Base::Schema().fields()) {
             Field derived;
             derived.key = field.key;
@@ -337,16 +348,16 @@ public:
 
     // A member read and written by its type's own rules.
     template <typename Owner, typename M>
-        requires std::is_base_of_v<Owner, T>
-    JsonSchema&& Member(std::string key, M Owner::*member) && {
+    requires std::is_base_of_v<Owner, T> JsonSchema && Member(std::string key, M Owner::*member) &&
+    {
         return std::move(*this).template Member<JsonValue<M>>(std::move(key), member);
     }
 
     // A member read and written by a converter (a type with the static Read,
     // Write and ReadNull of JsonValue).
     template <typename Converter, typename Owner, typename M>
-        requires std::is_base_of_v<Owner, T>
-    JsonSchema&& Member(std::string key, M Owner::*member) && {
+    requires std::is_base_of_v<Owner, T> JsonSchema && Member(std::string key, M Owner::*member) &&
+    {
         Field field;
         field.key = std::move(key);
         field.read = [member](const Json& json, T& target, JsonReadContext& c) {
@@ -362,8 +373,8 @@ public:
 
     // A member that becomes its type's zero when its key is missing.
     template <typename Owner, typename M>
-        requires std::is_base_of_v<Owner, T>
-    JsonSchema&& MemberOrZero(std::string key, M Owner::*member) && {
+    requires std::is_base_of_v<Owner, T> JsonSchema &&
+        MemberOrZero(std::string key, M Owner::*member) && {
         std::move(*this).Member(std::move(key), member);
         fields_.back().whenMissing = [member](T& target) { target.*member = M{}; };
         return std::move(*this);
@@ -380,25 +391,31 @@ public:
 
     void Read(const Json& object, T& target, JsonReadContext& context) const {
         for (const Field& field : fields_) {
-            if (field.whenMissing && !object.contains(field.key)) field.whenMissing(target);
+            if (field.whenMissing && !object.contains(field.key))
+                field.whenMissing(target);
         }
         for (auto it = object.begin(); it != object.end(); ++it) {
             auto found = index_.find(it.key());
-            if (found == index_.end()) continue;
+            if (found == index_.end())
+                continue;
             const Field& field = fields_[found->second];
             JsonReadContext::Scope scope(context, it.key());
-            if (it->is_null() && !context.strict()) continue;
+            if (it->is_null() && !context.strict())
+                continue;
             ReadMember(field, *it, target, context);
         }
-        for (const AfterReadFn& step : afterRead_) step(target, object, context);
+        for (const AfterReadFn& step : afterRead_)
+            step(target, object, context);
     }
 
     Json Write(const T& target, const std::vector<std::string_view>& leaveOut = {}) const {
         Json object = Json::object();
         for (const Field& field : fields_) {
-            if (std::find(leaveOut.begin(), leaveOut.end(), field.key) != leaveOut.end()) continue;
+            if (std::find(leaveOut.begin(), leaveOut.end(), field.key) != leaveOut.end())
+                continue;
             std::optional<Json> value = field.write(target);
-            if (value) object[field.key] = std::move(*value);
+            if (value)
+                object[field.key] = std::move(*value);
         }
         return object;
     }
@@ -442,14 +459,16 @@ private:
 template <JsonRecordType R>
 struct JsonValue<std::shared_ptr<R>> {
     static void Read(const Json& json, std::shared_ptr<R>& out, JsonReadContext& context) {
-        if (!json.is_object()) jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
+        if (!json.is_object())
+            jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
         auto record = std::make_shared<R>();
         R::Schema().Read(json, *record, context);
         out = std::move(record);
     }
     static void ReadNull(std::shared_ptr<R>& out, JsonReadContext&) { out.reset(); }
     static std::optional<Json> Write(const std::shared_ptr<R>& value) {
-        if (!value) return std::nullopt;
+        if (!value)
+            return std::nullopt;
         return R::Schema().Write(*value);
     }
 };
@@ -458,7 +477,8 @@ struct JsonValue<std::shared_ptr<R>> {
 template <JsonRecordType R>
 struct JsonValue<R> {
     static void Read(const Json& json, R& out, JsonReadContext& context) {
-        if (!json.is_object()) jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
+        if (!json.is_object())
+            jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
         R::Schema().Read(json, out, context);
     }
     static void ReadNull(R& out, JsonReadContext&) { out = R{}; }

@@ -20,7 +20,8 @@ std::optional<Json> JsonText::TryParse(std::string_view text, std::string* error
 Json JsonText::Parse(std::string_view text) {
     std::string error;
     std::optional<Json> parsed = TryParse(text, &error);
-    if (!parsed) throw JsonReadError(error);
+    if (!parsed)
+        throw JsonReadError(error);
     return std::move(*parsed);
 }
 

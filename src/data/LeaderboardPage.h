@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/Page.h"
 #include "data/LeaderboardUserData.h"
+#include "data/Page.h"
 
 // A page of a leaderboard with the player's own rank.
 class LeaderboardPage : public Page, public IMergable<LeaderboardPage> {

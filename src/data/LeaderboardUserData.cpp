@@ -15,4 +15,6 @@ const JsonSchema<LeaderboardUserData>& LeaderboardUserData::Schema() {
     return schema;
 }
 
-Json LeaderboardUserData::ToJson() const { return JsonRecord::ToJson(*this); }
+Json LeaderboardUserData::ToJson() const {
+    return JsonRecord::ToJson(*this);
+}

@@ -2,8 +2,7 @@
 
 const JsonSchema<MeanestFriendsPage>& MeanestFriendsPage::Schema() {
     static const JsonSchema<MeanestFriendsPage> schema =
-        JsonSchema<MeanestFriendsPage>()
-            .Inherit<Page>()
-            .Member("items", &MeanestFriendsPage::items);
+        JsonSchema<MeanestFriendsPage>().Inherit<Page>().Member("items",
+                                                                &MeanestFriendsPage::items);
     return schema;
 }

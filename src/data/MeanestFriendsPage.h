@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/Page.h"
 #include "data/MeanestFriendData.h"
+#include "data/Page.h"
 
 // The friends who beat the player most.
 class MeanestFriendsPage : public Page {

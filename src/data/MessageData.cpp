@@ -38,20 +38,23 @@ const JsonSchema<MessageData>& MessageData::Schema() {
 
 std::string_view MessageData::WireName(MessageType type) {
     for (const auto& [entry, name] : kWireNames) {
-        if (entry == type) return name;
+        if (entry == type)
+            return name;
     }
     return "undefined";
 }
 
 std::optional<MessageData::MessageType> MessageData::FromWireName(std::string_view name) {
     for (const auto& [entry, wire] : kWireNames) {
-        if (wire == name) return entry;
+        if (wire == name)
+            return entry;
     }
     return std::nullopt;
 }
 
 const Json& MessageData::Data() {
-    if (!data_) data_ = JsonText::TryParse(JsonStringData).value_or(Json());
+    if (!data_)
+        data_ = JsonText::TryParse(JsonStringData).value_or(Json());
     return *data_;
 }
 
@@ -60,13 +63,15 @@ void MessageData::ChangeStatus(MessageStatus newStatus) {
         engine::Debug::Log("Notification status changed from: " + EnumName(status_) +
                            " to: " + EnumName(newStatus) + " in message: " + EnumName(Type));
     }
-    if (newStatus == status_) return;
+    if (newStatus == status_)
+        return;
     status_ = newStatus;
     OnStatusChange.Invoke(this);
 }
 
 std::string MessageData::ToString() const {
     std::string text = "Message type: " + EnumName(Type) + ", status: " + EnumName(status_);
-    if (engine::Application::isDebugBuild()) text += ", data: " + JsonStringData;
+    if (engine::Application::isDebugBuild())
+        text += ", data: " + JsonStringData;
     return text;
 }

@@ -26,9 +26,12 @@ void MissionData::Redeem() {
 }
 
 void MissionData::Dispose() {
-    if (!imageData_) return;
+    if (!imageData_)
+        return;
     ImageDataManager::UnregisterImageData(*this);
     imageData_.reset();
 }
 
-Json MissionData::ToJson() const { return JsonRecord::ToJson(*this); }
+Json MissionData::ToJson() const {
+    return JsonRecord::ToJson(*this);
+}

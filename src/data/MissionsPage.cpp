@@ -10,7 +10,8 @@ const JsonSchema<MissionsPage>& MissionsPage::Schema() {
             .Member("ends_at", &MissionsPage::ends_at)
             .AfterRead([](MissionsPage& missions, const Json&, JsonReadContext&) {
                 for (const auto& mission : missions.items) {
-                    if (mission) ImageDataManager::RegisterData(*mission);
+                    if (mission)
+                        ImageDataManager::RegisterData(*mission);
                 }
             });
     return schema;
@@ -23,7 +24,8 @@ void MissionsPage::Merge(const MissionsPage& next) {
 
 void MissionsPage::Dispose() {
     for (const auto& mission : items) {
-        if (mission) mission->Dispose();
+        if (mission)
+            mission->Dispose();
     }
     items.clear();
 }

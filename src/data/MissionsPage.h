@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/Page.h"
 #include "data/MissionData.h"
+#include "data/Page.h"
 
 // The current missions; each is filed with the image registry when read.
 class MissionsPage : public Page, public IMergable<MissionsPage> {

@@ -26,7 +26,8 @@ namespace {
 
 void TagGroups(OverviewData& overview, const Json&, JsonReadContext&) {
     auto tag = [](const std::shared_ptr<OverviewData::OverviewGroup>& group, GameStatus status) {
-        if (group) group->Status = status;
+        if (group)
+            group->Status = status;
     };
     tag(overview.users_turn, GameStatus::UserTurn);
     tag(overview.opponents_turn, GameStatus::OpponentTurn);
@@ -52,18 +53,25 @@ const JsonSchema<OverviewData>& OverviewData::Schema() {
 std::shared_ptr<OverviewData::OverviewGroup> OverviewData::GetGroupByStatus(
     GameStatus status) const {
     switch (status) {
-        case GameStatus::UserTurn: return users_turn;
-        case GameStatus::AwaitingMatch: return awaiting_match;
-        case GameStatus::PendingMatch: return pending_match;
-        case GameStatus::OpponentTurn: return opponents_turn;
-        case GameStatus::History: return history;
-        default: return nullptr;
+        case GameStatus::UserTurn:
+            return users_turn;
+        case GameStatus::AwaitingMatch:
+            return awaiting_match;
+        case GameStatus::PendingMatch:
+            return pending_match;
+        case GameStatus::OpponentTurn:
+            return opponents_turn;
+        case GameStatus::History:
+            return history;
+        default:
+            return nullptr;
     }
 }
 
 bool OverviewData::HasGameInGroup(const std::shared_ptr<GameData>& game) const {
     for (const auto& group : {users_turn, awaiting_match, opponents_turn, pending_match, history}) {
-        if (group && std::find(group->items.begin(), group->items.end(), game) != group->items.end())
+        if (group &&
+            std::find(group->items.begin(), group->items.end(), game) != group->items.end())
             return true;
     }
     return false;
@@ -71,6 +79,7 @@ bool OverviewData::HasGameInGroup(const std::shared_ptr<GameData>& game) const {
 
 void OverviewData::Dispose() {
     for (const auto& group : {users_turn, awaiting_match, pending_match, opponents_turn, history}) {
-        if (group) group->Dispose();
+        if (group)
+            group->Dispose();
     }
 }

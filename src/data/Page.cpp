@@ -11,4 +11,6 @@ const JsonSchema<Page>& Page::Schema() {
     return schema;
 }
 
-std::string Page::ToString() const { return engine::DemangledName(typeid(*this)); }
+std::string Page::ToString() const {
+    return engine::DemangledName(typeid(*this));
+}

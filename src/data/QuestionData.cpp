@@ -17,9 +17,12 @@ const JsonSchema<QuestionData>& QuestionData::Schema() {
 }
 
 void QuestionData::Dispose() {
-    if (!ImageData) return;
+    if (!ImageData)
+        return;
     ImageData->Dispose();
     ImageData.reset();
 }
 
-std::string QuestionData::ToString() const { return JsonRecord::ToIndentedText(*this); }
+std::string QuestionData::ToString() const {
+    return JsonRecord::ToIndentedText(*this);
+}

@@ -4,8 +4,11 @@
 
 const JsonSchema<ScreenHeaderData>& ScreenHeaderData::Schema() {
     static const JsonSchema<ScreenHeaderData> schema =
-        JsonSchema<ScreenHeaderData>().Inherit<BaseData>().Member("Title", &ScreenHeaderData::Title);
+        JsonSchema<ScreenHeaderData>().Inherit<BaseData>().Member("Title",
+                                                                  &ScreenHeaderData::Title);
     return schema;
 }
 
-Json ScreenHeaderData::ToJson() const { return JsonRecord::ToJson(*this); }
+Json ScreenHeaderData::ToJson() const {
+    return JsonRecord::ToJson(*this);
+}

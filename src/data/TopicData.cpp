@@ -15,8 +15,11 @@ const JsonSchema<TopicData>& TopicData::Schema() {
 }
 
 void TopicData::InitializeImageData(std::shared_ptr<BaseImageData> imageData) {
-    if (IsRequesting) return;
+    if (IsRequesting)
+        return;
     BaseQuizGroupData::InitializeImageData(std::move(imageData));
 }
 
-Json TopicData::ToJson() const { return JsonRecord::ToJson(*this); }
+Json TopicData::ToJson() const {
+    return JsonRecord::ToJson(*this);
+}

@@ -2,8 +2,6 @@
 
 const JsonSchema<TopicPage>& TopicPage::Schema() {
     static const JsonSchema<TopicPage> schema =
-        JsonSchema<TopicPage>()
-            .Inherit<Page>()
-            .Member("items", &TopicPage::items);
+        JsonSchema<TopicPage>().Inherit<Page>().Member("items", &TopicPage::items);
     return schema;
 }

@@ -13,9 +13,12 @@ const JsonSchema<TournamentData>& TournamentData::Schema() {
             .Member("ends_at", &TournamentData::ends_at)
             .Member("topic", &TournamentData::topic)
             .AfterRead([](TournamentData& tournament, const Json&, JsonReadContext&) {
-                if (tournament.topic) TopicsManager::RegisterTopicData(tournament.topic);
+                if (tournament.topic)
+                    TopicsManager::RegisterTopicData(tournament.topic);
             });
     return schema;
 }
 
-Json TournamentData::ToJson() const { return JsonRecord::ToJson(*this); }
+Json TournamentData::ToJson() const {
+    return JsonRecord::ToJson(*this);
+}

@@ -9,7 +9,8 @@ const JsonSchema<TournamentLeaderboardPage>& TournamentLeaderboardPage::Schema()
             .Member("items", &TournamentLeaderboardPage::items)
             .Member("player_rank", &TournamentLeaderboardPage::player_rank)
             .Member("player_league_points", &TournamentLeaderboardPage::player_league_points)
-            .Member<TournamentPriceConverter>("player_expected_prize", &TournamentLeaderboardPage::player_expected_prize);
+            .Member<TournamentPriceConverter>("player_expected_prize",
+                                              &TournamentLeaderboardPage::player_expected_prize);
     return schema;
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "data/CurrencyMap.h"
 #include "data/Page.h"
 #include "data/TournamentUserData.h"
-#include "data/CurrencyMap.h"
 
 // A page of a tournament's leaderboard with the player's rank and expected prize.
 class TournamentLeaderboardPage : public Page, public IMergable<TournamentLeaderboardPage> {

@@ -4,7 +4,8 @@
 
 void TournamentPriceConverter::Read(const Json& json, std::optional<CurrencyMap>& out,
                                     JsonReadContext& context) {
-    if (!json.is_array()) jsonvalue::Mismatch(json, "a list of prizes");
+    if (!json.is_array())
+        jsonvalue::Mismatch(json, "a list of prizes");
     if (json.empty()) {
         out.reset();
         return;
@@ -13,6 +14,7 @@ void TournamentPriceConverter::Read(const Json& json, std::optional<CurrencyMap>
 }
 
 std::optional<Json> TournamentPriceConverter::Write(const std::optional<CurrencyMap>& map) {
-    if (!map) return std::nullopt;
+    if (!map)
+        return std::nullopt;
     return map->ToJson();
 }

@@ -11,4 +11,6 @@ const JsonSchema<TournamentUserData>& TournamentUserData::Schema() {
     return schema;
 }
 
-Json TournamentUserData::ToJson() const { return JsonRecord::ToJson(*this); }
+Json TournamentUserData::ToJson() const {
+    return JsonRecord::ToJson(*this);
+}

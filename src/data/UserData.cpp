@@ -23,4 +23,6 @@ const JsonSchema<UserData>& UserData::Schema() {
     return schema;
 }
 
-Json UserData::ToJson() const { return JsonRecord::ToJson(*this); }
+Json UserData::ToJson() const {
+    return JsonRecord::ToJson(*this);
+}

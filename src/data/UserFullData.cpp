@@ -30,20 +30,20 @@ void UserFullData::AddCurrencies(int fiftyFifties, int timeExtensions, int coins
         return;
     }
     CurrenciesData& wallet = *currencies_;
-    engine::Debug::Log("Currencies added to player data:\nFiftyFifties: " +
-                       std::to_string(fiftyFifties) +
-                       ", balance before: " + std::to_string(wallet.fifty_fifties) +
-                       ";\nTimeExtensions: " + std::to_string(timeExtensions) +
-                       ", balance before: " + std::to_string(wallet.time_extensions) +
-                       ";\nCoins: " + std::to_string(coins) +
-                       ", balance before: " + std::to_string(wallet.coins) +
-                       ";\nLeaguePoints: " + std::to_string(leaguePoints) +
-                       ", balance before: " + std::to_string(wallet.league_points));
+    engine::Debug::Log(
+        "Currencies added to player data:\nFiftyFifties: " + std::to_string(fiftyFifties) +
+        ", balance before: " + std::to_string(wallet.fifty_fifties) +
+        ";\nTimeExtensions: " + std::to_string(timeExtensions) +
+        ", balance before: " + std::to_string(wallet.time_extensions) +
+        ";\nCoins: " + std::to_string(coins) + ", balance before: " + std::to_string(wallet.coins) +
+        ";\nLeaguePoints: " + std::to_string(leaguePoints) +
+        ", balance before: " + std::to_string(wallet.league_points));
     wallet.fifty_fifties += fiftyFifties;
     wallet.time_extensions += timeExtensions;
     wallet.coins += coins;
     wallet.league_points += leaguePoints;
-    if (!wallet.currencyDiff) wallet.currencyDiff = CurrencyMap();
+    if (!wallet.currencyDiff)
+        wallet.currencyDiff = CurrencyMap();
     wallet.currencyDiff->Set(IAPType::coins, coins);
     wallet.currencyDiff->Set(IAPType::fifty_fifties, fiftyFifties);
     wallet.currencyDiff->Set(IAPType::time_extensions, timeExtensions);
@@ -52,7 +52,8 @@ void UserFullData::AddCurrencies(int fiftyFifties, int timeExtensions, int coins
 }
 
 void UserFullData::AddScore(int wins, int losses, int ties) {
-    if (!score_) set_Score(std::make_shared<ScoreData>());
+    if (!score_)
+        set_Score(std::make_shared<ScoreData>());
     score_->games_finished += 1;
     score_->wins += wins;
     score_->losses += losses;
@@ -67,7 +68,8 @@ std::shared_ptr<LeaderboardUserData> UserFullData::ToLeaderboardUserData() const
         row->username = user->username;
         row->profile_picture = user->profile_picture;
     }
-    if (currencies_) row->league_points = currencies_->league_points;
+    if (currencies_)
+        row->league_points = currencies_->league_points;
     return row;
 }
 
@@ -77,6 +79,7 @@ void UserFullData::Dispose() {
 }
 
 std::string UserFullData::ToString() const {
-    if (!user) return "Empty full user data";
+    if (!user)
+        return "Empty full user data";
     return "Full user data. ID: " + user->id;
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/Page.h"
-#include "data/TopicStatsData.h"
 #include "data/RankData.h"
+#include "data/TopicStatsData.h"
 
 // A user's statistics per topic, with the league ranks and the best three topics.
 class UserStatsPage : public Page, public IMergable<UserStatsPage> {

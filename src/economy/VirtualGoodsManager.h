@@ -39,10 +39,14 @@ struct EnumNames<VirtualGoodsManager::IAPType> {
     using E = VirtualGoodsManager::IAPType;
     static constexpr bool kFlags = false;
     static constexpr std::pair<E, std::string_view> kEntries[] = {
-        {E::combos, "combos"},         {E::fifty_fifties, "fifty_fifties"},
-        {E::time_extensions, "time_extensions"}, {E::coins, "coins"},
-        {E::characters, "characters"}, {E::ad_removal, "ad_removal"},
-        {E::league_points, "league_points"},     {E::bundles, "bundles"},
+        {E::combos, "combos"},
+        {E::fifty_fifties, "fifty_fifties"},
+        {E::time_extensions, "time_extensions"},
+        {E::coins, "coins"},
+        {E::characters, "characters"},
+        {E::ad_removal, "ad_removal"},
+        {E::league_points, "league_points"},
+        {E::bundles, "bundles"},
     };
 };
 
@@ -51,8 +55,11 @@ struct EnumNames<VirtualGoodsManager::SourceType> {
     using E = VirtualGoodsManager::SourceType;
     static constexpr bool kFlags = false;
     static constexpr std::pair<E, std::string_view> kEntries[] = {
-        {E::IAP, "IAP"},         {E::ChallengeComplete, "ChallengeComplete"},
-        {E::PowerUpUsed, "PowerUpUsed"}, {E::Reward, "Reward"},
-        {E::Exchange, "Exchange"}, {E::Mission, "Mission"},
+        {E::IAP, "IAP"},
+        {E::ChallengeComplete, "ChallengeComplete"},
+        {E::PowerUpUsed, "PowerUpUsed"},
+        {E::Reward, "Reward"},
+        {E::Exchange, "Exchange"},
+        {E::Mission, "Mission"},
     };
 };

@@ -29,9 +29,9 @@ struct Registry {
     std::shared_ptr<QuestionData> question;
     std::map<std::string, std::shared_ptr<GameData>> games;
     std::map<GameStatus, GameList> sortedGames{
-        {GameStatus::UserTurn, {}}, {GameStatus::AwaitingMatch, {}},
+        {GameStatus::UserTurn, {}},     {GameStatus::AwaitingMatch, {}},
         {GameStatus::PendingMatch, {}}, {GameStatus::OpponentTurn, {}},
-        {GameStatus::History, {}},  {GameStatus::Undefined, {}},
+        {GameStatus::History, {}},      {GameStatus::Undefined, {}},
     };
 };
 
@@ -50,7 +50,9 @@ engine::StaticReset resetRegistry{[] {
     GameManager::OnGameStatusChange.Clear();
 }};
 
-device::PreferenceStore& Preferences() { return device::Services::Get<device::PreferenceStore>(); }
+device::PreferenceStore& Preferences() {
+    return device::Services::Get<device::PreferenceStore>();
+}
 
 // One delegate for every filed game, so that it can be detached again.
 const GameData::GameStatusChangeDelegate& StatusHandler() {
@@ -69,7 +71,9 @@ bool EndsGame(UserGameState state) {
     return state == UserGameState::forfeited || state == UserGameState::cancelled;
 }
 
-const char* BoolText(bool value) { return value ? "True" : "False"; }
+const char* BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
 }  // namespace
 
@@ -85,7 +89,9 @@ const JsonSchema<GameManager::GamePrize>& GameManager::GamePrize::Schema() {
     return schema;
 }
 
-void GameManager::DebugLog(const std::string& text) { engine::Debug::Log("Game Manager :: " + text); }
+void GameManager::DebugLog(const std::string& text) {
+    engine::Debug::Log("Game Manager :: " + text);
+}
 
 std::shared_ptr<GameData> GameManager::RegisterNewOrUpdateExistingGame(const Json& node) {
     return RegisterNewOrUpdateExistingGame(GameData::ParseFromGameJson(node));
@@ -105,7 +111,8 @@ std::shared_ptr<GameData> GameManager::RegisterNewOrUpdateExistingGame(
         return filed;
     }
     game->Initialize(false);
-    if (EndsGame(game->challenger_state) || EndsGame(game->challengee_state)) return game;
+    if (EndsGame(game->challenger_state) || EndsGame(game->challengee_state))
+        return game;
     game->OnGameStatusChange += StatusHandler();
     registry.games[game->id] = game;
     DefineGameStatus(*game);
@@ -114,7 +121,8 @@ std::shared_ptr<GameData> GameManager::RegisterNewOrUpdateExistingGame(
 }
 
 void GameManager::DefineGameStatus(GameData& game) {
-    if (!game.IsInitialized) game.Initialize(false);
+    if (!game.IsInitialized)
+        game.Initialize(false);
     std::optional<GameStatus> derived;
     const std::optional<GameData::GameUser>& challenger = game.Challenger;
     const std::optional<GameData::GameUser>& challengee = game.Challengee;
@@ -135,7 +143,8 @@ void GameManager::DefineGameStatus(GameData& game) {
             derived = GameStatus::History;
         }
     }
-    if (derived) game.set_Status(*derived);
+    if (derived)
+        game.set_Status(*derived);
 }
 
 void GameManager::GameStatusChanged(std::shared_ptr<GameData> sender, GameStatus from,
@@ -151,7 +160,8 @@ void GameManager::GameStatusChanged(std::shared_ptr<GameData> sender, GameStatus
     if (previous != registry.sortedGames.end()) {
         GameList& list = previous->second;
         auto found = std::find(list.begin(), list.end(), sender);
-        if (found != list.end()) list.erase(found);
+        if (found != list.end())
+            list.erase(found);
     }
     OnGameStatusChange.Invoke(sender, from, to);
 }
@@ -163,19 +173,26 @@ void GameManager::RemoveGame(const std::shared_ptr<GameData>& game) {
     DebugLog(std::string("SortedGames contains game with status <") + EnumName(game->Status()) +
              ">? " + BoolText(inList != list.end()) +
              "\n_gamesDictionary contains game with same id? " + BoolText(filed));
-    if (inList != list.end()) list.erase(inList);
-    if (filed) registry.games.erase(game->id);
-    if (registry.game && registry.game->id == game->id) set_Game(nullptr);
+    if (inList != list.end())
+        list.erase(inList);
+    if (filed)
+        registry.games.erase(game->id);
+    if (registry.game && registry.game->id == game->id)
+        set_Game(nullptr);
 }
 
-const std::shared_ptr<TopicData>& GameManager::Topic() { return registry.topic; }
+const std::shared_ptr<TopicData>& GameManager::Topic() {
+    return registry.topic;
+}
 
 void GameManager::set_Topic(std::shared_ptr<TopicData> topic) {
     registry.topic = std::move(topic);
     OnTopicSelected.Invoke(registry.topic);
 }
 
-const std::shared_ptr<BaseUserData>& GameManager::Opponent() { return registry.opponent; }
+const std::shared_ptr<BaseUserData>& GameManager::Opponent() {
+    return registry.opponent;
+}
 
 void GameManager::set_Opponent(std::shared_ptr<BaseUserData> opponent) {
     DebugLog(opponent ? "Opponent set: " + opponent->ToString() : "Opponent set to null");
@@ -183,7 +200,9 @@ void GameManager::set_Opponent(std::shared_ptr<BaseUserData> opponent) {
     OnOpponentSelected.Invoke(registry.opponent);
 }
 
-const std::shared_ptr<GameData>& GameManager::Game() { return registry.game; }
+const std::shared_ptr<GameData>& GameManager::Game() {
+    return registry.game;
+}
 
 void GameManager::set_Game(std::shared_ptr<GameData> game) {
     if (game) {
@@ -191,7 +210,8 @@ void GameManager::set_Game(std::shared_ptr<GameData> game) {
         DebugLog("Set game to: " + game->ToString() + ", and trying to remove game notification");
         NotificationManager::TryRemoveGameNotification(game);
         set_Topic(game->Topic);
-        if (game->OpponentUserData) set_Opponent(game->OpponentUserData);
+        if (game->OpponentUserData)
+            set_Opponent(game->OpponentUserData);
         Preferences().SetString(ONGOING_GAME_KEY, game->id);
         OnGameLoaded.Invoke(game);
         return;
@@ -204,7 +224,9 @@ void GameManager::set_Game(std::shared_ptr<GameData> game) {
     registry.opponent.reset();
 }
 
-const std::shared_ptr<QuestionData>& GameManager::Question() { return registry.question; }
+const std::shared_ptr<QuestionData>& GameManager::Question() {
+    return registry.question;
+}
 
 void GameManager::set_Question(std::shared_ptr<QuestionData> question) {
     registry.question = std::move(question);
@@ -213,22 +235,24 @@ void GameManager::set_Question(std::shared_ptr<QuestionData> question) {
 
 std::optional<std::string> GameManager::TryGetOngoingGame() {
     device::PreferenceStore& store = Preferences();
-    if (!store.HasKey(ONGOING_GAME_KEY)) return std::nullopt;
+    if (!store.HasKey(ONGOING_GAME_KEY))
+        return std::nullopt;
     return store.GetString(ONGOING_GAME_KEY);
 }
 
 bool GameManager::IsPushMessageGameDataActual(const Json& payload) {
     std::shared_ptr<GameData> game = GameData::ParseFromPushJson(payload);
     DefineGameStatus(*game);
-    if (registry.game && registry.game->id == game->id) return false;
+    if (registry.game && registry.game->id == game->id)
+        return false;
     return game->Status() != GameStatus::History;
 }
 
 bool GameManager::CompareGamesStatus(GameData& a, GameData& b) {
     DefineGameStatus(a);
     DefineGameStatus(b);
-    DebugLog("Game #1 status: " + EnumName(a.Status()) + ", Game #2 status: " +
-             EnumName(b.Status()));
+    DebugLog("Game #1 status: " + EnumName(a.Status()) +
+             ", Game #2 status: " + EnumName(b.Status()));
     return a.Status() == b.Status();
 }
 
@@ -242,9 +266,8 @@ const std::vector<std::shared_ptr<GameData>>& GameManager::GamesWithStatus(GameS
 }
 
 void GameManager::DisposeCollections() {
-    for (GameStatus status : {GameStatus::Undefined, GameStatus::UserTurn,
-                              GameStatus::PendingMatch, GameStatus::OpponentTurn,
-                              GameStatus::History}) {
+    for (GameStatus status : {GameStatus::Undefined, GameStatus::UserTurn, GameStatus::PendingMatch,
+                              GameStatus::OpponentTurn, GameStatus::History}) {
         GameList& list = registry.sortedGames[status];
         for (const std::shared_ptr<GameData>& game : list) {
             game->OnGameStatusChange -= StatusHandler();
@@ -272,6 +295,7 @@ std::shared_ptr<GameData> GameManager::GenerateRandomHistoryData() {
 
 std::vector<std::shared_ptr<GameData>> GameManager::GenerateRandomHistoryDatas(int count) {
     std::vector<std::shared_ptr<GameData>> games;
-    for (int i = 0; i < count; ++i) games.push_back(GenerateRandomHistoryData());
+    for (int i = 0; i < count; ++i)
+        games.push_back(GenerateRandomHistoryData());
     return games;
 }

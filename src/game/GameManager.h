@@ -52,8 +52,7 @@ public:
     static void RemoveGame(const std::shared_ptr<GameData>& game);
     // Derives and sets the game's status; also for games that are not filed.
     static void DefineGameStatus(GameData& game);
-    static void GameStatusChanged(std::shared_ptr<GameData> sender, GameStatus from,
-                                  GameStatus to);
+    static void GameStatusChanged(std::shared_ptr<GameData> sender, GameStatus from, GameStatus to);
 
     static const std::shared_ptr<TopicData>& Topic();
     static void set_Topic(std::shared_ptr<TopicData> topic);

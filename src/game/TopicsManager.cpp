@@ -14,7 +14,8 @@ const std::map<std::string, std::shared_ptr<TopicData>>& TopicsManager::GeneralT
 
 std::shared_ptr<TopicData> TopicsManager::GetGeneralTopic(const std::string& id) {
     auto found = generalTopics.find(id);
-    if (found != generalTopics.end()) return found->second;
+    if (found != generalTopics.end())
+        return found->second;
     auto topic = std::make_shared<TopicData>();
     topic->id = id;
     generalTopics[id] = topic;
@@ -22,9 +23,11 @@ std::shared_ptr<TopicData> TopicsManager::GetGeneralTopic(const std::string& id)
 }
 
 void TopicsManager::RegisterTopicData(const std::shared_ptr<TopicData>& topic) {
-    if (!topic) return;
+    if (!topic)
+        return;
     ImageDataManager::RegisterData(*topic);
-    if (generalTopics.contains(topic->id)) return;
+    if (generalTopics.contains(topic->id))
+        return;
     auto filed = std::make_shared<TopicData>();
     filed->id = topic->id;
     filed->title = topic->title;

@@ -80,11 +80,11 @@ TEST_F(GameRecordsTest, IsReplayNeedsThePlayersSide) {
 TEST_F(GameRecordsTest, StatusSetterRaisesOnlyOnChange) {
     auto game = std::make_shared<GameData>();
     std::vector<std::pair<GameStatus, GameStatus>> changes;
-    game->OnGameStatusChange += [&changes, game](std::shared_ptr<GameData> sender, GameStatus from,
-                                                 GameStatus to) {
-        EXPECT_EQ(sender, game);
-        changes.emplace_back(from, to);
-    };
+    game->OnGameStatusChange +=
+        [&changes, game](std::shared_ptr<GameData> sender, GameStatus from, GameStatus to) {
+            EXPECT_EQ(sender, game);
+            changes.emplace_back(from, to);
+        };
     game->set_Status(GameStatus::UserTurn);
     game->set_Status(GameStatus::UserTurn);
     ASSERT_EQ(changes.size(), 1u);
@@ -96,7 +96,8 @@ TEST_F(GameRecordsTest, TheTopicComesFromTheGameOrTheCatalogue) {
     testsupport::LogRecorder log;
     auto none = GameData::ParseFromString(R"({"id": "g"})");
     EXPECT_FALSE(none->Topic);
-    EXPECT_TRUE(log.Contains("No topic data (object or topic_id) provided in this game json object!"));
+    EXPECT_TRUE(
+        log.Contains("No topic data (object or topic_id) provided in this game json object!"));
 
     auto byId = GameData::ParseFromString(R"({"id": "g", "topic_id": "t7"})");
     EXPECT_EQ(byId->Topic, TopicsManager::GetGeneralTopic("t7"));
@@ -141,8 +142,9 @@ TEST_F(GameRecordsTest, OutcomesReadAsAList) {
     EXPECT_TRUE(outcomes[0]->BothCorrect());
     EXPECT_TRUE(outcomes[1]->BothWrong());
     EXPECT_EQ(outcomes[0]->challenger_time_taken_to_guess, 1200);
-    EXPECT_EQ(outcomes[1]->ToString(),
-              "Question: Capital?\nCorrect answer: Paris\nChallenger guess: \nChallengee guess: Rome");
+    EXPECT_EQ(
+        outcomes[1]->ToString(),
+        "Question: Capital?\nCorrect answer: Paris\nChallenger guess: \nChallengee guess: Rome");
 }
 
 TEST_F(GameRecordsTest, HistoryRowsScoreFromThePlayersSide) {

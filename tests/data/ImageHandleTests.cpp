@@ -43,7 +43,9 @@ protected:
         cdn.Script("GET", "/topics/Topic+-+General/5.jpg", Png(4, 3));
     }
     std::string Url(const std::string& path) const { return cdn.baseUrl() + "/" + path; }
-    std::size_t Downloads() const { return cdn.RequestsTo("GET", "/topics/Topic+-+General/5.jpg").size(); }
+    std::size_t Downloads() const {
+        return cdn.RequestsTo("GET", "/topics/Topic+-+General/5.jpg").size();
+    }
     std::shared_ptr<TopicData> Topic(const std::string& id) const {
         auto topic = std::make_shared<TopicData>();
         topic->id = id;
@@ -195,8 +197,9 @@ TEST_F(ImageHandleTest, LocalFileNamesFollowEachKindsRule) {
     EXPECT_EQ(topic->LocalFileName(), "B/2.png");
     topic->UpdateUrl("");
     EXPECT_EQ(topic->LocalFileName(), "B/2.png") << "an empty URL keeps the name";
-    EXPECT_EQ(topic->ToString(), "TopicImageData\nLocal file name: B/2.png\nIs requesting: False"
-                                 "\nTexture is null? True");
+    EXPECT_EQ(topic->ToString(),
+              "TopicImageData\nLocal file name: B/2.png\nIs requesting: False"
+              "\nTexture is null? True");
 }
 
 }  // namespace

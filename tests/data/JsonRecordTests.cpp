@@ -52,8 +52,9 @@ TEST_F(JsonRecordTest, ServerUserReadsWithDefaultsAndReportsTheBrokenMember) {
     ASSERT_EQ(log.Count("Error on object deserialization."), 1);
     const std::string& text = log.lines().front().text;
     EXPECT_EQ(text.rfind("Error on object deserialization.\nError: ", 0), 0u) << text;
-    EXPECT_NE(text.find("\nMember: <number_of_friends>\nPath: <number_of_friends>\nOriginal object: <"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\nMember: <number_of_friends>\nPath: <number_of_friends>\nOriginal object: <"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("\"id\":\"u-1\""), std::string::npos) << "the record describes itself";
 }
@@ -93,10 +94,12 @@ TEST_F(JsonRecordTest, WritingListsDeclaredKeysInOrderAndLeavesNullsOut) {
 
     Json written = JsonRecord::ToJson(topic);
     std::vector<std::string> keys;
-    for (auto it = written.begin(); it != written.end(); ++it) keys.push_back(it.key());
+    for (auto it = written.begin(); it != written.end(); ++it)
+        keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"id", "title", "number_of_questions", "eligible"}));
-    EXPECT_EQ(topic.ToString(), "{\n  \"id\": \"t1\",\n  \"title\": \"General\",\n"
-                                "  \"number_of_questions\": 12,\n  \"eligible\": true\n}");
+    EXPECT_EQ(topic.ToString(),
+              "{\n  \"id\": \"t1\",\n  \"title\": \"General\",\n"
+              "  \"number_of_questions\": 12,\n  \"eligible\": true\n}");
 
     // Client state is neither written nor read back.
     auto back = JsonRecord::Read<TopicData>(written);
@@ -109,7 +112,8 @@ TEST_F(JsonRecordTest, RenamedKeysReadAndWriteUnderTheirJsonNames) {
     auto country = JsonRecord::Parse<CountryData>(R"({"alpha2": "DE", "Name": "Germany"})");
     EXPECT_EQ(country->Code, "DE");
     EXPECT_EQ(country->Name, "Germany");
-    EXPECT_EQ(JsonText::Compact(JsonRecord::ToJson(*country)), R"({"alpha2":"DE","Name":"Germany"})");
+    EXPECT_EQ(JsonText::Compact(JsonRecord::ToJson(*country)),
+              R"({"alpha2":"DE","Name":"Germany"})");
 }
 
 TEST_F(JsonRecordTest, FlagSetsReadFromNamesAndRoundTrip) {
@@ -186,8 +190,8 @@ TEST_F(JsonRecordTest, StrictGameReaderRejectsExactlyFailingMembers) {
 }
 
 TEST_F(JsonRecordTest, StrictReadAssignsNullsThatDefaultsKeep) {
-    auto strict = GameData::ParseFromGameJson(
-        JsonText::Parse(R"({"id": "g", "topic_id": "t", "winner": null, "forfeit_penalty": null})"));
+    auto strict = GameData::ParseFromGameJson(JsonText::Parse(
+        R"({"id": "g", "topic_id": "t", "winner": null, "forfeit_penalty": null})"));
     EXPECT_TRUE(strict->winner.empty());
     EXPECT_FALSE(strict->forfeit_penalty.has_value());
 

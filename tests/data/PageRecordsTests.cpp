@@ -89,8 +89,9 @@ TEST_F(PageRecordsTest, MissionsShareTheirThumbnailHandles) {
     EXPECT_FALSE(page->items[1]->IsCompleted());
     ASSERT_TRUE(m1.ImageData());
     EXPECT_EQ(m1.ImageData()->LocalFileName(), "Daily/win.png");
-    EXPECT_EQ(TextureManager::LocalPath(m1.ImageData().get()).parent_path().parent_path().filename(),
-              "missions");
+    EXPECT_EQ(
+        TextureManager::LocalPath(m1.ImageData().get()).parent_path().parent_path().filename(),
+        "missions");
 
     // The same mission read again shares the registered handle.
     auto again = JsonRecord::Parse<MissionsPage>(R"({"items": [{"id": "m1"}]})");
@@ -147,9 +148,8 @@ TEST_F(PageRecordsTest, ConversationCountsUnreadMessagesUnlessSelected) {
     std::vector<int> counts;
     int lastMessages = 0;
     conversation.OnUnreadCountUpdated += [&counts](int count) { counts.push_back(count); };
-    conversation.OnLastMessageUpdated += [&lastMessages](std::shared_ptr<ChatData>) {
-        ++lastMessages;
-    };
+    conversation.OnLastMessageUpdated +=
+        [&lastMessages](std::shared_ptr<ChatData>) { ++lastMessages; };
     auto message = JsonRecord::Parse<ChatData>(
         R"({"id": "c1", "from": "u2", "to": "me", "message": "hi",
             "timestamp": "2024-05-01T10:00:00Z"})");

@@ -44,7 +44,8 @@ TEST_F(UserRecordsTest, UpdateOfTheNameKeepsTheAvatar) {
     EXPECT_EQ(user->number_of_fights, 3);
     EXPECT_EQ(user->ImageData(), handle);
     EXPECT_EQ(handle->Url(), "https://cdn/avatars/u1_1.png");
-    EXPECT_TRUE(log.Contains("UpdateData. Old data: {\"id\":\"u1\",\"username\":\"joe\",\"name\":\"Joe\""));
+    EXPECT_TRUE(
+        log.Contains("UpdateData. Old data: {\"id\":\"u1\",\"username\":\"joe\",\"name\":\"Joe\""));
 }
 
 TEST_F(UserRecordsTest, UpdateWithANewPictureMovesTheHandleToIt) {
@@ -125,7 +126,8 @@ TEST_F(UserRecordsTest, SignInAnswerReadsAccountAndTokensButNeverPrintsThem) {
     EXPECT_EQ(row->rank, 0);
 
     std::shared_ptr<CurrenciesData> announced = wallet;
-    player->OnCurrenciesUpdate += [&announced](std::shared_ptr<CurrenciesData> c) { announced = c; };
+    player->OnCurrenciesUpdate +=
+        [&announced](std::shared_ptr<CurrenciesData> c) { announced = c; };
     player->Dispose();
     EXPECT_FALSE(announced);
     EXPECT_EQ(player->ToString(), "Empty full user data");

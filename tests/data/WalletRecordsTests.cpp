@@ -108,7 +108,8 @@ TEST_F(WalletRecordsTest, SubstractAndToString) {
     b.league_points = 5;
     CurrencyMap difference = a.Substract(b);
     std::vector<IAPType> order;
-    for (const auto& [type, value] : difference) order.push_back(type);
+    for (const auto& [type, value] : difference)
+        order.push_back(type);
     EXPECT_EQ(order, (std::vector<IAPType>{IAPType::coins, IAPType::fifty_fifties,
                                            IAPType::time_extensions, IAPType::league_points}));
     EXPECT_EQ(difference.Amount(IAPType::coins), 6);

@@ -82,8 +82,8 @@ TEST_F(GameManagerTest, StatusIsDerivedFromBothPlayersStates) {
         {false, "waiting", "guessing, waiting", S::PendingMatch, S::PendingMatch},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.owner ? "owner, " : "challengee, ") + c.challengerState +
-                     " / " + (c.challengeeState ? c.challengeeState : "no challengee"));
+        SCOPED_TRACE(std::string(c.owner ? "owner, " : "challengee, ") + c.challengerState + " / " +
+                     (c.challengeeState ? c.challengeeState : "no challengee"));
         Json json = GameJson("g", c.owner ? kPlayer : "other", c.challengerState);
         if (c.challengeeState) {
             json["challengee"] = c.owner ? "other" : kPlayer;
@@ -106,13 +106,12 @@ TEST_F(GameManagerTest, StatusIsDerivedFromBothPlayersStates) {
 TEST_F(GameManagerTest, FilingANewGameAnnouncesItsStatusThenTheGame) {
     testsupport::LogRecorder log;
     std::vector<std::string> events;
-    GameManager::OnGameStatusChange += [&events](std::shared_ptr<GameData> g, GameStatus from,
-                                                 GameStatus to) {
-        events.push_back("status " + g->id + " " + EnumName(from) + "->" + EnumName(to));
-    };
-    GameManager::OnNewGameAdded += [&events](std::shared_ptr<GameData> g) {
-        events.push_back("new " + g->id);
-    };
+    GameManager::OnGameStatusChange +=
+        [&events](std::shared_ptr<GameData> g, GameStatus from, GameStatus to) {
+            events.push_back("status " + g->id + " " + EnumName(from) + "->" + EnumName(to));
+        };
+    GameManager::OnNewGameAdded +=
+        [&events](std::shared_ptr<GameData> g) { events.push_back("new " + g->id); };
     auto game = Register(GameJson("g1", kPlayer, "guessing", "other", "pending"));
 
     EXPECT_EQ(events, (std::vector<std::string>{"status g1 Undefined->UserTurn", "new g1"}));
@@ -137,8 +136,9 @@ TEST_F(GameManagerTest, OneInstancePerIdAndTheMergeMovesItBetweenLists) {
     EXPECT_EQ(first->Status(), GameStatus::OpponentTurn);
     EXPECT_TRUE(GameManager::GamesWithStatus(GameStatus::UserTurn).empty());
     EXPECT_EQ(GameManager::GamesWithStatus(GameStatus::OpponentTurn).size(), 1u);
-    EXPECT_TRUE(log.Contains("GameStatusChanged. Sender id: g1, from: UserTurn, to: OpponentTurn. "
-                             "Length of target group: 0"));
+    EXPECT_TRUE(
+        log.Contains("GameStatusChanged. Sender id: g1, from: UserTurn, to: OpponentTurn. "
+                     "Length of target group: 0"));
 }
 
 TEST_F(GameManagerTest, LaterStatusChangesStandFirstInTheirList) {
@@ -153,8 +153,8 @@ TEST_F(GameManagerTest, LaterStatusChangesStandFirstInTheirList) {
 TEST_F(GameManagerTest, EndedGamesAreNotFiledOrLeaveTheRegistry) {
     int raised = 0;
     GameManager::OnNewGameAdded += [&raised](std::shared_ptr<GameData>) { ++raised; };
-    GameManager::OnGameStatusChange += [&raised](std::shared_ptr<GameData>, GameStatus,
-                                                 GameStatus) { ++raised; };
+    GameManager::OnGameStatusChange +=
+        [&raised](std::shared_ptr<GameData>, GameStatus, GameStatus) { ++raised; };
     auto cancelled = Register(GameJson("c", kPlayer, "waiting", "other", "cancelled"));
     EXPECT_EQ(raised, 0);
     EXPECT_FALSE(GameManager::FindGame("c"));
@@ -168,9 +168,8 @@ TEST_F(GameManagerTest, EndedGamesAreNotFiledOrLeaveTheRegistry) {
     auto live = Register(GameJson("f", kPlayer, "guessing", "other", "pending"));
     GameManager::set_Game(live);
     std::shared_ptr<GameData> canceledEvent;
-    GameManager::OnGameCanceled += [&canceledEvent](std::shared_ptr<GameData> g) {
-        canceledEvent = g;
-    };
+    GameManager::OnGameCanceled +=
+        [&canceledEvent](std::shared_ptr<GameData> g) { canceledEvent = g; };
     auto removed = Register(GameJson("f", kPlayer, "forfeited", "other", "opponent_forfeited"));
     EXPECT_EQ(removed, live);
     EXPECT_FALSE(GameManager::FindGame("f"));
@@ -229,15 +228,13 @@ TEST_F(GameManagerTest, ARandomGameTakesTheChallengeeTheServerMatched) {
 TEST_F(GameManagerTest, TheCurrentGameSetsTheContextAndTheStoredId) {
     auto game = Register(GameJson("g", kPlayer, "guessing", "other", "pending"));
     std::vector<std::string> events;
-    GameManager::OnTopicSelected += [&events](std::shared_ptr<TopicData> t) {
-        events.push_back("topic " + t->id);
-    };
+    GameManager::OnTopicSelected +=
+        [&events](std::shared_ptr<TopicData> t) { events.push_back("topic " + t->id); };
     GameManager::OnOpponentSelected += [&events](std::shared_ptr<BaseUserData> u) {
         events.push_back("opponent " + (u ? u->id : std::string("none")));
     };
-    GameManager::OnGameLoaded += [&events](std::shared_ptr<GameData> g) {
-        events.push_back("loaded " + g->id);
-    };
+    GameManager::OnGameLoaded +=
+        [&events](std::shared_ptr<GameData> g) { events.push_back("loaded " + g->id); };
     GameManager::set_Game(game);
     EXPECT_EQ(events, (std::vector<std::string>{"topic t1", "opponent other", "loaded g"}));
     EXPECT_EQ(GameManager::TryGetOngoingGame(), "g");
@@ -265,8 +262,7 @@ TEST_F(GameManagerTest, PushGamesMatterUnlessCurrentOrFinished) {
 }
 
 TEST_F(GameManagerTest, AGameThatDoesNotReadIsTheCallersError) {
-    EXPECT_THROW(Register(Json::parse(R"({"id": "x", "challenger_score": null})")),
-                 JsonReadError);
+    EXPECT_THROW(Register(Json::parse(R"({"id": "x", "challenger_score": null})")), JsonReadError);
     EXPECT_FALSE(GameManager::FindGame("x"));
 }
 
