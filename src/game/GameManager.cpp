@@ -7,6 +7,7 @@
 #include "device/Services.h"
 #include "engine/Debug.h"
 #include "engine/StaticState.h"
+#include "toolkit/Tweens.h"
 
 engine::Event<std::shared_ptr<TopicData>> GameManager::OnTopicSelected;
 engine::Event<std::shared_ptr<BaseUserData>> GameManager::OnOpponentSelected;
@@ -88,6 +89,8 @@ const JsonSchema<GameManager::GamePrize>& GameManager::GamePrize::Schema() {
             .Member("league_points_before", &GamePrize::league_points_before);
     return schema;
 }
+
+void GameManager::Start() { toolkit::Tweens::SetTweensCapacity(400, 100); }
 
 void GameManager::DebugLog(const std::string& text) {
     engine::Debug::Log("Game Manager :: " + text);

@@ -93,4 +93,8 @@ public:
     static engine::Event<InternalResponse> OnGamesOverviewLoaded;
     static engine::Event<std::shared_ptr<QuestionData>> OnQuestionLoaded;
     static engine::Event<std::shared_ptr<GameData>, GameStatus, GameStatus> OnGameStatusChange;
+
+protected:
+    // Room for the games list's row animations.
+    void Start() override;
 };
