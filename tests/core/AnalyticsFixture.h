@@ -33,7 +33,8 @@ protected:
 
     static std::shared_ptr<UserFullData> Player(const std::string& id) {
         auto player = std::make_shared<UserFullData>();
-        player->user.id = id;
+        player->user = std::make_shared<UserData>();
+        player->user->id = id;
         return player;
     }
 
