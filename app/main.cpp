@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Scene.h"
+#include "device/AnalyticsServices.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Time.h"
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
 
     engine::World world(std::make_unique<engine::WallClock>());
     engine::Application::set_targetFrameRate(60);
+    // What the analytics services receive is kept as JSON lines under the data folder.
+    device::AnalyticsServices::InstallDesktop(engine::Application::persistentDataPath() +
+                                              "/device");
     BuildScene(world);
 
     using clock = std::chrono::steady_clock;

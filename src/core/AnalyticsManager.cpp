@@ -4,6 +4,7 @@
 #include "accounts/PermissionManager.h"
 #include "accounts/UserManager.h"
 #include "core/LogSecrets.h"
+#include "core/ReentryGuard.h"
 #include "data/UserFullData.h"
 #include "device/AnalyticsBackEnd.h"
 #include "device/GameAnalytics.h"
@@ -14,7 +15,14 @@
 bool AnalyticsManager::IsDataCollectionAllowed = false;
 
 namespace {
-engine::StaticReset reset{[] { AnalyticsManager::IsDataCollectionAllowed = false; }};
+// True while an error event is being handed to the service: a line the
+// service writes to the engine log meanwhile does not become another event.
+bool reporting = false;
+
+engine::StaticReset reset{[] {
+    AnalyticsManager::IsDataCollectionAllowed = false;
+    reporting = false;
+}};
 
 device::AnalyticsBackEnd& BackEnd() {
     return device::Services::Get<device::AnalyticsBackEnd>();
@@ -103,6 +111,9 @@ void AnalyticsManager::UserAuthChanged(std::shared_ptr<UserFullData> player, boo
 void AnalyticsManager::LogCallback(const std::string& text, const std::string& /*stackTrace*/,
                                    engine::LogType type) {
     using Severity = device::GameAnalytics::ErrorSeverity;
+    ReentryGuard guard(reporting);
+    if (!guard.entered())
+        return;
     switch (type) {
         case engine::LogType::Error:
         case engine::LogType::Assert:

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "core/StringBuilderExtensions.h"
+#include "core/StringExtension.h"
 #include "engine/Application.h"
 #include "engine/Culture.h"
 #include "engine/Debug.h"
@@ -83,17 +84,6 @@ bool IsDomainLabel(std::string_view label) {
         if (!IsAsciiLetterOrDigit(c) && c != '-')
             return false;
     return true;
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    if (from.empty())
-        return text;
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -239,7 +229,7 @@ bool Helper::IsPasswordAllowed(std::string_view password) {
 // --- formats
 
 std::string Helper::MyEscapeURL(std::string_view text) {
-    return ReplaceAll(engine::Url::Escape(text), "+", "%20");
+    return StringExtension::ReplaceAll(engine::Url::Escape(text), "+", "%20");
 }
 
 std::string Helper::FormatRating(int rating) {
@@ -259,7 +249,7 @@ std::string Helper::GetDataPath() {
 }
 
 bool Helper::CheckIsUrlFormat(std::string_view text) {
-    return CheckIsFormat(R"((http://)?([\w-]+\.)+[\w-]+(/[\w- ./?%&=]*)?)", text);
+    return CheckIsFormat(R"((http://)?([\w-]+\.)+[\w-]+(/[\w ./?%&=-]*)?)", text);
 }
 
 bool Helper::CheckIsFormat(const std::string& pattern, std::string_view text) {
@@ -363,7 +353,7 @@ std::string Helper::FormatToHttpsUrl(std::string_view path) {
     if (Contains(url, "https"))
         return url;
     if (Contains(url, "http"))
-        return ReplaceAll(url, "http", "https");
+        return StringExtension::ReplaceAll(url, "http", "https");
     if (const std::size_t slashes = url.find("//"); slashes != std::string::npos) {
         url.erase(slashes, 2);
         return slashes == 0 ? "https://" + url : url;

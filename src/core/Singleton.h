@@ -38,7 +38,8 @@ public:
                     engine::GameObject::Create("(singleton) " + engine::TypeName<T>());
                 T* created = go->AddComponent<T>();
                 // The manager's own creation step may already have stored it.
-                if (!s.instance) s.instance = created;
+                if (!s.instance)
+                    s.instance = created;
                 go->DontDestroyOnLoad();
                 engine::Debug::Log("[Singleton] An instance of " + engine::TypeName<T>() +
                                    " is needed in the scene, so '" + go->name() +

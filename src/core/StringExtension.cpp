@@ -33,18 +33,6 @@ std::u32string Trimmed(std::u32string text) {
     return text.substr(start, end - start);
 }
 
-std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    std::string out;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(from); at != std::string_view::npos;
-         at = text.find(from, start)) {
-        out.append(text.substr(start, at - start)).append(to);
-        start = at + from.size();
-    }
-    out.append(text.substr(start));
-    return out;
-}
-
 std::string ToBytes(std::string_view text, StringExtension::Encoding encoding) {
     using Encoding = StringExtension::Encoding;
     if (encoding == Encoding::UTF8)
@@ -155,6 +143,21 @@ std::string StringExtension::ToFirstTitleCase(std::string_view text) {
     std::u32string points = engine::Utf8::Decode(text);
     points[0] = engine::Culture::ToUpper(points[0]);
     return engine::Utf8::Encode(points);
+}
+
+std::string StringExtension::ReplaceAll(std::string_view text, std::string_view from,
+                                        std::string_view to) {
+    if (from.empty())
+        return std::string(text);
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(from); at != std::string_view::npos;
+         at = text.find(from, start)) {
+        out.append(text.substr(start, at - start)).append(to);
+        start = at + from.size();
+    }
+    out.append(text.substr(start));
+    return out;
 }
 
 std::string StringExtension::FormatSpecialCharactersToWord(std::string_view text) {

@@ -17,6 +17,10 @@ public:
     static std::string ToTitleCase(std::string_view text);
     // The first character upper case, the rest unchanged.
     static std::string ToFirstTitleCase(std::string_view text);
+    // Every occurrence of from replaced by to, left to right; an empty from
+    // replaces nothing.
+    static std::string ReplaceAll(std::string_view text, std::string_view from,
+                                  std::string_view to);
     // Every "&" as " And ".
     static std::string FormatSpecialCharactersToWord(std::string_view text);
     // Keeps letters a-z, digits and spaces; drops a possessive "s" after a quote.

@@ -27,15 +27,18 @@ engine::StaticReset reset{[] { S() = HostState{}; }};
 
 template <typename T>
 void AddUnique(std::vector<T*>& list, T* item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    if (std::find(list.begin(), list.end(), item) == list.end())
+        list.push_back(item);
 }
 
 template <typename T>
 void ApplyDeferredRemovals(std::vector<T*>& list, std::vector<T*>& toDelete) {
-    if (toDelete.empty()) return;
+    if (toDelete.empty())
+        return;
     for (T* item : toDelete) {
         auto it = std::find(list.begin(), list.end(), item);
-        if (it != list.end()) list.erase(it);
+        if (it != list.end())
+            list.erase(it);
     }
     toDelete.clear();
 }
@@ -54,13 +57,17 @@ engine::RoutineHandle UpdateManager::PerformRoutine(engine::Routine routine) {
 }
 
 void UpdateManager::CancelRoutine(const engine::RoutineHandle& handle) {
-    if (UpdateManager* host = S().instance.get()) host->StopRoutine(handle);
+    if (UpdateManager* host = S().instance.get())
+        host->StopRoutine(handle);
     auto& routines = S().routines;
     auto it = std::find(routines.begin(), routines.end(), handle);
-    if (it != routines.end()) routines.erase(it);
+    if (it != routines.end())
+        routines.erase(it);
 }
 
-void UpdateManager::AddUpdateCatcher(IUpdateCatcher* c) { AddUnique(S().updateCatchers, c); }
+void UpdateManager::AddUpdateCatcher(IUpdateCatcher* c) {
+    AddUnique(S().updateCatchers, c);
+}
 void UpdateManager::AddFixedUpdateCatcher(IFixedUpdateCatcher* c) {
     AddUnique(S().fixedUpdateCatchers, c);
 }
@@ -72,7 +79,8 @@ void UpdateManager::RemoveUpdateCatcher(IUpdateCatcher* catcher) {
         return;
     }
     auto it = std::find(s.updateCatchers.begin(), s.updateCatchers.end(), catcher);
-    if (it != s.updateCatchers.end()) s.updateCatchers.erase(it);
+    if (it != s.updateCatchers.end())
+        s.updateCatchers.erase(it);
 }
 
 void UpdateManager::RemoveFixedUpdateCatcher(IFixedUpdateCatcher* catcher) {
@@ -82,14 +90,16 @@ void UpdateManager::RemoveFixedUpdateCatcher(IFixedUpdateCatcher* catcher) {
         return;
     }
     auto it = std::find(s.fixedUpdateCatchers.begin(), s.fixedUpdateCatchers.end(), catcher);
-    if (it != s.fixedUpdateCatchers.end()) s.fixedUpdateCatchers.erase(it);
+    if (it != s.fixedUpdateCatchers.end())
+        s.fixedUpdateCatchers.erase(it);
 }
 
 void UpdateManager::ClearAll() {
     HostState& s = S();
     std::vector<engine::RoutineHandle> routines;
     routines.swap(s.routines);
-    for (const auto& handle : routines) StopRoutine(handle);
+    for (const auto& handle : routines)
+        StopRoutine(handle);
     s.routines.clear();
     s.updateCatchers.clear();
     s.fixedUpdateCatchers.clear();
@@ -105,8 +115,12 @@ void UpdateManager::CheckFixedUpdateCatchers() {
     ApplyDeferredRemovals(S().fixedUpdateCatchers, S().fixedUpdateCatchersToDelete);
 }
 
-std::size_t UpdateManager::recordedRoutineCount() { return S().routines.size(); }
-UpdateManager* UpdateManager::instance() { return S().instance.get(); }
+std::size_t UpdateManager::recordedRoutineCount() {
+    return S().routines.size();
+}
+UpdateManager* UpdateManager::instance() {
+    return S().instance.get();
+}
 
 void UpdateManager::Awake() {
     if (S().instance) {
@@ -118,17 +132,20 @@ void UpdateManager::Awake() {
 
 void UpdateManager::Update() {
     HostState& s = S();
-    if (s.instance.get() != this) return;
+    if (s.instance.get() != this)
+        return;
     CheckUpdateCatchers();
     s.updateInProgress = true;
     // Re-read the length each step: a catcher added now is called in this pass.
-    for (std::size_t i = 0; i < s.updateCatchers.size(); ++i) s.updateCatchers[i]->ReceiveUpdate();
+    for (std::size_t i = 0; i < s.updateCatchers.size(); ++i)
+        s.updateCatchers[i]->ReceiveUpdate();
     s.updateInProgress = false;
 }
 
 void UpdateManager::FixedUpdate() {
     HostState& s = S();
-    if (s.instance.get() != this) return;
+    if (s.instance.get() != this)
+        return;
     CheckFixedUpdateCatchers();
     s.fixedUpdateInProgress = true;
     for (std::size_t i = 0; i < s.fixedUpdateCatchers.size(); ++i)
@@ -136,4 +153,6 @@ void UpdateManager::FixedUpdate() {
     s.fixedUpdateInProgress = false;
 }
 
-void UpdateManager::OnDestroy() { ClearAll(); }
+void UpdateManager::OnDestroy() {
+    ClearAll();
+}

@@ -11,12 +11,15 @@ namespace {
 
 using testsupport::WorldTest;
 
-// Records its life-cycle calls into a shared journal.
+// The journal of the running test; null outside LifecycleTest, and cleared
+// before the test's world tears the scene down.
+std::vector<std::string>* gJournal = nullptr;
+
+// Records its life-cycle calls into the journal.
 class Probe : public engine::Component {
 public:
-    std::vector<std::string>* journal = nullptr;
     void Note(const std::string& what) {
-        if (journal != nullptr) journal->push_back(name() + "." + what);
+        if (gJournal != nullptr) gJournal->push_back(name() + "." + what);
     }
 
 protected:
@@ -29,13 +32,6 @@ protected:
     void OnDestroy() override { Note("OnDestroy"); }
 };
 
-// AddComponent wires the journal after Awake has run, so set it through a
-// subclass that knows the journal up front.
-std::vector<std::string>* gJournal = nullptr;
-class JournalProbe : public Probe {
-public:
-    JournalProbe() { journal = gJournal; }
-};
 
 class LifecycleTest : public WorldTest {
 protected:
@@ -46,7 +42,7 @@ protected:
 
 TEST_F(LifecycleTest, HooksRunInEngineOrder) {
     auto* go = engine::GameObject::Create("a");
-    go->AddComponent<JournalProbe>();
+    go->AddComponent<Probe>();
     world.RunFrames(1);
     engine::Object::Destroy(go);
     world.RunFrames(1);
@@ -59,7 +55,7 @@ TEST_F(LifecycleTest, InactiveObjectDefersAwakeAndSkipsUpdates) {
     auto* parent = engine::GameObject::Create("p");
     parent->SetActive(false);
     auto* child = engine::GameObject::Create("c", parent);
-    child->AddComponent<JournalProbe>();
+    child->AddComponent<Probe>();
     world.RunFrames(2);
     EXPECT_TRUE(journal.empty());
     parent->SetActive(true);
@@ -71,7 +67,7 @@ TEST_F(LifecycleTest, InactiveObjectDefersAwakeAndSkipsUpdates) {
 
 TEST_F(LifecycleTest, DestroyIsDeferredAndRefsReadNullAfterwards) {
     auto* go = engine::GameObject::Create("a");
-    auto* probe = go->AddComponent<JournalProbe>();
+    auto* probe = go->AddComponent<Probe>();
     engine::Ref<engine::GameObject> goRef(go);
     engine::Ref<Probe> probeRef(probe);
     engine::Object::Destroy(go);
