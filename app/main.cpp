@@ -6,8 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "DesktopServices.h"
 #include "Scene.h"
-#include "device/AnalyticsServices.h"
+#include "core/AppManager.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Time.h"
@@ -50,9 +51,8 @@ int main(int argc, char** argv) {
 
     engine::World world(std::make_unique<engine::WallClock>());
     engine::Application::set_targetFrameRate(60);
-    // What the analytics services receive is kept as JSON lines under the data folder.
-    device::AnalyticsServices::InstallDesktop(engine::Application::persistentDataPath() +
-                                              "/device");
+    InstallDesktopServices();
+    AppManager::OnAppReadyToStart += [] { engine::Debug::Log("quizclient: ready to start"); };
     BuildScene(world);
 
     using clock = std::chrono::steady_clock;

@@ -71,6 +71,13 @@ const engine::Delegate<AdsManager::AdResult>& ResumeAfterAd() {
     return resume;
 }
 
+// A number as the shortest text that reads back as the same value ("0", "0.25").
+std::string ShortestText(float value) {
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof(text), value);
+    return error == std::errc() ? std::string(text, end) : std::to_string(value);
+}
+
 // Reads the whole text as a whole number, allowing the spaces around it that
 // the system's number reading allows.
 std::optional<int> ReadWholeNumber(std::string_view text) {
@@ -221,7 +228,7 @@ void AppManager::EnableDisableBackgroundMusic(bool enable) {
              " in use: " + TrueFalse(musicPlayer->inUse()) +
              ", is muted: " + TrueFalse(musicPlayer->isMuted()) +
              ", is paused: " + TrueFalse(musicPlayer->isPaused()) +
-             ", play progress: " + std::to_string(musicPlayer->playProgress()));
+             ", play progress: " + ShortestText(musicPlayer->playProgress()));
 }
 
 void AppManager::PauseUnpauseBackgroundMusic(bool pause) {

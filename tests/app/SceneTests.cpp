@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "Scene.h"
+#include "core/AppManager.h"
+#include "core/SettingsManager.h"
+#include "device/AudioMixer.h"
+#include "device/RecordingSoundPlayer.h"
+#include "device/Services.h"
+#include "engine/Application.h"
+#include "support/LogRecorder.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+class SceneTest : public testsupport::WorldTest {};
+
+TEST_F(SceneTest, TheSceneStartsUpToTheDeviceLineTheReadyEventAndTheMusic) {
+    auto& sound = device::Services::Use<device::SoundPlayer, device::RecordingSoundPlayer>();
+    testsupport::LogRecorder log;
+    int ready = 0;
+    AppManager::OnAppReadyToStart += [&] { ++ready; };
+    BuildScene(world.world());
+    world.RunFrames(2);
+
+    EXPECT_EQ(log.Count("App Manager :: App version: "), 1);
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(sound.calls(), std::vector<std::string>{"play Music/Moon Drops"});
+    EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+    EXPECT_EQ(device::Services::Get<device::AudioMixer>().targetSnapshot(),
+              SettingsManager::Instance()->GetAudioSnapshot());
+    EXPECT_EQ(log.CountOfType(engine::LogType::Error), 0);
+}
+
+}  // namespace
