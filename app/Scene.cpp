@@ -1,5 +1,6 @@
 #include "Scene.h"
 
+#include "UiSceneData.h"
 #include "accounts/CloudServicesManager.h"
 #include "core/AnalyticsManager.h"
 #include "core/AppManager.h"
@@ -34,6 +35,7 @@ void DefineMixerSnapshots() {
 }  // namespace
 
 void BuildScene(engine::World& world) {
+    LoadUiSceneData(CLIENT_ASSETS_DIR);
     DefineMixerSnapshots();
 
     engine::GameObject* managers = world.CreateObject("Managers");

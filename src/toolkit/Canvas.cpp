@@ -1,0 +1,83 @@
+#include "toolkit/Canvas.h"
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/StaticState.h"
+#include "engine/World.h"
+#include "toolkit/LayoutRebuilder.h"
+#include "toolkit/RectTransform.h"
+
+namespace toolkit {
+
+namespace {
+// One layout pass per frame, after LateUpdate and before drawing and the
+// end-of-frame routines, registered with the first canvas of each world.
+engine::World* registeredWorld = nullptr;
+engine::StaticReset resetRegistration{[] { registeredWorld = nullptr; }};
+
+void EnsureFrameLayout() {
+    engine::World* world = engine::World::Current();
+    if (world == nullptr || world == registeredWorld) return;
+    registeredWorld = world;
+    world->AddTicker(engine::World::Phase::Render, [] { Canvas::ForceUpdateCanvases(); });
+}
+}  // namespace
+
+void Canvas::Awake() {
+    RectTransform::Of(gameObject());
+    EnsureFrameLayout();
+    if (isRootCanvas()) FitScreen();
+}
+
+void Canvas::set_scaleFactor(float factor) {
+    scaleFactor_ = factor > 0 ? factor : 1;
+    if (isRootCanvas()) FitScreen();
+}
+
+bool Canvas::isRootCanvas() const {
+    engine::GameObject* parent = gameObject()->parent();
+    return parent == nullptr || parent->GetComponentInParent<Canvas>() == nullptr;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (engine::GameObject* go = gameObject()->parent(); go != nullptr; go = go->parent())
+        if (auto* c = go->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+int Canvas::EffectiveSortingOrder() {
+    return isRootCanvas() || overrideSorting_ ? sortingOrder_ : rootCanvas()->sortingOrder_;
+}
+
+void Canvas::FitScreen() {
+    if (renderMode_ == RenderMode::WorldSpace) return;
+    RectTransform* rt = RectTransform::Of(gameObject());
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    rt->set_anchors({0, 0}, {0, 0});
+    rt->set_sizeDelta({width / scaleFactor_, height / scaleFactor_});
+    const engine::Vector2 pivot = rt->pivot();
+    transform().set_localScale({scaleFactor_, scaleFactor_, 1});
+    transform().set_localRotation(0);
+    transform().set_localPosition({pivot.x * width, pivot.y * height, 0});
+}
+
+void Canvas::ForceUpdateCanvases() {
+    engine::World* world = engine::World::Current();
+    if (world == nullptr) return;
+    for (Canvas* canvas : world->FindObjectsOfType<Canvas>()) {
+        if (!canvas->isRootCanvas()) continue;
+        canvas->FitScreen();
+        LayoutRebuilder::Rebuild(canvas->gameObject());
+    }
+}
+
+bool Canvas::IsShownUnderCanvases(const engine::GameObject* object) {
+    for (const engine::GameObject* go = object; go != nullptr; go = go->parent())
+        for (Canvas* c : go->GetComponents<Canvas>())
+            if (!c->enabled()) return false;
+    return true;
+}
+
+}  // namespace toolkit

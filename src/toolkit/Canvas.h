@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace toolkit {
+
+// The root of a tree of widgets. A root canvas in screen-space overlay mode
+// covers the screen: its world space is screen pixels, origin bottom-left,
+// and its rectangle is the screen divided by the scale factor. Nested
+// canvases only group and sort. A disabled canvas hides everything under it.
+class Canvas : public engine::Component {
+public:
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+    RenderMode renderMode() const { return renderMode_; }
+    void set_renderMode(RenderMode mode) { renderMode_ = mode; }
+    int sortingOrder() const { return sortingOrder_; }
+    void set_sortingOrder(int order) { sortingOrder_ = order; }
+    bool overrideSorting() const { return overrideSorting_; }
+    void set_overrideSorting(bool value) { overrideSorting_ = value; }
+    // Canvas units to screen pixels.
+    float scaleFactor() const { return scaleFactor_; }
+    void set_scaleFactor(float factor);
+
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+    // The order this canvas sorts by: its own when it is a root or overrides, else its root's.
+    int EffectiveSortingOrder();
+
+    // Runs the layout of every canvas now, as the engine does before drawing.
+    static void ForceUpdateCanvases();
+    // False when a disabled canvas lies above the object (itself included).
+    static bool IsShownUnderCanvases(const engine::GameObject* object);
+
+protected:
+    void Awake() override;
+
+private:
+    friend class CanvasUpdater;
+    void FitScreen();
+
+    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder_ = 0;
+    bool overrideSorting_ = false;
+    float scaleFactor_ = 1;
+};
+
+}  // namespace toolkit

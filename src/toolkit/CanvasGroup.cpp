@@ -1,0 +1,55 @@
+#include "toolkit/CanvasGroup.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+
+namespace toolkit {
+
+void CanvasGroup::set_alpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+
+namespace {
+// Visits every enabled group from the object upwards, stopping after one
+// that ignores its parents or when the visitor says so.
+template <typename F>
+void ForEachGroup(const engine::GameObject* object, F&& visit) {
+    for (const engine::GameObject* go = object; go != nullptr; go = go->parent()) {
+        bool stop = false;
+        for (CanvasGroup* group : go->GetComponents<CanvasGroup>()) {
+            if (!group->enabled()) continue;
+            if (!visit(*group)) return;
+            stop = stop || group->ignoreParentGroups();
+        }
+        if (stop) return;
+    }
+}
+}  // namespace
+
+float CanvasGroup::EffectiveAlpha(const engine::GameObject* object) {
+    float alpha = 1;
+    ForEachGroup(object, [&](const CanvasGroup& g) {
+        alpha *= g.alpha();
+        return true;
+    });
+    return alpha;
+}
+
+bool CanvasGroup::AllowsInteraction(const engine::GameObject* object) {
+    bool allowed = true;
+    ForEachGroup(object, [&](const CanvasGroup& g) {
+        allowed = g.interactable();
+        return allowed;
+    });
+    return allowed;
+}
+
+bool CanvasGroup::AllowsRaycasts(const engine::GameObject* object) {
+    bool allowed = true;
+    ForEachGroup(object, [&](const CanvasGroup& g) {
+        allowed = g.blocksRaycasts();
+        return allowed;
+    });
+    return allowed;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace toolkit {
+
+class Canvas;
+class RectTransform;
+
+// Base of everything drawn on a canvas (images, raw images, text). Holds what
+// a renderer and the raycaster need: the colour, whether it catches pointer
+// rays, and its rectangle.
+class Graphic : public engine::Component {
+public:
+    engine::Color color() const { return color_; }
+    virtual void set_color(engine::Color color) { color_ = color; }
+    bool raycastTarget() const { return raycastTarget_; }
+    void set_raycastTarget(bool value) { raycastTarget_ = value; }
+
+    RectTransform* rectTransform();
+    Canvas* canvas() const;
+    // Drawn and hit-testable: enabled, active and under an enabled canvas.
+    bool IsDrawn() const;
+    // The colour's alpha times the alpha of every canvas group above it.
+    float EffectiveAlpha() const;
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Color color_ = engine::Color::white();
+    bool raycastTarget_ = true;
+};
+
+}  // namespace toolkit

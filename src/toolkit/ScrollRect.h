@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "toolkit/EventHandlers.h"
+
+namespace toolkit {
+
+class RectTransform;
+
+// A viewport onto a larger content rectangle, scrolled by dragging (with
+// inertia), by the wheel or from code through the normalized position:
+// (0, 0) shows the content's bottom-left, (1, 1) its top-right.
+// onValueChanged reports the normalized position once a frame when the
+// content has moved.
+class ScrollRect : public engine::Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
+public:
+    enum class MovementType { Unrestricted, Elastic, Clamped };
+
+    engine::Event<engine::Vector2> onValueChanged;
+
+    RectTransform* content() const { return content_; }
+    void set_content(RectTransform* content) { content_ = content; }
+    // The visible area; the scroll rect's own rectangle when none is set.
+    RectTransform* viewport() const;
+    void set_viewport(RectTransform* viewport) { viewport_ = viewport; }
+    bool horizontal() const { return horizontal_; }
+    void set_horizontal(bool value) { horizontal_ = value; }
+    bool vertical() const { return vertical_; }
+    void set_vertical(bool value) { vertical_ = value; }
+    MovementType movementType() const { return movementType_; }
+    void set_movementType(MovementType type) { movementType_ = type; }
+    // Seconds an elastic overshoot takes to settle back.
+    float elasticity() const { return elasticity_; }
+    void set_elasticity(float seconds) { elasticity_ = seconds; }
+    bool inertia() const { return inertia_; }
+    void set_inertia(bool value) { inertia_ = value; }
+    // Fraction of the velocity left after one second.
+    float decelerationRate() const { return decelerationRate_; }
+    void set_decelerationRate(float rate) { decelerationRate_ = rate; }
+    float scrollSensitivity() const { return scrollSensitivity_; }
+    void set_scrollSensitivity(float value) { scrollSensitivity_ = value; }
+
+    engine::Vector2 velocity() const { return velocity_; }
+    void set_velocity(engine::Vector2 v) { velocity_ = v; }
+    void StopMovement() { velocity_ = {}; }
+    bool isDragging() const { return dragging_; }
+
+    engine::Vector2 normalizedPosition() const;
+    void set_normalizedPosition(engine::Vector2 position);
+    float horizontalNormalizedPosition() const { return normalizedPosition().x; }
+    void set_horizontalNormalizedPosition(float value);
+    float verticalNormalizedPosition() const { return normalizedPosition().y; }
+    void set_verticalNormalizedPosition(float value);
+
+    // The content's rectangle in the viewport's local space.
+    engine::Rect contentBounds() const;
+    engine::Rect viewBounds() const;
+
+    void OnBeginDrag(PointerEventData& data) override;
+    void OnDrag(PointerEventData& data) override;
+    void OnEndDrag(PointerEventData& data) override;
+    void OnScroll(engine::Vector2 delta) override;
+
+protected:
+    void LateUpdate() override;
+
+private:
+    // Moves the content by an offset given in viewport space.
+    void MoveContent(engine::Vector2 offset);
+    // How far the content lies outside where it may rest, in viewport space.
+    engine::Vector2 Overshoot(engine::Vector2 extraOffset = {}) const;
+    engine::Vector2 AllowedAxes(engine::Vector2 v) const;
+    void SetAxis(int axis, float value);
+
+    RectTransform* content_ = nullptr;
+    RectTransform* viewport_ = nullptr;
+    bool horizontal_ = true;
+    bool vertical_ = true;
+    MovementType movementType_ = MovementType::Elastic;
+    float elasticity_ = 0.1f;
+    bool inertia_ = true;
+    float decelerationRate_ = 0.135f;
+    float scrollSensitivity_ = 20;
+
+    engine::Vector2 velocity_{};
+    bool dragging_ = false;
+    engine::Vector2 lastDragPoint_{};
+    engine::Vector2 pendingDragOffset_{};
+    engine::Vector2 lastNormalized_{-1, -1};
+    engine::Rect lastContentBounds_{};
+};
+
+}  // namespace toolkit

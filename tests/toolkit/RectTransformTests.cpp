@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "support/TestWorld.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/CanvasGroup.h"
+#include "toolkit/ContentSizeFitter.h"
+#include "toolkit/GridLayoutGroup.h"
+#include "toolkit/LayoutElement.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/VerticalLayoutGroup.h"
+
+namespace {
+
+using engine::Rect;
+using engine::Vector2;
+using toolkit::RectTransform;
+
+class RectTransformTest : public testsupport::WorldTest {
+protected:
+    void SetUp() override {
+        canvas = RectTransform::Create("Canvas");
+        canvas->gameObject()->AddComponent<toolkit::Canvas>();
+    }
+    RectTransform* Child(const char* name, RectTransform* parent) {
+        return RectTransform::Create(name, parent->gameObject());
+    }
+    RectTransform* canvas = nullptr;
+};
+
+TEST_F(RectTransformTest, RootCanvasCoversTheScreenInPixels) {
+    const Rect r = canvas->worldRect();
+    EXPECT_EQ(r, (Rect{0, 0, 720, 1280}));
+}
+
+TEST_F(RectTransformTest, StretchedChildFollowsAnchorsOffsetsAndPivot) {
+    RectTransform* panel = Child("Panel", canvas);
+    panel->set_anchors({0, 0}, {1, 1});
+    panel->set_offsetMin({10, 20});
+    panel->set_offsetMax({-30, -40});
+    EXPECT_EQ(panel->rect().width, 720 - 40);
+    EXPECT_EQ(panel->rect().height, 1280 - 60);
+    EXPECT_EQ(panel->worldRect(), (Rect{10, 20, 680, 1220}));
+
+    RectTransform* corner = Child("Corner", panel);
+    corner->set_anchors({1, 1}, {1, 1});
+    corner->set_pivot({1, 1});
+    corner->set_sizeDelta({50, 60});
+    corner->set_anchoredPosition({-5, -5});
+    EXPECT_EQ(corner->worldRect(), (Rect{690 - 55, 1240 - 65, 50, 60}));
+
+    // The parent grows: the corner keeps its anchored position at the new corner.
+    panel->set_offsetMax({0, 0});
+    EXPECT_EQ(corner->anchoredPosition(), (Vector2{-5, -5}));
+    EXPECT_EQ(corner->worldRect(), (Rect{720 - 55, 1280 - 65, 50, 60}));
+}
+
+TEST_F(RectTransformTest, ScaleAndRotationMoveTheWorldCorners) {
+    RectTransform* box = Child("Box", canvas);
+    box->set_anchors({0, 0}, {0, 0});
+    box->set_sizeDelta({100, 50});
+    box->set_anchoredPosition({200, 300});
+    box->set_localScale({2, 2, 1});
+    EXPECT_EQ(box->worldRect(), (Rect{100, 250, 200, 100}));
+    box->set_localRotation(90);
+    const auto corners = box->GetWorldCorners();
+    EXPECT_NEAR(corners[0].x, 250, 1e-3);  // bottom-left turned to the right side
+    EXPECT_NEAR(corners[0].y, 200, 1e-3);
+    EXPECT_TRUE(box->ContainsWorldPoint({200, 300}));
+    EXPECT_FALSE(box->ContainsWorldPoint({110, 300}));
+}
+
+TEST_F(RectTransformTest, SizeWithCurrentAnchorsAndParentEdge) {
+    RectTransform* bar = Child("Bar", canvas);
+    bar->set_anchors({0, 0}, {1, 0});
+    bar->SetSizeWithCurrentAnchors(toolkit::Axis::Horizontal, 300);
+    EXPECT_EQ(bar->rect().width, 300);
+    EXPECT_EQ(bar->sizeDelta().x, 300 - 720);
+    bar->SetInsetAndSizeFromParentEdge(toolkit::Edge::Top, 10, 40);
+    EXPECT_EQ(bar->worldRect().yMax(), 1270);
+    EXPECT_EQ(bar->worldRect().height, 40);
+}
+
+TEST_F(RectTransformTest, VerticalGroupStacksChildrenAndFitterSizesToThem) {
+    RectTransform* list = Child("List", canvas);
+    list->set_anchors({0, 1}, {0, 1});
+    list->set_pivot({0, 1});
+    list->set_sizeDelta({200, 10});
+    auto* group = list->gameObject()->AddComponent<toolkit::VerticalLayoutGroup>();
+    group->set_padding({5, 5, 10, 10});
+    group->set_spacing(4);
+    group->set_childForceExpandHeight(false);
+    auto* fitter = list->gameObject()->AddComponent<toolkit::ContentSizeFitter>();
+    fitter->set_verticalFit(toolkit::ContentSizeFitter::FitMode::PreferredSize);
+    for (float height : {30.0f, 50.0f, 20.0f}) {
+        RectTransform* row = Child("Row", list);
+        row->gameObject()->AddComponent<toolkit::LayoutElement>()->set_preferredHeight(height);
+    }
+    RectTransform* hidden = Child("Hidden", list);
+    hidden->gameObject()->SetActive(false);
+
+    toolkit::Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(list->rect().height, 10 + 30 + 4 + 50 + 4 + 20 + 10);
+    const Rect second = list->gameObject()->GetChild(1)->GetComponent<RectTransform>()->worldRect();
+    EXPECT_EQ(second, (Rect{5, 1280 - 10 - 30 - 4 - 50, 190, 50}));
+}
+
+TEST_F(RectTransformTest, GridFillsRowsOfFixedColumns) {
+    RectTransform* grid = Child("Grid", canvas);
+    grid->set_anchors({0, 1}, {0, 1});
+    grid->set_pivot({0, 1});
+    grid->set_sizeDelta({400, 400});
+    auto* layout = grid->gameObject()->AddComponent<toolkit::GridLayoutGroup>();
+    layout->set_cellSize({100, 80});
+    layout->set_spacing({10, 5});
+    layout->set_constraint(toolkit::GridLayoutGroup::Constraint::FixedColumnCount);
+    layout->set_constraintCount(3);
+    for (int i = 0; i < 5; ++i) Child("Cell", grid);
+    toolkit::Canvas::ForceUpdateCanvases();
+    const Rect fifth = grid->gameObject()->GetChild(4)->GetComponent<RectTransform>()->worldRect();
+    EXPECT_EQ(fifth, (Rect{110, 1280 - 85 - 80, 100, 80}));
+    EXPECT_EQ(layout->LayoutPreferredSize(toolkit::Axis::Vertical), 165);
+}
+
+TEST_F(RectTransformTest, CanvasGroupsMultiplyUntilOneIgnoresParents) {
+    auto* outer = canvas->gameObject()->AddComponent<toolkit::CanvasGroup>();
+    RectTransform* panel = Child("Panel", canvas);
+    auto* inner = panel->gameObject()->AddComponent<toolkit::CanvasGroup>();
+    outer->set_alpha(0.5f);
+    inner->set_alpha(0.5f);
+    EXPECT_FLOAT_EQ(toolkit::CanvasGroup::EffectiveAlpha(panel->gameObject()), 0.25f);
+    outer->set_blocksRaycasts(false);
+    EXPECT_FALSE(toolkit::CanvasGroup::AllowsRaycasts(panel->gameObject()));
+    inner->set_ignoreParentGroups(true);
+    EXPECT_FLOAT_EQ(toolkit::CanvasGroup::EffectiveAlpha(panel->gameObject()), 0.5f);
+    EXPECT_TRUE(toolkit::CanvasGroup::AllowsRaycasts(panel->gameObject()));
+}
+
+}  // namespace

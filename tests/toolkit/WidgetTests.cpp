@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestWorld.h"
+#include "support/UiTap.h"
+#include "toolkit/Button.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/CanvasGroup.h"
+#include "toolkit/EventSystem.h"
+#include "toolkit/Image.h"
+#include "toolkit/InputField.h"
+#include "toolkit/RectMask2D.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/ScrollRect.h"
+#include "toolkit/Slider.h"
+#include "toolkit/SwipeDetector.h"
+#include "toolkit/Text.h"
+#include "toolkit/Toggle.h"
+#include "toolkit/ToggleGroup.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using toolkit::RectTransform;
+
+class WidgetTest : public testsupport::WorldTest {
+protected:
+    void SetUp() override {
+        canvas = RectTransform::Create("Canvas");
+        canvas->gameObject()->AddComponent<toolkit::Canvas>();
+    }
+    // A box at (x, y) from the bottom-left of its parent, with an image to catch rays.
+    RectTransform* Box(const char* name, GameObject* parent, float x, float y, float w, float h) {
+        RectTransform* rt = RectTransform::Create(name, parent);
+        rt->set_anchors({0, 0}, {0, 0});
+        rt->set_pivot({0, 0});
+        rt->set_sizeDelta({w, h});
+        rt->set_anchoredPosition({x, y});
+        rt->gameObject()->AddComponent<toolkit::Image>();
+        return rt;
+    }
+    toolkit::Button* MakeButton(const char* name, GameObject* parent, int* clicks) {
+        RectTransform* rt = Box(name, parent, 100, 100, 200, 80);
+        auto* button = rt->gameObject()->AddComponent<toolkit::Button>();
+        button->onClick.Add([clicks] { ++*clicks; });
+        return button;
+    }
+    RectTransform* canvas = nullptr;
+};
+
+TEST_F(WidgetTest, TapByPathReachesTheButton) {
+    int clicks = 0;
+    MakeButton("Play", canvas->gameObject(), &clicks);
+    EXPECT_TRUE(testsupport::TapPath("Canvas/Play"));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WidgetTest, TapIsTakenByWhatLiesOnTop) {
+    int clicks = 0;
+    toolkit::Button* button = MakeButton("Play", canvas->gameObject(), &clicks);
+
+    // A full-screen blocker drawn after the button takes the ray while its group blocks rays.
+    RectTransform* blocker = Box("Blocker", canvas->gameObject(), 0, 0, 720, 1280);
+    auto* group = blocker->gameObject()->AddComponent<toolkit::CanvasGroup>();
+    EXPECT_FALSE(testsupport::TapPath("Canvas/Play"));
+    EXPECT_EQ(clicks, 0);
+
+    // Once the group lets rays through, the button below gets the tap.
+    group->set_blocksRaycasts(false);
+    EXPECT_TRUE(testsupport::TapPath("Canvas/Play"));
+    EXPECT_EQ(clicks, 1);
+
+    // A non-interactable button is hit but does not act.
+    button->set_interactable(false);
+    EXPECT_TRUE(testsupport::TapPath("Canvas/Play"));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WidgetTest, GroupsAboveTheButtonDecideWhetherItIsReached) {
+    int clicks = 0;
+    RectTransform* panel = Box("Panel", canvas->gameObject(), 0, 0, 720, 1280);
+    panel->gameObject()->GetComponent<toolkit::Image>()->set_raycastTarget(false);
+    auto* group = panel->gameObject()->AddComponent<toolkit::CanvasGroup>();
+    MakeButton("Ok", panel->gameObject(), &clicks);
+
+    group->set_blocksRaycasts(false);
+    EXPECT_FALSE(testsupport::TapPath("Canvas/Panel/Ok"));
+    group->set_blocksRaycasts(true);
+    group->set_interactable(false);
+    EXPECT_TRUE(testsupport::TapPath("Canvas/Panel/Ok"));
+    EXPECT_EQ(clicks, 0);
+    group->set_interactable(true);
+    panel->gameObject()->SetActive(false);
+    EXPECT_FALSE(testsupport::TapPath("Canvas/Panel/Ok"));
+    panel->gameObject()->SetActive(true);
+    canvas->gameObject()->GetComponent<toolkit::Canvas>()->set_enabled(false);
+    EXPECT_FALSE(testsupport::TapPath("Canvas/Panel/Ok"));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(WidgetTest, HigherSortingCanvasWinsOverDrawOrder) {
+    int lowClicks = 0, highClicks = 0;
+    RectTransform* top = RectTransform::Create("Top");
+    top->gameObject()->AddComponent<toolkit::Canvas>()->set_sortingOrder(10);
+    MakeButton("High", top->gameObject(), &highClicks);
+    RectTransform* bottom = RectTransform::Create("Bottom");
+    bottom->gameObject()->AddComponent<toolkit::Canvas>();
+    MakeButton("Low", bottom->gameObject(), &lowClicks);
+    testsupport::TapPath("Bottom/Low");
+    EXPECT_EQ(highClicks, 1);
+    EXPECT_EQ(lowClicks, 0);
+}
+
+TEST_F(WidgetTest, ToggleGroupKeepsOneOnUnlessSwitchOffIsAllowed) {
+    auto* groupObject = RectTransform::Create("Group", canvas->gameObject());
+    auto* group = groupObject->gameObject()->AddComponent<toolkit::ToggleGroup>();
+    std::vector<toolkit::Toggle*> toggles;
+    std::vector<std::string> changes;
+    for (const char* name : {"A", "B"}) {
+        auto* toggle = RectTransform::Create(name, groupObject->gameObject())
+                           ->gameObject()
+                           ->AddComponent<toolkit::Toggle>();
+        toggle->set_group(group);
+        toggle->onValueChanged.Add([&changes, name](bool on) {
+            changes.push_back(std::string(name) + (on ? "+" : "-"));
+        });
+        toggles.push_back(toggle);
+    }
+    toggles[0]->set_isOn(true);
+    toggles[1]->set_isOn(true);
+    EXPECT_EQ(changes, (std::vector<std::string>{"A+", "A-", "B+"}));
+    toggles[1]->set_isOn(false);  // the last one on stays on
+    EXPECT_TRUE(toggles[1]->isOn());
+
+    changes.clear();
+    toggles[0]->SetIsOnWithoutNotify(true);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_FALSE(toggles[1]->isOn());
+
+    group->set_allowSwitchOff(true);
+    toggles[0]->set_isOn(false);
+    EXPECT_FALSE(group->AnyTogglesOn());
+    EXPECT_EQ(changes, (std::vector<std::string>{"A-"}));
+}
+
+TEST_F(WidgetTest, InputFieldFiltersLimitsAndReportsEdits) {
+    RectTransform* rt = Box("Name", canvas->gameObject(), 0, 600, 400, 80);
+    auto* field = rt->gameObject()->AddComponent<toolkit::InputField>();
+    auto* label = RectTransform::Create("Text", rt->gameObject())->gameObject()->AddComponent<toolkit::Text>();
+    field->set_textComponent(label);
+    field->set_characterLimit(5);
+    std::vector<std::string> changed, ended;
+    field->onValueChanged.Add([&](const std::string& t) { changed.push_back(t); });
+    field->onEndEdit.Add([&](const std::string& t) { ended.push_back(t); });
+
+    EXPECT_TRUE(testsupport::TapPath("Canvas/Name"));
+    EXPECT_TRUE(field->isFocused());
+    toolkit::EventSystem::TypeText("<b>é");
+    toolkit::EventSystem::TypeText("xyz");  // over the limit of 5 characters
+    EXPECT_EQ(field->text(), "<b>éx");
+    EXPECT_EQ(label->plainText(), "<b>éx");  // typed markup is shown, not applied
+    toolkit::EventSystem::PressKey(toolkit::Key::Backspace);
+    toolkit::EventSystem::PressKey(toolkit::Key::Return);
+    EXPECT_EQ(ended, (std::vector<std::string>{"<b>é"}));
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(changed.size(), 3u);
+
+    field->SetTextWithoutNotify("quiet");
+    EXPECT_EQ(changed.size(), 3u);
+    field->set_contentType(toolkit::InputField::ContentType::IntegerNumber);
+    field->set_text("-12a3-4");
+    EXPECT_EQ(field->text(), "-1234");
+    field->set_contentType(toolkit::InputField::ContentType::Password);
+    EXPECT_EQ(field->displayText(), "*****");
+}
+
+TEST_F(WidgetTest, TappingElsewhereEndsTheEdit) {
+    RectTransform* rt = Box("Name", canvas->gameObject(), 0, 600, 400, 80);
+    auto* field = rt->gameObject()->AddComponent<toolkit::InputField>();
+    std::vector<std::string> ended;
+    field->onEndEdit.Add([&](const std::string& t) { ended.push_back(t); });
+    testsupport::TapPath("Canvas/Name");
+    toolkit::EventSystem::TypeText("hi");
+    toolkit::EventSystem::Tap({700, 10});
+    EXPECT_EQ(ended, (std::vector<std::string>{"hi"}));
+    toolkit::EventSystem::TypeText("more");
+    EXPECT_EQ(field->text(), "hi");
+}
+
+class ScrollTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        RectTransform* view = Box("Scroll", canvas->gameObject(), 0, 0, 400, 500);
+        view->gameObject()->AddComponent<toolkit::RectMask2D>();
+        scroll = view->gameObject()->AddComponent<toolkit::ScrollRect>();
+        scroll->set_horizontal(false);
+        scroll->set_movementType(toolkit::ScrollRect::MovementType::Clamped);
+        content = RectTransform::Create("Content", view->gameObject());
+        content->set_anchors({0, 1}, {1, 1});
+        content->set_pivot({0.5f, 1});
+        content->set_sizeDelta({0, 2000});
+        content->set_anchoredPosition({0, 0});
+        scroll->set_content(content);
+        scroll->onValueChanged.Add([this](Vector2 p) { reported.push_back(p.y); });
+        world.RunFrames(1);
+    }
+    // A row of the list, its top the given distance below the content's top.
+    RectTransform* Row(float fromTop) {
+        RectTransform* row = Box("Row", content->gameObject(), 0, 0, 400, 100);
+        row->set_anchors({0, 1}, {0, 1});
+        row->set_pivot({0, 1});
+        row->set_anchoredPosition({0, -fromTop});
+        return row;
+    }
+    toolkit::ScrollRect* scroll = nullptr;
+    RectTransform* content = nullptr;
+    std::vector<float> reported;
+};
+
+TEST_F(ScrollTest, NormalizedPositionMapsTopToOneAndBottomToZero) {
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+    scroll->set_verticalNormalizedPosition(0);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 1500);
+    scroll->set_verticalNormalizedPosition(0.5f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 750);
+    world.RunFrames(1);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_FLOAT_EQ(reported[0], 0.5f);
+}
+
+TEST_F(ScrollTest, DraggingMovesTheContentWithinItsBoundsAndKeepsMomentum) {
+    int clicks = 0;
+    RectTransform* row = Row(100);
+    auto* button = row->gameObject()->AddComponent<toolkit::Button>();
+    button->onClick.Add([&] { ++clicks; });
+    world.RunFrames(1);
+
+    // Dragging up on a row scrolls the list and does not click the row.
+    const Vector2 start = testsupport::ScreenCenterOf(row->gameObject());
+    toolkit::EventSystem::PointerDown(start);
+    for (int i = 1; i <= 10; ++i) {
+        toolkit::EventSystem::PointerMove(start + Vector2{0, 20.0f * i});
+        world.RunFrames(1);
+    }
+    toolkit::EventSystem::PointerUp(start + Vector2{0, 200});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 200);
+    world.RunFor(5);
+    EXPECT_GT(content->anchoredPosition().y, 200);  // it glides on after the release
+    EXPECT_FLOAT_EQ(scroll->velocity().y, 0);
+
+    // Dragging down past the top stops at the top.
+    toolkit::EventSystem::Drag({200, 450}, {200, -1550}, 10);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+}
+
+TEST_F(ScrollTest, RowsOutsideTheMaskAreNotHit) {
+    int clicks = 0;
+    RectTransform* row = Row(1000);
+    row->gameObject()->AddComponent<toolkit::Button>()->onClick.Add([&] { ++clicks; });
+    EXPECT_FALSE(testsupport::TapPath("Canvas/Scroll/Content/Row"));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(WidgetTest, SwipesReportTheirDirection) {
+    std::vector<toolkit::SwipeDirection> swipes;
+    toolkit::SwipeDetector::OnSwipeEnded.Add(
+        [&](const toolkit::Swipe& s) { swipes.push_back(s.direction); });
+    toolkit::EventSystem::Drag({400, 400}, {100, 410});
+    toolkit::EventSystem::Drag({400, 400}, {400, 800});
+    toolkit::EventSystem::Drag({400, 400}, {600, 200});
+    toolkit::EventSystem::Drag({400, 400}, {410, 410});  // too short to be a swipe
+    using D = toolkit::SwipeDirection;
+    EXPECT_EQ(swipes, (std::vector<D>{D::Left, D::Up, D::Diagonal}));
+}
+
+TEST_F(WidgetTest, SliderClampsAndDrivesItsFill) {
+    RectTransform* bar = Box("Bar", canvas->gameObject(), 0, 0, 400, 40);
+    auto* slider = bar->gameObject()->AddComponent<toolkit::Slider>();
+    RectTransform* fill = RectTransform::Create("Fill", bar->gameObject());
+    slider->set_fillRect(fill);
+    slider->set_maxValue(10);
+    slider->set_wholeNumbers(true);
+    std::vector<float> values;
+    slider->onValueChanged.Add([&](float v) { values.push_back(v); });
+    slider->set_value(3.4f);
+    slider->set_value(42);
+    slider->SetValueWithoutNotify(5);
+    EXPECT_EQ(values, (std::vector<float>{3, 10}));
+    EXPECT_FLOAT_EQ(fill->anchorMax().x, 0.5f);
+    toolkit::EventSystem::Tap({300, 20});
+    EXPECT_FLOAT_EQ(slider->value(), 8);
+}
+
+}  // namespace
