@@ -19,8 +19,6 @@
 #include "device/PreferenceStore.h"
 #include "device/ScreenSleep.h"
 #include "device/Services.h"
-#include "device/SoundController.h"
-#include "device/SoundPlayer.h"
 #include "device/UrlOpener.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -28,6 +26,8 @@
 #include "engine/StaticState.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "toolkit/SoundController.h"
+#include "toolkit/SoundManager.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/ProgressUIManager.h"
 
@@ -37,7 +37,7 @@ bool AppManager::IsVibrationEnabled = false;
 
 namespace {
 
-std::shared_ptr<device::SoundController> musicPlayer;
+toolkit::SoundControllerPtr musicPlayer;
 
 engine::StaticReset resetAppRoot{[] {
     AppManager::OnAppReadyToStart.Clear();
@@ -197,7 +197,7 @@ bool AppManager::IsAndroidX() {
 
 // ---- music ----------------------------------------------------------------
 
-std::shared_ptr<device::SoundController> AppManager::musicController() {
+toolkit::SoundControllerPtr AppManager::musicController() {
     return musicPlayer;
 }
 
@@ -213,19 +213,17 @@ void AppManager::EnableDisableBackgroundMusic(bool enable) {
     if (musicPlayer && musicPlayer->inUse()) {
         if (musicPlayer->isPaused()) {
             DebugLog("Play BG music");
-            musicPlayer->Play();
+            musicPlayer->Resume();
         }
         return;
     }
     DebugLog("Initiate new BG music controller");
-    musicPlayer = device::Services::Get<device::SoundPlayer>().Play(MUSIC_DATABASE, MUSIC_SOUND);
-    if (!musicPlayer) {
-        engine::Debug::LogError(std::string("App Manager :: no sound ") + MUSIC_SOUND +
-                                " in the sound database " + MUSIC_DATABASE);
+    musicPlayer = toolkit::SoundManager::Play(MUSIC_DATABASE, MUSIC_SOUND);
+    // The sound manager has said why when it has no such sound.
+    if (!musicPlayer)
         return;
-    }
-    DebugLog("audio source: " + musicPlayer->audioSource() + ", clip: " + musicPlayer->clipName() +
-             " in use: " + TrueFalse(musicPlayer->inUse()) +
+    DebugLog("audio source: " + std::to_string(musicPlayer->audioSourceId()) +
+             ", clip: " + musicPlayer->clipName() + " in use: " + TrueFalse(musicPlayer->inUse()) +
              ", is muted: " + TrueFalse(musicPlayer->isMuted()) +
              ", is paused: " + TrueFalse(musicPlayer->isPaused()) +
              ", play progress: " + ShortestText(musicPlayer->playProgress()));
@@ -243,7 +241,7 @@ void AppManager::PauseUnpauseBackgroundMusic(bool pause) {
         musicPlayer->Pause();
     } else if (!pause && musicPlayer->isPaused()) {
         DebugLog("Unpause BG music");
-        musicPlayer->Play();
+        musicPlayer->Resume();
     }
 }
 

@@ -4,18 +4,17 @@
 #include "core/AppManager.h"
 #include "core/SettingsManager.h"
 #include "device/AudioMixer.h"
-#include "device/RecordingSoundPlayer.h"
 #include "device/Services.h"
 #include "engine/Application.h"
 #include "support/LogRecorder.h"
 #include "support/TestWorld.h"
+#include "toolkit/SoundController.h"
 
 namespace {
 
 class SceneTest : public testsupport::WorldTest {};
 
 TEST_F(SceneTest, TheSceneStartsUpToTheDeviceLineTheReadyEventAndTheMusic) {
-    auto& sound = device::Services::Use<device::SoundPlayer, device::RecordingSoundPlayer>();
     testsupport::LogRecorder log;
     int ready = 0;
     AppManager::OnAppReadyToStart += [&] { ++ready; };
@@ -24,7 +23,8 @@ TEST_F(SceneTest, TheSceneStartsUpToTheDeviceLineTheReadyEventAndTheMusic) {
 
     EXPECT_EQ(log.Count("App Manager :: App version: "), 1);
     EXPECT_EQ(ready, 1);
-    EXPECT_EQ(sound.calls(), std::vector<std::string>{"play Music/Moon Drops"});
+    ASSERT_NE(AppManager::musicController(), nullptr);
+    EXPECT_TRUE(AppManager::musicController()->isPlaying());
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
     EXPECT_EQ(device::Services::Get<device::AudioMixer>().targetSnapshot(),
               SettingsManager::Instance()->GetAudioSnapshot());
