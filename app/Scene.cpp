@@ -13,6 +13,7 @@
 #include "economy/AdsManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "toolkit/SoundManager.h"
 
 namespace {
 
@@ -32,11 +33,20 @@ void DefineMixerSnapshots() {
     mixer.DefineSnapshot(kAllDisabled, {{"Music", off}, {"SFX", off}});
 }
 
+// Which sound databases play through which mixer group.
+void RouteMixerGroupsToSounds() {
+    device::Services::Get<device::AudioMixer>().OnGroupVolumeChanged +=
+        [](const std::string& group, float volume) {
+            toolkit::SoundManager::SetDatabaseVolume(group == "Music" ? "Music" : "UI", volume);
+        };
+}
+
 }  // namespace
 
 void BuildScene(engine::World& world) {
     LoadUiSceneData(CLIENT_ASSETS_DIR);
     DefineMixerSnapshots();
+    RouteMixerGroupsToSounds();
 
     engine::GameObject* managers = world.CreateObject("Managers");
     // Values are set while the object is inactive, so that every component
