@@ -57,6 +57,16 @@ device::PreferenceStore& Preferences() {
     return device::Services::Get<device::PreferenceStore>();
 }
 
+// The counters and flags whose every write is saved at once.
+void StoreAndSave(const char* key, int value) {
+    Preferences().SetInt(key, value);
+    Preferences().Save();
+}
+
+bool IsSet(const char* key) {
+    return Preferences().GetInt(key, 0) > 0;
+}
+
 const char* TrueFalse(bool value) {
     return value ? "True" : "False";
 }
@@ -367,8 +377,7 @@ int AppManager::CompletedGamesCounter() {
 }
 
 void AppManager::set_CompletedGamesCounter(int value) {
-    Preferences().SetInt(COMPLETED_GAMES_COUNTER, value);
-    Preferences().Save();
+    StoreAndSave(COMPLETED_GAMES_COUNTER, value);
 }
 
 bool AppManager::FirstAppStart() {
@@ -387,26 +396,23 @@ int AppManager::PersonalizedAdsPopupCounter() {
 }
 
 void AppManager::set_PersonalizedAdsPopupCounter(int value) {
-    Preferences().SetInt(PERSONALIZED_ADS_POPUP_COUNTER, value);
-    Preferences().Save();
+    StoreAndSave(PERSONALIZED_ADS_POPUP_COUNTER, value);
 }
 
 bool AppManager::NeedToProcessFirstGameCompletion() {
-    return Preferences().GetInt(PROCESS_FIRST_GAME_COMPLETION, 0) > 0;
+    return IsSet(PROCESS_FIRST_GAME_COMPLETION);
 }
 
 void AppManager::set_NeedToProcessFirstGameCompletion(bool value) {
-    Preferences().SetInt(PROCESS_FIRST_GAME_COMPLETION, value ? 1 : 0);
-    Preferences().Save();
+    StoreAndSave(PROCESS_FIRST_GAME_COMPLETION, value ? 1 : 0);
 }
 
 bool AppManager::IsFirstGameStarted() {
-    return Preferences().GetInt(IS_FIRST_GAME_STARTED_KEY, 0) > 0;
+    return IsSet(IS_FIRST_GAME_STARTED_KEY);
 }
 
 void AppManager::set_IsFirstGameStarted(bool value) {
-    Preferences().SetInt(IS_FIRST_GAME_STARTED_KEY, value ? 1 : 0);
-    Preferences().Save();
+    StoreAndSave(IS_FIRST_GAME_STARTED_KEY, value ? 1 : 0);
 }
 
 bool AppManager::CanShowPersonalizedAdsPopup() {
