@@ -10,7 +10,9 @@
 class BaseUserData;
 class UserFullData;
 
-// The player's account and the user directory (one shared record per user).
+// The account manager. So far the signed-in player, the sign-in broadcast and
+// the least of the user directory (one shared record per user) that the data
+// model needs; sign-in, loading and sign-out come with the accounts work.
 class UserManager : public Singleton<UserManager> {
 public:
     enum class LoginType { None = 0, Email = 1, Facebook = 2, Apple = 3 };

@@ -52,15 +52,6 @@ std::string Lowered(std::string_view text) {
     return lowered;
 }
 
-std::string UtcTimeStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &utc);
-    return text;
-}
-
 bool IsPlayerSignedIn() {
     return UserManager::PlayerData() != nullptr;
 }
@@ -246,14 +237,6 @@ void ApiManager::PerformRequest(std::unique_ptr<device::HttpRequest> request,
 
 namespace {
 
-std::string AddressForLogs(const std::string& url) {
-    // A storage address carries its signature in the query: never log it.
-    const std::string& storage = ApiManager::AWS_GENERAL_URL();
-    if (!storage.empty() && url.rfind(storage, 0) == 0)
-        return ApiManager::AWS_GENERAL_URL_REPLACEMENT;
-    return url;
-}
-
 // Shortens every storage address in a logged answer (from the prefix up to
 // the next double quote; an occurrence without one stays as it is).
 std::string ShortenStorageAddresses(const std::string& text) {
@@ -264,6 +247,31 @@ std::string ShortenStorageAddresses(const std::string& text) {
 }
 
 }  // namespace
+
+std::string ApiManager::UtcTimeStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &utc);
+    return text;
+}
+
+std::string ApiManager::AddressForLogs(const std::string& url) {
+    // A storage address carries its signature in the query: never log it.
+    const std::string& storage = AWS_GENERAL_URL();
+    if (!storage.empty() && url.rfind(storage, 0) == 0)
+        return AWS_GENERAL_URL_REPLACEMENT;
+    return url;
+}
+
+bool ApiManager::IsApiAddress(std::string_view url) {
+    const std::string& api = API_URL();
+    if (api.empty() || url.substr(0, api.size()) != api)
+        return false;
+    return url.size() == api.size() || std::string_view("/?#").find(url[api.size()]) !=
+                                           std::string_view::npos;
+}
 
 engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> request,
                                         std::string originalMethod, Callback callback) {
@@ -298,7 +306,7 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
     _retryCounter = 0;
 
     const bool transportFailed = request->result() == device::HttpResult::ConnectionError;
-    const std::optional<std::string> responseText =
+    std::optional<std::string> responseText =
         request->keepsResponseBody() ? std::optional<std::string>(request->text()) : std::nullopt;
     const std::string& errorText = request->error();
 
@@ -318,7 +326,7 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
         } else {
             if (_setNextRequestConflict) {
                 response.ResponseApiData = APIConstants::GetApiResponseDataByCode(409);
-            } else if ((status == 401 && IsPlayerSignedIn() &&
+            } else if ((status == 401 && IsPlayerSignedIn() && IsApiAddress(request->url()) &&
                         Lowered(originalMethod).find("login") == std::string::npos &&
                         Lowered(originalMethod).find("registration") == std::string::npos) ||
                        _setNextRequestUnauthorized) {
@@ -343,10 +351,9 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
                                  responseForLogs + ">" + "\nTimeStamp: <" + UtcTimeStamp() + ">");
         }
         response.Message = errorText;
-        response.Data = responseText;
+        response.Data = std::move(responseText);
         response.ResponseApiData.TryParseException(response.Data ? &*response.Data : nullptr);
     } else {
-        response.Data = responseText;
         response.Result = ServerResponse::ServerResult::Completed;
         // Built only when it is written: shortening a large answer costs time.
         if (IsDebugLogOn()) {
@@ -359,8 +366,9 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
                      "\nResponseCode: " + response.ResponseApiData.ToString() + ">" +
                      "\nMessage: " + responseForLogs + ">");
         }
+        response.Data = std::move(responseText);
     }
 
     if (callback)
-        callback(response);
+        callback(std::move(response));  // the callback's own copy: nothing reads it here after
 }

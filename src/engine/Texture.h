@@ -28,6 +28,13 @@ public:
     const std::string& error() const { return error_; }
 
     std::vector<std::uint8_t> EncodeToPNG() const;
+    // Quality 1 to 100; no alpha in the result.
+    std::vector<std::uint8_t> EncodeToJPG(int quality = 75) const;
+
+    // Releases the pixels for every holder at once, as the engine's texture
+    // destruction does: a destroyed texture is 0 x 0 and encodes to nothing.
+    void Destroy();
+    bool isDestroyed() const { return destroyed_; }
 
     // (x, y) with y from the top. Out of range reads clear and writes nothing.
     Color GetPixel(int x, int y) const;
@@ -40,10 +47,14 @@ public:
     std::size_t pitch() const { return static_cast<std::size_t>(width_) * 4; }
 
 private:
+    template <typename Save>
+    std::vector<std::uint8_t> Encode(Save save) const;
+
     int width_ = 0;
     int height_ = 0;
     std::string name_;
     std::string error_;
+    bool destroyed_ = false;
     std::vector<std::uint8_t> pixels_;  // R, G, B, A
 };
 

@@ -16,7 +16,8 @@ constexpr float kTwoPi = kPi * 2;
 float OutBounce(float t) {
     constexpr float n = 7.5625f;
     constexpr float d = 2.75f;
-    if (t < 1 / d) return n * t * t;
+    if (t < 1 / d)
+        return n * t * t;
     if (t < 2 / d) {
         t -= 1.5f / d;
         return n * t * t + 0.75f;
@@ -29,7 +30,9 @@ float OutBounce(float t) {
     return n * t * t + 0.984375f;
 }
 
-float InBounce(float t) { return 1 - OutBounce(1 - t); }
+float InBounce(float t) {
+    return 1 - OutBounce(1 - t);
+}
 
 float InOutBounce(float t) {
     return t < 0.5f ? InBounce(t * 2) * 0.5f : OutBounce(t * 2 - 1) * 0.5f + 0.5f;
@@ -46,26 +49,35 @@ float ElasticShift(float& amplitude, float period) {
 }
 
 float InElastic(float t, float amplitude, float period) {
-    if (t <= 0) return 0;
-    if (t >= 1) return 1;
-    if (period == 0) period = 0.3f;
+    if (t <= 0)
+        return 0;
+    if (t >= 1)
+        return 1;
+    if (period == 0)
+        period = 0.3f;
     const float s = ElasticShift(amplitude, period);
     t -= 1;
     return -(amplitude * std::pow(2.0f, 10 * t) * std::sin((t - s) * kTwoPi / period));
 }
 
 float OutElastic(float t, float amplitude, float period) {
-    if (t <= 0) return 0;
-    if (t >= 1) return 1;
-    if (period == 0) period = 0.3f;
+    if (t <= 0)
+        return 0;
+    if (t >= 1)
+        return 1;
+    if (period == 0)
+        period = 0.3f;
     const float s = ElasticShift(amplitude, period);
     return amplitude * std::pow(2.0f, -10 * t) * std::sin((t - s) * kTwoPi / period) + 1;
 }
 
 float InOutElastic(float t, float amplitude, float period) {
-    if (t <= 0) return 0;
-    if (t >= 1) return 1;
-    if (period == 0) period = 0.3f * 1.5f;
+    if (t <= 0)
+        return 0;
+    if (t >= 1)
+        return 1;
+    if (period == 0)
+        period = 0.3f * 1.5f;
     const float s = ElasticShift(amplitude, period);
     t = t * 2 - 1;
     if (t < 0)
@@ -74,7 +86,8 @@ float InOutElastic(float t, float amplitude, float period) {
 }
 
 float InOutPower(float t, int power) {
-    if (t < 0.5f) return 0.5f * std::pow(2 * t, static_cast<float>(power));
+    if (t < 0.5f)
+        return 0.5f * std::pow(2 * t, static_cast<float>(power));
     return 1 - 0.5f * std::pow(2 - 2 * t, static_cast<float>(power));
 }
 
@@ -117,38 +130,66 @@ constexpr std::array<std::pair<Ease, const char*>, 31> kNames{{
 float EaseValue(Ease ease, float t, float overshootOrAmplitude, float period) {
     const float s = overshootOrAmplitude;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * kHalfPi);
-        case Ease::OutSine: return std::sin(t * kHalfPi);
-        case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1);
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return -t * (t - 2);
-        case Ease::InOutQuad: return InOutPower(t, 2);
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-        case Ease::InOutCubic: return InOutPower(t, 3);
-        case Ease::InQuart: return std::pow(t, 4.0f);
-        case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
-        case Ease::InOutQuart: return InOutPower(t, 4);
-        case Ease::InQuint: return std::pow(t, 5.0f);
-        case Ease::OutQuint: return 1 - std::pow(1 - t, 5.0f);
-        case Ease::InOutQuint: return InOutPower(t, 5);
-        case Ease::InExpo: return t <= 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
-        case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * kHalfPi);
+        case Ease::OutSine:
+            return std::sin(t * kHalfPi);
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(kPi * t) - 1);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return -t * (t - 2);
+        case Ease::InOutQuad:
+            return InOutPower(t, 2);
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.0f);
+        case Ease::InOutCubic:
+            return InOutPower(t, 3);
+        case Ease::InQuart:
+            return std::pow(t, 4.0f);
+        case Ease::OutQuart:
+            return 1 - std::pow(1 - t, 4.0f);
+        case Ease::InOutQuart:
+            return InOutPower(t, 4);
+        case Ease::InQuint:
+            return std::pow(t, 5.0f);
+        case Ease::OutQuint:
+            return 1 - std::pow(1 - t, 5.0f);
+        case Ease::InOutQuint:
+            return InOutPower(t, 5);
+        case Ease::InExpo:
+            return t <= 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
+        case Ease::OutExpo:
+            return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
         case Ease::InOutExpo:
-            if (t <= 0) return 0;
-            if (t >= 1) return 1;
-            if (t < 0.5f) return 0.5f * std::pow(2.0f, 20 * t - 10);
+            if (t <= 0)
+                return 0;
+            if (t >= 1)
+                return 1;
+            if (t < 0.5f)
+                return 0.5f * std::pow(2.0f, 20 * t - 10);
             return 1 - 0.5f * std::pow(2.0f, -20 * t + 10);
-        case Ease::InCirc: return 1 - std::sqrt(std::max(0.0f, 1 - t * t));
-        case Ease::OutCirc: return std::sqrt(std::max(0.0f, 1 - (t - 1) * (t - 1)));
+        case Ease::InCirc:
+            return 1 - std::sqrt(std::max(0.0f, 1 - t * t));
+        case Ease::OutCirc:
+            return std::sqrt(std::max(0.0f, 1 - (t - 1) * (t - 1)));
         case Ease::InOutCirc:
-            if (t < 0.5f) return 0.5f * (1 - std::sqrt(std::max(0.0f, 1 - 4 * t * t)));
+            if (t < 0.5f)
+                return 0.5f * (1 - std::sqrt(std::max(0.0f, 1 - 4 * t * t)));
             return 0.5f * (std::sqrt(std::max(0.0f, 1 - (2 * t - 2) * (2 * t - 2))) + 1);
-        case Ease::InElastic: return InElastic(t, overshootOrAmplitude, period);
-        case Ease::OutElastic: return OutElastic(t, overshootOrAmplitude, period);
-        case Ease::InOutElastic: return InOutElastic(t, overshootOrAmplitude, period);
-        case Ease::InBack: return t * t * ((s + 1) * t - s);
+        case Ease::InElastic:
+            return InElastic(t, overshootOrAmplitude, period);
+        case Ease::OutElastic:
+            return OutElastic(t, overshootOrAmplitude, period);
+        case Ease::InOutElastic:
+            return InOutElastic(t, overshootOrAmplitude, period);
+        case Ease::InBack:
+            return t * t * ((s + 1) * t - s);
         case Ease::OutBack: {
             const float u = t - 1;
             return u * u * ((s + 1) * u + s) + 1;
@@ -156,26 +197,32 @@ float EaseValue(Ease ease, float t, float overshootOrAmplitude, float period) {
         case Ease::InOutBack: {
             const float k = s * 1.525f;
             float u = t * 2;
-            if (u < 1) return 0.5f * (u * u * ((k + 1) * u - k));
+            if (u < 1)
+                return 0.5f * (u * u * ((k + 1) * u - k));
             u -= 2;
             return 0.5f * (u * u * ((k + 1) * u + k) + 2);
         }
-        case Ease::InBounce: return InBounce(t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return InOutBounce(t);
+        case Ease::InBounce:
+            return InBounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return InOutBounce(t);
     }
     return t;
 }
 
 const char* ToString(Ease ease) {
     for (const auto& [value, name] : kNames)
-        if (value == ease) return name;
+        if (value == ease)
+            return name;
     return "Linear";
 }
 
 std::optional<Ease> EaseFromName(std::string_view name) {
     for (const auto& [value, text] : kNames)
-        if (name == text) return value;
+        if (name == text)
+            return value;
     return std::nullopt;
 }
 

@@ -17,11 +17,13 @@ RepeatingTimer::RepeatingTimer(double interval, int loops, Callback onLoopEnd, b
       gameTime_(gameTime) {}
 
 void RepeatingTimer::AddLoops(int loops) {
-    if (loops > 0 && !finished()) loopCount_ += loops;
+    if (loops > 0 && !finished())
+        loopCount_ += loops;
 }
 
 void RepeatingTimer::Advance(double seconds) {
-    if (paused_ || finished() || stopped_ || seconds <= 0) return;
+    if (paused_ || finished() || stopped_ || seconds <= 0)
+        return;
     elapsed_ += seconds;
     // A callback may pause, lengthen or remove the timer: look again each loop.
     while (!finished() && !paused_ && !stopped_ &&
@@ -32,7 +34,8 @@ void RepeatingTimer::Advance(double seconds) {
 }
 
 void RepeatingTimer::RemoveSpan(double seconds) {
-    if (paused_ || finished() || stopped_ || seconds <= 0) return;
+    if (paused_ || finished() || stopped_ || seconds <= 0)
+        return;
     const double inLoop = elapsed_ - loopsDone_ * interval_;
     const int wholeLoops = static_cast<int>(std::floor(seconds / interval_ + kEpsilon));
     const double rest = seconds - wholeLoops * interval_;

@@ -6,20 +6,25 @@
 
 namespace toolkit {
 
-Sequence::Sequence() { ease_ = Ease::Linear; }
+Sequence::Sequence() {
+    ease_ = Ease::Linear;
+}
 
 SequencePtr Sequence::Append(const TweenPtr& tween) {
-    if (Adopt(tween)) Place(Duration(false), tween);
+    if (Adopt(tween))
+        Place(Duration(false), tween);
     return Self();
 }
 
 SequencePtr Sequence::Insert(double atSeconds, const TweenPtr& tween) {
-    if (Adopt(tween)) Place(std::max(0.0, atSeconds), tween);
+    if (Adopt(tween))
+        Place(std::max(0.0, atSeconds), tween);
     return Self();
 }
 
 SequencePtr Sequence::Join(const TweenPtr& tween) {
-    if (Adopt(tween)) Place(lastStart_, tween);
+    if (Adopt(tween))
+        Place(lastStart_, tween);
     return Self();
 }
 
@@ -50,7 +55,8 @@ bool Sequence::Adopt(const TweenPtr& tween) {
     // From now on the runner leaves the tween to the sequence.
     tween->nested_ = true;
     tween->playing_ = true;
-    if (tween->loops_ < 0) tween->loops_ = 1;
+    if (tween->loops_ < 0)
+        tween->loops_ = 1;
     return true;
 }
 
@@ -97,19 +103,23 @@ void Sequence::MoveChildren(double time, bool fireCallbacks) {
         Tween& tween = *child.tween;
         const double local = time - child.start;
         if (local < 0) {
-            if (!forward && (tween.startedUp_ || tween.complete_)) tween.ResetToUnreached();
+            if (!forward && (tween.startedUp_ || tween.complete_))
+                tween.ResetToUnreached();
             return;
         }
         // A finished tween that stays finished needs no work.
-        if (forward && tween.complete_ && local >= ChildSpan(tween)) return;
+        if (forward && tween.complete_ && local >= ChildSpan(tween))
+            return;
         tween.MoveToWithDelay(local, fireCallbacks && forward);
     };
     // Callbacks may add to the sequence: walk by index over what exists now.
     const std::size_t count = children_.size();
     if (forward) {
-        for (std::size_t i = 0; i < count; ++i) move(children_[i]);
+        for (std::size_t i = 0; i < count; ++i)
+            move(children_[i]);
     } else {
-        for (std::size_t i = count; i-- > 0;) move(children_[i]);
+        for (std::size_t i = count; i-- > 0;)
+            move(children_[i]);
     }
 }
 

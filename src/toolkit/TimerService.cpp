@@ -7,13 +7,17 @@
 
 namespace toolkit {
 
-TimerService& TimerService::Instance() { return WorldService<TimerService>::Instance(); }
+TimerService& TimerService::Instance() {
+    return WorldService<TimerService>::Instance();
+}
 
 TimerPtr TimerService::Start(const TimerPtr& timer, engine::Object* owner) {
-    if (!timer) return timer;
+    if (!timer)
+        return timer;
     std::erase_if(timers_, [&](const Entry& e) { return e.timer == timer; });
     for (Entry& entry : timers_)
-        if (entry.timer->callback() == timer->callback()) entry.timer->stopped_ = true;
+        if (entry.timer->callback() == timer->callback())
+            entry.timer->stopped_ = true;
     timer->stopped_ = false;
     timers_.push_back(Entry{timer, owner, owner != nullptr});
     return timer;
@@ -27,12 +31,14 @@ TimerPtr TimerService::Register(engine::Object* owner, double interval, int loop
 
 void TimerService::Remove(const TimerPtr& timer) {
     for (Entry& entry : timers_)
-        if (entry.timer == timer) entry.timer->stopped_ = true;
+        if (entry.timer == timer)
+            entry.timer->stopped_ = true;
 }
 
 void TimerService::RemoveAllOf(const engine::Object* owner) {
     for (Entry& entry : timers_)
-        if (entry.hasOwner && entry.owner.get() == owner) entry.timer->stopped_ = true;
+        if (entry.hasOwner && entry.owner.get() == owner)
+            entry.timer->stopped_ = true;
 }
 
 bool TimerService::Live(const Entry& entry) const {
@@ -43,12 +49,14 @@ void TimerService::RemoveSpan(double seconds) {
     // Callbacks may start or remove timers: walk the timers as they were.
     const std::vector<Entry> snapshot = timers_;
     for (const Entry& entry : snapshot)
-        if (Live(entry)) entry.timer->RemoveSpan(seconds);
+        if (Live(entry))
+            entry.timer->RemoveSpan(seconds);
     Compact();
 }
 
 bool TimerService::IsRunning(const TimerPtr& timer) const {
-    if (!timer) return false;
+    if (!timer)
+        return false;
     return std::any_of(timers_.begin(), timers_.end(),
                        [&](const Entry& e) { return e.timer == timer && Live(e); });
 }
@@ -64,7 +72,8 @@ void TimerService::Update() {
     const std::vector<Entry> snapshot = timers_;
     for (const Entry& entry : snapshot) {
         // Removed or replaced by an earlier callback of this pass: skipped.
-        if (!Live(entry)) continue;
+        if (!Live(entry))
+            continue;
         entry.timer->Advance(entry.timer->usesGameTime() ? scaled : real);
     }
     Compact();
@@ -72,7 +81,8 @@ void TimerService::Update() {
 
 void TimerService::Compact() {
     for (Entry& entry : timers_)
-        if (!Live(entry)) entry.timer->stopped_ = true;
+        if (!Live(entry))
+            entry.timer->stopped_ = true;
     std::erase_if(timers_, [](const Entry& e) { return e.timer->stopped_; });
 }
 

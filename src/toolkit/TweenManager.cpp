@@ -9,15 +9,20 @@
 
 namespace toolkit {
 
-TweenManager& TweenManager::Instance() { return WorldService<TweenManager>::Instance(); }
+TweenManager& TweenManager::Instance() {
+    return WorldService<TweenManager>::Instance();
+}
 
 void TweenManager::Add(const TweenPtr& tween) {
-    if (tween) tweens_.push_back(tween);
+    if (tween)
+        tweens_.push_back(tween);
 }
 
 bool TweenManager::Matches(const Tween& tween, const engine::Object* target) {
-    if (target == nullptr || tween.IsNested()) return false;
-    if (tween.targetKey() == target) return true;
+    if (target == nullptr || tween.IsNested())
+        return false;
+    if (tween.targetKey() == target)
+        return true;
     if (auto* component = dynamic_cast<const engine::Component*>(tween.target()))
         return component->gameObject() == target;
     return false;
@@ -29,7 +34,8 @@ int TweenManager::ForTarget(const engine::Object* target, F&& action) {
     // The actions run callbacks that may add or kill tweens: act on a snapshot.
     const std::vector<TweenPtr> snapshot = tweens_;
     for (const TweenPtr& tween : snapshot) {
-        if (!tween->IsActive() || !Matches(*tween, target)) continue;
+        if (!tween->IsActive() || !Matches(*tween, target))
+            continue;
         action(*tween);
         ++count;
     }
@@ -44,7 +50,8 @@ int TweenManager::KillAll(bool complete) {
     const std::vector<TweenPtr> snapshot = tweens_;
     int count = 0;
     for (const TweenPtr& tween : snapshot) {
-        if (!tween->IsActive() || tween->IsNested()) continue;
+        if (!tween->IsActive() || tween->IsNested())
+            continue;
         tween->Kill(complete);
         ++count;
     }
@@ -76,9 +83,9 @@ bool TweenManager::IsTweening(const engine::Object* target, bool alsoPaused) con
 }
 
 std::size_t TweenManager::activeCount() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) {
-        return t->IsActive() && !t->IsNested();
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(),
+                      [](const TweenPtr& t) { return t->IsActive() && !t->IsNested(); }));
 }
 
 void TweenManager::Update() {
@@ -87,7 +94,8 @@ void TweenManager::Update() {
     // Tweens made by callbacks during this pass start moving next frame.
     const std::vector<TweenPtr> snapshot = tweens_;
     for (const TweenPtr& tween : snapshot) {
-        if (!tween->IsActive() || tween->IsNested()) continue;
+        if (!tween->IsActive() || tween->IsNested())
+            continue;
         if (tween->TargetLost()) {
             // Its target is gone: stop without touching it, and without
             // callbacks, which would reach for the target too.

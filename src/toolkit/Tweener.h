@@ -12,8 +12,12 @@ namespace toolkit {
 
 // The arithmetic a tweened value needs: start + change × k.
 namespace tweenmath {
-inline float Offset(float start, float change, float k) { return start + change * k; }
-inline double Offset(double start, double change, float k) { return start + change * k; }
+inline float Offset(float start, float change, float k) {
+    return start + change * k;
+}
+inline double Offset(double start, double change, float k) {
+    return start + change * k;
+}
 inline int Offset(int start, int change, float k) {
     return start + static_cast<int>(std::lround(static_cast<double>(change) * k));
 }
@@ -57,7 +61,8 @@ public:
     std::shared_ptr<Tweener> From(T startValue) {
         start_ = startValue;
         hasFrom_ = true;
-        if (!TargetLost()) setter_(start_);
+        if (!TargetLost())
+            setter_(start_);
         return Self();
     }
     // The end value is an offset from the start value.
@@ -75,7 +80,8 @@ public:
 
 protected:
     void Startup() override {
-        if (!hasFrom_) start_ = getter_();
+        if (!hasFrom_)
+            start_ = getter_();
         if (resolver_)
             change_ = resolver_(start_, end_);
         else
@@ -83,13 +89,17 @@ protected:
     }
 
     void ApplyProgress(float eased, int loop) override {
-        if (TargetLost()) return;
-        const float k = loopType() == LoopType::Incremental ? static_cast<float>(loop) + eased : eased;
+        if (TargetLost())
+            return;
+        const float k =
+            loopType() == LoopType::Incremental ? static_cast<float>(loop) + eased : eased;
         setter_(tweenmath::Offset(start_, change_, k));
     }
 
 private:
-    std::shared_ptr<Tweener> Self() { return std::static_pointer_cast<Tweener>(shared_from_this()); }
+    std::shared_ptr<Tweener> Self() {
+        return std::static_pointer_cast<Tweener>(shared_from_this());
+    }
 
     Getter getter_;
     Setter setter_;

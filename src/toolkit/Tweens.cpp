@@ -20,9 +20,24 @@ engine::StaticReset resetShakeRandom{[] { ShakeRandom().seed(7); }};
 
 float WrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped > 180) wrapped -= 360;
-    if (wrapped <= -180) wrapped += 360;
+    if (wrapped > 180)
+        wrapped -= 360;
+    if (wrapped <= -180)
+        wrapped += 360;
     return wrapped;
+}
+
+// A move of one coordinate of the local position.
+TweenerPtr<float> LocalMoveAlong(engine::GameObject* object, float engine::Vector3::*coordinate,
+                                 float to, double duration) {
+    return Tweens::To<float>(
+        [object, coordinate] { return object->transform().localPosition().*coordinate; },
+        [object, coordinate](float value) {
+            engine::Vector3 p = object->transform().localPosition();
+            p.*coordinate = value;
+            object->transform().set_localPosition(p);
+        },
+        to, duration, object);
 }
 
 }  // namespace
@@ -33,7 +48,8 @@ TweenerPtr<float> Tweens::Float(float from, float to, double duration,
     auto tween = To<float>([value] { return *value; },
                            [value, onValue = std::move(onValue)](float v) {
                                *value = v;
-                               if (onValue) onValue(v);
+                               if (onValue)
+                                   onValue(v);
                            },
                            to, duration, target);
     return tween;
@@ -60,29 +76,18 @@ SequencePtr Tweens::NewSequence() {
 
 TweenerPtr<engine::Vector3> Tweens::LocalMove(engine::GameObject* object, engine::Vector3 to,
                                               double duration) {
-    return To<engine::Vector3>([object] { return object->transform().localPosition(); },
-                               [object](engine::Vector3 p) { object->transform().set_localPosition(p); },
-                               to, duration, object);
+    return To<engine::Vector3>(
+        [object] { return object->transform().localPosition(); },
+        [object](engine::Vector3 p) { object->transform().set_localPosition(p); }, to, duration,
+        object);
 }
 
 TweenerPtr<float> Tweens::LocalMoveX(engine::GameObject* object, float to, double duration) {
-    return To<float>([object] { return object->transform().localPosition().x; },
-                     [object](float x) {
-                         engine::Vector3 p = object->transform().localPosition();
-                         p.x = x;
-                         object->transform().set_localPosition(p);
-                     },
-                     to, duration, object);
+    return LocalMoveAlong(object, &engine::Vector3::x, to, duration);
 }
 
 TweenerPtr<float> Tweens::LocalMoveY(engine::GameObject* object, float to, double duration) {
-    return To<float>([object] { return object->transform().localPosition().y; },
-                     [object](float y) {
-                         engine::Vector3 p = object->transform().localPosition();
-                         p.y = y;
-                         object->transform().set_localPosition(p);
-                     },
-                     to, duration, object);
+    return LocalMoveAlong(object, &engine::Vector3::y, to, duration);
 }
 
 TweenerPtr<engine::Vector3> Tweens::Move(engine::GameObject* object, engine::Vector3 to,
@@ -94,9 +99,10 @@ TweenerPtr<engine::Vector3> Tweens::Move(engine::GameObject* object, engine::Vec
 
 TweenerPtr<engine::Vector3> Tweens::Scale(engine::GameObject* object, engine::Vector3 to,
                                           double duration) {
-    return To<engine::Vector3>([object] { return object->transform().localScale(); },
-                               [object](engine::Vector3 s) { object->transform().set_localScale(s); },
-                               to, duration, object);
+    return To<engine::Vector3>(
+        [object] { return object->transform().localScale(); },
+        [object](engine::Vector3 s) { object->transform().set_localScale(s); }, to, duration,
+        object);
 }
 
 TweenerPtr<engine::Vector3> Tweens::Scale(engine::GameObject* object, float to, double duration) {
@@ -106,14 +112,18 @@ TweenerPtr<engine::Vector3> Tweens::Scale(engine::GameObject* object, float to, 
 TweenerPtr<float> Tweens::Rotate(engine::GameObject* object, float degrees, double duration,
                                  RotateMode mode) {
     auto tween = To<float>([object] { return object->transform().localRotation(); },
-                           [object](float r) { object->transform().set_localRotation(r); },
-                           degrees, duration, object);
+                           [object](float r) { object->transform().set_localRotation(r); }, degrees,
+                           duration, object);
     switch (mode) {
         case RotateMode::Fast:
-            tween->SetChangeResolver([](float start, float end) { return WrapDegrees(end - start); });
+            tween->SetChangeResolver(
+                [](float start, float end) { return WrapDegrees(end - start); });
             break;
-        case RotateMode::FastBeyond360: break;
-        case RotateMode::LocalAxisAdd: tween->SetRelative(); break;
+        case RotateMode::FastBeyond360:
+            break;
+        case RotateMode::LocalAxisAdd:
+            tween->SetRelative();
+            break;
     }
     return tween;
 }
@@ -149,15 +159,21 @@ int Tweens::Kill(const engine::Object* target, bool complete) {
     return TweenManager::Instance().Kill(target, complete);
 }
 
-int Tweens::KillAll(bool complete) { return TweenManager::Instance().KillAll(complete); }
+int Tweens::KillAll(bool complete) {
+    return TweenManager::Instance().KillAll(complete);
+}
 
 int Tweens::Complete(const engine::Object* target) {
     return TweenManager::Instance().Complete(target);
 }
 
-int Tweens::Pause(const engine::Object* target) { return TweenManager::Instance().Pause(target); }
+int Tweens::Pause(const engine::Object* target) {
+    return TweenManager::Instance().Pause(target);
+}
 
-int Tweens::Play(const engine::Object* target) { return TweenManager::Instance().Play(target); }
+int Tweens::Play(const engine::Object* target) {
+    return TweenManager::Instance().Play(target);
+}
 
 bool Tweens::IsTweening(const engine::Object* target, bool alsoPaused) {
     return TweenManager::Instance().IsTweening(target, alsoPaused);

@@ -27,9 +27,10 @@ public:
     template <typename T>
     static TweenerPtr<T> To(typename Tweener<T>::Getter getter, typename Tweener<T>::Setter setter,
                             T endValue, double duration, engine::Object* target = nullptr) {
-        auto tween = std::make_shared<Tweener<T>>(std::move(getter), std::move(setter), endValue,
-                                                  duration);
-        if (target != nullptr) tween->SetTarget(target);
+        auto tween =
+            std::make_shared<Tweener<T>>(std::move(getter), std::move(setter), endValue, duration);
+        if (target != nullptr)
+            tween->SetTarget(target);
         TweenManager::Instance().Add(tween);
         return tween;
     }

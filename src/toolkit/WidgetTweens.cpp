@@ -8,6 +8,22 @@ namespace toolkit {
 
 using engine::Vector2;
 
+namespace {
+
+// A move of one coordinate of the anchored position.
+TweenerPtr<float> AnchorPosAlong(RectTransform* rect, float Vector2::*coordinate, float to,
+                                 double duration) {
+    return Tweens::To<float>([rect, coordinate] { return rect->anchoredPosition().*coordinate; },
+                             [rect, coordinate](float value) {
+                                 Vector2 p = rect->anchoredPosition();
+                                 p.*coordinate = value;
+                                 rect->set_anchoredPosition(p);
+                             },
+                             to, duration, rect);
+}
+
+}  // namespace
+
 TweenerPtr<Vector2> WidgetTweens::AnchorPos(RectTransform* rect, Vector2 to, double duration) {
     return Tweens::To<Vector2>([rect] { return rect->anchoredPosition(); },
                                [rect](Vector2 p) { rect->set_anchoredPosition(p); }, to, duration,
@@ -15,19 +31,11 @@ TweenerPtr<Vector2> WidgetTweens::AnchorPos(RectTransform* rect, Vector2 to, dou
 }
 
 TweenerPtr<float> WidgetTweens::AnchorPosX(RectTransform* rect, float to, double duration) {
-    return Tweens::To<float>([rect] { return rect->anchoredPosition().x; },
-                             [rect](float x) {
-                                 rect->set_anchoredPosition({x, rect->anchoredPosition().y});
-                             },
-                             to, duration, rect);
+    return AnchorPosAlong(rect, &Vector2::x, to, duration);
 }
 
 TweenerPtr<float> WidgetTweens::AnchorPosY(RectTransform* rect, float to, double duration) {
-    return Tweens::To<float>([rect] { return rect->anchoredPosition().y; },
-                             [rect](float y) {
-                                 rect->set_anchoredPosition({rect->anchoredPosition().x, y});
-                             },
-                             to, duration, rect);
+    return AnchorPosAlong(rect, &Vector2::y, to, duration);
 }
 
 TweenerPtr<Vector2> WidgetTweens::SizeDelta(RectTransform* rect, Vector2 to, double duration) {
@@ -60,8 +68,7 @@ TweenerPtr<float> WidgetTweens::Fade(Graphic* graphic, float alpha, double durat
                              alpha, duration, graphic);
 }
 
-TweenerPtr<engine::Color> WidgetTweens::Color(Graphic* graphic, engine::Color to,
-                                              double duration) {
+TweenerPtr<engine::Color> WidgetTweens::Color(Graphic* graphic, engine::Color to, double duration) {
     return Tweens::To<engine::Color>([graphic] { return graphic->color(); },
                                      [graphic](engine::Color c) { graphic->set_color(c); }, to,
                                      duration, graphic);

@@ -23,7 +23,8 @@ public:
         if (!state.service) {
             state.service = std::make_unique<T>();
             engine::World::Require().AddTicker(engine::World::Phase::FrameStart, [] {
-                if (GetState().service) GetState().service->Update();
+                if (GetState().service)
+                    GetState().service->Update();
             });
         }
         return *state.service;

@@ -95,7 +95,8 @@ TEST_F(TimerTest, PauseAddedLoopsAndElapsedTime) {
 
 TEST_F(TimerTest, GameTimeStandsStillAtTimeScaleZeroRealTimeDoesNot) {
     int realTicks = 0;
-    TimerService::Instance().Register(countdown, 1, 5, [&] { ++realTicks; }, false);
+    TimerService::Instance().Register(
+        countdown, 1, 5, [&] { ++realTicks; }, false);
     countdown->Start(5);
     engine::Time::set_timeScale(0);
     Run(2);
@@ -106,10 +107,13 @@ TEST_F(TimerTest, GameTimeStandsStillAtTimeScaleZeroRealTimeDoesNot) {
 TEST_F(TimerTest, EndsWithItsOwnerAndCanBeRemovedFromItsCallback) {
     int ticks = 0;
     toolkit::TimerPtr selfRemoving;
-    selfRemoving = TimerService::Instance().Register(countdown, 0.25, 10, [&] {
-        ++ticks;
-        TimerService::Instance().Remove(selfRemoving);
-    }, false);
+    selfRemoving = TimerService::Instance().Register(
+        countdown, 0.25, 10,
+        [&] {
+            ++ticks;
+            TimerService::Instance().Remove(selfRemoving);
+        },
+        false);
     countdown->Start(10);
     world.RunFrames(1, 1.0);  // one long real-time frame spans four loops
     EXPECT_EQ(ticks, 1);

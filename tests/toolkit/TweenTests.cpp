@@ -1,21 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "support/TestWorld.h"
+#include "toolkit/CanvasGroup.h"
+#include "toolkit/Image.h"
+#include "toolkit/RectTransform.h"
 #include "toolkit/Tweens.h"
+#include "toolkit/WidgetTweens.h"
 
 namespace {
 
 using engine::GameObject;
+using engine::Vector2;
 using engine::Vector3;
 using toolkit::Ease;
 using toolkit::LoopType;
+using toolkit::RectTransform;
 using toolkit::Tweens;
+using toolkit::WidgetTweens;
 
 // Frames of an eighth of a second add up to exact times.
 constexpr double kStep = 0.125;
@@ -32,8 +40,12 @@ double OutBack(double t) {
     const double u = t - 1;
     return u * u * ((kOvershoot + 1) * u + kOvershoot) + 1;
 }
-double InOutQuad(double t) { return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t); }
-double OutSine(double t) { return std::sin(t * M_PI / 2); }
+double InOutQuad(double t) {
+    return t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+}
+double OutSine(double t) {
+    return std::sin(t * M_PI / 2);
+}
 
 struct LoopCase {
     std::string name;
@@ -43,6 +55,10 @@ struct LoopCase {
     double at;        // seconds after the start
     double expected;  // x of a 0 -> 10 move over 1 s
 };
+
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TweenLoopTable : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 
@@ -70,9 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         return name;
     });
+
+TEST(Ease, EveryEquationRunsFromZeroToOneAndIsNamed) {
+    for (int e = static_cast<int>(Ease::Linear); e <= static_cast<int>(Ease::InOutBounce); ++e) {
+        const auto ease = static_cast<Ease>(e);
+        EXPECT_NEAR(toolkit::EaseValue(ease, 0), 0, 1e-6) << toolkit::ToString(ease);
+        EXPECT_NEAR(toolkit::EaseValue(ease, 1), 1, 1e-6) << toolkit::ToString(ease);
+        EXPECT_EQ(toolkit::EaseFromName(toolkit::ToString(ease)), ease);
+    }
+    EXPECT_EQ(toolkit::EaseFromName("NoSuchEase"), std::nullopt);
+}
 
 TEST_F(TweenTest, OutBackScaleOvershootsAndSettles) {
     Tweens::Scale(object, 2, 0.5)->SetEase(Ease::OutBack);
@@ -91,7 +118,8 @@ TEST_F(TweenTest, TimeScaleZeroStandsStillUnlessUnscaled) {
     bool gameDelayFired = false;
     bool realDelayFired = false;
     Tweens::DelayedCall(0.25, [&] { gameDelayFired = true; });
-    Tweens::DelayedCall(0.25, [&] { realDelayFired = true; }, true);
+    Tweens::DelayedCall(
+        0.25, [&] { realDelayFired = true; }, true);
 
     engine::Time::set_timeScale(0);
     Run(0.5);
@@ -198,7 +226,8 @@ TEST_F(TweenTest, LoopingSequenceReplaysItsCallbacksAndPausesAtALoopEnd) {
         ->SetAutoKill(false);
     int loopsDone = 0;
     sequence->OnStepComplete([&] {
-        if (++loopsDone == 2) sequence->Pause();
+        if (++loopsDone == 2)
+            sequence->Pause();
     });
     Run(0.625);  // into the second loop: the scale starts over
     EXPECT_NEAR(object->transform().localScale().x, 1.25, 1e-4);
@@ -323,6 +352,36 @@ TEST_F(TweenTest, CallbacksMayKillAndMakeTweens) {
     EXPECT_EQ(next->transform().localPosition().x, 0);  // a new tween moves from the next frame
     Run(0.125);
     EXPECT_NEAR(next->transform().localPosition().x, 5, 1e-4);
+}
+
+TEST_F(TweenTest, MovesResizesAndFadesWidgets) {
+    RectTransform* panel = RectTransform::Create("Panel");
+    auto* group = panel->gameObject()->AddComponent<toolkit::CanvasGroup>();
+    auto* image = panel->gameObject()->AddComponent<toolkit::Image>();
+    WidgetTweens::AnchorPos(panel, {100, -50}, 1)->SetEase(Ease::Linear);
+    WidgetTweens::SizeDelta(panel, {300, 100}, 1)->SetEase(Ease::Linear);
+    WidgetTweens::Fade(group, 0, 1)->SetEase(Ease::Linear);
+    WidgetTweens::Color(image, {1, 0, 0, 0.5f}, 1)->SetEase(Ease::Linear);
+    Run(0.5);
+    EXPECT_EQ(panel->anchoredPosition(), (Vector2{50, -25}));
+    EXPECT_EQ(panel->sizeDelta(), (Vector2{200, 100}));
+    EXPECT_FLOAT_EQ(group->alpha(), 0.5f);
+    EXPECT_EQ(image->color(), (engine::Color{1, 0.5f, 0.5f, 0.75f}));
+}
+
+TEST_F(TweenTest, KillingTheObjectStopsItsWidgetAndTransformTweens) {
+    RectTransform* panel = RectTransform::Create("Panel");
+    auto* group = panel->gameObject()->AddComponent<toolkit::CanvasGroup>();
+    WidgetTweens::Fade(group, 0, 1)->SetEase(Ease::Linear);
+    WidgetTweens::AnchorPosX(panel, 100, 1)->SetEase(Ease::Linear);
+    Tweens::Scale(panel->gameObject(), 2, 1)->SetEase(Ease::Linear);
+    Run(0.25);
+    EXPECT_EQ(Tweens::Kill(group), 1);
+    EXPECT_EQ(Tweens::Kill(panel->gameObject()), 2);
+    Run(1);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.75f);
+    EXPECT_FLOAT_EQ(panel->anchoredPosition().x, 25);
+    EXPECT_FLOAT_EQ(panel->localScale().x, 1.25f);
 }
 
 }  // namespace

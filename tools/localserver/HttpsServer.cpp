@@ -40,6 +40,9 @@ HttpsServer::HttpsServer(bool keepAlive) {
     // "Connection: close" and Stop returns at once.
     server_->set_keep_alive_max_count(keepAlive ? 1000 : 1);
     server_->set_keep_alive_timeout(1);
+    // Headers and body go out as separate writes: without this, Nagle's
+    // algorithm and the peer's delayed ACK hold every small answer ~40 ms.
+    server_->set_tcp_nodelay(true);
     server_->set_read_timeout(5);
     server_->set_write_timeout(5);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
