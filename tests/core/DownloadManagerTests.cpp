@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "support/ImageFiles.h"
 #include "support/LogRecorder.h"
 #include "support/LoopbackServer.h"
 #include "support/TestWorld.h"
@@ -49,11 +50,7 @@ TEST_F(DownloadManagerTest, AWebPictureIsNamedAndKeptAsPng) {
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->name(), "banner");
     EXPECT_EQ(texture->width(), 7);
-    std::ifstream in(saved, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    engine::Texture written;
-    ASSERT_TRUE(written.LoadImage(bytes));
-    EXPECT_EQ(written.height(), 5);
+    EXPECT_EQ(testsupport::DecodeImageFile(saved).height(), 5);
 }
 
 TEST_F(DownloadManagerTest, AFailedDownloadIsLoggedAndAnswersNone) {
@@ -66,8 +63,7 @@ TEST_F(DownloadManagerTest, AFailedDownloadIsLoggedAndAnswersNone) {
 TEST_F(DownloadManagerTest, ALocalPathIsReadFromDisk) {
     const fs::path file = fs::path(world.dataPath()) / "localpicture";
     const auto png = engine::Texture(3, 3, engine::Color::white()).EncodeToPNG();
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
+    testsupport::WriteFileBytes(file, png);
     engine::TexturePtr texture = Download(file.string());
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->width(), 3);

@@ -11,6 +11,7 @@
 #include "data/QuestionImageData.h"
 #include "data/TopicImageData.h"
 #include "engine/GameObject.h"
+#include "support/ImageFiles.h"
 #include "support/LogRecorder.h"
 #include "support/TestWorld.h"
 
@@ -33,22 +34,8 @@ std::shared_ptr<AvatarImageData> Avatar(const std::string& path) {
     return std::make_shared<AvatarImageData>(kCdn + path);
 }
 
-void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
-}
-
 std::vector<std::uint8_t> Png(int width, int height, engine::Color color) {
     return engine::Texture(width, height, color).EncodeToPNG();
-}
-
-engine::Texture Decode(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    engine::Texture texture;
-    texture.LoadImage(bytes);
-    return texture;
 }
 
 struct Answer {
@@ -86,7 +73,8 @@ TEST_F(TextureManagerDiskTest, EachKindKeepsItsPicturesInItsFolder) {
 }
 
 TEST_F(TextureManagerDiskTest, FileOnDiskIsAnsweredWithinTheCallThenFromMemory) {
-    WriteBytes(Data() / "topics/Topic+-+General/5.png", Png(3, 2, engine::Color(0, 1, 0, 1)));
+    testsupport::WriteFileBytes(Data() / "topics/Topic+-+General/5.png",
+                                Png(3, 2, engine::Color(0, 1, 0, 1)));
     auto topic = Topic("topics/Topic+-+General/5.jpg");
 
     Answer first;
@@ -112,8 +100,8 @@ TEST_F(TextureManagerDiskTest, FileOnDiskIsAnsweredWithinTheCallThenFromMemory) 
 }
 
 TEST_F(TextureManagerDiskTest, TwoHandlesOfOneFileGetTwoTextures) {
-    WriteBytes(Data() / "avatars/default_profile_pictures/Avatar_11.png.png",
-               Png(2, 2, engine::Color::white()));
+    testsupport::WriteFileBytes(Data() / "avatars/default_profile_pictures/Avatar_11.png.png",
+                                Png(2, 2, engine::Color::white()));
     auto one = Avatar("media/default_profile_pictures/Avatar_11.png");
     auto two = Avatar("media/default_profile_pictures/Avatar_11.png");
     Answer a, b;
@@ -130,7 +118,7 @@ TEST_F(TextureManagerDiskTest, AFileIsWrittenOnlyWhenNoneExists) {
 
     EXPECT_TRUE(TextureManager::SaveTextureToLocalStorage(mission.get(), red));
     EXPECT_TRUE(TextureManager::SaveTextureToLocalStorage(mission.get(), blue));
-    const engine::Texture kept = Decode(Data() / "missions/Daily/7.png");
+    const engine::Texture kept = testsupport::DecodeImageFile(Data() / "missions/Daily/7.png");
     EXPECT_EQ(kept.width(), 2);
     EXPECT_EQ(kept.GetPixel(0, 0), engine::Color(1, 0, 0, 1));
     EXPECT_FALSE(fs::exists(Data() / "missions/Daily/7.png.part"));
@@ -148,7 +136,7 @@ TEST_F(TextureManagerDiskTest, AFailedWriteIsReportedAndLeavesNoFile) {
 }
 
 TEST_F(TextureManagerDiskTest, ReplaceDropsOldTextureAndFileAndKeepsTheNew) {
-    WriteBytes(Data() / "avatars/old.png", Png(2, 2, engine::Color::white()));
+    testsupport::WriteFileBytes(Data() / "avatars/old.png", Png(2, 2, engine::Color::white()));
     auto avatar = Avatar("uploads/old_1.jpg");
     Answer loaded;
     TextureManager::TryGetTexture(avatar.get(), loaded.Callback());
@@ -160,7 +148,7 @@ TEST_F(TextureManagerDiskTest, ReplaceDropsOldTextureAndFileAndKeepsTheNew) {
 
     EXPECT_TRUE(loaded.texture->isDestroyed());
     EXPECT_FALSE(fs::exists(Data() / "avatars/old.png"));
-    EXPECT_EQ(Decode(Data() / "avatars/new.png").width(), 5);
+    EXPECT_EQ(testsupport::DecodeImageFile(Data() / "avatars/new.png").width(), 5);
     EXPECT_EQ(TextureManager::TextureInMemory(avatar.get()), fresh);
     EXPECT_FALSE(fresh->isDestroyed());
 }
@@ -225,8 +213,8 @@ TEST_F(TextureManagerDiskTest, SafeFileNameKeepsOrdinaryNames) {
 }
 
 TEST_F(TextureManagerDiskTest, OldFileRemovalStaysInsideTheFolder) {
-    WriteBytes(Data().parent_path() / (Data().filename().string() + "-victim.png"),
-               Png(1, 1, engine::Color::white()));
+    testsupport::WriteFileBytes(Data().parent_path() / (Data().filename().string() + "-victim.png"),
+                                Png(1, 1, engine::Color::white()));
     auto image = std::make_shared<RawNameImage>("../" + Data().filename().string() + "-victim.png");
     image->UpdateUrl("https://cdn.example.test/x.jpg");
     TextureManager::TryRemoveTextureFromLocalStorage(image.get());
@@ -235,9 +223,9 @@ TEST_F(TextureManagerDiskTest, OldFileRemovalStaysInsideTheFolder) {
 }
 
 TEST_F(TextureManagerDiskTest, StartEmptiesTheDefaultAvatarsFolderOnly) {
-    WriteBytes(Data() / "avatars/default_profile_pictures/Avatar_1.png.png",
-               Png(1, 1, engine::Color::white()));
-    WriteBytes(Data() / "avatars/abc.png", Png(1, 1, engine::Color::white()));
+    testsupport::WriteFileBytes(Data() / "avatars/default_profile_pictures/Avatar_1.png.png",
+                                Png(1, 1, engine::Color::white()));
+    testsupport::WriteFileBytes(Data() / "avatars/abc.png", Png(1, 1, engine::Color::white()));
     testsupport::LogRecorder log;
     engine::GameObject::Create("Textures")->AddComponent<TextureManager>();
     world.RunFrames(1);
@@ -249,7 +237,7 @@ TEST_F(TextureManagerDiskTest, StartEmptiesTheDefaultAvatarsFolderOnly) {
 TEST_F(TextureManagerDiskTest, WipeLeavesMissionsAndQuestionPictures) {
     for (const char* file : {"topics/T/1.png", "avatars/a.png",
                              "avatars/default_profile_pictures/d.png", "missions/M/2.png", "q.png"})
-        WriteBytes(Data() / file, Png(1, 1, engine::Color::white()));
+        testsupport::WriteFileBytes(Data() / file, Png(1, 1, engine::Color::white()));
     testsupport::LogRecorder log;
     TextureManager::WipeAllSavedTextures();
     EXPECT_FALSE(fs::exists(Data() / "topics"));
@@ -261,7 +249,7 @@ TEST_F(TextureManagerDiskTest, WipeLeavesMissionsAndQuestionPictures) {
 }
 
 TEST_F(TextureManagerDiskTest, AHandleThatGoesAwayNoLongerAnswersFromMemory) {
-    WriteBytes(Data() / "q.png", Png(1, 1, engine::Color::white()));
+    testsupport::WriteFileBytes(Data() / "q.png", Png(1, 1, engine::Color::white()));
     auto question = std::make_shared<QuestionImageData>(std::string(kCdn) + "q.jpg");
     const BaseImageData* address = question.get();
     TextureManager::TryGetTexture(question.get(), nullptr);

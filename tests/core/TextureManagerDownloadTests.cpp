@@ -11,6 +11,7 @@
 #include "data/AvatarImageData.h"
 #include "data/TopicImageData.h"
 #include "engine/GameObject.h"
+#include "support/ImageFiles.h"
 #include "support/LogRecorder.h"
 #include "support/LoopbackServer.h"
 #include "support/TestWorld.h"
@@ -30,14 +31,6 @@ ServerAnswer Picture(const std::vector<std::uint8_t>& encoded, const char* type)
 
 ServerAnswer Jpeg(int width, int height, engine::Color color) {
     return Picture(engine::Texture(width, height, color).EncodeToJPG(95), "image/jpeg");
-}
-
-engine::Texture DecodeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    engine::Texture texture;
-    texture.LoadImage(bytes);
-    return texture;
 }
 
 bool IsPng(const fs::path& path) {
@@ -102,7 +95,7 @@ TEST_F(TextureManagerDownloadTest, ADownloadIsKeptOnceAsPngThenAnsweredFromMemor
         EXPECT_GT(downloaded->GetPixel(4, 2).b, 0.9f);
         ASSERT_TRUE(fs::is_regular_file(Data() / c.file));
         EXPECT_TRUE(IsPng(Data() / c.file));
-        EXPECT_EQ(DecodeFile(Data() / c.file).width(), 8);
+        EXPECT_EQ(testsupport::DecodeImageFile(Data() / c.file).width(), 8);
 
         EXPECT_EQ(Get(c.handle.get()), downloaded);
         TextureManager::RemoveTextureFromMemory(c.handle.get());
@@ -126,7 +119,7 @@ TEST_F(TextureManagerDownloadTest, ACorruptedFileIsReplacedByAFreshDownload) {
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->width(), 6);
     EXPECT_EQ(Downloads(path), 1u);
-    EXPECT_EQ(DecodeFile(Data() / "topics/Sports/9.png").width(), 6);
+    EXPECT_EQ(testsupport::DecodeImageFile(Data() / "topics/Sports/9.png").width(), 6);
     EXPECT_TRUE(log.Contains("it is deleted and downloaded again"));
 }
 
