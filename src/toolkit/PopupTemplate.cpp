@@ -71,7 +71,8 @@ UIButton* BuildButton(const PopupTemplate::ButtonData& data, engine::GameObject*
     auto* uiButton = rt->gameObject()->AddComponent<UIButton>();
     uiButton->set_buttonName(data.name);
     uiButton->set_onClickDelay(data.clickDelay);
-    uiButton->set_label(AddText(Stretched("Label", rt->gameObject())->gameObject(), data.label, 36));
+    uiButton->set_label(
+        AddText(Stretched("Label", rt->gameObject())->gameObject(), data.label, 36));
     return uiButton;
 }
 
@@ -116,7 +117,8 @@ engine::GameObject* PopupTemplate::Build(engine::GameObject* parent) const {
     labelLayout->set_spacing(12);
     labelLayout->set_childForceExpandHeight(false);
     std::vector<engine::GameObject*> labelObjects;
-    for (const Label& label : labels) labelObjects.push_back(BuildLabel(label, labelsRect->gameObject()));
+    for (const Label& label : labels)
+        labelObjects.push_back(BuildLabel(label, labelsRect->gameObject()));
 
     RectTransform* buttonsRect = RectTransform::Create("Buttons", containerRect->gameObject());
     buttonsRect->set_anchors({0, 0}, {1, 0});
@@ -137,7 +139,8 @@ engine::GameObject* PopupTemplate::Build(engine::GameObject* parent) const {
     popup->set_hideOnClickAnywhere(hideOnClickAnywhere);
     popup->set_hideOnAnyButton(hideOnAnyButton);
     popup->set_hideOnBackButton(hideOnBackButton);
-    popup->Setup(container, overlay, std::move(labelObjects), std::move(buttonObjects), std::move(closes));
+    popup->Setup(container, overlay, std::move(labelObjects), std::move(buttonObjects),
+                 std::move(closes));
     return root->gameObject();
 }
 
@@ -149,7 +152,8 @@ struct Reader {
     std::string context;
 
     bool Fail(const std::string& message) const {
-        if (error != nullptr) *error = context + ": " + message;
+        if (error != nullptr)
+            *error = context + ": " + message;
         return false;
     }
     const nlohmann::json* Member(const char* key) const {
@@ -158,47 +162,80 @@ struct Reader {
     }
     bool Bool(const char* key, bool& out) const {
         const nlohmann::json* v = Member(key);
-        if (v == nullptr) return true;
-        if (!v->is_boolean()) return Fail(std::string(key) + " must be true or false");
+        if (v == nullptr)
+            return true;
+        if (!v->is_boolean())
+            return Fail(std::string(key) + " must be true or false");
         out = v->get<bool>();
         return true;
     }
     bool Number(const char* key, float& out) const {
         const nlohmann::json* v = Member(key);
-        if (v == nullptr) return true;
-        if (!v->is_number()) return Fail(std::string(key) + " must be a number");
+        if (v == nullptr)
+            return true;
+        if (!v->is_number())
+            return Fail(std::string(key) + " must be a number");
         out = v->get<float>();
         return true;
     }
     bool String(const char* key, std::string& out) const {
         const nlohmann::json* v = Member(key);
-        if (v == nullptr) return true;
-        if (!v->is_string()) return Fail(std::string(key) + " must be a text");
+        if (v == nullptr)
+            return true;
+        if (!v->is_string())
+            return Fail(std::string(key) + " must be a text");
         out = v->get<std::string>();
         return true;
     }
     bool Colour(const char* key, engine::Color& out) const {
         std::string text;
-        if (!String(key, text)) return false;
-        if (text.empty()) return true;
+        if (!String(key, text))
+            return false;
+        if (text.empty())
+            return true;
         auto colour = RichText::ParseColor(text);
-        if (!colour) return Fail(std::string(key) + " is not a colour: " + text);
+        if (!colour)
+            return Fail(std::string(key) + " is not a colour: " + text);
         out = *colour;
+        return true;
+    }
+    // A list of named objects, each read by readItem.
+    template <typename T, typename F>
+    bool List(const char* key, std::vector<T>& out, F&& readItem) const {
+        const nlohmann::json* list = Member(key);
+        if (list == nullptr)
+            return true;
+        if (!list->is_array())
+            return Fail(std::string(key) + " must be a list");
+        for (const auto& element : *list) {
+            Reader item{element, error, context + " " + key};
+            if (!element.is_object())
+                return item.Fail("must be an object");
+            T value;
+            if (!readItem(item, value))
+                return false;
+            if (value.name.empty())
+                return item.Fail("needs a name");
+            out.push_back(std::move(value));
+        }
         return true;
     }
     bool Animation(const char* key, const std::map<std::string, ViewAnimation>& presets,
                    ViewAnimation& out) const {
         const nlohmann::json* v = Member(key);
-        if (v == nullptr) return true;
+        if (v == nullptr)
+            return true;
         if (v->is_string()) {
             auto it = presets.find(v->get<std::string>());
-            if (it == presets.end()) return Fail("no animation named " + v->get<std::string>());
+            if (it == presets.end())
+                return Fail("no animation named " + v->get<std::string>());
             out = it->second;
             return true;
         }
         std::string why;
         auto animation = ViewAnimation::FromJson(*v, &why);
-        if (!animation) return Fail(std::string(key) + ": " + why);
+        if (!animation)
+            return Fail(std::string(key) + ": " + why);
         out = *animation;
         return true;
     }
@@ -206,9 +243,9 @@ struct Reader {
 
 }  // namespace
 
-std::optional<PopupTemplate> PopupTemplate::FromJson(const std::string& name, const nlohmann::json& json,
-                                                     const std::map<std::string, ViewAnimation>& animations,
-                                                     std::string* error) {
+std::optional<PopupTemplate> PopupTemplate::FromJson(
+    const std::string& name, const nlohmann::json& json,
+    const std::map<std::string, ViewAnimation>& animations, std::string* error) {
     Reader read{json, error, "popup " + name};
     if (!json.is_object()) {
         read.Fail("must be an object");
@@ -217,14 +254,16 @@ std::optional<PopupTemplate> PopupTemplate::FromJson(const std::string& name, co
     PopupTemplate t;
     t.name = name;
     if (const nlohmann::json* size = read.Member("size")) {
-        if (!size->is_array() || size->size() != 2 || !(*size)[0].is_number() || !(*size)[1].is_number()) {
+        if (!size->is_array() || size->size() != 2 || !(*size)[0].is_number() ||
+            !(*size)[1].is_number()) {
             read.Fail("size must be [width, height]");
             return std::nullopt;
         }
         t.size = {(*size)[0].get<float>(), (*size)[1].get<float>()};
     }
     const bool ok = read.Colour("overlayColor", t.overlayColor) &&
-                    read.Colour("containerColor", t.containerColor) && read.Bool("image", t.image) &&
+                    read.Colour("containerColor", t.containerColor) &&
+                    read.Bool("image", t.image) &&
                     read.Bool("hideOnClickOverlay", t.hideOnClickOverlay) &&
                     read.Bool("hideOnClickContainer", t.hideOnClickContainer) &&
                     read.Bool("hideOnClickAnywhere", t.hideOnClickAnywhere) &&
@@ -234,84 +273,48 @@ std::optional<PopupTemplate> PopupTemplate::FromJson(const std::string& name, co
                     read.Animation("hideAnimation", animations, t.hideAnimation) &&
                     read.Animation("overlayShowAnimation", animations, t.overlayShow) &&
                     read.Animation("overlayHideAnimation", animations, t.overlayHide);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
 
-    if (const nlohmann::json* labels = read.Member("labels")) {
-        if (!labels->is_array()) {
-            read.Fail("labels must be a list");
-            return std::nullopt;
-        }
-        for (const auto& item : *labels) {
-            Reader label{item, error, read.context + " label"};
-            Label l;
-            if (!item.is_object()) {
-                label.Fail("must be an object");
-                return std::nullopt;
-            }
-            if (!label.String("name", l.name) || !label.String("text", l.text) ||
-                !label.Number("fontSize", l.fontSize) || !label.Bool("inputField", l.inputField) ||
-                !label.String("placeholder", l.placeholder))
-                return std::nullopt;
-            if (l.name.empty()) {
-                label.Fail("needs a name");
-                return std::nullopt;
-            }
-            t.labels.push_back(std::move(l));
-        }
-    }
-    if (const nlohmann::json* buttons = read.Member("buttons")) {
-        if (!buttons->is_array()) {
-            read.Fail("buttons must be a list");
-            return std::nullopt;
-        }
-        for (const auto& item : *buttons) {
-            Reader button{item, error, read.context + " button"};
-            ButtonData b;
-            if (!item.is_object()) {
-                button.Fail("must be an object");
-                return std::nullopt;
-            }
-            if (!button.String("name", b.name) || !button.String("label", b.label) ||
-                !button.Bool("closes", b.closes) || !button.Number("clickDelay", b.clickDelay) ||
-                !button.Colour("color", b.color))
-                return std::nullopt;
-            if (b.name.empty()) {
-                button.Fail("needs a name");
-                return std::nullopt;
-            }
-            t.buttons.push_back(std::move(b));
-        }
-    }
+    auto readLabel = [](const Reader& item, Label& l) {
+        return item.String("name", l.name) && item.String("text", l.text) &&
+               item.Number("fontSize", l.fontSize) && item.Bool("inputField", l.inputField) &&
+               item.String("placeholder", l.placeholder);
+    };
+    auto readButton = [](const Reader& item, ButtonData& b) {
+        return item.String("name", b.name) && item.String("label", b.label) &&
+               item.Bool("closes", b.closes) && item.Number("clickDelay", b.clickDelay) &&
+               item.Colour("color", b.color);
+    };
+    if (!read.List("labels", t.labels, readLabel) || !read.List("buttons", t.buttons, readButton))
+        return std::nullopt;
     return t;
 }
 
-std::optional<std::vector<PopupTemplate>> PopupTemplate::LoadFile(const std::string& file,
-                                                                  std::string* error) {
+std::optional<std::vector<PopupTemplate>> PopupTemplate::LoadFile(
+    const std::string& file, const std::map<std::string, ViewAnimation>& presets,
+    std::string* error) {
     auto fail = [&](const std::string& message) -> std::optional<std::vector<PopupTemplate>> {
-        if (error != nullptr) *error = file + ": " + message;
+        if (error != nullptr)
+            *error = file + ": " + message;
         return std::nullopt;
     };
     std::ifstream in(file);
-    if (!in) return fail("cannot open");
+    if (!in)
+        return fail("cannot open");
     const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return fail("not a JSON object");
+    if (json.is_discarded() || !json.is_object())
+        return fail("not a JSON object");
 
-    std::map<std::string, ViewAnimation> animations;
-    if (auto it = json.find("animations"); it != json.end() && it->is_object()) {
-        for (const auto& [name, value] : it->items()) {
-            std::string why;
-            auto animation = ViewAnimation::FromJson(value, &why);
-            if (!animation) return fail("animation " + name + ": " + why);
-            animations[name] = *animation;
-        }
-    }
     std::vector<PopupTemplate> templates;
     auto popups = json.find("popups");
-    if (popups == json.end() || !popups->is_object()) return fail("needs a \"popups\" object");
+    if (popups == json.end() || !popups->is_object())
+        return fail("needs a \"popups\" object");
     for (const auto& [name, value] : popups->items()) {
         std::string why;
-        auto popup = FromJson(name, value, animations, &why);
-        if (!popup) return fail(why);
+        auto popup = FromJson(name, value, presets, &why);
+        if (!popup)
+            return fail(why);
         templates.push_back(std::move(*popup));
     }
     return templates;

@@ -67,11 +67,13 @@ struct PopupTemplate {
     // Reads one template. Animations are objects, or names looked up in
     // `animations` (the shared presets). Wrong data gives an error, never a
     // half-read template.
-    static std::optional<PopupTemplate> FromJson(const std::string& name, const nlohmann::json& json,
-                                                 const std::map<std::string, ViewAnimation>& animations,
-                                                 std::string* error);
-    // {"animations": {name: animation, ...}, "popups": {name: template, ...}}.
-    static std::optional<std::vector<PopupTemplate>> LoadFile(const std::string& file, std::string* error);
+    static std::optional<PopupTemplate> FromJson(
+        const std::string& name, const nlohmann::json& json,
+        const std::map<std::string, ViewAnimation>& animations, std::string* error);
+    // {"popups": {name: template, ...}}, animations named from presets.
+    static std::optional<std::vector<PopupTemplate>> LoadFile(
+        const std::string& file, const std::map<std::string, ViewAnimation>& presets,
+        std::string* error);
 };
 
 }  // namespace toolkit

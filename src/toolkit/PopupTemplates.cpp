@@ -15,11 +15,14 @@ void PopupTemplates::Register(const std::string& name, Factory factory) {
     factories[name] = std::move(factory);
 }
 
-bool PopupTemplates::Has(const std::string& name) { return factories.count(name) > 0; }
+bool PopupTemplates::Has(const std::string& name) {
+    return factories.count(name) > 0;
+}
 
 std::vector<std::string> PopupTemplates::names() {
     std::vector<std::string> all;
-    for (const auto& [name, factory] : factories) all.push_back(name);
+    for (const auto& [name, factory] : factories)
+        all.push_back(name);
     return all;
 }
 

@@ -19,27 +19,34 @@ SoundController::SoundController(std::string clipName, int sourceId, int channel
 }
 
 float SoundController::playProgress() const {
-    if (duration_ <= 0) return state_ == State::Stopped ? 1.0f : 0.0f;
+    if (duration_ <= 0)
+        return state_ == State::Stopped ? 1.0f : 0.0f;
     const double position = loop_ ? std::fmod(elapsed_, duration_) : std::min(elapsed_, duration_);
     return static_cast<float>(position / duration_);
 }
 
 void SoundController::Pause() {
-    if (state_ != State::Playing) return;
+    if (state_ != State::Playing)
+        return;
     state_ = State::Paused;
-    if (channel_ >= 0) Mix_Pause(channel_);
+    if (channel_ >= 0)
+        Mix_Pause(channel_);
 }
 
 void SoundController::Resume() {
-    if (state_ != State::Paused) return;
+    if (state_ != State::Paused)
+        return;
     state_ = State::Playing;
-    if (channel_ >= 0) Mix_Resume(channel_);
+    if (channel_ >= 0)
+        Mix_Resume(channel_);
 }
 
 void SoundController::Stop() {
-    if (state_ == State::Stopped) return;
+    if (state_ == State::Stopped)
+        return;
     state_ = State::Stopped;
-    if (channel_ >= 0) Mix_HaltChannel(channel_);
+    if (channel_ >= 0)
+        Mix_HaltChannel(channel_);
     channel_ = -1;
 }
 
@@ -59,14 +66,17 @@ void SoundController::set_volume(float volume) {
 }
 
 void SoundController::ApplyVolume() {
-    if (channel_ < 0) return;
+    if (channel_ < 0)
+        return;
     Mix_Volume(channel_, muted_ ? 0 : static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
 }
 
 void SoundController::Advance(double seconds) {
-    if (state_ != State::Playing) return;
+    if (state_ != State::Playing)
+        return;
     elapsed_ += seconds;
-    if (!loop_ && elapsed_ >= duration_) Stop();
+    if (!loop_ && elapsed_ >= duration_)
+        Stop();
 }
 
 }  // namespace toolkit

@@ -18,7 +18,8 @@ const SoundEntry* SoundDatabase::Find(const std::string& soundName) const {
 
 std::vector<std::string> SoundDatabase::soundNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, entry] : sounds_) names.push_back(name);
+    for (const auto& [name, entry] : sounds_)
+        names.push_back(name);
     return names;
 }
 
@@ -26,25 +27,31 @@ std::optional<SoundDatabase> SoundDatabase::FromJson(std::string name, const nlo
                                                      const std::string& baseFolder,
                                                      std::string* error) {
     auto fail = [&](std::string message) -> std::optional<SoundDatabase> {
-        if (error != nullptr) *error = std::move(message);
+        if (error != nullptr)
+            *error = std::move(message);
         return std::nullopt;
     };
-    if (!json.is_object()) return fail("sound database " + name + " must be an object");
+    if (!json.is_object())
+        return fail("sound database " + name + " must be an object");
     SoundDatabase database(std::move(name));
     for (const auto& [soundName, value] : json.items()) {
-        if (!value.is_object()) return fail("sound " + soundName + " must be an object");
+        if (!value.is_object())
+            return fail("sound " + soundName + " must be an object");
         SoundEntry entry;
         entry.name = soundName;
         auto clips = value.find("clips");
         if (clips == value.end() || !clips->is_array() || clips->empty())
             return fail("sound " + soundName + " needs a list of clips");
         for (const auto& clip : *clips) {
-            if (!clip.is_string()) return fail("sound " + soundName + ": clips are file names");
-            entry.clipFiles.push_back((std::filesystem::path(baseFolder) / clip.get<std::string>()).string());
+            if (!clip.is_string())
+                return fail("sound " + soundName + ": clips are file names");
+            entry.clipFiles.push_back(
+                (std::filesystem::path(baseFolder) / clip.get<std::string>()).string());
         }
         if (auto v = value.find("volume"); v != value.end() && v->is_number())
             entry.volume = v->get<float>();
-        if (auto l = value.find("loop"); l != value.end() && l->is_boolean()) entry.loop = l->get<bool>();
+        if (auto l = value.find("loop"); l != value.end() && l->is_boolean())
+            entry.loop = l->get<bool>();
         database.Add(std::move(entry));
     }
     return database;

@@ -33,7 +33,9 @@ engine::StaticReset resetDatabases{[] {
     gainedSounds.clear();
 }};
 
-SoundPlayer& Player() { return WorldService<SoundPlayer>::Instance(); }
+SoundPlayer& Player() {
+    return WorldService<SoundPlayer>::Instance();
+}
 }  // namespace
 
 void SoundManager::AddDatabase(SoundDatabase database) {
@@ -63,7 +65,8 @@ bool SoundManager::LoadDatabases(const std::string& file) {
         }
         loaded.push_back(std::move(*database));
     }
-    for (auto& database : loaded) AddDatabase(std::move(database));
+    for (auto& database : loaded)
+        AddDatabase(std::move(database));
     return true;
 }
 
@@ -76,7 +79,8 @@ SoundControllerPtr SoundManager::Play(const std::string& database, const std::st
     const SoundDatabase* db = FindDatabase(database);
     const SoundEntry* entry = db != nullptr ? db->Find(soundName) : nullptr;
     if (entry == nullptr) {
-        engine::Debug::LogError("Sound: no sound \"" + soundName + "\" in database \"" + database + "\"");
+        engine::Debug::LogError("Sound: no sound \"" + soundName + "\" in database \"" + database +
+                                "\"");
         return nullptr;
     }
     static std::mt19937 random{std::random_device{}()};
@@ -106,9 +110,17 @@ float SoundManager::DatabaseVolume(const std::string& database) {
     return it != databaseGains.end() ? it->second : 1.0f;
 }
 
-void SoundManager::StopAll() { Player().StopAll(); }
-void SoundManager::PauseAll() { Player().PauseAll(); }
-void SoundManager::ResumeAll() { Player().ResumeAll(); }
-std::vector<SoundControllerPtr> SoundManager::playing() { return Player().controllers(); }
+void SoundManager::StopAll() {
+    Player().StopAll();
+}
+void SoundManager::PauseAll() {
+    Player().PauseAll();
+}
+void SoundManager::ResumeAll() {
+    Player().ResumeAll();
+}
+std::vector<SoundControllerPtr> SoundManager::playing() {
+    return Player().controllers();
+}
 
 }  // namespace toolkit

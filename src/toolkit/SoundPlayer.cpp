@@ -47,17 +47,23 @@ double WavDuration(const std::string& file) {
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(file.c_str(), &spec, &buffer, &length) == nullptr) return -1;
+    if (SDL_LoadWAV(file.c_str(), &spec, &buffer, &length) == nullptr)
+        return -1;
     SDL_FreeWAV(buffer);
     const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    return frameBytes > 0 && spec.freq > 0 ? static_cast<double>(length) / frameBytes / spec.freq : 0;
+    return frameBytes > 0 && spec.freq > 0 ? static_cast<double>(length) / frameBytes / spec.freq
+                                           : 0;
 }
 
 }  // namespace
 
-bool SoundPlayer::mixerOpen() { return TheMixer().open; }
+bool SoundPlayer::mixerOpen() {
+    return TheMixer().open;
+}
 
-SoundPlayer::~SoundPlayer() { StopAll(); }
+SoundPlayer::~SoundPlayer() {
+    StopAll();
+}
 
 std::optional<SoundPlayer::Clip> SoundPlayer::Load(const std::string& file) {
     Mixer& mixer = TheMixer();
@@ -85,44 +91,52 @@ std::optional<SoundPlayer::Clip> SoundPlayer::Load(const std::string& file) {
 
 SoundControllerPtr SoundPlayer::Play(const std::string& file, float volume, bool loop) {
     const std::optional<Clip> clip = Load(file);
-    if (!clip) return nullptr;
+    if (!clip)
+        return nullptr;
     int channel = -1;
     if (clip->chunk != nullptr) {
         channel = Mix_PlayChannel(-1, clip->chunk, loop ? -1 : 0);
-        if (channel < 0) engine::Debug::LogWarning(std::string("Sound: no free channel: ") + Mix_GetError());
+        if (channel < 0)
+            engine::Debug::LogWarning(std::string("Sound: no free channel: ") + Mix_GetError());
     }
     // A channel that the mixer finished early may be handed out again: its
     // former owner no longer controls it.
     if (channel >= 0) {
-        if (auto previous = channelOwners_[channel].lock()) previous->LoseChannel();
+        if (auto previous = channelOwners_[channel].lock())
+            previous->LoseChannel();
     }
     const std::string clipName = std::filesystem::path(file).stem().string();
     auto controller = std::make_shared<SoundController>(clipName, nextSourceId_++, channel,
                                                         clip->duration, volume, loop);
-    if (channel >= 0) channelOwners_[channel] = controller;
+    if (channel >= 0)
+        channelOwners_[channel] = controller;
     controllers_.push_back(controller);
     return controller;
 }
 
 void SoundPlayer::Update() {
     const double dt = engine::Time::unscaledDeltaTime();
-    for (const auto& controller : controllers_) controller->Advance(dt);
+    for (const auto& controller : controllers_)
+        controller->Advance(dt);
     controllers_.erase(std::remove_if(controllers_.begin(), controllers_.end(),
                                       [](const SoundControllerPtr& c) { return !c->inUse(); }),
                        controllers_.end());
 }
 
 void SoundPlayer::StopAll() {
-    for (const auto& controller : std::vector<SoundControllerPtr>(controllers_)) controller->Stop();
+    for (const auto& controller : std::vector<SoundControllerPtr>(controllers_))
+        controller->Stop();
     controllers_.clear();
 }
 
 void SoundPlayer::PauseAll() {
-    for (const auto& controller : controllers_) controller->Pause();
+    for (const auto& controller : controllers_)
+        controller->Pause();
 }
 
 void SoundPlayer::ResumeAll() {
-    for (const auto& controller : controllers_) controller->Resume();
+    for (const auto& controller : controllers_)
+        controller->Resume();
 }
 
 }  // namespace toolkit

@@ -31,15 +31,17 @@ engine::StaticReset resetPopups{[] {
 }};
 
 void ForgetShown(UIPopup* popup) {
-    shown.erase(std::remove_if(shown.begin(), shown.end(),
-                               [popup](const engine::Ref<UIPopup>& p) { return !p || p.get() == popup; }),
-                shown.end());
+    shown.erase(
+        std::remove_if(shown.begin(), shown.end(),
+                       [popup](const engine::Ref<UIPopup>& p) { return !p || p.get() == popup; }),
+        shown.end());
 }
 }  // namespace
 
 engine::GameObject* UIPopup::PopupCanvas() {
     engine::World& world = engine::World::Require();
-    if (engine::GameObject* existing = world.Find(kPopupCanvasName)) return existing;
+    if (engine::GameObject* existing = world.Find(kPopupCanvasName))
+        return existing;
     RectTransform* root = RectTransform::Create(kPopupCanvasName);
     root->gameObject()->AddComponent<Canvas>()->set_sortingOrder(kPopupSortingOrder);
     root->gameObject()->DontDestroyOnLoad();
@@ -55,13 +57,16 @@ UIPopup* UIPopup::GetPopup(const std::string& templateName) {
     UIPopup* popup = root != nullptr ? root->GetComponent<UIPopup>() : nullptr;
     if (popup == nullptr) {
         engine::Debug::LogError("Popup template \"" + templateName + "\" made no popup");
-        if (root != nullptr) engine::Object::Destroy(root);
+        if (root != nullptr)
+            engine::Object::Destroy(root);
         return nullptr;
     }
     popup->templateName_ = templateName;
     popup->destroyAfterHide_ = true;
-    if (popup->container_ != nullptr) popup->container_->SetHiddenWithoutNotify();
-    if (popup->overlay_ != nullptr) popup->overlay_->SetHiddenWithoutNotify();
+    if (popup->container_ != nullptr)
+        popup->container_->SetHiddenWithoutNotify();
+    if (popup->overlay_ != nullptr)
+        popup->overlay_->SetHiddenWithoutNotify();
     OnPopupAction.Invoke(popup, Action::Created);
     return popup;
 }
@@ -75,10 +80,14 @@ void UIPopup::Setup(UIView* container, UIView* overlay, std::vector<engine::Game
     buttonCloses_ = std::move(buttonCloses);
     buttonCloses_.resize(buttons_.size(), false);
     if (container_ != nullptr) {
-        container_->OnShowStart.Add(engine::Event<>::Handler::Bind(this, &UIPopup::ContainerShowStarted));
-        container_->OnShowFinished.Add(engine::Event<>::Handler::Bind(this, &UIPopup::ContainerShowFinished));
-        container_->OnHideStart.Add(engine::Event<>::Handler::Bind(this, &UIPopup::ContainerHideStarted));
-        container_->OnHideFinished.Add(engine::Event<>::Handler::Bind(this, &UIPopup::ContainerHideFinished));
+        container_->OnShowStart.Add(
+            engine::Event<>::Handler::Bind(this, &UIPopup::ContainerShowStarted));
+        container_->OnShowFinished.Add(
+            engine::Event<>::Handler::Bind(this, &UIPopup::ContainerShowFinished));
+        container_->OnHideStart.Add(
+            engine::Event<>::Handler::Bind(this, &UIPopup::ContainerHideStarted));
+        container_->OnHideFinished.Add(
+            engine::Event<>::Handler::Bind(this, &UIPopup::ContainerHideFinished));
         if (auto* trigger = container_->GetComponent<PointerClickTrigger>())
             trigger->onClick.Add(engine::Event<>::Handler::Bind(this, &UIPopup::ContainerClicked));
         if (image_ == nullptr)
@@ -89,7 +98,8 @@ void UIPopup::Setup(UIView* container, UIView* overlay, std::vector<engine::Game
         if (auto* trigger = overlay_->GetComponent<PointerClickTrigger>())
             trigger->onClick.Add(engine::Event<>::Handler::Bind(this, &UIPopup::OverlayClicked));
     for (UIButton* button : buttons_)
-        button->OnClickHandled.Add(engine::Event<UIButton*>::Handler::Bind(this, &UIPopup::ButtonHandled));
+        button->OnClickHandled.Add(
+            engine::Event<UIButton*>::Handler::Bind(this, &UIPopup::ButtonHandled));
 }
 
 engine::GameObject* UIPopup::GetLabel(std::size_t index) const {
@@ -103,7 +113,8 @@ Text* UIPopup::GetLabelText(std::size_t index) const {
 
 void UIPopup::SetLabelsTexts(const std::vector<std::string>& texts) {
     for (std::size_t i = 0; i < texts.size() && i < labels_.size(); ++i)
-        if (Text* text = GetLabelText(i)) text->set_text(texts[i]);
+        if (Text* text = GetLabelText(i))
+            text->set_text(texts[i]);
 }
 
 std::vector<std::string> UIPopup::labelsTexts() const {
@@ -121,7 +132,8 @@ UIButton* UIPopup::GetButton(std::size_t index) const {
 
 UIButton* UIPopup::GetButton(const std::string& buttonName) const {
     for (UIButton* button : buttons_)
-        if (button->buttonName() == buttonName) return button;
+        if (button->buttonName() == buttonName)
+            return button;
     return nullptr;
 }
 
@@ -140,7 +152,8 @@ void UIPopup::SetButtonsLabels(const std::vector<std::string>& labels) {
 
 void UIPopup::SetButtonsCallbacks(const std::vector<std::function<void()>>& callbacks) {
     for (std::size_t i = 0; i < callbacks.size() && i < buttons_.size(); ++i)
-        if (callbacks[i]) buttons_[i]->OnClick.Add(callbacks[i]);
+        if (callbacks[i])
+            buttons_[i]->OnClick.Add(callbacks[i]);
 }
 
 bool UIPopup::ButtonCloses(std::size_t index) const {
@@ -148,9 +161,11 @@ bool UIPopup::ButtonCloses(std::size_t index) const {
 }
 
 void UIPopup::SetImage(SpritePtr sprite, bool nativeSize) {
-    if (image_ == nullptr) return;
+    if (image_ == nullptr)
+        return;
     image_->set_sprite(std::move(sprite));
-    if (nativeSize) image_->SetNativeSize();
+    if (nativeSize)
+        image_->SetNativeSize();
 }
 
 RectTransform* UIPopup::containerRect() const {
@@ -161,18 +176,23 @@ VisibilityState UIPopup::visibility() const {
     return container_ != nullptr ? container_->visibility() : VisibilityState::NotVisible;
 }
 
-bool UIPopup::IsVisible() const { return container_ != nullptr && container_->IsVisible(); }
+bool UIPopup::IsVisible() const {
+    return container_ != nullptr && container_->IsVisible();
+}
 
 void UIPopup::Show(bool instant) {
-    if (container_ == nullptr) return;
+    if (container_ == nullptr)
+        return;
     gameObject()->SetActive(true);
     gameObject()->SetAsLastSibling();
-    if (overlay_ != nullptr) overlay_->Show(instant);
+    if (overlay_ != nullptr)
+        overlay_->Show(instant);
     container_->Show(instant);
 }
 
 void UIPopup::Hide(bool instant) {
-    if (container_ == nullptr) return;
+    if (container_ == nullptr)
+        return;
     container_->Hide(instant);
 }
 
@@ -195,37 +215,45 @@ void UIPopup::ContainerShowFinished() {
 }
 
 void UIPopup::ContainerHideStarted() {
-    if (overlay_ != nullptr) overlay_->Hide();
+    if (overlay_ != nullptr)
+        overlay_->Hide();
     OnPopupAction.Invoke(this, Action::HideStarted);
     OnHideStart.Invoke();
 }
 
 void UIPopup::ContainerHideFinished() {
     engine::Ref<UIPopup> self(this);
-    if (overlay_ != nullptr) overlay_->Hide(true);
+    if (overlay_ != nullptr)
+        overlay_->Hide(true);
     ForgetShown(this);
     OnPopupAction.Invoke(this, Action::Hidden);
     OnHideFinished.Invoke();
-    if (!self) return;
+    if (!self)
+        return;
     if (queued_) {
         queued_ = false;
         PopupQueue::Instance().Finished(this);
     }
-    if (destroyAfterHide_) engine::Object::Destroy(gameObject());
+    if (destroyAfterHide_)
+        engine::Object::Destroy(gameObject());
 }
 
 void UIPopup::OverlayClicked() {
-    if (hideOnClickOverlay_ || hideOnClickAnywhere_) Hide();
+    if (hideOnClickOverlay_ || hideOnClickAnywhere_)
+        Hide();
 }
 
 void UIPopup::ContainerClicked() {
-    if (hideOnClickContainer_ || hideOnClickAnywhere_) Hide();
+    if (hideOnClickContainer_ || hideOnClickAnywhere_)
+        Hide();
 }
 
 void UIPopup::ButtonHandled(UIButton* button) {
     const auto it = std::find(buttons_.begin(), buttons_.end(), button);
-    const bool closes = it != buttons_.end() && ButtonCloses(static_cast<std::size_t>(it - buttons_.begin()));
-    if (closes || hideOnAnyButton_ || hideOnClickAnywhere_) Hide();
+    const bool closes =
+        it != buttons_.end() && ButtonCloses(static_cast<std::size_t>(it - buttons_.begin()));
+    if (closes || hideOnAnyButton_ || hideOnClickAnywhere_)
+        Hide();
 }
 
 void UIPopup::OnDestroy() {
@@ -244,12 +272,15 @@ UIPopup* UIPopup::VisibleQueuedPopup() {
     return current != nullptr && current->IsVisible() ? current : nullptr;
 }
 
-std::size_t UIPopup::QueuedPopupsCount() { return PopupQueue::Instance().waiting(); }
+std::size_t UIPopup::QueuedPopupsCount() {
+    return PopupQueue::Instance().waiting();
+}
 
 std::vector<UIPopup*> UIPopup::VisiblePopups() {
     std::vector<UIPopup*> visible;
     for (const auto& popup : shown)
-        if (popup && popup->IsVisible()) visible.push_back(popup.get());
+        if (popup && popup->IsVisible())
+            visible.push_back(popup.get());
     return visible;
 }
 

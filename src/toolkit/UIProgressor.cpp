@@ -23,57 +23,58 @@ std::string Number(float value, bool whole) {
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
 }
 }  // namespace
 
-float UIProgressor::Clamp(float value) const {
-    float v = std::clamp(value, std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
-    return wholeNumbers_ ? std::round(v) : v;
-}
-
 void UIProgressor::SetMin(float value) {
-    minValue_ = value;
-    Apply(Clamp(value_));
+    range_.min = value;
+    Apply(range_.Clamp(value_));
 }
 
 void UIProgressor::SetMax(float value) {
-    maxValue_ = value;
-    Apply(Clamp(value_));
+    range_.max = value;
+    Apply(range_.Clamp(value_));
 }
 
 float UIProgressor::progress() const {
-    return maxValue_ == minValue_ ? 0.0f : (value_ - minValue_) / (maxValue_ - minValue_);
+    return range_.Normalize(value_);
 }
 
-bool UIProgressor::isAnimating() const { return tween_ && tween_->IsActive(); }
+bool UIProgressor::isAnimating() const {
+    return tween_ && tween_->IsActive();
+}
 
 void UIProgressor::SetValueAt(float value) {
-    if (tween_) tween_->Kill();
+    if (tween_)
+        tween_->Kill();
     tween_.reset();
-    Apply(Clamp(value));
+    Apply(range_.Clamp(value));
 }
 
 void UIProgressor::SetValueTo(float value) {
-    if (tween_) tween_->Kill();
-    const float target = Clamp(value);
+    if (tween_)
+        tween_->Kill();
+    const float target = range_.Clamp(value);
     if (duration_ <= 0) {
         Apply(target);
         return;
     }
     // The tween runs on the raw value; whole numbers are rounded when shown.
-    tween_ = Tweens::Float(value_, target, duration_, [this](float v) { Apply(v); }, this)
+    tween_ = Tweens::Float(
+                 value_, target, duration_, [this](float v) { Apply(v); }, this)
                  ->SetEase(ease_)
                  ->SetUpdate(ignoreTimeScale_);
 }
 
 void UIProgressor::SetProgressAt(float p) {
-    SetValueAt(minValue_ + (maxValue_ - minValue_) * std::clamp(p, 0.0f, 1.0f));
+    SetValueAt(range_.At(p));
 }
 
 void UIProgressor::SetProgressTo(float p) {
-    SetValueTo(minValue_ + (maxValue_ - minValue_) * std::clamp(p, 0.0f, 1.0f));
+    SetValueTo(range_.At(p));
 }
 
 void UIProgressor::Apply(float value) {
@@ -97,16 +98,22 @@ std::string UIProgressor::FormatText(const TextTarget& target, float value, floa
 
 void UIProgressor::ShowValue() {
     const float p = progress();
-    for (Image* fill : fills_) fill->set_fillAmount(p);
-    for (Slider* slider : sliders_) slider->SetValueWithoutNotify(slider->minValue() + (slider->maxValue() - slider->minValue()) * p);
+    for (Image* fill : fills_)
+        fill->set_fillAmount(p);
+    for (Slider* slider : sliders_)
+        slider->SetValueWithoutNotify(slider->minValue() +
+                                      (slider->maxValue() - slider->minValue()) * p);
     for (const WidthTarget& w : widths_)
-        w.rect->SetSizeWithCurrentAnchors(Axis::Horizontal, w.minWidth + (w.maxWidth - w.minWidth) * p);
+        w.rect->SetSizeWithCurrentAnchors(Axis::Horizontal,
+                                          w.minWidth + (w.maxWidth - w.minWidth) * p);
     for (const TextTarget& t : texts_)
-        if (t.text != nullptr) t.text->set_text(FormatText(t, value_, maxValue_, p));
+        if (t.text != nullptr)
+            t.text->set_text(FormatText(t, value_, range_.max, p));
 }
 
 void UIProgressor::OnDestroy() {
-    if (tween_) tween_->Kill();
+    if (tween_)
+        tween_->Kill();
     tween_.reset();
 }
 

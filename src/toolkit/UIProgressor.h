@@ -7,6 +7,7 @@
 #include "engine/Event.h"
 #include "toolkit/Ease.h"
 #include "toolkit/Tween.h"
+#include "toolkit/ValueRange.h"
 
 namespace toolkit {
 
@@ -39,12 +40,12 @@ public:
     engine::Event<float> OnProgressChanged;
     engine::Event<float> OnValueChanged;
 
-    float minValue() const { return minValue_; }
-    float maxValue() const { return maxValue_; }
+    float minValue() const { return range_.min; }
+    float maxValue() const { return range_.max; }
     void SetMin(float value);
     void SetMax(float value);
-    bool wholeNumbers() const { return wholeNumbers_; }
-    void set_wholeNumbers(bool value) { wholeNumbers_ = value; }
+    bool wholeNumbers() const { return range_.wholeNumbers; }
+    void set_wholeNumbers(bool value) { range_.wholeNumbers = value; }
 
     float value() const { return value_; }
     float progress() const;
@@ -62,10 +63,22 @@ public:
     void set_ignoreTimeScale(bool value) { ignoreTimeScale_ = value; }
     bool isAnimating() const;
 
-    void AddTarget(Image* fill) { fills_.push_back(fill); ShowValue(); }
-    void AddTarget(Slider* slider) { sliders_.push_back(slider); ShowValue(); }
-    void AddTarget(const WidthTarget& target) { widths_.push_back(target); ShowValue(); }
-    void AddTarget(const TextTarget& target) { texts_.push_back(target); ShowValue(); }
+    void AddTarget(Image* fill) {
+        fills_.push_back(fill);
+        ShowValue();
+    }
+    void AddTarget(Slider* slider) {
+        sliders_.push_back(slider);
+        ShowValue();
+    }
+    void AddTarget(const WidthTarget& target) {
+        widths_.push_back(target);
+        ShowValue();
+    }
+    void AddTarget(const TextTarget& target) {
+        texts_.push_back(target);
+        ShowValue();
+    }
 
     // The label text the text target shows for a value.
     static std::string FormatText(const TextTarget& target, float value, float max, float progress);
@@ -74,13 +87,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    float Clamp(float value) const;
     void Apply(float value);
     void ShowValue();
 
-    float minValue_ = 0;
-    float maxValue_ = 1;
-    bool wholeNumbers_ = false;
+    ValueRange range_;
     float value_ = 0;
     float duration_ = 0.5f;
     Ease ease_ = Ease::OutQuad;

@@ -24,33 +24,50 @@ engine::StaticReset resetRegistry{[] {
 
 const char* ToString(VisibilityState state) {
     switch (state) {
-        case VisibilityState::Visible: return "Visible";
-        case VisibilityState::NotVisible: return "NotVisible";
-        case VisibilityState::Showing: return "Showing";
-        case VisibilityState::Hiding: return "Hiding";
+        case VisibilityState::Visible:
+            return "Visible";
+        case VisibilityState::NotVisible:
+            return "NotVisible";
+        case VisibilityState::Showing:
+            return "Showing";
+        case VisibilityState::Hiding:
+            return "Hiding";
     }
     return "?";
 }
 
-void UIView::Awake() {
-    RectTransform* rt = RectTransform::Of(gameObject());
-    if (GetComponent<Canvas>() == nullptr) gameObject()->AddComponent<Canvas>();
+// The view's canvas and group are made with it, or on first use when the
+// view is asked to change before its object has ever been active.
+Canvas* UIView::canvas() {
+    auto* canvas = GetComponent<Canvas>();
+    return canvas != nullptr ? canvas : gameObject()->AddComponent<Canvas>();
+}
+
+CanvasGroup* UIView::group() {
     auto* group = GetComponent<CanvasGroup>();
-    if (group == nullptr) group = gameObject()->AddComponent<CanvasGroup>();
-    if (!restKnown_) SetRestValues(rt->anchoredPosition(), rt->localScale(), group->alpha());
-    if (viewName_.empty()) viewName_ = gameObject()->name();
+    return group != nullptr ? group : gameObject()->AddComponent<CanvasGroup>();
+}
+
+void UIView::Awake() {
+    canvas();
+    if (!restKnown_)
+        CaptureRest();
+    if (viewName_.empty())
+        viewName_ = gameObject()->name();
     registry.push_back(this);
 }
 
 void UIView::Start() {
-    if (startBehavior_ == StartBehavior::Hide && state_ == VisibilityState::Visible) Hide(true);
+    if (startBehavior_ == StartBehavior::Hide && state_ == VisibilityState::Visible)
+        Hide(true);
 }
 
 void UIView::OnDestroy() {
     StopAnimation();
-    registry.erase(std::remove_if(registry.begin(), registry.end(),
-                                  [this](const engine::Ref<UIView>& v) { return !v || v.get() == this; }),
-                   registry.end());
+    registry.erase(
+        std::remove_if(registry.begin(), registry.end(),
+                       [this](const engine::Ref<UIView>& v) { return !v || v.get() == this; }),
+        registry.end());
 }
 
 void UIView::SetRestValues(engine::Vector2 anchoredPosition, engine::Vector3 scale, float alpha) {
@@ -64,7 +81,9 @@ bool UIView::IsVisible() const {
     return state_ == VisibilityState::Visible || state_ == VisibilityState::Showing;
 }
 
-bool UIView::IsRaycastLocationValid(engine::Vector2) { return state_ != VisibilityState::Hiding; }
+bool UIView::IsRaycastLocationValid(engine::Vector2) {
+    return state_ != VisibilityState::Hiding;
+}
 
 void UIView::SetState(VisibilityState state) {
     state_ = state;
@@ -72,13 +91,16 @@ void UIView::SetState(VisibilityState state) {
 }
 
 void UIView::SetShownInScene(bool shown) {
-    if (disableObject_ && shown) gameObject()->SetActive(true);
-    if (auto* canvas = GetComponent<Canvas>()) canvas->set_enabled(shown);
-    if (disableObject_ && !shown) gameObject()->SetActive(false);
+    if (disableObject_ && shown)
+        gameObject()->SetActive(true);
+    canvas()->set_enabled(shown);
+    if (disableObject_ && !shown)
+        gameObject()->SetActive(false);
 }
 
 void UIView::StopAnimation() {
-    if (running_) running_->Kill();
+    if (running_)
+        running_->Kill();
     running_.reset();
 }
 
@@ -86,45 +108,55 @@ void UIView::ApplyRest() {
     RectTransform* rt = RectTransform::Of(gameObject());
     rt->set_anchoredPosition(restPosition_);
     rt->set_localScale(restScale_);
-    GetComponent<CanvasGroup>()->set_alpha(restAlpha_);
+    group()->set_alpha(restAlpha_);
 }
 
 engine::Vector2 UIView::HiddenPosition(const ViewAnimation& animation) {
     const ViewAnimation::Move& move = animation.move;
-    if (move.direction == ViewAnimation::Direction::Custom) return restPosition_ + move.offset;
+    if (move.direction == ViewAnimation::Direction::Custom)
+        return restPosition_ + move.offset;
     // Off the named edge of the root canvas, by the canvas size.
     RectTransform* rt = RectTransform::Of(gameObject());
-    Canvas* root = GetComponent<Canvas>()->rootCanvas();
+    Canvas* root = canvas()->rootCanvas();
     const engine::Rect screen = RectTransform::Of(root->gameObject())->rect();
     const engine::Rect own = rt->rect();
     const engine::Vector2 across{screen.width + own.width, 0};
     const engine::Vector2 down{0, screen.height + own.height};
     switch (move.direction) {
-        case ViewAnimation::Direction::Left: return restPosition_ - across;
-        case ViewAnimation::Direction::Right: return restPosition_ + across;
-        case ViewAnimation::Direction::Top: return restPosition_ + down;
-        case ViewAnimation::Direction::Bottom: return restPosition_ - down;
-        case ViewAnimation::Direction::Custom: break;
+        case ViewAnimation::Direction::Left:
+            return restPosition_ - across;
+        case ViewAnimation::Direction::Right:
+            return restPosition_ + across;
+        case ViewAnimation::Direction::Top:
+            return restPosition_ + down;
+        case ViewAnimation::Direction::Bottom:
+            return restPosition_ - down;
+        case ViewAnimation::Direction::Custom:
+            break;
     }
     return restPosition_;
 }
 
 void UIView::ApplyHidden(const ViewAnimation& animation) {
     RectTransform* rt = RectTransform::Of(gameObject());
-    if (animation.move.enabled) rt->set_anchoredPosition(HiddenPosition(animation));
-    if (animation.scale.enabled) rt->set_localScale(animation.scale.scale);
-    if (animation.fade.enabled) GetComponent<CanvasGroup>()->set_alpha(animation.fade.alpha);
+    if (animation.move.enabled)
+        rt->set_anchoredPosition(HiddenPosition(animation));
+    if (animation.scale.enabled)
+        rt->set_localScale(animation.scale.scale);
+    if (animation.fade.enabled)
+        group()->set_alpha(animation.fade.alpha);
 }
 
 SequencePtr UIView::BuildAnimation(const ViewAnimation& animation, bool showing) {
     RectTransform* rt = RectTransform::Of(gameObject());
-    auto* group = GetComponent<CanvasGroup>();
+    CanvasGroup* fadeGroup = group();
     SequencePtr sequence = Tweens::NewSequence();
     sequence->SetUpdate(ignoreTimeScale_);
     if (animation.move.enabled) {
         const engine::Vector2 to = showing ? restPosition_ : HiddenPosition(animation);
-        sequence->Insert(animation.move.delay, WidgetTweens::AnchorPos(rt, to, animation.move.duration)
-                                                   ->SetEase(animation.move.ease));
+        sequence->Insert(
+            animation.move.delay,
+            WidgetTweens::AnchorPos(rt, to, animation.move.duration)->SetEase(animation.move.ease));
     }
     if (animation.scale.enabled) {
         const engine::Vector3 to = showing ? restScale_ : animation.scale.scale;
@@ -135,7 +167,8 @@ SequencePtr UIView::BuildAnimation(const ViewAnimation& animation, bool showing)
     if (animation.fade.enabled) {
         const float to = showing ? restAlpha_ : animation.fade.alpha;
         sequence->Insert(animation.fade.delay,
-                         WidgetTweens::Fade(group, to, animation.fade.duration)->SetEase(animation.fade.ease));
+                         WidgetTweens::Fade(fadeGroup, to, animation.fade.duration)
+                             ->SetEase(animation.fade.ease));
     }
     // The sequence lasts the whole animation even when its parts end sooner.
     sequence->InsertCallback(animation.TotalDuration(), [] {});
@@ -143,7 +176,8 @@ SequencePtr UIView::BuildAnimation(const ViewAnimation& animation, bool showing)
 }
 
 void UIView::Show(bool instant) {
-    if (state_ == VisibilityState::Visible) return;
+    if (state_ == VisibilityState::Visible)
+        return;
     if (state_ == VisibilityState::Showing) {
         if (instant) {
             StopAnimation();
@@ -156,7 +190,8 @@ void UIView::Show(bool instant) {
 }
 
 void UIView::Hide(bool instant) {
-    if (state_ == VisibilityState::NotVisible) return;
+    if (state_ == VisibilityState::NotVisible)
+        return;
     if (state_ == VisibilityState::Hiding) {
         if (instant) {
             StopAnimation();
@@ -169,33 +204,39 @@ void UIView::Hide(bool instant) {
 
 void UIView::CaptureRest() {
     RectTransform* rt = RectTransform::Of(gameObject());
-    SetRestValues(rt->anchoredPosition(), rt->localScale(), GetComponent<CanvasGroup>()->alpha());
+    SetRestValues(rt->anchoredPosition(), rt->localScale(), group()->alpha());
 }
 
 void UIView::Begin(bool showing, bool instant) {
     const bool interrupting = running_ != nullptr;
     // A view at rest may have been moved by its owner since it was made.
-    if (!showing && state_ == VisibilityState::Visible) CaptureRest();
+    if (!showing && state_ == VisibilityState::Visible)
+        CaptureRest();
     StopAnimation();
     const int generation = ++generation_;
-    if (showing) SetShownInScene(true);
+    if (showing)
+        SetShownInScene(true);
     SetState(showing ? VisibilityState::Showing : VisibilityState::Hiding);
     (showing ? OnShowStart : OnHideStart).Invoke();
     // A listener may have changed the view's course already.
-    if (generation != generation_ || IsDestroyed()) return;
+    if (generation != generation_ || IsDestroyed())
+        return;
 
     const ViewAnimation& animation = showing ? show_ : hide_;
     if (instant || !animation.animated()) {
-        if (showing) ApplyRest();
+        if (showing)
+            ApplyRest();
         Finish(showing);
         return;
     }
     // A fresh show starts from out of sight; an interrupted hide turns back from where it is.
-    if (showing && !interrupting) ApplyHidden(animation);
+    if (showing && !interrupting)
+        ApplyHidden(animation);
     running_ = BuildAnimation(animation, showing);
     running_->SetTarget(this);
     running_->OnComplete([this, generation, showing] {
-        if (generation != generation_) return;
+        if (generation != generation_)
+            return;
         running_.reset();
         Finish(showing);
     });
@@ -216,7 +257,8 @@ void UIView::Finish(bool showing) {
 }
 
 void UIView::SetHiddenWithoutNotify() {
-    if (state_ == VisibilityState::Visible) CaptureRest();
+    if (state_ == VisibilityState::Visible)
+        CaptureRest();
     StopAnimation();
     ++generation_;
     state_ = VisibilityState::NotVisible;
@@ -227,16 +269,19 @@ void UIView::SetHiddenWithoutNotify() {
 std::vector<UIView*> UIView::FindViews(const std::string& category, const std::string& name) {
     std::vector<UIView*> found;
     for (const auto& view : registry)
-        if (view && view->category_ == category && view->viewName_ == name) found.push_back(view.get());
+        if (view && view->category_ == category && view->viewName_ == name)
+            found.push_back(view.get());
     return found;
 }
 
 void UIView::ShowView(const std::string& category, const std::string& name, bool instant) {
-    for (UIView* view : FindViews(category, name)) view->Show(instant);
+    for (UIView* view : FindViews(category, name))
+        view->Show(instant);
 }
 
 void UIView::HideView(const std::string& category, const std::string& name, bool instant) {
-    for (UIView* view : FindViews(category, name)) view->Hide(instant);
+    for (UIView* view : FindViews(category, name))
+        view->Hide(instant);
 }
 
 }  // namespace toolkit

@@ -77,8 +77,10 @@ public:
 
     // Views registered by category and name (every view that exists).
     static std::vector<UIView*> FindViews(const std::string& category, const std::string& name);
-    static void ShowView(const std::string& category, const std::string& name, bool instant = false);
-    static void HideView(const std::string& category, const std::string& name, bool instant = false);
+    static void ShowView(const std::string& category, const std::string& name,
+                         bool instant = false);
+    static void HideView(const std::string& category, const std::string& name,
+                         bool instant = false);
 
     bool IsRaycastLocationValid(engine::Vector2 screenPoint) override;
 
@@ -88,6 +90,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    Canvas* canvas();
+    CanvasGroup* group();
     void Begin(bool showing, bool instant);
     void Finish(bool showing);
     void StopAnimation();

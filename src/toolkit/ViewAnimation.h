@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,16 @@ struct ViewAnimation {
     //  "fade": {"alpha": 0, ...}}; a part that is present is enabled unless it
     // says "enabled": false. Unknown eases or directions are errors.
     static std::optional<ViewAnimation> FromJson(const nlohmann::json& json, std::string* error);
+
+    // Named animations shared by screens and popups: {name: animation, ...}.
+    // Nothing is kept from a file with an error.
+    static std::optional<std::map<std::string, ViewAnimation>> LoadPresets(const std::string& file,
+                                                                           std::string* error);
+    // The presets in use, for views built in code; an unknown name gives
+    // no animation (an instant change) and an error line.
+    static void SetPresets(std::map<std::string, ViewAnimation> presets);
+    static const std::map<std::string, ViewAnimation>& presets();
+    static ViewAnimation Preset(const std::string& name);
 };
 
 }  // namespace toolkit

@@ -16,14 +16,16 @@ PopupRecorder::~PopupRecorder() {
 
 void PopupRecorder::OnAction(toolkit::UIPopup* popup, toolkit::UIPopup::Action action) {
     Entry entry{popup->templateName(), action, popup->labelsTexts(), {}, popup->analyticsName()};
-    for (const toolkit::UIButton* button : popup->buttons()) entry.buttons.push_back(button->buttonName());
+    for (const toolkit::UIButton* button : popup->buttons())
+        entry.buttons.push_back(button->buttonName());
     entries_.push_back(std::move(entry));
 }
 
 std::vector<PopupRecorder::Entry> PopupRecorder::Of(toolkit::UIPopup::Action action) const {
     std::vector<Entry> found;
     for (const Entry& e : entries_)
-        if (e.action == action) found.push_back(e);
+        if (e.action == action)
+            found.push_back(e);
     return found;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/LogRecorder.h"
-#include "support/TestWorld.h"
+#include "support/UiTest.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
@@ -19,20 +19,15 @@ namespace {
 
 using toolkit::RectTransform;
 
-class FrameworkTest : public testsupport::WorldTest {
-protected:
-    void SetUp() override {
-        canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<toolkit::Canvas>();
-    }
-    RectTransform* canvas = nullptr;
-};
+using FrameworkTest = testsupport::UiTest;
 
 TEST_F(FrameworkTest, ProgressorSetsAtOnceOrAnimatesAndDrivesItsTargets) {
     auto* bar = RectTransform::Create("Bar", canvas->gameObject());
     auto* progressor = bar->gameObject()->AddComponent<toolkit::UIProgressor>();
     auto* fill = bar->gameObject()->AddComponent<toolkit::Image>();
-    auto* label = RectTransform::Create("Label", bar->gameObject())->gameObject()->AddComponent<toolkit::Text>();
+    auto* label = RectTransform::Create("Label", bar->gameObject())
+                      ->gameObject()
+                      ->AddComponent<toolkit::Text>();
     progressor->AddTarget(fill);
     progressor->AddTarget(toolkit::UIProgressor::TextTarget{label, "", "{0}", " / 7", true});
     progressor->SetMax(7);
@@ -61,7 +56,9 @@ TEST_F(FrameworkTest, ProgressorSetsAtOnceOrAnimatesAndDrivesItsTargets) {
 }
 
 TEST_F(FrameworkTest, FrameworkToggleReportsOnAndOff) {
-    auto* toggle = RectTransform::Create("Nav", canvas->gameObject())->gameObject()->AddComponent<toolkit::UIToggle>();
+    auto* toggle = RectTransform::Create("Nav", canvas->gameObject())
+                       ->gameObject()
+                       ->AddComponent<toolkit::UIToggle>();
     std::vector<std::string> events;
     toggle->OnToggleOn.Add([&] { events.push_back("on"); });
     toggle->OnToggleOff.Add([&] { events.push_back("off"); });
@@ -76,7 +73,8 @@ TEST_F(FrameworkTest, FrameworkToggleReportsOnAndOff) {
 class SoundTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(toolkit::SoundManager::LoadDatabases(std::string(CLIENT_ASSETS_DIR) + "/ui/sounds.json"));
+        ASSERT_TRUE(toolkit::SoundManager::LoadDatabases(std::string(CLIENT_ASSETS_DIR) +
+                                                         "/ui/sounds.json"));
     }
 };
 
@@ -109,7 +107,8 @@ TEST_F(SoundTest, PlayGivesAControllerThatPausesResumesAndStops) {
 TEST_F(SoundTest, ShortSoundEndsByItself) {
     auto click = toolkit::SoundManager::Play("UI", "ButtonClick");
     ASSERT_NE(click, nullptr);
-    EXPECT_NE(click->audioSourceId(), toolkit::SoundManager::Play("UI", "ButtonClick")->audioSourceId());
+    EXPECT_NE(click->audioSourceId(),
+              toolkit::SoundManager::Play("UI", "ButtonClick")->audioSourceId());
     world.RunFor(0.2);
     EXPECT_FALSE(click->inUse());
     EXPECT_FLOAT_EQ(click->playProgress(), 1);

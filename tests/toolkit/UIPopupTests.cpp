@@ -24,7 +24,6 @@ using toolkit::PopupTemplate;
 using toolkit::UIPopup;
 using toolkit::VisibilityState;
 
-
 toolkit::ViewAnimation Fade(float seconds) {
     toolkit::ViewAnimation animation;
     animation.fade.enabled = true;
@@ -47,7 +46,8 @@ protected:
         Register(data);
     }
     static void Register(const PopupTemplate& data) {
-        toolkit::PopupTemplates::Register(data.name, [data](engine::GameObject* parent) { return data.Build(parent); });
+        toolkit::PopupTemplates::Register(
+            data.name, [data](engine::GameObject* parent) { return data.Build(parent); });
     }
     static std::string Path(UIPopup* popup, const std::string& rest) {
         return popup->gameObject()->path() + "/" + rest;
@@ -69,7 +69,8 @@ TEST_F(PopupTest, EachOpeningIsAFreshPopupOfItsOwn) {
     first->SetButtonsCallbacks({[&] { ++firstClicks; }, nullptr});
     first->set_hideOnClickOverlay(true);
 
-    EXPECT_EQ(second->labelsTexts(), (std::vector<std::string>{"Designed title", "Designed message"}));
+    EXPECT_EQ(second->labelsTexts(),
+              (std::vector<std::string>{"Designed title", "Designed message"}));
     EXPECT_EQ(second->GetButton(0)->buttonName(), "stay");
     EXPECT_EQ(second->GetButton(1)->labelText(), "Close");
     EXPECT_FALSE(second->hideOnClickOverlay());
@@ -81,8 +82,9 @@ TEST_F(PopupTest, EachOpeningIsAFreshPopupOfItsOwn) {
 TEST_F(PopupTest, ClosingButtonClosesAfterItsActionRan) {
     UIPopup* popup = UIPopup::GetPopup("Question");
     std::vector<std::string> seen;
-    popup->SetButtonsCallbacks({[&] { seen.push_back(std::string("stay:") + ToString(popup->visibility())); },
-                                [&] { seen.push_back(std::string("close:") + ToString(popup->visibility())); }});
+    popup->SetButtonsCallbacks(
+        {[&] { seen.push_back(std::string("stay:") + ToString(popup->visibility())); },
+         [&] { seen.push_back(std::string("close:") + ToString(popup->visibility())); }});
     popup->OnHideStart.Add([&] { seen.push_back("hide-start"); });
     popup->Show(true);
 
@@ -91,6 +93,31 @@ TEST_F(PopupTest, ClosingButtonClosesAfterItsActionRan) {
     EXPECT_TRUE(testsupport::TapPath(Path(popup, "Container/Buttons/close")));
     EXPECT_EQ(seen, (std::vector<std::string>{"stay:Visible", "close:Visible", "hide-start"}));
     EXPECT_EQ(popup->visibility(), VisibilityState::Hiding);
+}
+
+TEST_F(PopupTest, AnyButtonAndDelayedActionsAndBackButton) {
+    UIPopup* popup = UIPopup::GetPopup("Question");
+    popup->set_hideOnAnyButton(true);
+    int actions = 0;
+    popup->SetButtonsCallbacks({[&] { ++actions; }});
+    popup->GetButton(0)->set_onClickDelay(0.4f);
+    popup->Show(true);
+    testsupport::TapPath(Path(popup, "Container/Buttons/stay"));
+    world.RunFor(0.2);
+    EXPECT_EQ(actions, 0);  // the click animation plays first
+    EXPECT_TRUE(popup->IsVisible());
+    world.RunFor(0.3);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(popup->visibility(), VisibilityState::Hiding);
+
+    UIPopup* lower = UIPopup::GetPopup("Question");
+    UIPopup* upper = UIPopup::GetPopup("Question");
+    lower->Show(true);
+    upper->Show(true);
+    upper->set_hideOnBackButton(false);
+    EXPECT_TRUE(UIPopup::HandleBackButton());
+    EXPECT_TRUE(upper->IsVisible());
+    EXPECT_FALSE(lower->IsVisible());
 }
 
 TEST_F(PopupTest, OverlayTapClosesOnlyTemplatesThatAllowIt) {
@@ -150,10 +177,12 @@ TEST_F(PopupTest, EveryPopupActionIsRecordedWithItsContent) {
     const auto queued = recorder.Of(A::Queued);
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].templateName, "Question");
-    EXPECT_EQ(queued[0].labels, (std::vector<std::string>{"Skip fight", "Do you really want to skip this fight?"}));
+    EXPECT_EQ(queued[0].labels,
+              (std::vector<std::string>{"Skip fight", "Do you really want to skip this fight?"}));
     EXPECT_EQ(queued[0].buttons, (std::vector<std::string>{"cancel", "skip"}));
     std::vector<A> actions;
-    for (const auto& e : recorder.entries()) actions.push_back(e.action);
+    for (const auto& e : recorder.entries())
+        actions.push_back(e.action);
     EXPECT_EQ(actions, (std::vector<A>{A::Created, A::Queued, A::ShowStarted, A::Shown}));
 }
 
@@ -187,11 +216,12 @@ TEST_F(PopupTest, UnknownTemplateGivesNoPopup) {
 }
 
 TEST_F(PopupTest, ShippedTemplatesLoadAndBehaveAsDesigned) {
-    ASSERT_TRUE(RegisterPopupTemplates(std::string(CLIENT_ASSETS_DIR) + "/ui/popups.json"));
+    ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
     for (const char* name : {"TwoOptionsRedButtonPopup", "OneOptionNoSubtitleShortPopup"}) {
         UIPopup* popup = UIPopup::GetPopup(name);
         ASSERT_NE(popup, nullptr) << name;
         EXPECT_EQ(popup->labelCount(), 2u);
+        EXPECT_TRUE(popup->container()->showAnimation().animated()) << name;
         popup->Show(true);
         toolkit::EventSystem::Tap({5, 5});
         EXPECT_TRUE(popup->IsVisible()) << name << " must not close on an overlay tap";

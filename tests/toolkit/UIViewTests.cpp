@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/Time.h"
-#include "support/TestWorld.h"
 #include "support/UiTap.h"
+#include "support/UiTest.h"
 #include "toolkit/Button.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
@@ -20,11 +20,9 @@ using toolkit::UIView;
 using toolkit::ViewAnimation;
 using toolkit::VisibilityState;
 
-class UIViewTest : public testsupport::WorldTest {
+class UIViewTest : public testsupport::UiTest {
 protected:
     void SetUp() override {
-        RectTransform* canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<toolkit::Canvas>();
         RectTransform* panel = RectTransform::Create("Panel", canvas->gameObject());
         panel->set_sizeDelta({400, 300});
         panel->gameObject()->AddComponent<toolkit::Image>();
@@ -37,7 +35,9 @@ protected:
         Record("hide-finish", view->OnHideFinished);
     }
     void Record(const char* what, engine::Event<>& event) {
-        event.Add([this, what] { events.push_back(std::string(what) + ":" + ToString(view->visibility())); });
+        event.Add([this, what] {
+            events.push_back(std::string(what) + ":" + ToString(view->visibility()));
+        });
     }
     void Animate(float seconds) {
         ViewAnimation animation;
@@ -53,7 +53,9 @@ protected:
         view->set_showAnimation(animation);
         view->set_hideAnimation(animation);
     }
-    toolkit::CanvasGroup* group() { return view->gameObject()->GetComponent<toolkit::CanvasGroup>(); }
+    toolkit::CanvasGroup* group() {
+        return view->gameObject()->GetComponent<toolkit::CanvasGroup>();
+    }
     UIView* view = nullptr;
     std::vector<std::string> events;
 };
@@ -104,7 +106,8 @@ TEST_F(UIViewTest, HideDuringShowStopsTheShowWithoutItsFinish) {
     world.RunFrames(1);
     EXPECT_LE(group()->alpha(), alphaWhenInterrupted);  // turns back from where it was
     world.RunFor(0.6);
-    EXPECT_EQ(events, (Events{"show-start:Showing", "hide-start:Hiding", "hide-finish:NotVisible"}));
+    EXPECT_EQ(events,
+              (Events{"show-start:Showing", "hide-start:Hiding", "hide-finish:NotVisible"}));
 
     // An instant show while showing ends the show at once.
     events.clear();
@@ -143,6 +146,28 @@ TEST_F(UIViewTest, HidingViewTakesNoTapsAndHideByNameReachesIt) {
     UIView::ShowView("Screens", "Home", true);
     EXPECT_TRUE(testsupport::TapPath("Canvas/Panel"));
     EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIViewTest, ViewUnderAnInactiveParentCanBeHiddenBeforeItEverRan) {
+    toolkit::RectTransform* parent = toolkit::RectTransform::Create("Closed", canvas->gameObject());
+    parent->gameObject()->SetActive(false);
+    engine::GameObject* object =
+        toolkit::RectTransform::Create("Sleeping", parent->gameObject())->gameObject();
+    object->AddComponent<toolkit::Image>();
+    auto* sleeping = object->AddComponent<UIView>();
+    int finished = 0;
+    sleeping->OnHideFinished.Add([&] { ++finished; });
+    sleeping->Hide(true);
+    EXPECT_EQ(finished, 1);
+    parent->gameObject()->SetActive(true);
+    EXPECT_FALSE(testsupport::TapPath("Canvas/Closed/Sleeping"));
+    sleeping->Show(true);
+    EXPECT_TRUE(sleeping->IsVisible());
+    EXPECT_TRUE(testsupport::TapPath("Canvas/Closed/Sleeping"));
 }
 
 }  // namespace
