@@ -6,8 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "DesktopServices.h"
 #include "Scene.h"
-#include "device/AnalyticsServices.h"
+#include "core/AppManager.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Time.h"
@@ -66,9 +67,8 @@ int main(int argc, char** argv) {
 
     engine::World world(std::make_unique<engine::WallClock>());
     engine::Application::set_targetFrameRate(60);
-    // What the analytics services receive is kept as JSON lines under the data folder.
-    device::AnalyticsServices::InstallDesktop(engine::Application::persistentDataPath() +
-                                              "/device");
+    InstallDesktopServices();
+    AppManager::OnAppReadyToStart += [] { engine::Debug::Log("quizclient: ready to start"); };
     BuildScene(world);
     auto window = options.headless ? nullptr : toolkit::DesktopWindow::OpenIfDisplay(world);
     if (options.seconds < 0) options.seconds = window ? 0 : 3;

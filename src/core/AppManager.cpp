@@ -19,8 +19,6 @@
 #include "device/PreferenceStore.h"
 #include "device/ScreenSleep.h"
 #include "device/Services.h"
-#include "device/SoundController.h"
-#include "device/SoundPlayer.h"
 #include "device/UrlOpener.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -28,6 +26,8 @@
 #include "engine/StaticState.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "toolkit/SoundController.h"
+#include "toolkit/SoundManager.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/ProgressUIManager.h"
 
@@ -37,7 +37,7 @@ bool AppManager::IsVibrationEnabled = false;
 
 namespace {
 
-std::shared_ptr<device::SoundController> musicPlayer;
+toolkit::SoundControllerPtr musicPlayer;
 
 engine::StaticReset resetAppRoot{[] {
     AppManager::OnAppReadyToStart.Clear();
@@ -57,6 +57,16 @@ device::PreferenceStore& Preferences() {
     return device::Services::Get<device::PreferenceStore>();
 }
 
+// The counters and flags whose every write is saved at once.
+void StoreAndSave(const char* key, int value) {
+    Preferences().SetInt(key, value);
+    Preferences().Save();
+}
+
+bool IsSet(const char* key) {
+    return Preferences().GetInt(key, 0) > 0;
+}
+
 const char* TrueFalse(bool value) {
     return value ? "True" : "False";
 }
@@ -69,6 +79,13 @@ void SendDesignEvent(std::string_view name) {
 const engine::Delegate<AdsManager::AdResult>& ResumeAfterAd() {
     static const engine::Delegate<AdsManager::AdResult> resume(&AppManager::TryResumeMusic);
     return resume;
+}
+
+// A number as the shortest text that reads back as the same value ("0", "0.25").
+std::string ShortestText(float value) {
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof(text), value);
+    return error == std::errc() ? std::string(text, end) : std::to_string(value);
 }
 
 // Reads the whole text as a whole number, allowing the spaces around it that
@@ -190,7 +207,7 @@ bool AppManager::IsAndroidX() {
 
 // ---- music ----------------------------------------------------------------
 
-std::shared_ptr<device::SoundController> AppManager::musicController() {
+toolkit::SoundControllerPtr AppManager::musicController() {
     return musicPlayer;
 }
 
@@ -206,22 +223,20 @@ void AppManager::EnableDisableBackgroundMusic(bool enable) {
     if (musicPlayer && musicPlayer->inUse()) {
         if (musicPlayer->isPaused()) {
             DebugLog("Play BG music");
-            musicPlayer->Play();
+            musicPlayer->Resume();
         }
         return;
     }
     DebugLog("Initiate new BG music controller");
-    musicPlayer = device::Services::Get<device::SoundPlayer>().Play(MUSIC_DATABASE, MUSIC_SOUND);
-    if (!musicPlayer) {
-        engine::Debug::LogError(std::string("App Manager :: no sound ") + MUSIC_SOUND +
-                                " in the sound database " + MUSIC_DATABASE);
+    musicPlayer = toolkit::SoundManager::Play(MUSIC_DATABASE, MUSIC_SOUND);
+    // The sound manager has said why when it has no such sound.
+    if (!musicPlayer)
         return;
-    }
-    DebugLog("audio source: " + musicPlayer->audioSource() + ", clip: " + musicPlayer->clipName() +
-             " in use: " + TrueFalse(musicPlayer->inUse()) +
+    DebugLog("audio source: " + std::to_string(musicPlayer->audioSourceId()) +
+             ", clip: " + musicPlayer->clipName() + " in use: " + TrueFalse(musicPlayer->inUse()) +
              ", is muted: " + TrueFalse(musicPlayer->isMuted()) +
              ", is paused: " + TrueFalse(musicPlayer->isPaused()) +
-             ", play progress: " + std::to_string(musicPlayer->playProgress()));
+             ", play progress: " + ShortestText(musicPlayer->playProgress()));
 }
 
 void AppManager::PauseUnpauseBackgroundMusic(bool pause) {
@@ -236,7 +251,7 @@ void AppManager::PauseUnpauseBackgroundMusic(bool pause) {
         musicPlayer->Pause();
     } else if (!pause && musicPlayer->isPaused()) {
         DebugLog("Unpause BG music");
-        musicPlayer->Play();
+        musicPlayer->Resume();
     }
 }
 
@@ -362,8 +377,7 @@ int AppManager::CompletedGamesCounter() {
 }
 
 void AppManager::set_CompletedGamesCounter(int value) {
-    Preferences().SetInt(COMPLETED_GAMES_COUNTER, value);
-    Preferences().Save();
+    StoreAndSave(COMPLETED_GAMES_COUNTER, value);
 }
 
 bool AppManager::FirstAppStart() {
@@ -382,26 +396,23 @@ int AppManager::PersonalizedAdsPopupCounter() {
 }
 
 void AppManager::set_PersonalizedAdsPopupCounter(int value) {
-    Preferences().SetInt(PERSONALIZED_ADS_POPUP_COUNTER, value);
-    Preferences().Save();
+    StoreAndSave(PERSONALIZED_ADS_POPUP_COUNTER, value);
 }
 
 bool AppManager::NeedToProcessFirstGameCompletion() {
-    return Preferences().GetInt(PROCESS_FIRST_GAME_COMPLETION, 0) > 0;
+    return IsSet(PROCESS_FIRST_GAME_COMPLETION);
 }
 
 void AppManager::set_NeedToProcessFirstGameCompletion(bool value) {
-    Preferences().SetInt(PROCESS_FIRST_GAME_COMPLETION, value ? 1 : 0);
-    Preferences().Save();
+    StoreAndSave(PROCESS_FIRST_GAME_COMPLETION, value ? 1 : 0);
 }
 
 bool AppManager::IsFirstGameStarted() {
-    return Preferences().GetInt(IS_FIRST_GAME_STARTED_KEY, 0) > 0;
+    return IsSet(IS_FIRST_GAME_STARTED_KEY);
 }
 
 void AppManager::set_IsFirstGameStarted(bool value) {
-    Preferences().SetInt(IS_FIRST_GAME_STARTED_KEY, value ? 1 : 0);
-    Preferences().Save();
+    StoreAndSave(IS_FIRST_GAME_STARTED_KEY, value ? 1 : 0);
 }
 
 bool AppManager::CanShowPersonalizedAdsPopup() {

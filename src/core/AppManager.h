@@ -16,7 +16,7 @@
 class UserFullData;
 struct JsonMemberError;
 
-namespace device {
+namespace toolkit {
 class SoundController;
 }
 
@@ -92,7 +92,7 @@ public:
     static void set_DisablePowerUpDialog(bool value);
 
     // The background-music player, while one exists.
-    static std::shared_ptr<device::SoundController> musicController();
+    static std::shared_ptr<toolkit::SoundController> musicController();
 
     // Scene values.
     bool _debug = false;

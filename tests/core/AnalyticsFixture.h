@@ -5,6 +5,7 @@
 
 #include "core/AnalyticsManager.h"
 #include "core/RemoteLog.h"
+#include "data/UserData.h"
 #include "data/UserFullData.h"
 #include "device/AnalyticsServices.h"
 #include "engine/GameObject.h"

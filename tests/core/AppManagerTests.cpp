@@ -22,7 +22,6 @@ namespace {
 using AdResult = AdsManager::AdResult;
 
 constexpr const char* kDeviceLine = "App Manager :: App version: ";
-constexpr const char* kPlayMusic = "play Music/Moon Drops";
 
 int IndexOf(const testsupport::LogRecorder& log, const std::string& fragment) {
     const auto& lines = log.lines();
@@ -74,7 +73,7 @@ TEST_F(AppManagerTest, OneFrameAfterTheSceneStartsTheDeviceLineReadyEventAndMusi
     world.RunFrames(1);  // the scene starts
     EXPECT_EQ(log.Count(kDeviceLine), 0);
     EXPECT_EQ(readyEvents, 0);
-    EXPECT_TRUE(sound.calls().empty());
+    EXPECT_EQ(music(), nullptr);
     EXPECT_EQ(haptics.initCount(), 0);
 
     world.RunFrames(1);
@@ -82,16 +81,19 @@ TEST_F(AppManagerTest, OneFrameAfterTheSceneStartsTheDeviceLineReadyEventAndMusi
         "App Manager :: App version: 1.4.2model: Pixel 4device name: Ada's phoneresolution: "
         "1080 x 2280OS version: Android OS 10 / API-29 (QKQ1.190910.002)Android API level: 29"));
     EXPECT_EQ(readyEvents, 1);
-    EXPECT_EQ(sound.calls(), std::vector<std::string>{kPlayMusic});
+    ASSERT_NE(music(), nullptr);
+    EXPECT_TRUE(music()->isPlaying());
+    EXPECT_TRUE(music()->loop());
     EXPECT_EQ(haptics.initCount(), 1);
     const int deviceLine = IndexOf(log, kDeviceLine);
     const int ready = IndexOf(log, "(ready to start raised)");
-    const int music = IndexOf(log, "App Manager :: Initiate new BG music controller");
+    const int musicLine = IndexOf(log, "App Manager :: Initiate new BG music controller");
     EXPECT_LT(deviceLine, ready);
-    EXPECT_LT(ready, music);
+    EXPECT_LT(ready, musicLine);
     EXPECT_TRUE(
-        log.Contains("App Manager :: audio source: recorded source 1, clip: Moon Drops in "
-                     "use: True, is muted: False, is paused: False, play progress: 0"));
+        log.Contains("App Manager :: audio source: " + std::to_string(music()->audioSourceId()) +
+                     ", clip: " + music()->clipName() +
+                     " in use: True, is muted: False, is paused: False, play progress: 0"));
 
     world.RunFrames(10);
     EXPECT_EQ(readyEvents, 1);
@@ -103,12 +105,13 @@ TEST_F(AppManagerTest, WithTheBackEndNeverReadyThereIsNoDeviceLineNoReadyEventAn
     world.RunFrames(30);
     EXPECT_EQ(log.Count(kDeviceLine), 0);
     EXPECT_EQ(readyEvents, 0);
-    EXPECT_TRUE(sound.calls().empty());
+    EXPECT_EQ(music(), nullptr);
     EXPECT_EQ(haptics.initCount(), 1);  // the rest of start-up still runs
 
     // Switching the music on in the settings starts it.
     SettingsManager::SetMusicState(true);
-    EXPECT_EQ(sound.calls(), std::vector<std::string>{kPlayMusic});
+    ASSERT_NE(music(), nullptr);
+    EXPECT_TRUE(music()->isPlaying());
 }
 
 TEST_F(AppManagerTest, ABackEndThatBecomesReadyLaterRunsInitThen) {
@@ -118,7 +121,7 @@ TEST_F(AppManagerTest, ABackEndThatBecomesReadyLaterRunsInitThen) {
     CloudServicesManager::OnCloudServicesReady();
     EXPECT_EQ(readyEvents, 1);
     EXPECT_EQ(log.Count(kDeviceLine), 1);
-    EXPECT_EQ(sound.calls(), std::vector<std::string>{kPlayMusic});
+    ASSERT_NE(music(), nullptr);
 }
 
 TEST_F(AppManagerTest, TheMusicSwitchOffAtStartLeavesTheMusicUnstarted) {
@@ -126,7 +129,7 @@ TEST_F(AppManagerTest, TheMusicSwitchOffAtStartLeavesTheMusicUnstarted) {
     StartWithBackEnd(true);
     world.RunFrames(2);
     EXPECT_EQ(readyEvents, 1);
-    EXPECT_TRUE(sound.calls().empty());
+    EXPECT_EQ(music(), nullptr);
 }
 
 TEST_F(AppManagerTest, TheSdkLevelIsTheNumberAfterApiDash) {
@@ -173,15 +176,13 @@ TEST_F(AppManagerTest, AnAdEndingResumesTimeAndTheMusicItPaused) {
         // What the ads manager does before an ad goes on screen.
         AppManager::Pause();
         AppManager::PauseUnpauseBackgroundMusic(true);
-        ASSERT_TRUE(AppManager::musicController()->isPaused());
+        ASSERT_TRUE(music()->isPaused());
         (*event)(AdResult::Closed);
         EXPECT_EQ(engine::Time::timeScale(), 1);
-        EXPECT_FALSE(AppManager::musicController()->isPaused());
+        EXPECT_TRUE(music()->isPlaying());
     }
-    EXPECT_EQ(sound.calls(),
-              (std::vector<std::string>{kPlayMusic, "pause Moon Drops", "resume Moon Drops",
-                                        "pause Moon Drops", "resume Moon Drops", "pause Moon Drops",
-                                        "resume Moon Drops"}));
+    EXPECT_EQ(log.Count("App Manager :: Pause BG music"), 3);
+    EXPECT_EQ(log.Count("App Manager :: Unpause BG music"), 3);
 }
 
 TEST_F(AppManagerTest, AnAdEndingWhileTheMusicSwitchIsOffLeavesTheMusicAsItIs) {
@@ -193,9 +194,9 @@ TEST_F(AppManagerTest, AnAdEndingWhileTheMusicSwitchIsOffLeavesTheMusicAsItIs) {
         AppManager::Pause();
         AdsManager::OnRewardedAdStateChange(result);
         EXPECT_EQ(engine::Time::timeScale(), 1);
-        EXPECT_TRUE(AppManager::musicController()->isPaused());
+        EXPECT_TRUE(music()->isPaused());
     }
-    EXPECT_EQ(sound.calls(), (std::vector<std::string>{kPlayMusic, "pause Moon Drops"}));
+    EXPECT_EQ(log.Count("App Manager :: Unpause BG music"), 0);
 }
 
 TEST_F(AppManagerTest, TheMusicPlayerIsMadeOnceReleasedOnDisableAndMadeAnewAfter) {
@@ -205,16 +206,22 @@ TEST_F(AppManagerTest, TheMusicPlayerIsMadeOnceReleasedOnDisableAndMadeAnewAfter
         log.Contains("App Manager :: Nothing to pause or unpause. Background music "
                      "controller is null! Returning..."));
     AppManager::EnableDisableBackgroundMusic(true);
+    const auto first = music();
+    ASSERT_NE(first, nullptr);
     AppManager::EnableDisableBackgroundMusic(true);  // already playing: nothing
+    EXPECT_EQ(music(), first);
     AppManager::PauseUnpauseBackgroundMusic(true);
     AppManager::EnableDisableBackgroundMusic(true);  // paused: plays again
+    EXPECT_EQ(music(), first);
+    EXPECT_TRUE(first->isPlaying());
     AppManager::EnableDisableBackgroundMusic(false);
-    EXPECT_EQ(AppManager::musicController(), nullptr);
+    EXPECT_EQ(music(), nullptr);
+    EXPECT_FALSE(first->inUse());
     AppManager::EnableDisableBackgroundMusic(false);  // nothing left to stop
     AppManager::EnableDisableBackgroundMusic(true);
-    EXPECT_EQ(sound.calls(),
-              (std::vector<std::string>{kPlayMusic, "pause Moon Drops", "resume Moon Drops",
-                                        "stop Moon Drops", kPlayMusic}));
+    ASSERT_NE(music(), nullptr);
+    EXPECT_NE(music(), first);
+    EXPECT_TRUE(music()->isPlaying());
     EXPECT_EQ(log.Count("App Manager :: Play BG music"), 1);
     EXPECT_EQ(log.Count("App Manager :: Kill app main BG music"), 1);
     EXPECT_EQ(log.Count("App Manager :: Initiate new BG music controller"), 2);

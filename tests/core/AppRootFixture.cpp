@@ -7,15 +7,17 @@
 #include "device/AnalyticsServices.h"
 #include "device/PreferenceStore.h"
 #include "device/Services.h"
+#include "toolkit/SoundManager.h"
 
 AppRootTest::AppRootTest()
-    : sound(device::Services::Use<device::SoundPlayer, device::RecordingSoundPlayer>()),
-      haptics(device::Services::Use<device::Haptics, device::RecordingHaptics>()),
+    : haptics(device::Services::Use<device::Haptics, device::RecordingHaptics>()),
       advertisingId(device::Services::Use<device::AdvertisingId, device::DesktopAdvertisingId>()),
       urlOpener(device::Services::Use<device::UrlOpener, device::RecordingUrlOpener>()),
       permissions(device::Services::Use<device::RuntimePermissions, device::DesktopPermissions>()),
       screenSleep(device::Services::Use<device::ScreenSleep, device::DesktopScreenSleep>()),
       analytics(device::AnalyticsServices::InstallRecorders().gameAnalytics) {
+    // The app's own sound databases, with the background music.
+    toolkit::SoundManager::LoadDatabases(std::string(CLIENT_ASSETS_DIR) + "/ui/sounds.json");
     device::AudioMixer& mixer = device::Services::Get<device::AudioMixer>();
     mixer.DefineSnapshot("AllEnabled", {{"Music", 0}, {"SFX", 0}});
     mixer.DefineSnapshot("SfxDisabled", {{"Music", 0}, {"SFX", -80}});
@@ -49,4 +51,8 @@ void AppRootTest::SignInPlayer(const std::string& username) {
 
 device::PreferenceStore& AppRootTest::preferences() const {
     return device::Services::Get<device::PreferenceStore>();
+}
+
+std::shared_ptr<toolkit::SoundController> AppRootTest::music() {
+    return AppManager::musicController();
 }

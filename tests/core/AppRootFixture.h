@@ -11,10 +11,10 @@
 #include "device/DesktopScreenSleep.h"
 #include "device/PreferenceStore.h"
 #include "device/RecordingHaptics.h"
-#include "device/RecordingSoundPlayer.h"
 #include "device/RecordingUrlOpener.h"
 #include "support/LogRecorder.h"
 #include "support/TestWorld.h"
+#include "toolkit/SoundController.h"
 
 // A scene with the routine host, the app root (debug log on) and the settings
 // over recording device services and the real preference store.
@@ -28,9 +28,10 @@ protected:
     void SignInPlayer(const std::string& username = "ada");
 
     device::PreferenceStore& preferences() const;
+    // The background music now, or null.
+    static std::shared_ptr<toolkit::SoundController> music();
 
     testsupport::LogRecorder log;
-    device::RecordingSoundPlayer& sound;
     device::RecordingHaptics& haptics;
     device::DesktopAdvertisingId& advertisingId;
     device::RecordingUrlOpener& urlOpener;

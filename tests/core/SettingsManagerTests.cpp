@@ -81,12 +81,15 @@ TEST_F(SettingsManagerTest, SwitchingMusicOffWithoutAPlayerOnlyStoresAndMovesThe
     SettingsManager::SetMusicState(false);
     EXPECT_FALSE(SettingsManager::IsMusicEnabled());
     EXPECT_EQ(mixer().transitions().back().snapshot, "MusicDisabled");
-    EXPECT_TRUE(sound.calls().empty());
+    EXPECT_EQ(music(), nullptr);
+    EXPECT_EQ(log.Count("App Manager :: Kill app main BG music"), 0);
 
     SettingsManager::SetMusicState(true);
+    const auto playing = music();
+    ASSERT_NE(playing, nullptr);
     SettingsManager::SetMusicState(false);
-    EXPECT_EQ(sound.calls(),
-              (std::vector<std::string>{"play Music/Moon Drops", "stop Moon Drops"}));
+    EXPECT_EQ(music(), nullptr);
+    EXPECT_FALSE(playing->inUse());
 }
 
 TEST_F(SettingsManagerTest, TheStoragePermissionIsTrueOnlyWhenGranted) {
