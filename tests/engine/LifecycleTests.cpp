@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,39 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndRefsReadNullAfterwards) {
     EXPECT_FALSE(goRef);
     EXPECT_FALSE(probeRef);
     EXPECT_EQ(world.world().rootCount(), 0u);
+}
+
+// A component that notes its OnDestroy under its own label and may run a
+// tear-down step there.
+class Teardown : public engine::Component {
+public:
+    std::string label;
+    std::vector<std::string>* destroyed = nullptr;
+    std::function<void()> onDestroy;
+
+protected:
+    void OnDestroy() override {
+        destroyed->push_back(label);
+        if (onDestroy)
+            onDestroy();
+    }
+};
+
+TEST_F(WorldTest, EveryComponentHearsOnDestroyWhenOneDestroysAnotherAtOnce) {
+    std::vector<std::string> destroyed;
+    auto* go = engine::GameObject::Create("panel");
+    std::vector<Teardown*> parts;
+    for (const char* label : {"a", "b", "c", "d"}) {
+        parts.push_back(go->AddComponent<Teardown>());
+        parts.back()->label = label;
+        parts.back()->destroyed = &destroyed;
+    }
+    // b takes a, already torn down, off the object; c removes itself.
+    parts[1]->onDestroy = [a = parts[0]] { engine::Object::DestroyImmediate(a); };
+    parts[2]->onDestroy = [c = parts[2]] { engine::Object::DestroyImmediate(c); };
+    engine::Object::Destroy(go);
+    world.RunFrames(1);
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 TEST_F(WorldTest, LookupsByTypeAndPath) {
