@@ -31,9 +31,10 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshActivation() {
     const bool active = activeInHierarchy();
-    // Callbacks may add components or children; walk by index.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        std::shared_ptr<Component> c = components_[i];
+    // Callbacks may add components or children (those attach in the state the
+    // object has by then) or destroy some at once: walk the lists as they were.
+    const std::vector<std::shared_ptr<Component>> components = components_;
+    for (const std::shared_ptr<Component>& c : components) {
         if (c->IsDestroyed()) continue;
         if (active && !c->awoken_) {
             c->awoken_ = true;
@@ -49,10 +50,8 @@ void GameObject::RefreshActivation() {
         }
         if (!active) world_.routines().StopAllOwnedBy(c.get());
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        std::shared_ptr<GameObject> child = children_[i];
-        child->RefreshActivation();
-    }
+    const std::vector<std::shared_ptr<GameObject>> children = children_;
+    for (const std::shared_ptr<GameObject>& child : children) child->RefreshActivation();
 }
 
 void GameObject::Attach(std::shared_ptr<Component> component) {

@@ -112,6 +112,32 @@ TEST_F(WorldTest, EveryComponentHearsOnDestroyWhenOneDestroysAnotherAtOnce) {
     EXPECT_EQ(destroyed, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
+// Counts its updates; its OnDisable may run a step of the caller's.
+class Ticking : public engine::Component {
+public:
+    int updates = 0;
+    std::function<void()> onDisable;
+
+protected:
+    void Update() override { ++updates; }
+    void OnDisable() override {
+        if (onDisable)
+            onDisable();
+    }
+};
+
+TEST_F(WorldTest, DeactivatingStopsEveryComponentEvenWhenAHookDestroysAnotherAtOnce) {
+    auto* go = engine::GameObject::Create("panel");
+    auto* first = go->AddComponent<Ticking>();
+    auto* second = go->AddComponent<Ticking>();
+    auto* third = go->AddComponent<Ticking>();
+    second->onDisable = [first] { engine::Object::DestroyImmediate(first); };
+    world.RunFrames(1);
+    go->SetActive(false);
+    world.RunFrames(3);
+    EXPECT_EQ(third->updates, 1) << "an inactive object's components get no updates";
+}
+
 TEST_F(WorldTest, LookupsByTypeAndPath) {
     auto* root = engine::GameObject::Create("Canvas");
     auto* panel = engine::GameObject::Create("Panel", root);
