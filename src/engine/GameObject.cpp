@@ -57,6 +57,12 @@ void GameObject::RefreshActivation() {
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->gameObject_ = this;
     components_.push_back(component);
+    if (IsDestroyed()) {
+        // Kept only until the object's memory goes; never awoken or updated.
+        component->destroyed_ = true;
+        component->destroyHooksRun_ = true;
+        return;
+    }
     world_.Register(component.get());
     if (activeInHierarchy()) {
         component->awoken_ = true;
@@ -71,6 +77,10 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
+    if (parent != nullptr && parent->IsDestroyed()) {
+        Debug::LogError("Cannot move an object under one that has been destroyed", this);
+        return;
+    }
     for (GameObject* p = parent; p != nullptr; p = p->parent_) {
         if (p == this) {
             Debug::LogError("Cannot make an object a child of its own descendant", this);

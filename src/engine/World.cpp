@@ -44,6 +44,13 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto go = std::make_shared<GameObject>(*this, std::move(name));
     go->parent_ = parent;
     (parent != nullptr ? parent->children_ : roots_).push_back(go);
+    // Made under an object destroyed already: it is freed with its parent, so
+    // it counts as destroyed from the start and nothing of it ever runs.
+    if (parent != nullptr && parent->IsDestroyed()) {
+        Debug::LogError("'" + go->name() + "' was made under '" + parent->name() +
+                        "', which has been destroyed");
+        go->destroyed_ = true;
+    }
     return go.get();
 }
 

@@ -138,6 +138,26 @@ TEST_F(WorldTest, DeactivatingStopsEveryComponentEvenWhenAHookDestroysAnotherAtO
     EXPECT_EQ(third->updates, 1) << "an inactive object's components get no updates";
 }
 
+TEST_F(WorldTest, WhatIsMadeUnderAnObjectDestroyedAtOnceGoesWithIt) {
+    auto* panel = engine::GameObject::Create("panel");
+    engine::Object::DestroyImmediate(panel);
+    // A late step (a callback, say) still holds the panel and fills it.
+    auto* row = engine::GameObject::Create("row", panel);
+    auto* counter = row->AddComponent<Ticking>();
+    engine::Ref<engine::GameObject> rowRef(row);
+    engine::Ref<Ticking> counterRef(counter);
+    EXPECT_FALSE(rowRef);
+    EXPECT_FALSE(counterRef);
+    // A live object is not moved under it either: it would go with the panel.
+    auto* kept = engine::GameObject::Create("kept");
+    auto* keptCounter = kept->AddComponent<Ticking>();
+    kept->SetParent(panel);
+    world.RunFrames(3);  // the panel's memory is gone by now: nothing may reach the row
+    EXPECT_EQ(counter->updates, 0);
+    EXPECT_EQ(keptCounter->updates, 3);
+    EXPECT_EQ(kept->parent(), nullptr);
+}
+
 TEST_F(WorldTest, LookupsByTypeAndPath) {
     auto* root = engine::GameObject::Create("Canvas");
     auto* panel = engine::GameObject::Create("Panel", root);
