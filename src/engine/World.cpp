@@ -214,6 +214,7 @@ void World::DestroyNow(Object* object) {
 
 void World::RunDestroyHooks(GameObject* go) {
     std::shared_ptr<Object> keep = go->shared_from_this();
+    go->tornDown_ = true;
     // A hook may destroy a component at once, which takes it off the list:
     // walk the components as they were, so that none is skipped.
     const std::vector<std::shared_ptr<Component>> components = go->components_;
@@ -236,6 +237,10 @@ void World::RunDestroyHooks(GameObject* go) {
         if (std::shared_ptr<Component> c = go->components_[i]; !c->destroyHooksRun_) tearDown(c);
     const std::vector<std::shared_ptr<GameObject>> children = go->children_;
     for (const std::shared_ptr<GameObject>& child : children) RunDestroyHooks(child.get());
+    // Children that a hook made meanwhile go with the object too.
+    for (std::size_t i = 0; i < go->children_.size(); ++i)
+        if (std::shared_ptr<GameObject> child = go->children_[i]; !child->tornDown_)
+            RunDestroyHooks(child.get());
 }
 
 void World::DestroyGameObject(GameObject* go) {

@@ -107,9 +107,15 @@ TEST_F(WorldTest, EveryComponentHearsOnDestroyWhenOneDestroysAnotherAtOnce) {
     // b takes a, already torn down, off the object; c removes itself.
     parts[1]->onDestroy = [a = parts[0]] { engine::Object::DestroyImmediate(a); };
     parts[2]->onDestroy = [c = parts[2]] { engine::Object::DestroyImmediate(c); };
+    // d leaves a helper behind on a new child, which goes with the panel too.
+    parts[3]->onDestroy = [go, &destroyed] {
+        auto* helper = engine::GameObject::Create("helper", go)->AddComponent<Teardown>();
+        helper->label = "helper";
+        helper->destroyed = &destroyed;
+    };
     engine::Object::Destroy(go);
     world.RunFrames(1);
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"a", "b", "c", "d", "helper"}));
 }
 
 // Counts its updates; its OnDisable may run a step of the caller's.
