@@ -53,15 +53,6 @@ std::string Lowered(std::string_view text) {
     return lowered;
 }
 
-std::string UtcTimeStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &utc);
-    return text;
-}
-
 bool IsPlayerSignedIn() {
     return UserManager::PlayerData() != nullptr;
 }
@@ -248,14 +239,6 @@ void ApiManager::PerformRequest(std::unique_ptr<device::HttpRequest> request,
 
 namespace {
 
-std::string AddressForLogs(const std::string& url) {
-    // A storage address carries its signature in the query: never log it.
-    const std::string& storage = ApiManager::AWS_GENERAL_URL();
-    if (!storage.empty() && url.rfind(storage, 0) == 0)
-        return ApiManager::AWS_GENERAL_URL_REPLACEMENT;
-    return url;
-}
-
 // Shortens every storage address in a logged answer (from the prefix up to
 // the next double quote; an occurrence without one stays as it is).
 std::string ShortenStorageAddresses(const std::string& text) {
@@ -266,6 +249,31 @@ std::string ShortenStorageAddresses(const std::string& text) {
 }
 
 }  // namespace
+
+std::string ApiManager::UtcTimeStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &utc);
+    return text;
+}
+
+std::string ApiManager::AddressForLogs(const std::string& url) {
+    // A storage address carries its signature in the query: never log it.
+    const std::string& storage = AWS_GENERAL_URL();
+    if (!storage.empty() && url.rfind(storage, 0) == 0)
+        return AWS_GENERAL_URL_REPLACEMENT;
+    return url;
+}
+
+bool ApiManager::IsApiAddress(std::string_view url) {
+    const std::string& api = API_URL();
+    if (api.empty() || url.substr(0, api.size()) != api)
+        return false;
+    return url.size() == api.size() || std::string_view("/?#").find(url[api.size()]) !=
+                                           std::string_view::npos;
+}
 
 engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> request,
                                         std::string originalMethod, Callback callback) {
@@ -320,7 +328,7 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
         } else {
             if (_setNextRequestConflict) {
                 response.ResponseApiData = APIConstants::GetApiResponseDataByCode(409);
-            } else if ((status == 401 && IsPlayerSignedIn() &&
+            } else if ((status == 401 && IsPlayerSignedIn() && IsApiAddress(request->url()) &&
                         Lowered(originalMethod).find("login") == std::string::npos &&
                         Lowered(originalMethod).find("registration") == std::string::npos) ||
                        _setNextRequestUnauthorized) {

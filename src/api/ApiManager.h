@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "api/InternalResponse.h"
 #include "api/ServerResponse.h"
 #include "core/Singleton.h"
 #include "device/HttpRequest.h"
@@ -163,9 +164,31 @@ public:
     static void PerformRequest(std::unique_ptr<device::HttpRequest> request,
                                std::string originalMethod, Callback callback);
 
+    // Whether an address lies on the game's API server (API_URL's origin).
+    // Only the API rejects the bearer token: a 401 from another host, such
+    // as the picture storage, is an ordinary failure.
+    static bool IsApiAddress(std::string_view url);
+    // The address as logs show it: "long_url" for a storage address.
+    static std::string AddressForLogs(const std::string& url);
+    // The current UTC date and time, as the error logs stamp it.
+    static std::string UtcTimeStamp();
+
     static void DebugLog(std::string_view text, const engine::GameObject* go = nullptr,
                          bool force = false);
     static void DebugLogRequestError(std::string_view text, const engine::GameObject* go = nullptr);
+
+    // ---- Image transfers ----
+    using InternalCallback = std::function<void(InternalResponse)>;
+    // The three-step upload: POST "/uploads" for an upload address, PUT of
+    // the bytes to it, PATCH confirming it. Calls back once: on success with
+    // Data = the upload address; otherwise with the answer of the step that
+    // failed.
+    static void UploadImage(std::vector<std::uint8_t> textureBytes, Callback originalCallback);
+    // Fetches and decodes the picture at url; calls back once with Data the
+    // texture (engine::TexturePtr) on success, NetworkError for a failed
+    // transfer and InternalError for a body that does not decode.
+    static void DownloadTexture(const std::string& url, InternalCallback callback);
+    static engine::Routine DownloadTextureRoutine(std::string url, InternalCallback callback);
 
     // The reachability diagnostics started after a connection failure.
     static engine::Routine PingRoutine(int times);

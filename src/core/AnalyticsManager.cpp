@@ -101,10 +101,10 @@ void AnalyticsManager::SetAnalyticsCollection(device::ConsentStatus status) {
 }
 
 void AnalyticsManager::UserAuthChanged(std::shared_ptr<UserFullData> player, bool signedIn) {
-    if (!signedIn || !player)
+    if (!signedIn || !player || !player->user)
         return;
     // The id first, so that the service starts its session for this player.
-    GameAnalytics().SetCustomId(player->user.id);
+    GameAnalytics().SetCustomId(player->user->id);
     GameAnalytics().Initialize();
 }
 

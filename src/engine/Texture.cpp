@@ -4,13 +4,19 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#include "engine/RenderTexture.h"
+#include "engine/ScreenCapture.h"
 
 namespace engine {
 
 namespace {
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 int WriteToVector(SDL_RWops* ctx, const void* data, size_t size, size_t num);
 
@@ -19,9 +25,15 @@ struct VectorWriter {
     std::vector<std::uint8_t>* out;
 };
 
-Sint64 VecSize(SDL_RWops*) { return -1; }
-Sint64 VecSeek(SDL_RWops*, Sint64, int) { return -1; }
-size_t VecRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+Sint64 VecSize(SDL_RWops*) {
+    return -1;
+}
+Sint64 VecSeek(SDL_RWops*, Sint64, int) {
+    return -1;
+}
+size_t VecRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
 size_t VecWrite(SDL_RWops* ctx, const void* data, size_t size, size_t num) {
     return static_cast<size_t>(WriteToVector(ctx, data, size, num));
 }
@@ -39,7 +51,9 @@ int WriteToVector(SDL_RWops* ctx, const void* data, size_t size, size_t num) {
 
 }  // namespace
 
-Texture::Texture(int width, int height, Color fill) { Resize(width, height, fill); }
+Texture::Texture(int width, int height, Color fill) {
+    Resize(width, height, fill);
+}
 
 void Texture::Resize(int width, int height, Color fill) {
     width_ = std::max(0, width);
@@ -50,7 +64,8 @@ void Texture::Resize(int width, int height, Color fill) {
 
 void Texture::Fill(Color c) {
     const std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
+    for (std::size_t i = 0; i < pixels_.size(); i += 4)
+        std::memcpy(&pixels_[i], px, 4);
 }
 
 bool Texture::LoadImage(const std::string& encoded) {
@@ -79,20 +94,25 @@ bool Texture::LoadImage(const std::vector<std::uint8_t>& encoded) {
     pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4);
     for (int y = 0; y < height_; ++y)
         std::memcpy(&pixels_[static_cast<std::size_t>(y) * pitch()],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::size_t>(y) * rgba->pitch,
                     pitch());
     SDL_FreeSurface(rgba);
     error_.clear();
     return true;
 }
 
-std::vector<std::uint8_t> Texture::EncodeToPNG() const {
+// Runs an SDL_image encoder over the pixels, collecting its output.
+template <typename Save>
+std::vector<std::uint8_t> Texture::Encode(Save save) const {
     std::vector<std::uint8_t> out;
-    if (width_ == 0 || height_ == 0) return out;
+    if (width_ == 0 || height_ == 0)
+        return out;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(pixels_.data()), width_, height_, 32, static_cast<int>(pitch()),
         SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) return out;
+    if (surface == nullptr)
+        return out;
     VectorWriter writer{&out};
     SDL_RWops* rw = SDL_AllocRW();
     rw->size = VecSize;
@@ -101,24 +121,76 @@ std::vector<std::uint8_t> Texture::EncodeToPNG() const {
     rw->write = VecWrite;
     rw->close = VecClose;
     rw->hidden.unknown.data1 = &writer;
-    if (IMG_SavePNG_RW(surface, rw, 1) != 0) out.clear();
+    if (save(surface, rw) != 0)
+        out.clear();
     SDL_FreeSurface(surface);
     return out;
 }
 
+std::vector<std::uint8_t> Texture::EncodeToPNG() const {
+    return Encode(
+        [](SDL_Surface* surface, SDL_RWops* rw) { return IMG_SavePNG_RW(surface, rw, 1); });
+}
+
+std::vector<std::uint8_t> Texture::EncodeToJPG(int quality) const {
+    const int clamped = std::clamp(quality, 1, 100);
+    return Encode([clamped](SDL_Surface* surface, SDL_RWops* rw) {
+        return IMG_SaveJPG_RW(surface, rw, 1, clamped);
+    });
+}
+
+void Texture::Destroy() {
+    width_ = 0;
+    height_ = 0;
+    std::vector<std::uint8_t>().swap(pixels_);
+    destroyed_ = true;
+}
+
 Color Texture::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return Color::clear();
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
     p[3] = ToByte(c.a);
+}
+
+void Texture::ReadPixels(Rect source, int destX, int destY) {
+    if (RenderTexture* target = RenderTexture::active()) {
+        CopyBlock(target->colorBuffer(), source, destX, destY);
+        return;
+    }
+    Texture screen;
+    ScreenCapture::PaintScreen(screen);
+    CopyBlock(screen, source, destX, destY);
+}
+
+void Texture::CopyBlock(const Texture& from, Rect source, int destX, int destY) {
+    const int sx = static_cast<int>(std::floor(source.x));
+    const int sy = static_cast<int>(std::floor(source.y));
+    const int w = static_cast<int>(std::floor(source.width));
+    const int h = static_cast<int>(std::floor(source.height));
+    for (int row = 0; row < h; ++row) {
+        const int fromRow = from.height_ - 1 - (sy + row);
+        const int toRow = height_ - 1 - (destY + row);
+        if (fromRow < 0 || fromRow >= from.height_ || toRow < 0 || toRow >= height_) continue;
+        for (int col = 0; col < w; ++col) {
+            const int fx = sx + col;
+            const int tx = destX + col;
+            if (fx < 0 || fx >= from.width_ || tx < 0 || tx >= width_) continue;
+            const std::size_t to = (static_cast<std::size_t>(toRow) * width_ + tx) * 4;
+            const std::size_t at = (static_cast<std::size_t>(fromRow) * from.width_ + fx) * 4;
+            std::memcpy(&pixels_[to], &from.pixels_[at], 4);
+        }
+    }
 }
 
 }  // namespace engine

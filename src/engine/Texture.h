@@ -28,6 +28,13 @@ public:
     const std::string& error() const { return error_; }
 
     std::vector<std::uint8_t> EncodeToPNG() const;
+    // Quality 1 to 100; no alpha in the result.
+    std::vector<std::uint8_t> EncodeToJPG(int quality = 75) const;
+
+    // Releases the pixels for every holder at once, as the engine's texture
+    // destruction does: a destroyed texture is 0 x 0 and encodes to nothing.
+    void Destroy();
+    bool isDestroyed() const { return destroyed_; }
 
     // (x, y) with y from the top. Out of range reads clear and writes nothing.
     Color GetPixel(int x, int y) const;
@@ -35,15 +42,29 @@ public:
     void Resize(int width, int height, Color fill = Color::clear());
     void Fill(Color color);
 
+    // Copies the block source of the active render target (the screen when
+    // none is active) to (destX, destY) of this texture. Both count y from the
+    // bottom, as screen pixels do, so the picture stays upright; whatever lies
+    // outside either image is skipped.
+    void ReadPixels(Rect source, int destX, int destY);
+    // The same from a given image.
+    void CopyBlock(const Texture& from, Rect source, int destX, int destY);
+    // Pixels live in memory only: there is nothing to upload.
+    void Apply() {}
+
     std::uint8_t* data() { return pixels_.data(); }
     const std::uint8_t* data() const { return pixels_.data(); }
     std::size_t pitch() const { return static_cast<std::size_t>(width_) * 4; }
 
 private:
+    template <typename Save>
+    std::vector<std::uint8_t> Encode(Save save) const;
+
     int width_ = 0;
     int height_ = 0;
     std::string name_;
     std::string error_;
+    bool destroyed_ = false;
     std::vector<std::uint8_t> pixels_;  // R, G, B, A
 };
 

@@ -3,11 +3,18 @@
 namespace toolkit {
 
 void Button::Press() {
-    if (IsInteractable()) onClick.Invoke();
+    if (IsInteractable())
+        onClick.Invoke();
 }
 
-void Button::OnPointerDown(PointerEventData&) { set_pressed(true); }
-void Button::OnPointerUp(PointerEventData&) { set_pressed(false); }
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerDown(PointerEventData&) {
+    set_pressed(true);
+}
+void Button::OnPointerUp(PointerEventData&) {
+    set_pressed(false);
+}
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 }  // namespace toolkit

@@ -4,6 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/StaticState.h"
 #include "engine/World.h"
+#include "toolkit/CanvasRenderer.h"
+#include "toolkit/CanvasScaler.h"
 #include "toolkit/LayoutRebuilder.h"
 #include "toolkit/RectTransform.h"
 
@@ -17,7 +19,8 @@ engine::StaticReset resetRegistration{[] { registeredWorld = nullptr; }};
 
 void EnsureFrameLayout() {
     engine::World* world = engine::World::Current();
-    if (world == nullptr || world == registeredWorld) return;
+    if (world == nullptr || world == registeredWorld)
+        return;
     registeredWorld = world;
     world->AddTicker(engine::World::Phase::Render, [] { Canvas::ForceUpdateCanvases(); });
 }
@@ -25,13 +28,16 @@ void EnsureFrameLayout() {
 
 void Canvas::Awake() {
     RectTransform::Of(gameObject());
+    CanvasRenderer::Install();
     EnsureFrameLayout();
-    if (isRootCanvas()) FitScreen();
+    if (isRootCanvas())
+        FitScreen();
 }
 
 void Canvas::set_scaleFactor(float factor) {
     scaleFactor_ = factor > 0 ? factor : 1;
-    if (isRootCanvas()) FitScreen();
+    if (isRootCanvas())
+        FitScreen();
 }
 
 bool Canvas::isRootCanvas() const {
@@ -42,7 +48,8 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
     for (engine::GameObject* go = gameObject()->parent(); go != nullptr; go = go->parent())
-        if (auto* c = go->GetComponent<Canvas>()) root = c;
+        if (auto* c = go->GetComponent<Canvas>())
+            root = c;
     return root;
 }
 
@@ -51,10 +58,13 @@ int Canvas::EffectiveSortingOrder() {
 }
 
 void Canvas::FitScreen() {
-    if (renderMode_ == RenderMode::WorldSpace) return;
+    if (renderMode_ == RenderMode::WorldSpace)
+        return;
     RectTransform* rt = RectTransform::Of(gameObject());
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
+    if (auto* scaler = GetComponent<CanvasScaler>(); scaler != nullptr && scaler->enabled())
+        scaleFactor_ = scaler->ScaleFactorFor({width, height});
     rt->set_anchors({0, 0}, {0, 0});
     rt->set_sizeDelta({width / scaleFactor_, height / scaleFactor_});
     const engine::Vector2 pivot = rt->pivot();
@@ -65,9 +75,11 @@ void Canvas::FitScreen() {
 
 void Canvas::ForceUpdateCanvases() {
     engine::World* world = engine::World::Current();
-    if (world == nullptr) return;
+    if (world == nullptr)
+        return;
     for (Canvas* canvas : world->FindObjectsOfType<Canvas>()) {
-        if (!canvas->isRootCanvas()) continue;
+        if (!canvas->isRootCanvas())
+            continue;
         canvas->FitScreen();
         LayoutRebuilder::Rebuild(canvas->gameObject());
     }
@@ -76,7 +88,8 @@ void Canvas::ForceUpdateCanvases() {
 bool Canvas::IsShownUnderCanvases(const engine::GameObject* object) {
     for (const engine::GameObject* go = object; go != nullptr; go = go->parent())
         for (Canvas* c : go->GetComponents<Canvas>())
-            if (!c->enabled()) return false;
+            if (!c->enabled())
+                return false;
     return true;
 }
 

@@ -6,7 +6,9 @@
 
 namespace toolkit {
 
-void CanvasGroup::set_alpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+void CanvasGroup::set_alpha(float alpha) {
+    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+}
 
 namespace {
 // Visits every enabled group from the object upwards, stopping after one
@@ -16,11 +18,14 @@ void ForEachGroup(const engine::GameObject* object, F&& visit) {
     for (const engine::GameObject* go = object; go != nullptr; go = go->parent()) {
         bool stop = false;
         for (CanvasGroup* group : go->GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) continue;
-            if (!visit(*group)) return;
+            if (!group->enabled())
+                continue;
+            if (!visit(*group))
+                return;
             stop = stop || group->ignoreParentGroups();
         }
-        if (stop) return;
+        if (stop)
+            return;
     }
 }
 }  // namespace
@@ -34,22 +39,24 @@ float CanvasGroup::EffectiveAlpha(const engine::GameObject* object) {
     return alpha;
 }
 
-bool CanvasGroup::AllowsInteraction(const engine::GameObject* object) {
+namespace {
+// Allowed while every group up to the first that ignores its parents allows it.
+bool AllGroupsAllow(const engine::GameObject* object, bool (CanvasGroup::*allows)() const) {
     bool allowed = true;
     ForEachGroup(object, [&](const CanvasGroup& g) {
-        allowed = g.interactable();
+        allowed = (g.*allows)();
         return allowed;
     });
     return allowed;
 }
+}  // namespace
+
+bool CanvasGroup::AllowsInteraction(const engine::GameObject* object) {
+    return AllGroupsAllow(object, &CanvasGroup::interactable);
+}
 
 bool CanvasGroup::AllowsRaycasts(const engine::GameObject* object) {
-    bool allowed = true;
-    ForEachGroup(object, [&](const CanvasGroup& g) {
-        allowed = g.blocksRaycasts();
-        return allowed;
-    });
-    return allowed;
+    return AllGroupsAllow(object, &CanvasGroup::blocksRaycasts);
 }
 
 }  // namespace toolkit

@@ -8,7 +8,8 @@ namespace toolkit {
 void ContentSizeFitter::SetLayout() {
     RectTransform* rt = RectTransform::Of(gameObject());
     auto fit = [&](Axis axis, FitMode mode) {
-        if (mode == FitMode::Unconstrained) return;
+        if (mode == FitMode::Unconstrained)
+            return;
         const float size = mode == FitMode::MinSize
                                ? LayoutUtility::GetMinSize(gameObject(), axis)
                                : LayoutUtility::GetPreferredSize(gameObject(), axis);

@@ -5,9 +5,8 @@
 
 #include "engine/StaticState.h"
 #include "engine/Time.h"
-#include "engine/World.h"
-#include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
+#include "toolkit/DrawOrder.h"
 #include "toolkit/Graphic.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/SwipeDetector.h"
@@ -22,6 +21,7 @@ struct State {
     std::optional<PointerEventData> pointer;
     engine::Ref<engine::GameObject> selected;
     float dragThreshold = 10;
+    int interactionLocks = 0;
 };
 State state;
 engine::StaticReset resetState{[] {
@@ -29,32 +29,14 @@ engine::StaticReset resetState{[] {
     EventSystem::PointerReleased.Clear();
 }};
 
-// A graphic and the order it is drawn in: later on top.
-struct Candidate {
-    Graphic* graphic;
-    int sortingOrder;
-    std::size_t drawIndex;
-};
-
-void Collect(engine::GameObject* object, int sortingOrder, std::vector<Candidate>& out,
-             std::size_t& drawIndex) {
-    if (!object->activeInHierarchy()) return;
-    if (Canvas* canvas = object->GetComponent<Canvas>()) {
-        if (!canvas->enabled()) return;
-        sortingOrder = canvas->EffectiveSortingOrder();
-    }
-    for (Graphic* graphic : object->GetComponents<Graphic>())
-        out.push_back({graphic, sortingOrder, drawIndex++});
-    for (std::size_t i = 0; i < object->childCount(); ++i)
-        Collect(object->GetChild(i), sortingOrder, out, drawIndex);
-}
-
 bool PassesFilters(engine::GameObject* object, engine::Vector2 point) {
     for (engine::GameObject* go = object; go != nullptr; go = go->parent())
         for (const auto& component : go->components()) {
-            if (component->IsDestroyed() || !component->enabled()) continue;
+            if (component->IsDestroyed() || !component->enabled())
+                continue;
             if (auto* filter = dynamic_cast<IRaycastFilter*>(component.get()))
-                if (!filter->IsRaycastLocationValid(point)) return false;
+                if (!filter->IsRaycastLocationValid(point))
+                    return false;
         }
     return true;
 }
@@ -62,7 +44,8 @@ bool PassesFilters(engine::GameObject* object, engine::Vector2 point) {
 template <typename Handler>
 engine::GameObject* FindHandler(engine::GameObject* from) {
     for (engine::GameObject* go = from; go != nullptr; go = go->parent()) {
-        if (!go->activeInHierarchy()) continue;
+        if (!go->activeInHierarchy())
+            continue;
         for (const auto& component : go->components())
             if (!component->IsDestroyed() && component->enabled() &&
                 dynamic_cast<Handler*>(component.get()) != nullptr)
@@ -74,39 +57,37 @@ engine::GameObject* FindHandler(engine::GameObject* from) {
 // Calls the handler on every live component of the object that implements it.
 template <typename Handler, typename F>
 void Execute(engine::GameObject* object, F&& call) {
-    if (object == nullptr) return;
+    if (object == nullptr)
+        return;
     engine::Ref<engine::GameObject> keep(object);
     auto components = object->components();
     for (const auto& component : components) {
-        if (!keep || component->IsDestroyed() || !component->enabled()) continue;
-        if (auto* handler = dynamic_cast<Handler*>(component.get())) call(*handler);
+        if (!keep || component->IsDestroyed() || !component->enabled())
+            continue;
+        if (auto* handler = dynamic_cast<Handler*>(component.get()))
+            call(*handler);
     }
 }
 
 }  // namespace
 
 std::vector<EventSystem::RaycastHit> EventSystem::RaycastAll(engine::Vector2 point) {
-    std::vector<Candidate> candidates;
-    engine::World* world = engine::World::Current();
-    if (world == nullptr) return {};
-    std::size_t drawIndex = 0;
-    for (std::size_t i = 0; i < world->rootCount(); ++i) Collect(world->GetRoot(i), 0, candidates, drawIndex);
-    std::vector<Candidate> hits;
-    for (const Candidate& c : candidates) {
-        Graphic* g = c.graphic;
-        if (!g->raycastTarget() || !g->isActiveAndEnabled() || g->canvas() == nullptr) continue;
-        if (!g->rectTransform()->ContainsWorldPoint(point)) continue;
-        if (!CanvasGroup::AllowsRaycasts(g->gameObject())) continue;
-        if (!PassesFilters(g->gameObject(), point)) continue;
-        hits.push_back(c);
+    std::vector<RaycastHit> hits;
+    const std::vector<DrawOrder::Entry> drawn = DrawOrder::Collect();
+    // Topmost first: the last drawn is the first hit.
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        Graphic* g = it->graphic;
+        if (!it->raycastable || !g->raycastTarget())
+            continue;
+        if (!g->rectTransform()->ContainsWorldPoint(point))
+            continue;
+        if (!CanvasGroup::AllowsRaycasts(g->gameObject()))
+            continue;
+        if (!PassesFilters(g->gameObject(), point))
+            continue;
+        hits.push_back({g, g->gameObject()});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-        return a.drawIndex > b.drawIndex;
-    });
-    std::vector<RaycastHit> result;
-    for (const Candidate& c : hits) result.push_back({c.graphic, c.graphic->gameObject()});
-    return result;
+    return hits;
 }
 
 engine::GameObject* EventSystem::RaycastTop(engine::Vector2 point) {
@@ -115,7 +96,10 @@ engine::GameObject* EventSystem::RaycastTop(engine::Vector2 point) {
 }
 
 void EventSystem::PointerDown(engine::Vector2 point) {
-    if (state.pointer) PointerUp(state.pointer->position);
+    if (state.pointer)
+        PointerUp(state.pointer->position);
+    if (state.interactionLocks > 0)
+        return;
     PointerEventData data;
     data.position = data.pressPosition = point;
     data.pressTime = engine::Time::unscaledTime();
@@ -126,23 +110,25 @@ void EventSystem::PointerDown(engine::Vector2 point) {
     SetSelectedGameObject(FindHandler<ISelectHandler>(hit));
 
     engine::GameObject* pressTarget = FindHandler<IPointerDownHandler>(hit);
-    if (pressTarget == nullptr) pressTarget = FindHandler<IPointerClickHandler>(hit);
+    if (pressTarget == nullptr)
+        pressTarget = FindHandler<IPointerClickHandler>(hit);
     data.pointerPress = pressTarget;
     data.eligibleForClick = true;
     data.pointerDrag = FindHandler<IDragHandler>(hit);
     state.pointer = data;
-    Execute<IPointerDownHandler>(pressTarget, [&](IPointerDownHandler& h) {
-        h.OnPointerDown(*state.pointer);
-    });
+    Execute<IPointerDownHandler>(pressTarget,
+                                 [&](IPointerDownHandler& h) { h.OnPointerDown(*state.pointer); });
 }
 
 void EventSystem::PointerMove(engine::Vector2 point) {
-    if (!state.pointer) return;
+    if (!state.pointer)
+        return;
     PointerEventData& data = *state.pointer;
     data.delta = point - data.position;
     data.position = point;
     engine::GameObject* dragTarget = data.pointerDrag.get();
-    if (dragTarget == nullptr) return;
+    if (dragTarget == nullptr)
+        return;
     if (!data.dragging && (point - data.pressPosition).magnitude() >= state.dragThreshold) {
         data.dragging = true;
         data.eligibleForClick = false;
@@ -159,8 +145,10 @@ void EventSystem::PointerMove(engine::Vector2 point) {
 }
 
 void EventSystem::PointerUp(engine::Vector2 point) {
-    if (!state.pointer) return;
-    if (point != state.pointer->position) PointerMove(point);
+    if (!state.pointer)
+        return;
+    if (point != state.pointer->position)
+        PointerMove(point);
     PointerEventData data = *state.pointer;
     state.pointer.reset();
     data.position = point;
@@ -194,12 +182,29 @@ void EventSystem::Drag(engine::Vector2 from, engine::Vector2 to, int steps) {
     PointerUp(to);
 }
 
+void EventSystem::SetInteractionEnabled(bool enabled, bool force) {
+    if (!enabled)
+        ++state.interactionLocks;
+    else if (force)
+        state.interactionLocks = 0;
+    else if (state.interactionLocks > 0)
+        --state.interactionLocks;
+}
+
+bool EventSystem::interactionEnabled() {
+    return state.interactionLocks == 0;
+}
+
 void EventSystem::Scroll(engine::Vector2 point, engine::Vector2 wheelDelta) {
+    if (state.interactionLocks > 0)
+        return;
     engine::GameObject* target = FindHandler<IScrollHandler>(RaycastTop(point));
     Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(wheelDelta); });
 }
 
-bool EventSystem::isPointerDown() { return state.pointer.has_value(); }
+bool EventSystem::isPointerDown() {
+    return state.pointer.has_value();
+}
 
 void EventSystem::TypeText(std::string_view utf8) {
     Execute<ITextInputHandler>(state.selected.get(),
@@ -210,17 +215,24 @@ void EventSystem::PressKey(Key key) {
     Execute<ITextInputHandler>(state.selected.get(), [&](ITextInputHandler& h) { h.OnKey(key); });
 }
 
-engine::GameObject* EventSystem::currentSelectedGameObject() { return state.selected.get(); }
+engine::GameObject* EventSystem::currentSelectedGameObject() {
+    return state.selected.get();
+}
 
 void EventSystem::SetSelectedGameObject(engine::GameObject* object) {
     engine::GameObject* previous = state.selected.get();
-    if (previous == object) return;
+    if (previous == object)
+        return;
     state.selected = object;
     Execute<IDeselectHandler>(previous, [](IDeselectHandler& h) { h.OnDeselect(); });
     Execute<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
-float EventSystem::pixelDragThreshold() { return state.dragThreshold; }
-void EventSystem::set_pixelDragThreshold(float pixels) { state.dragThreshold = pixels; }
+float EventSystem::pixelDragThreshold() {
+    return state.dragThreshold;
+}
+void EventSystem::set_pixelDragThreshold(float pixels) {
+    state.dragThreshold = pixels;
+}
 
 }  // namespace toolkit

@@ -42,6 +42,12 @@ public:
     static void TypeText(std::string_view utf8);
     static void PressKey(Key key);
 
+    // The global interaction switch: while off, pointer input reaches no
+    // widget (a press that started before still ends). Each switch-off needs
+    // its own switch-on, unless the switch-on is forced, which clears them all.
+    static void SetInteractionEnabled(bool enabled, bool force = false);
+    static bool interactionEnabled();
+
     static engine::GameObject* currentSelectedGameObject();
     static void SetSelectedGameObject(engine::GameObject* object);
 

@@ -7,11 +7,17 @@
 
 namespace toolkit {
 
-void Graphic::Awake() { RectTransform::Of(gameObject()); }
+void Graphic::Awake() {
+    RectTransform::Of(gameObject());
+}
 
-RectTransform* Graphic::rectTransform() { return RectTransform::Of(gameObject()); }
+RectTransform* Graphic::rectTransform() {
+    return RectTransform::Of(gameObject());
+}
 
-Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return gameObject()->GetComponentInParent<Canvas>();
+}
 
 bool Graphic::IsDrawn() const {
     return isActiveAndEnabled() && Canvas::IsShownUnderCanvases(gameObject());

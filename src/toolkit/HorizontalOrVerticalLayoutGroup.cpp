@@ -31,7 +31,8 @@ HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::Siz
         sizes.min = sizes.preferred = axis == Axis::Horizontal ? r.width : r.height;
         sizes.flexible = 0;
     }
-    if (ForcesExpand(axis)) sizes.flexible = std::max(sizes.flexible, 1.0f);
+    if (ForcesExpand(axis))
+        sizes.flexible = std::max(sizes.flexible, 1.0f);
     return sizes;
 }
 
@@ -40,11 +41,15 @@ float HorizontalOrVerticalLayoutGroup::Total(Axis axis, Size size) const {
     float total = 0;
     for (RectTransform* child : children) {
         const ChildSizes s = SizesOf(child, axis);
-        const float v = size == Size::Min ? s.min : size == Size::Preferred ? s.preferred : s.flexible;
+        const float v = size == Size::Min         ? s.min
+                        : size == Size::Preferred ? s.preferred
+                                                  : s.flexible;
         total = axis == mainAxis_ || size == Size::Flexible ? total + v : std::max(total, v);
     }
-    if (size == Size::Flexible) return axis == mainAxis_ ? total : (total > 0 ? 1.0f : 0.0f);
-    if (axis == mainAxis_ && children.size() > 1) total += spacing_ * (children.size() - 1);
+    if (size == Size::Flexible)
+        return axis == mainAxis_ ? total : (total > 0 ? 1.0f : 0.0f);
+    if (axis == mainAxis_ && children.size() > 1)
+        total += spacing_ * (children.size() - 1);
     return total + PaddingOf(axis);
 }
 
@@ -56,15 +61,17 @@ std::vector<std::pair<float, float>> HorizontalOrVerticalLayoutGroup::Arrange(
     const float alignment = axis == Axis::Horizontal ? HorizontalFraction(childAlignment_)
                                                      : VerticalFractionFromTop(childAlignment_);
     std::vector<ChildSizes> sizes;
-    for (RectTransform* child : children) sizes.push_back(SizesOf(child, axis));
+    for (RectTransform* child : children)
+        sizes.push_back(SizesOf(child, axis));
     std::vector<std::pair<float, float>> placed;
 
     if (axis != mainAxis_) {
         for (const ChildSizes& s : sizes) {
             float size = s.preferred;
             if (Controls(axis))
-                size = std::clamp(available, s.min, s.flexible > 0 ? std::max(available, s.min)
-                                                                   : std::max(s.preferred, s.min));
+                size = std::clamp(
+                    available, s.min,
+                    s.flexible > 0 ? std::max(available, s.min) : std::max(s.preferred, s.min));
             placed.emplace_back(size, startPadding + (available - size) * alignment);
         }
         return placed;
@@ -80,14 +87,16 @@ std::vector<std::pair<float, float>> HorizontalOrVerticalLayoutGroup::Arrange(
     const float room = available - gaps;
     // Short of room: between min and preferred. Room to spare: shared by flexible weight.
     const float towardsPreferred =
-        totalPreferred > totalMin ? std::clamp((room - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f)
-                                  : 1.0f;
+        totalPreferred > totalMin
+            ? std::clamp((room - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f)
+            : 1.0f;
     const float spare = std::max(0.0f, room - totalPreferred);
     float used = gaps;
     std::vector<float> lengths;
     for (const ChildSizes& s : sizes) {
         float length = s.min + (s.preferred - s.min) * towardsPreferred;
-        if (totalFlexible > 0) length += spare * s.flexible / totalFlexible;
+        if (totalFlexible > 0)
+            length += spare * s.flexible / totalFlexible;
         lengths.push_back(length);
         used += length;
     }
@@ -101,7 +110,8 @@ std::vector<std::pair<float, float>> HorizontalOrVerticalLayoutGroup::Arrange(
 
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
     std::vector<RectTransform*> children = LayoutChildren();
-    if (reverseArrangement_) std::reverse(children.begin(), children.end());
+    if (reverseArrangement_)
+        std::reverse(children.begin(), children.end());
     const auto across = Arrange(children, Axis::Horizontal);
     const auto down = Arrange(children, Axis::Vertical);
     for (std::size_t i = 0; i < children.size(); ++i)

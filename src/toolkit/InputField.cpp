@@ -16,7 +16,11 @@ std::vector<std::string_view> Characters(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 1;
         length = std::min(length, text.size() - i);
         out.push_back(text.substr(i, length));
         i += length;
@@ -24,8 +28,12 @@ std::vector<std::string_view> Characters(std::string_view text) {
     return out;
 }
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 }  // namespace
 
@@ -55,7 +63,8 @@ void InputField::set_placeholder(Graphic* placeholder) {
 }
 
 bool InputField::Accepts(std::string_view ch, std::string_view before) const {
-    if (ch == "\n" && lineType_ != LineType::MultiLineNewline) return false;
+    if (ch == "\n" && lineType_ != LineType::MultiLineNewline)
+        return false;
     if (ch.size() == 1 && ch[0] != '\n' && std::iscntrl(static_cast<unsigned char>(ch[0])))
         return false;
     const char c = ch[0];
@@ -64,20 +73,24 @@ bool InputField::Accepts(std::string_view ch, std::string_view before) const {
         case ContentType::IntegerNumber:
         case ContentType::Pin:
             return ascii && (IsAsciiDigit(c) || (c == '-' && before.empty() &&
-                                                  contentType_ == ContentType::IntegerNumber));
+                                                 contentType_ == ContentType::IntegerNumber));
         case ContentType::DecimalNumber:
             return ascii && (IsAsciiDigit(c) || (c == '-' && before.empty()) ||
                              (c == '.' && before.find('.') == std::string_view::npos));
-        case ContentType::Alphanumeric: return ascii && (IsAsciiDigit(c) || IsAsciiLetter(c));
+        case ContentType::Alphanumeric:
+            return ascii && (IsAsciiDigit(c) || IsAsciiLetter(c));
         case ContentType::Name:
             return !ascii || IsAsciiLetter(c) || c == ' ' || c == '\'' || c == '-';
         case ContentType::EmailAddress: {
-            if (!ascii) return false;
+            if (!ascii)
+                return false;
             static const std::string_view allowed = "!#$%&'*+-/=?^_`{|}~.";
-            if (c == '@') return before.find('@') == std::string_view::npos;
+            if (c == '@')
+                return before.find('@') == std::string_view::npos;
             return IsAsciiDigit(c) || IsAsciiLetter(c) || allowed.find(c) != std::string_view::npos;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -85,8 +98,10 @@ std::string InputField::Filter(std::string_view text, std::string_view before) c
     std::string accepted(before);
     std::size_t count = Characters(before).size();
     for (std::string_view ch : Characters(text)) {
-        if (characterLimit_ > 0 && count >= static_cast<std::size_t>(characterLimit_)) break;
-        if (!Accepts(ch, accepted)) continue;
+        if (characterLimit_ > 0 && count >= static_cast<std::size_t>(characterLimit_))
+            break;
+        if (!Accepts(ch, accepted))
+            continue;
         accepted.append(ch);
         ++count;
     }
@@ -95,14 +110,17 @@ std::string InputField::Filter(std::string_view text, std::string_view before) c
 
 void InputField::SetText(std::string_view text, bool notify) {
     std::string filtered = Filter(text, {});
-    if (filtered == text_) return;
+    if (filtered == text_)
+        return;
     text_ = std::move(filtered);
     ShowText();
-    if (notify) onValueChanged.Invoke(text_);
+    if (notify)
+        onValueChanged.Invoke(text_);
 }
 
 std::string InputField::displayText() const {
-    if (contentType_ != ContentType::Password && contentType_ != ContentType::Pin) return text_;
+    if (contentType_ != ContentType::Password && contentType_ != ContentType::Pin)
+        return text_;
     return std::string(Characters(text_).size(), '*');
 }
 
@@ -111,11 +129,13 @@ void InputField::ShowText() {
         // What the player typed is shown as typed: no markup of theirs takes effect.
         textComponent_->SetTextLiteral(displayText());
     }
-    if (placeholder_ != nullptr) placeholder_->set_enabled(text_.empty());
+    if (placeholder_ != nullptr)
+        placeholder_->set_enabled(text_.empty());
 }
 
 void InputField::ActivateInputField() {
-    if (!IsInteractable()) return;
+    if (!IsInteractable())
+        return;
     EventSystem::SetSelectedGameObject(gameObject());
 }
 
@@ -124,16 +144,20 @@ void InputField::DeactivateInputField() {
         EventSystem::SetSelectedGameObject(nullptr);
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::OnSelect() {
-    if (focused_ || !IsInteractable()) return;
+    if (focused_ || !IsInteractable())
+        return;
     focused_ = true;
     onSelect.Invoke(text_);
 }
 
 void InputField::OnDeselect() {
-    if (!focused_) return;
+    if (!focused_)
+        return;
     EndEdit();
     onDeselect.Invoke(text_);
 }
@@ -144,19 +168,23 @@ void InputField::EndEdit() {
 }
 
 void InputField::OnTextInput(std::string_view utf8) {
-    if (!focused_ || readOnly_ || !IsInteractable()) return;
+    if (!focused_ || readOnly_ || !IsInteractable())
+        return;
     std::string added = Filter(utf8, text_);
-    if (added.empty()) return;
+    if (added.empty())
+        return;
     text_ += added;
     ShowText();
     onValueChanged.Invoke(text_);
 }
 
 void InputField::OnKey(Key key) {
-    if (!focused_) return;
+    if (!focused_)
+        return;
     switch (key) {
         case Key::Backspace: {
-            if (readOnly_ || text_.empty()) return;
+            if (readOnly_ || text_.empty())
+                return;
             auto characters = Characters(text_);
             text_.resize(text_.size() - characters.back().size());
             ShowText();
@@ -171,8 +199,11 @@ void InputField::OnKey(Key key) {
             onSubmit.Invoke(text_);
             DeactivateInputField();
             return;
-        case Key::Escape: DeactivateInputField(); return;
-        default: return;
+        case Key::Escape:
+            DeactivateInputField();
+            return;
+        default:
+            return;
     }
 }
 

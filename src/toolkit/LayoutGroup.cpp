@@ -16,7 +16,9 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     return children;
 }
 
-RectTransform* LayoutGroup::rect() const { return RectTransform::Of(gameObject()); }
+RectTransform* LayoutGroup::rect() const {
+    return RectTransform::Of(gameObject());
+}
 
 void LayoutGroup::PlaceChild(RectTransform* child, float left, float top, float width,
                              float height) {

@@ -12,12 +12,17 @@ using engine::Vector3;
 
 RectTransform* RectTransform::Create(std::string name, engine::GameObject* parent) {
     engine::GameObject* object = engine::GameObject::Create(std::move(name), parent);
-    return object->AddComponent<RectTransform>();
+    auto* rect = object->AddComponent<RectTransform>();
+    // A new widget sits at its anchors, as the editor makes it.
+    rect->set_anchoredPosition({0, 0});
+    return rect;
 }
 
 RectTransform* RectTransform::Of(engine::GameObject* object) {
-    if (object == nullptr) return nullptr;
-    if (auto* existing = object->GetComponent<RectTransform>()) return existing;
+    if (object == nullptr)
+        return nullptr;
+    if (auto* existing = object->GetComponent<RectTransform>())
+        return existing;
     return object->AddComponent<RectTransform>();
 }
 
@@ -43,7 +48,9 @@ Vector2 RectTransform::AnchorReference(Rect parent) const {
     return {parent.x + parent.width * ax, parent.y + parent.height * ay};
 }
 
-Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+Rect RectTransform::rect() const {
+    return RectIn(ParentRect());
+}
 
 Vector2 RectTransform::anchoredPosition() const {
     return transform().localPosition().xy() - AnchorReference(ParentRect());
@@ -61,7 +68,8 @@ void RectTransform::ChangeShape(F&& change) {
     const Rect oldRect = rect();
     change();
     set_anchoredPosition(position);
-    if (rect() != oldRect) ChildrenFollow(oldRect);
+    if (rect() != oldRect)
+        ChildrenFollow(oldRect);
 }
 
 void RectTransform::ChildrenFollow(Rect oldRect) {
@@ -75,7 +83,8 @@ void RectTransform::FollowParent(Rect oldParentRect) {
     const Vector2 position = transform().localPosition().xy() - AnchorReference(oldParentRect);
     const Rect oldRect = RectIn(oldParentRect);
     set_anchoredPosition(position);
-    if (rect() != oldRect) ChildrenFollow(oldRect);
+    if (rect() != oldRect)
+        ChildrenFollow(oldRect);
 }
 
 void RectTransform::set_anchorMin(Vector2 value) {
@@ -116,10 +125,18 @@ void RectTransform::set_offsetMax(Vector2 value) {
     set_anchoredPosition(position + shift.Scale(pivot_));
 }
 
-Vector3 RectTransform::localScale() const { return transform().localScale(); }
-void RectTransform::set_localScale(Vector3 scale) { transform().set_localScale(scale); }
-float RectTransform::localRotation() const { return transform().localRotation(); }
-void RectTransform::set_localRotation(float degrees) { transform().set_localRotation(degrees); }
+Vector3 RectTransform::localScale() const {
+    return transform().localScale();
+}
+void RectTransform::set_localScale(Vector3 scale) {
+    transform().set_localScale(scale);
+}
+float RectTransform::localRotation() const {
+    return transform().localRotation();
+}
+void RectTransform::set_localRotation(float degrees) {
+    transform().set_localRotation(degrees);
+}
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const Rect parent = ParentRect();
@@ -130,7 +147,8 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
-    const Axis axis = (edge == Edge::Top || edge == Edge::Bottom) ? Axis::Vertical : Axis::Horizontal;
+    const Axis axis =
+        (edge == Edge::Top || edge == Edge::Bottom) ? Axis::Vertical : Axis::Horizontal;
     const bool fromEnd = edge == Edge::Top || edge == Edge::Right;
     Vector2 min = anchorMin_, max = anchorMax_, delta = sizeDelta_;
     Set(min, axis, fromEnd ? 1.0f : 0.0f);
@@ -155,7 +173,8 @@ std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     std::array<Vector3, 4> corners = GetLocalCorners();
-    for (Vector3& corner : corners) corner = transform().TransformPoint(corner);
+    for (Vector3& corner : corners)
+        corner = transform().TransformPoint(corner);
     return corners;
 }
 
@@ -181,7 +200,8 @@ Vector2 RectTransform::LocalToWorld(Vector2 local) const {
 
 bool RectTransform::ContainsWorldPoint(Vector2 world) const {
     const Vector3 scale = transform().lossyScale();
-    if (scale.x == 0 || scale.y == 0) return false;
+    if (scale.x == 0 || scale.y == 0)
+        return false;
     const Rect r = rect();
     const Vector2 p = WorldToLocal(world);
     return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax();

@@ -85,7 +85,9 @@ private:
     engine::Vector2 sizeDelta_{100, 100};
 };
 
-inline float Get(engine::Vector2 v, Axis axis) { return axis == Axis::Horizontal ? v.x : v.y; }
+inline float Get(engine::Vector2 v, Axis axis) {
+    return axis == Axis::Horizontal ? v.x : v.y;
+}
 inline void Set(engine::Vector2& v, Axis axis, float value) {
     (axis == Axis::Horizontal ? v.x : v.y) = value;
 }

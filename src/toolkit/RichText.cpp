@@ -27,16 +27,20 @@ std::string_view Unquote(std::string_view v) {
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 std::optional<float> ParseNumber(std::string_view s) {
     float value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    if (ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
     return value;
 }
 
@@ -51,13 +55,15 @@ public:
     // Applies an opening tag; false when the tag is not one of ours.
     bool Open(const std::string& name, std::string_view value) {
         TextStyle next = current_;
-        if (!Apply(name, value, next)) return false;
+        if (!Apply(name, value, next))
+            return false;
         open_.push_back({name, std::string(value)});
         current_ = next;
         return true;
     }
     bool Close(const std::string& name) {
-        if (!IsKnown(name)) return false;
+        if (!IsKnown(name))
+            return false;
         for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
             if (it->first == name) {
                 open_.erase(std::next(it).base());
@@ -70,8 +76,9 @@ public:
 
 private:
     static bool IsKnown(const std::string& name) {
-        static const char* known[] = {"b", "i", "u", "s", "color", "size", "alpha", "mark",
-                                      "link", "sup", "sub", "uppercase", "lowercase"};
+        static const char* known[] = {"b",    "i",         "u",        "s",    "color",
+                                      "size", "alpha",     "mark",     "link", "sup",
+                                      "sub",  "uppercase", "lowercase"};
         return std::any_of(std::begin(known), std::end(known),
                            [&](const char* k) { return name == k; });
     }
@@ -79,63 +86,82 @@ private:
     void Recompute() {
         current_ = TextStyle{};
         current_.size = base_;
-        for (const auto& [name, value] : open_) Apply(name, value, current_);
+        for (const auto& [name, value] : open_)
+            Apply(name, value, current_);
     }
 
     bool Apply(const std::string& name, std::string_view rawValue, TextStyle& s) const {
         const std::string_view value = Unquote(rawValue);
         const bool noValue = rawValue.empty();
-        if (name == "b" && noValue) return s.bold = true;
-        if (name == "i" && noValue) return s.italic = true;
-        if (name == "u" && noValue) return s.underline = true;
-        if (name == "s" && noValue) return s.strikethrough = true;
-        if (name == "sup" && noValue) return s.superscript = true;
-        if (name == "sub" && noValue) return s.subscript = true;
-        if (name == "uppercase" && noValue) return s.uppercase = true;
-        if (name == "lowercase" && noValue) return s.lowercase = true;
+        if (name == "b" && noValue)
+            return s.bold = true;
+        if (name == "i" && noValue)
+            return s.italic = true;
+        if (name == "u" && noValue)
+            return s.underline = true;
+        if (name == "s" && noValue)
+            return s.strikethrough = true;
+        if (name == "sup" && noValue)
+            return s.superscript = true;
+        if (name == "sub" && noValue)
+            return s.subscript = true;
+        if (name == "uppercase" && noValue)
+            return s.uppercase = true;
+        if (name == "lowercase" && noValue)
+            return s.lowercase = true;
         if (name == "color") {
             auto color = RichText::ParseColor(value);
-            if (color) s.color = color;
+            if (color)
+                s.color = color;
             return color.has_value();
         }
         if (name == "mark") {
             auto color = RichText::ParseColor(value);
-            if (color) s.mark = color;
+            if (color)
+                s.mark = color;
             return color.has_value();
         }
         if (name == "alpha") {
-            if (value.size() != 3 || value[0] != '#') return false;
+            if (value.size() != 3 || value[0] != '#')
+                return false;
             const int hi = HexDigit(value[1]), lo = HexDigit(value[2]);
-            if (hi < 0 || lo < 0) return false;
+            if (hi < 0 || lo < 0)
+                return false;
             s.alpha = static_cast<float>(hi * 16 + lo) / 255.0f;
             return true;
         }
         if (name == "link") {
-            if (noValue) return false;
+            if (noValue)
+                return false;
             s.link = std::string(value);
             return true;
         }
-        if (name == "size") return ApplySize(value, s);
+        if (name == "size")
+            return ApplySize(value, s);
         return false;
     }
 
     bool ApplySize(std::string_view value, TextStyle& s) const {
-        if (value.empty()) return false;
+        if (value.empty())
+            return false;
         if (value.back() == '%') {
             auto percent = ParseNumber(value.substr(0, value.size() - 1));
-            if (!percent) return false;
+            if (!percent)
+                return false;
             s.size = base_ * *percent / 100.0f;
             return true;
         }
         if (value.size() > 2 && value.substr(value.size() - 2) == "em") {
             auto em = ParseNumber(value.substr(0, value.size() - 2));
-            if (!em) return false;
+            if (!em)
+                return false;
             s.size = base_ * *em;
             return true;
         }
         const bool relative = value.front() == '+' || value.front() == '-';
         auto number = ParseNumber(value.front() == '+' ? value.substr(1) : value);
-        if (!number) return false;
+        if (!number)
+            return false;
         s.size = relative ? s.size + *number : *number;
         return true;
     }
@@ -155,9 +181,11 @@ struct Tag {
 // Reads "<name>", "<name=value>" or "</name>" at the start of text.
 std::optional<Tag> ReadTag(std::string_view text) {
     const std::size_t end = text.find('>');
-    if (end == std::string_view::npos || end > kMaxTagLength) return std::nullopt;
+    if (end == std::string_view::npos || end > kMaxTagLength)
+        return std::nullopt;
     std::string_view inner = text.substr(1, end - 1);
-    if (inner.find('<') != std::string_view::npos || inner.empty()) return std::nullopt;
+    if (inner.find('<') != std::string_view::npos || inner.empty())
+        return std::nullopt;
     Tag tag;
     tag.length = end + 1;
     if (inner.front() == '/') {
@@ -166,17 +194,20 @@ std::optional<Tag> ReadTag(std::string_view text) {
     }
     const std::size_t eq = inner.find('=');
     tag.name = Lower(inner.substr(0, eq));
-    if (eq != std::string_view::npos) tag.value = inner.substr(eq + 1);
+    if (eq != std::string_view::npos)
+        tag.value = inner.substr(eq + 1);
     if (tag.name.empty() || !std::all_of(tag.name.begin(), tag.name.end(), [](char c) {
             return std::isalpha(static_cast<unsigned char>(c));
         }))
         return std::nullopt;
-    if (tag.closing && eq != std::string_view::npos) return std::nullopt;
+    if (tag.closing && eq != std::string_view::npos)
+        return std::nullopt;
     return tag;
 }
 
 void Append(std::vector<TextRun>& runs, std::string_view text, const TextStyle& style) {
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     if (!runs.empty() && runs.back().style == style) {
         runs.back().text.append(text);
         return;
@@ -223,8 +254,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text, float baseSize) {
         }
         const std::size_t before = i;
         const TextStyle styleBefore = styles.current();
-        const bool consumed = tag->closing ? styles.Close(tag->name)
-                                           : styles.Open(tag->name, tag->value);
+        const bool consumed =
+            tag->closing ? styles.Close(tag->name) : styles.Open(tag->name, tag->value);
         if (!consumed) {
             ++i;
             continue;
@@ -239,7 +270,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text, float baseSize) {
 
 std::string RichText::PlainText(const std::vector<TextRun>& runs) {
     std::string plain;
-    for (const TextRun& run : runs) plain += run.text;
+    for (const TextRun& run : runs)
+        plain += run.text;
     return plain;
 }
 
@@ -267,30 +299,43 @@ std::optional<engine::Color> RichText::ParseColor(std::string_view value) {
         std::vector<int> digits;
         for (char c : hex) {
             const int d = HexDigit(c);
-            if (d < 0) return std::nullopt;
+            if (d < 0)
+                return std::nullopt;
             digits.push_back(d);
         }
         auto pair = [&](std::size_t at) { return (digits[at] * 16 + digits[at + 1]) / 255.0f; };
         auto single = [&](std::size_t at) { return digits[at] * 17 / 255.0f; };
         switch (digits.size()) {
-            case 3: return engine::Color{single(0), single(1), single(2), 1};
-            case 4: return engine::Color{single(0), single(1), single(2), single(3)};
-            case 6: return engine::Color{pair(0), pair(2), pair(4), 1};
-            case 8: return engine::Color{pair(0), pair(2), pair(4), pair(6)};
-            default: return std::nullopt;
+            case 3:
+                return engine::Color{single(0), single(1), single(2), 1};
+            case 4:
+                return engine::Color{single(0), single(1), single(2), single(3)};
+            case 6:
+                return engine::Color{pair(0), pair(2), pair(4), 1};
+            case 8:
+                return engine::Color{pair(0), pair(2), pair(4), pair(6)};
+            default:
+                return std::nullopt;
         }
     }
     static const std::map<std::string, engine::Color> named = {
-        {"black", {0, 0, 0}},          {"white", {1, 1, 1}},
-        {"red", {1, 0, 0}},            {"green", {0, 1, 0}},
-        {"blue", {0, 0, 1}},           {"yellow", {1, 1, 0}},
-        {"orange", {1, 0.5f, 0}},      {"purple", {0.63f, 0.13f, 0.94f}},
-        {"cyan", {0, 1, 1}},           {"magenta", {1, 0, 1}},
-        {"grey", {0.5f, 0.5f, 0.5f}},  {"gray", {0.5f, 0.5f, 0.5f}},
+        {"black", {0, 0, 0}},
+        {"white", {1, 1, 1}},
+        {"red", {1, 0, 0}},
+        {"green", {0, 1, 0}},
+        {"blue", {0, 0, 1}},
+        {"yellow", {1, 1, 0}},
+        {"orange", {1, 0.5f, 0}},
+        {"purple", {0.63f, 0.13f, 0.94f}},
+        {"cyan", {0, 1, 1}},
+        {"magenta", {1, 0, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f}},
+        {"gray", {0.5f, 0.5f, 0.5f}},
         {"lightblue", {0.68f, 0.85f, 0.9f}},
     };
     auto it = named.find(Lower(value));
-    if (it == named.end()) return std::nullopt;
+    if (it == named.end())
+        return std::nullopt;
     return it->second;
 }
 

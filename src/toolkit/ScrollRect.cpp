@@ -16,10 +16,13 @@ RectTransform* ScrollRect::viewport() const {
     return viewport_ != nullptr ? viewport_ : RectTransform::Of(gameObject());
 }
 
-Rect ScrollRect::viewBounds() const { return viewport()->rect(); }
+Rect ScrollRect::viewBounds() const {
+    return viewport()->rect();
+}
 
 Rect ScrollRect::contentBounds() const {
-    if (content_ == nullptr) return {};
+    if (content_ == nullptr)
+        return {};
     RectTransform* view = viewport();
     const auto corners = content_->GetWorldCorners();
     Vector2 min = view->WorldToLocal(corners[0].xy()), max = min;
@@ -35,7 +38,8 @@ Vector2 ScrollRect::normalizedPosition() const {
     const Rect content = contentBounds();
     const Rect view = viewBounds();
     auto axis = [](float viewMin, float viewSize, float contentMin, float contentSize) {
-        if (contentSize <= viewSize) return viewMin > contentMin ? 1.0f : 0.0f;
+        if (contentSize <= viewSize)
+            return viewMin > contentMin ? 1.0f : 0.0f;
         return (viewMin - contentMin) / (contentSize - viewSize);
     };
     return {axis(view.x, view.width, content.x, content.width),
@@ -43,7 +47,8 @@ Vector2 ScrollRect::normalizedPosition() const {
 }
 
 void ScrollRect::SetAxis(int axis, float value) {
-    if (content_ == nullptr) return;
+    if (content_ == nullptr)
+        return;
     const Rect content = contentBounds();
     const Rect view = viewBounds();
     const float viewMin = axis == 0 ? view.x : view.y;
@@ -60,17 +65,23 @@ void ScrollRect::set_normalizedPosition(Vector2 position) {
     SetAxis(0, position.x);
     SetAxis(1, position.y);
 }
-void ScrollRect::set_horizontalNormalizedPosition(float value) { SetAxis(0, value); }
-void ScrollRect::set_verticalNormalizedPosition(float value) { SetAxis(1, value); }
+void ScrollRect::set_horizontalNormalizedPosition(float value) {
+    SetAxis(0, value);
+}
+void ScrollRect::set_verticalNormalizedPosition(float value) {
+    SetAxis(1, value);
+}
 
 void ScrollRect::MoveContent(Vector2 offset) {
-    if (content_ == nullptr || (offset.x == 0 && offset.y == 0)) return;
+    if (content_ == nullptr || (offset.x == 0 && offset.y == 0))
+        return;
     RectTransform* view = viewport();
     RectTransform* parent = content_->parentRect();
     const Vector2 from = view->LocalToWorld({0, 0});
     const Vector2 to = view->LocalToWorld(offset);
     Vector2 local = to - from;
-    if (parent != nullptr) local = parent->WorldToLocal(to) - parent->WorldToLocal(from);
+    if (parent != nullptr)
+        local = parent->WorldToLocal(to) - parent->WorldToLocal(from);
     content_->set_anchoredPosition(content_->anchoredPosition() + local);
 }
 
@@ -89,19 +100,24 @@ Vector2 ScrollRect::Overshoot(Vector2 extra) const {
             // Smaller than the view: it rests at the view's top or left edge.
             return 0.0f;
         }
-        if (contentMin > viewMin) return viewMin - contentMin;
-        if (contentMax < viewMax) return viewMax - contentMax;
+        if (contentMin > viewMin)
+            return viewMin - contentMin;
+        if (contentMax < viewMax)
+            return viewMax - contentMax;
         return 0.0f;
     };
     Vector2 out{axis(view.x, view.xMax(), content.x, content.xMax()),
                 axis(view.y, view.yMax(), content.y, content.yMax())};
-    if (content.height < view.height) out.y = view.yMax() - content.yMax();
-    if (content.width < view.width) out.x = view.x - content.x;
+    if (content.height < view.height)
+        out.y = view.yMax() - content.yMax();
+    if (content.width < view.width)
+        out.x = view.x - content.x;
     return out;
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
-    if (!isActiveAndEnabled()) return;
+    if (!isActiveAndEnabled())
+        return;
     dragging_ = true;
     velocity_ = {};
     // From the press, not from where the drag threshold was passed: the
@@ -110,39 +126,50 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
 }
 
 void ScrollRect::OnDrag(PointerEventData& data) {
-    if (!dragging_ || !isActiveAndEnabled()) return;
+    if (!dragging_ || !isActiveAndEnabled())
+        return;
     const Vector2 point = viewport()->WorldToLocal(data.position);
     Vector2 offset = AllowedAxes(point - lastDragPoint_);
     lastDragPoint_ = point;
     if (movementType_ == MovementType::Elastic) {
         // Past an edge the content follows the finger at half speed.
         const Vector2 over = Overshoot(offset);
-        if (over.x != 0) offset.x *= 0.5f;
-        if (over.y != 0) offset.y *= 0.5f;
+        if (over.x != 0)
+            offset.x *= 0.5f;
+        if (over.y != 0)
+            offset.y *= 0.5f;
     }
     MoveContent(offset);
-    if (movementType_ == MovementType::Clamped) MoveContent(AllowedAxes(Overshoot()));
+    if (movementType_ == MovementType::Clamped)
+        MoveContent(AllowedAxes(Overshoot()));
     pendingDragOffset_ = pendingDragOffset_ + offset;
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(Vector2 delta) {
-    if (!isActiveAndEnabled()) return;
+    if (!isActiveAndEnabled())
+        return;
     // Wheel up shows what lies above: the content moves down.
     Vector2 offset{-delta.x * scrollSensitivity_, -delta.y * scrollSensitivity_};
-    if (vertical_ && !horizontal_) offset = {0, offset.y};
+    if (vertical_ && !horizontal_)
+        offset = {0, offset.y};
     MoveContent(AllowedAxes(offset));
-    if (movementType_ != MovementType::Unrestricted) MoveContent(AllowedAxes(Overshoot()));
+    if (movementType_ != MovementType::Unrestricted)
+        MoveContent(AllowedAxes(Overshoot()));
 }
 
 void ScrollRect::LateUpdate() {
-    if (content_ == nullptr) return;
+    if (content_ == nullptr)
+        return;
     const double dt = engine::Time::unscaledDeltaTime();
     if (dragging_) {
         if (dt > 0 && inertia_) {
             const Vector2 current = pendingDragOffset_ / static_cast<float>(dt);
-            velocity_ = velocity_ + (current - velocity_) * std::min(1.0f, static_cast<float>(dt * 10));
+            velocity_ =
+                velocity_ + (current - velocity_) * std::min(1.0f, static_cast<float>(dt * 10));
         }
     } else if (dt > 0) {
         const Vector2 over = AllowedAxes(Overshoot());
@@ -150,14 +177,17 @@ void ScrollRect::LateUpdate() {
             // Springs back over about `elasticity` seconds.
             const float k = std::min(1.0f, static_cast<float>(dt) / std::max(elasticity_, 1e-3f));
             Vector2 step = over * k;
-            if (std::fabs(over.x) < 0.5f) step.x = over.x;
-            if (std::fabs(over.y) < 0.5f) step.y = over.y;
+            if (std::fabs(over.x) < 0.5f)
+                step.x = over.x;
+            if (std::fabs(over.y) < 0.5f)
+                step.y = over.y;
             MoveContent(step);
             velocity_ = {};
         } else if (inertia_ && (velocity_.x != 0 || velocity_.y != 0)) {
             MoveContent(AllowedAxes(velocity_ * static_cast<float>(dt)));
             velocity_ = velocity_ * static_cast<float>(std::pow(decelerationRate_, dt));
-            if (velocity_.magnitude() < 1) velocity_ = {};
+            if (velocity_.magnitude() < 1)
+                velocity_ = {};
             if (movementType_ == MovementType::Clamped) {
                 const Vector2 clamp = AllowedAxes(Overshoot());
                 if (clamp.x != 0 || clamp.y != 0) {
@@ -176,7 +206,8 @@ void ScrollRect::LateUpdate() {
         const bool first = lastNormalized_.x == -1 && lastNormalized_.y == -1;
         lastContentBounds_ = bounds;
         lastNormalized_ = normalized;
-        if (!first) onValueChanged.Invoke(normalized);
+        if (!first)
+            onValueChanged.Invoke(normalized);
     }
 }
 

@@ -9,15 +9,19 @@ bool Selectable::IsInteractable() const {
 }
 
 Selectable::State Selectable::state() const {
-    if (!IsInteractable()) return State::Disabled;
+    if (!IsInteractable())
+        return State::Disabled;
     return pressed_ ? State::Pressed : State::Normal;
 }
 
 engine::Color Selectable::currentTint() const {
     switch (state()) {
-        case State::Pressed: return colors_.pressed;
-        case State::Disabled: return colors_.disabled;
-        case State::Normal: break;
+        case State::Pressed:
+            return colors_.pressed;
+        case State::Disabled:
+            return colors_.disabled;
+        case State::Normal:
+            break;
     }
     return colors_.normal;
 }

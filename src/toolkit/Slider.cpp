@@ -7,24 +7,18 @@
 
 namespace toolkit {
 
-float Slider::Clamp(float value) const {
-    float v = std::clamp(value, std::min(minValue_, maxValue_), std::max(minValue_, maxValue_));
-    if (wholeNumbers_) v = std::round(v);
-    return v;
-}
-
 void Slider::set_minValue(float value) {
-    minValue_ = value;
+    range_.min = value;
     Set(value_, true);
     ShowValue();
 }
 void Slider::set_maxValue(float value) {
-    maxValue_ = value;
+    range_.max = value;
     Set(value_, true);
     ShowValue();
 }
 void Slider::set_wholeNumbers(bool value) {
-    wholeNumbers_ = value;
+    range_.wholeNumbers = value;
     Set(value_, true);
     ShowValue();
 }
@@ -34,20 +28,21 @@ void Slider::set_direction(Direction direction) {
 }
 
 float Slider::normalizedValue() const {
-    if (minValue_ == maxValue_) return 0;
-    return (value_ - minValue_) / (maxValue_ - minValue_);
+    return range_.Normalize(value_);
 }
 
 void Slider::set_normalizedValue(float value) {
-    set_value(minValue_ + (maxValue_ - minValue_) * std::clamp(value, 0.0f, 1.0f));
+    set_value(range_.At(value));
 }
 
 void Slider::Set(float value, bool notify) {
-    const float clamped = Clamp(value);
-    if (clamped == value_) return;
+    const float clamped = range_.Clamp(value);
+    if (clamped == value_)
+        return;
     value_ = clamped;
     ShowValue();
-    if (notify) onValueChanged.Invoke(value_);
+    if (notify)
+        onValueChanged.Invoke(value_);
 }
 
 void Slider::set_fillRect(RectTransform* rect) {
@@ -60,8 +55,10 @@ void Slider::set_handleRect(RectTransform* rect) {
 }
 
 void Slider::ShowValue() {
-    const bool vertical = direction_ == Direction::BottomToTop || direction_ == Direction::TopToBottom;
-    const bool reversed = direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    const bool vertical =
+        direction_ == Direction::BottomToTop || direction_ == Direction::TopToBottom;
+    const bool reversed =
+        direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
     const Axis axis = vertical ? Axis::Vertical : Axis::Horizontal;
     const float n = normalizedValue();
     if (fillRect_ != nullptr) {
@@ -81,19 +78,27 @@ void Slider::ShowValue() {
 }
 
 void Slider::SetFromPointer(engine::Vector2 screenPoint) {
-    if (!IsInteractable()) return;
+    if (!IsInteractable())
+        return;
     RectTransform* rt = RectTransform::Of(gameObject());
     const engine::Rect r = rt->rect();
     const engine::Vector2 p = rt->WorldToLocal(screenPoint);
-    const bool vertical = direction_ == Direction::BottomToTop || direction_ == Direction::TopToBottom;
-    const bool reversed = direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    const bool vertical =
+        direction_ == Direction::BottomToTop || direction_ == Direction::TopToBottom;
+    const bool reversed =
+        direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
     float n = vertical ? (r.height > 0 ? (p.y - r.y) / r.height : 0)
                        : (r.width > 0 ? (p.x - r.x) / r.width : 0);
-    if (reversed) n = 1 - n;
+    if (reversed)
+        n = 1 - n;
     set_normalizedValue(n);
 }
 
-void Slider::OnPointerDown(PointerEventData& data) { SetFromPointer(data.position); }
-void Slider::OnDrag(PointerEventData& data) { SetFromPointer(data.position); }
+void Slider::OnPointerDown(PointerEventData& data) {
+    SetFromPointer(data.position);
+}
+void Slider::OnDrag(PointerEventData& data) {
+    SetFromPointer(data.position);
+}
 
 }  // namespace toolkit

@@ -3,6 +3,7 @@
 #include "engine/Event.h"
 #include "toolkit/EventHandlers.h"
 #include "toolkit/Selectable.h"
+#include "toolkit/ValueRange.h"
 
 namespace toolkit {
 
@@ -17,11 +18,11 @@ public:
 
     engine::Event<float> onValueChanged;
 
-    float minValue() const { return minValue_; }
+    float minValue() const { return range_.min; }
     void set_minValue(float value);
-    float maxValue() const { return maxValue_; }
+    float maxValue() const { return range_.max; }
     void set_maxValue(float value);
-    bool wholeNumbers() const { return wholeNumbers_; }
+    bool wholeNumbers() const { return range_.wholeNumbers; }
     void set_wholeNumbers(bool value);
     float value() const { return value_; }
     void set_value(float value) { Set(value, true); }
@@ -41,13 +42,10 @@ public:
 
 private:
     void Set(float value, bool notify);
-    float Clamp(float value) const;
     void ShowValue();
     void SetFromPointer(engine::Vector2 screenPoint);
 
-    float minValue_ = 0;
-    float maxValue_ = 1;
-    bool wholeNumbers_ = false;
+    ValueRange range_;
     float value_ = 0;
     Direction direction_ = Direction::LeftToRight;
     RectTransform* fillRect_ = nullptr;

@@ -3,7 +3,8 @@
 namespace toolkit {
 
 void SpriteAtlas::Add(SpritePtr sprite) {
-    if (sprite) sprites_[sprite->name()] = std::move(sprite);
+    if (sprite)
+        sprites_[sprite->name()] = std::move(sprite);
 }
 
 SpritePtr SpriteAtlas::GetSprite(const std::string& name) const {
@@ -13,7 +14,8 @@ SpritePtr SpriteAtlas::GetSprite(const std::string& name) const {
 
 std::vector<std::string> SpriteAtlas::names() const {
     std::vector<std::string> all;
-    for (const auto& [name, sprite] : sprites_) all.push_back(name);
+    for (const auto& [name, sprite] : sprites_)
+        all.push_back(name);
     return all;
 }
 

@@ -20,6 +20,8 @@ public:
     enum class Overflow { Overflow, Ellipsis, Truncate };
     // Size of a text laid out at most maxWidth wide (no limit when <= 0).
     using Measurer = std::function<engine::Vector2(const Text& text, float maxWidth)>;
+    // The id of the link drawn under a screen point, or empty.
+    using LinkLocator = std::function<std::string(const Text& text, engine::Vector2 screenPoint)>;
 
     const std::string& text() const { return text_; }
     void set_text(std::string text);
@@ -54,7 +56,23 @@ public:
     static void SetMeasurer(Measurer measurer);
     static engine::Vector2 EstimateSize(const Text& text, float maxWidth);
 
+    // The link (<link=id>) under a screen point, empty when there is none:
+    // for labels whose links open pages when tapped. The renderer installs a
+    // locator from its glyphs; until then the estimate's layout serves.
+    std::string FindIntersectingLink(engine::Vector2 screenPoint);
+    static void SetLinkLocator(LinkLocator locator);
+
 private:
+    struct EstimatedLine {
+        struct Glyph {
+            float x, width;
+            std::size_t run;
+        };
+        std::vector<Glyph> glyphs;
+        float width = 0, size = 0, height = 0;
+    };
+    static std::vector<EstimatedLine> EstimateLines(const Text& text, float maxWidth);
+
     std::string text_;
     float fontSize_ = 36;
     bool richText_ = true;

@@ -6,12 +6,15 @@
 namespace toolkit {
 
 void Toggle::set_group(ToggleGroup* group) {
-    if (group_ == group) return;
-    if (group_ != nullptr) group_->UnregisterToggle(this);
+    if (group_ == group)
+        return;
+    if (group_ != nullptr)
+        group_->UnregisterToggle(this);
     group_ = group;
     if (group_ != nullptr) {
         group_->RegisterToggle(this);
-        if (isOn_) group_->NotifyToggleOn(this, true);
+        if (isOn_)
+            group_->NotifyToggleOn(this, true);
     }
 }
 
@@ -21,7 +24,8 @@ void Toggle::set_graphic(Graphic* graphic) {
 }
 
 void Toggle::Set(bool value, bool notify) {
-    if (isOn_ == value) return;
+    if (isOn_ == value)
+        return;
     isOn_ = value;
     if (group_ != nullptr && group_->isActiveAndEnabled() && isActiveAndEnabled()) {
         if (isOn_ || (!group_->AnyTogglesOn() && !group_->allowSwitchOff())) {
@@ -30,19 +34,23 @@ void Toggle::Set(bool value, bool notify) {
         }
     }
     ShowState();
-    if (notify) onValueChanged.Invoke(isOn_);
+    if (notify)
+        onValueChanged.Invoke(isOn_);
 }
 
 void Toggle::ShowState() {
-    if (graphic_ != nullptr) graphic_->set_enabled(isOn_);
+    if (graphic_ != nullptr)
+        graphic_->set_enabled(isOn_);
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
-    if (IsInteractable()) set_isOn(!isOn_);
+    if (IsInteractable())
+        set_isOn(!isOn_);
 }
 
 void Toggle::OnDestroy() {
-    if (group_ != nullptr) group_->UnregisterToggle(this);
+    if (group_ != nullptr)
+        group_->UnregisterToggle(this);
     group_ = nullptr;
 }
 

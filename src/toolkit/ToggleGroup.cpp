@@ -17,7 +17,8 @@ void ToggleGroup::UnregisterToggle(Toggle* toggle) {
 
 void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool notify) {
     for (Toggle* other : std::vector<Toggle*>(toggles_)) {
-        if (other == toggle) continue;
+        if (other == toggle)
+            continue;
         if (notify)
             other->set_isOn(false);
         else
@@ -32,7 +33,8 @@ bool ToggleGroup::AnyTogglesOn() const {
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> on;
     for (Toggle* t : toggles_)
-        if (t->isOn()) on.push_back(t);
+        if (t->isOn())
+            on.push_back(t);
     return on;
 }
 
@@ -55,11 +57,13 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
 
 void ToggleGroup::Start() {
     // A group that must keep one on starts with its first toggle on.
-    if (!allowSwitchOff_ && !AnyTogglesOn() && !toggles_.empty()) toggles_.front()->set_isOn(true);
+    if (!allowSwitchOff_ && !AnyTogglesOn() && !toggles_.empty())
+        toggles_.front()->set_isOn(true);
 }
 
 void ToggleGroup::OnDestroy() {
-    for (Toggle* t : toggles_) t->group_ = nullptr;
+    for (Toggle* t : toggles_)
+        t->group_ = nullptr;
     toggles_.clear();
 }
 

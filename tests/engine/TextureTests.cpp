@@ -25,4 +25,27 @@ TEST(Texture, BrokenBytesFailVisiblyAndLeaveTheTexture) {
     EXPECT_EQ(texture.width(), 2);
 }
 
+TEST(Texture, JpegEncodesOpaquePixelsThatDecodeClose) {
+    engine::Texture source(8, 8, engine::Color(0, 0, 1, 1));
+    const auto jpeg = source.EncodeToJPG(95);
+    ASSERT_GT(jpeg.size(), 2u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+
+    engine::Texture decoded;
+    ASSERT_TRUE(decoded.LoadImage(jpeg)) << decoded.error();
+    EXPECT_EQ(decoded.width(), 8);
+    EXPECT_GT(decoded.GetPixel(4, 4).b, 0.9f);
+    EXPECT_LT(decoded.GetPixel(4, 4).r, 0.1f);
+}
+
+TEST(Texture, DestroyReleasesThePixelsForEveryHolder) {
+    auto texture = std::make_shared<engine::Texture>(4, 4, engine::Color::white());
+    auto otherHolder = texture;
+    texture->Destroy();
+    EXPECT_TRUE(otherHolder->isDestroyed());
+    EXPECT_EQ(otherHolder->width(), 0);
+    EXPECT_TRUE(otherHolder->EncodeToPNG().empty());
+}
+
 }  // namespace

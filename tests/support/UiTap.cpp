@@ -18,7 +18,8 @@ engine::Vector2 ScreenCenterOf(engine::GameObject* object) {
 }
 
 bool TapObject(engine::GameObject* object) {
-    if (object == nullptr) return false;
+    if (object == nullptr)
+        return false;
     const engine::Vector2 center = ScreenCenterOf(object);
     engine::GameObject* hit = toolkit::EventSystem::RaycastTop(center);
     bool reached = false;

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "support/TestWorld.h"
+#include "support/UiTest.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
+#include "toolkit/CanvasScaler.h"
 #include "toolkit/ContentSizeFitter.h"
 #include "toolkit/GridLayoutGroup.h"
 #include "toolkit/LayoutElement.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/VerticalLayoutGroup.h"
+
+#include "engine/Application.h"
+#include "engine/Routine.h"
 
 namespace {
 
@@ -15,16 +19,11 @@ using engine::Rect;
 using engine::Vector2;
 using toolkit::RectTransform;
 
-class RectTransformTest : public testsupport::WorldTest {
+class RectTransformTest : public testsupport::UiTest {
 protected:
-    void SetUp() override {
-        canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<toolkit::Canvas>();
-    }
     RectTransform* Child(const char* name, RectTransform* parent) {
         return RectTransform::Create(name, parent->gameObject());
     }
-    RectTransform* canvas = nullptr;
 };
 
 TEST_F(RectTransformTest, RootCanvasCoversTheScreenInPixels) {
@@ -104,6 +103,54 @@ TEST_F(RectTransformTest, VerticalGroupStacksChildrenAndFitterSizesToThem) {
     EXPECT_EQ(second, (Rect{5, 1280 - 10 - 30 - 4 - 50, 190, 50}));
 }
 
+// Turns a layout group on for one frame, as lists do to lay out once.
+class OneFrameLayout : public engine::Component {
+public:
+    toolkit::VerticalLayoutGroup* group = nullptr;
+    RectTransform* row = nullptr;
+    engine::Rect seenAtEndOfFrame{};
+    void Start() override { StartRoutine(LayOutOnce()); }
+
+private:
+    engine::Routine LayOutOnce() {
+        group->set_enabled(true);
+        co_await engine::WaitForEndOfFrame{};
+        seenAtEndOfFrame = row->worldRect();
+        group->set_enabled(false);
+    }
+};
+
+TEST_F(RectTransformTest, LayoutRunsBeforeTheEndOfTheFrame) {
+    RectTransform* list = Child("List", canvas);
+    list->set_anchors({0, 0}, {1, 1});
+    list->set_sizeDelta({0, 0});
+    auto* group = list->gameObject()->AddComponent<toolkit::VerticalLayoutGroup>();
+    group->set_enabled(false);
+    RectTransform* row = Child("Row", list);
+    row->gameObject()->AddComponent<toolkit::LayoutElement>()->set_preferredHeight(100);
+    group->set_childForceExpandHeight(false);
+    auto* driver = list->gameObject()->AddComponent<OneFrameLayout>();
+    driver->group = group;
+    driver->row = row;
+    world.RunFrames(2);
+    EXPECT_EQ(driver->seenAtEndOfFrame, (Rect{0, 1180, 720, 100}));
+    EXPECT_FALSE(group->enabled());
+}
+
+TEST_F(RectTransformTest, ScalerFitsTheReferenceResolutionToTheScreen) {
+    auto* scaler = canvas->gameObject()->AddComponent<toolkit::CanvasScaler>();
+    scaler->set_referenceResolution({1080, 1920});
+    toolkit::Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(canvas->gameObject()->GetComponent<toolkit::Canvas>()->scaleFactor(),
+                    720.0f / 1080);
+    EXPECT_NEAR(canvas->rect().width, 1080, 1e-3);
+    EXPECT_EQ(canvas->worldRect(), (Rect{0, 0, 720, 1280}));
+    engine::Screen::SetResolution(1080, 1080);
+    scaler->set_matchWidthOrHeight(1);
+    toolkit::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(canvas->rect().height, 1920, 1e-3);
+}
+
 TEST_F(RectTransformTest, GridFillsRowsOfFixedColumns) {
     RectTransform* grid = Child("Grid", canvas);
     grid->set_anchors({0, 1}, {0, 1});
@@ -114,7 +161,8 @@ TEST_F(RectTransformTest, GridFillsRowsOfFixedColumns) {
     layout->set_spacing({10, 5});
     layout->set_constraint(toolkit::GridLayoutGroup::Constraint::FixedColumnCount);
     layout->set_constraintCount(3);
-    for (int i = 0; i < 5; ++i) Child("Cell", grid);
+    for (int i = 0; i < 5; ++i)
+        Child("Cell", grid);
     toolkit::Canvas::ForceUpdateCanvases();
     const Rect fifth = grid->gameObject()->GetChild(4)->GetComponent<RectTransform>()->worldRect();
     EXPECT_EQ(fifth, (Rect{110, 1280 - 85 - 80, 100, 80}));

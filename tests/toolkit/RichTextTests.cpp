@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct PlainCase {
     const char* shown;
 };
 
+void PrintTo(const PlainCase& c, std::ostream* out) {
+    *out << c.markup;
+}
+
 class RichTextPlain : public ::testing::TestWithParam<PlainCase> {};
 
 TEST_P(RichTextPlain, ShowsTextWithoutKnownTags) {
@@ -23,18 +28,17 @@ TEST_P(RichTextPlain, ShowsTextWithoutKnownTags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, RichTextPlain,
-    ::testing::Values(
-        PlainCase{"<b>Resign</b> now", "Resign now"},
-        PlainCase{"<size=64>You</size> won", "You won"},
-        PlainCase{"<b><color=#51C861>relevant</color></b>", "relevant"},
-        PlainCase{"<color=orange>Notif</color>", "Notif"},
-        // Unknown or malformed tags stay literal: an address in angle brackets.
-        PlainCase{"Mail <john@example.com> now", "Mail <john@example.com> now"},
-        PlainCase{"<extra>text</extra>", "<extra>text</extra>"},
-        PlainCase{"a < b > c", "a < b > c"},
-        PlainCase{"<color=notacolour>x</color>", "<color=notacolour>x"},
-        PlainCase{"line<br>two", "line\ntwo"},
-        PlainCase{"<noparse><b>as is</b></noparse>", "<b>as is</b>"}));
+    ::testing::Values(PlainCase{"<b>Resign</b> now", "Resign now"},
+                      PlainCase{"<size=64>You</size> won", "You won"},
+                      PlainCase{"<b><color=#51C861>relevant</color></b>", "relevant"},
+                      PlainCase{"<color=orange>Notif</color>", "Notif"},
+                      // Unknown or malformed tags stay literal: an address in angle brackets.
+                      PlainCase{"Mail <john@example.com> now", "Mail <john@example.com> now"},
+                      PlainCase{"<extra>text</extra>", "<extra>text</extra>"},
+                      PlainCase{"a < b > c", "a < b > c"},
+                      PlainCase{"<color=notacolour>x</color>", "<color=notacolour>x"},
+                      PlainCase{"line<br>two", "line\ntwo"},
+                      PlainCase{"<noparse><b>as is</b></noparse>", "<b>as is</b>"}));
 
 TEST(RichText, StylesFollowTheOpenTags) {
     const auto runs = RichText::Parse("a<b>b<i>c</b>d</i><size=85%>e</size><size=+10>f", 40);
@@ -59,8 +63,8 @@ TEST(RichText, ColoursByHexAndName) {
 }
 
 TEST(RichText, EscapedTextShowsExactlyAsWritten) {
-    for (std::string hostile : {"<b>bold</b>", "</noparse><color=red>x", "<size=500>big",
-                                "plain", "<noparse>"}) {
+    for (std::string hostile :
+         {"<b>bold</b>", "</noparse><color=red>x", "<size=500>big", "plain", "<noparse>"}) {
         const auto runs = RichText::Parse(RichText::Escape(hostile), 40);
         EXPECT_EQ(RichText::PlainText(runs), hostile);
         for (const TextRun& run : runs) {

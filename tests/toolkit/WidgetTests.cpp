@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "support/TestWorld.h"
 #include "support/UiTap.h"
+#include "support/UiTest.h"
 #include "toolkit/Button.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
 #include "toolkit/EventSystem.h"
+#include "toolkit/GraphicRaycaster.h"
 #include "toolkit/Image.h"
 #include "toolkit/InputField.h"
 #include "toolkit/RectMask2D.h"
@@ -26,29 +27,14 @@ using engine::GameObject;
 using engine::Vector2;
 using toolkit::RectTransform;
 
-class WidgetTest : public testsupport::WorldTest {
+class WidgetTest : public testsupport::UiTest {
 protected:
-    void SetUp() override {
-        canvas = RectTransform::Create("Canvas");
-        canvas->gameObject()->AddComponent<toolkit::Canvas>();
-    }
-    // A box at (x, y) from the bottom-left of its parent, with an image to catch rays.
-    RectTransform* Box(const char* name, GameObject* parent, float x, float y, float w, float h) {
-        RectTransform* rt = RectTransform::Create(name, parent);
-        rt->set_anchors({0, 0}, {0, 0});
-        rt->set_pivot({0, 0});
-        rt->set_sizeDelta({w, h});
-        rt->set_anchoredPosition({x, y});
-        rt->gameObject()->AddComponent<toolkit::Image>();
-        return rt;
-    }
     toolkit::Button* MakeButton(const char* name, GameObject* parent, int* clicks) {
         RectTransform* rt = Box(name, parent, 100, 100, 200, 80);
         auto* button = rt->gameObject()->AddComponent<toolkit::Button>();
         button->onClick.Add([clicks] { ++*clicks; });
         return button;
     }
-    RectTransform* canvas = nullptr;
 };
 
 TEST_F(WidgetTest, TapByPathReachesTheButton) {
@@ -101,6 +87,32 @@ TEST_F(WidgetTest, GroupsAboveTheButtonDecideWhetherItIsReached) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(WidgetTest, GlobalInteractionSwitchHoldsUntilEverySwitchOffIsUndone) {
+    int clicks = 0;
+    MakeButton("Play", canvas->gameObject(), &clicks);
+    toolkit::EventSystem::SetInteractionEnabled(false);
+    toolkit::EventSystem::SetInteractionEnabled(false);
+    testsupport::TapPath("Canvas/Play");
+    toolkit::EventSystem::SetInteractionEnabled(true);
+    testsupport::TapPath("Canvas/Play");
+    EXPECT_EQ(clicks, 0);
+    toolkit::EventSystem::SetInteractionEnabled(false);
+    toolkit::EventSystem::SetInteractionEnabled(true, true);  // forced: on at once
+    testsupport::TapPath("Canvas/Play");
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WidgetTest, DisabledRaycasterStopsItsCanvasTakingTaps) {
+    int clicks = 0;
+    MakeButton("Play", canvas->gameObject(), &clicks);
+    auto* raycaster = canvas->gameObject()->AddComponent<toolkit::GraphicRaycaster>();
+    raycaster->set_enabled(false);
+    EXPECT_FALSE(testsupport::TapPath("Canvas/Play"));
+    raycaster->set_enabled(true);
+    EXPECT_TRUE(testsupport::TapPath("Canvas/Play"));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(WidgetTest, HigherSortingCanvasWinsOverDrawOrder) {
     int lowClicks = 0, highClicks = 0;
     RectTransform* top = RectTransform::Create("Top");
@@ -124,9 +136,8 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOnUnlessSwitchOffIsAllowed) {
                            ->gameObject()
                            ->AddComponent<toolkit::Toggle>();
         toggle->set_group(group);
-        toggle->onValueChanged.Add([&changes, name](bool on) {
-            changes.push_back(std::string(name) + (on ? "+" : "-"));
-        });
+        toggle->onValueChanged.Add(
+            [&changes, name](bool on) { changes.push_back(std::string(name) + (on ? "+" : "-")); });
         toggles.push_back(toggle);
     }
     toggles[0]->set_isOn(true);
@@ -149,7 +160,9 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOnUnlessSwitchOffIsAllowed) {
 TEST_F(WidgetTest, InputFieldFiltersLimitsAndReportsEdits) {
     RectTransform* rt = Box("Name", canvas->gameObject(), 0, 600, 400, 80);
     auto* field = rt->gameObject()->AddComponent<toolkit::InputField>();
-    auto* label = RectTransform::Create("Text", rt->gameObject())->gameObject()->AddComponent<toolkit::Text>();
+    auto* label = RectTransform::Create("Text", rt->gameObject())
+                      ->gameObject()
+                      ->AddComponent<toolkit::Text>();
     field->set_textComponent(label);
     field->set_characterLimit(5);
     std::vector<std::string> changed, ended;
@@ -277,6 +290,22 @@ TEST_F(WidgetTest, SwipesReportTheirDirection) {
     toolkit::EventSystem::Drag({400, 400}, {410, 410});  // too short to be a swipe
     using D = toolkit::SwipeDirection;
     EXPECT_EQ(swipes, (std::vector<D>{D::Left, D::Up, D::Diagonal}));
+}
+
+TEST_F(WidgetTest, LinksAreFoundUnderThePointer) {
+    RectTransform* box = Box("Terms", canvas->gameObject(), 0, 1000, 1000, 100);
+    auto* label = RectTransform::Create("Label", box->gameObject())
+                      ->gameObject()
+                      ->AddComponent<toolkit::Text>();
+    RectTransform::Of(label->gameObject())->set_anchors({0, 0}, {1, 1});
+    RectTransform::Of(label->gameObject())->set_sizeDelta({0, 0});
+    label->set_fontSize(20);  // 10 pixels a character in the estimate
+    label->set_text("Read the <link=terms>terms</link> and <link=\"privacy\">privacy</link>");
+    EXPECT_EQ(label->links(), (std::vector<std::string>{"terms", "privacy"}));
+    EXPECT_EQ(label->FindIntersectingLink({100, 1090}), "terms");
+    EXPECT_EQ(label->FindIntersectingLink({200, 1090}), "privacy");
+    EXPECT_EQ(label->FindIntersectingLink({30, 1090}), "");
+    EXPECT_EQ(label->FindIntersectingLink({100, 1010}), "");
 }
 
 TEST_F(WidgetTest, SliderClampsAndDrivesItsFill) {

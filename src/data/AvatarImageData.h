@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "data/BaseImageData.h"
+
+// A user's avatar. Default pictures keep their whole file name; uploaded ones
+// are named after the part before the first "_", which stays the same when the
+// user uploads a new picture.
+class AvatarImageData : public BaseImageData {
+public:
+    static constexpr const char* DEFAULT_AVATAR_PATH = "default_profile_pictures";
+
+    explicit AvatarImageData(const std::string& url) { UpdateUrl(url); }
+
+    void UpdateUrl(const std::string& url) override;
+    bool IsDefault() const { return isDefault_; }
+
+private:
+    bool isDefault_ = false;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "data/BaseImageData.h"
+
+// A question's picture, kept in the data folder itself.
+class QuestionImageData : public BaseImageData {
+public:
+    explicit QuestionImageData(const std::string& url) { UpdateUrl(url); }
+    void UpdateUrl(const std::string& url) override;
+};

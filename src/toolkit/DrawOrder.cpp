@@ -1,0 +1,50 @@
+#include "toolkit/DrawOrder.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/Graphic.h"
+#include "toolkit/GraphicRaycaster.h"
+
+namespace toolkit {
+
+namespace {
+
+void Walk(engine::GameObject* object, int sortingOrder, bool raycastable, bool underCanvas,
+          std::vector<DrawOrder::Entry>& out) {
+    if (!object->activeInHierarchy())
+        return;
+    if (Canvas* canvas = object->GetComponent<Canvas>()) {
+        if (!canvas->enabled())
+            return;
+        underCanvas = true;
+        sortingOrder = canvas->EffectiveSortingOrder();
+        if (auto* raycaster = object->GetComponent<GraphicRaycaster>())
+            raycastable = raycaster->enabled();
+    }
+    if (underCanvas)
+        for (Graphic* graphic : object->GetComponents<Graphic>())
+            if (graphic->enabled())
+                out.push_back({graphic, sortingOrder, raycastable});
+    for (std::size_t i = 0; i < object->childCount(); ++i)
+        Walk(object->GetChild(i), sortingOrder, raycastable, underCanvas, out);
+}
+
+}  // namespace
+
+std::vector<DrawOrder::Entry> DrawOrder::Collect() {
+    std::vector<Entry> entries;
+    engine::World* world = engine::World::Current();
+    if (world == nullptr)
+        return entries;
+    for (std::size_t i = 0; i < world->rootCount(); ++i)
+        Walk(world->GetRoot(i), 0, true, false, entries);
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.sortingOrder < b.sortingOrder;
+    });
+    return entries;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace toolkit {
+
+// The named popup templates: each a factory that builds a fresh popup tree
+// (a root carrying a UIPopup) under the given parent. The engine has no
+// prefab cloning, so every opening builds anew and no two popups share state.
+class PopupTemplates {
+public:
+    using Factory = std::function<engine::GameObject*(engine::GameObject* parent)>;
+
+    static void Register(const std::string& name, Factory factory);
+    static bool Has(const std::string& name);
+    static std::vector<std::string> names();
+    // The popup tree, or null when no template has the name or its factory made none.
+    static engine::GameObject* Build(const std::string& name, engine::GameObject* parent);
+};
+
+}  // namespace toolkit

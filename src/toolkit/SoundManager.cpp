@@ -1,0 +1,126 @@
+#include "toolkit/SoundManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Debug.h"
+#include "engine/StaticState.h"
+#include "toolkit/SoundPlayer.h"
+#include "toolkit/WorldService.h"
+
+namespace toolkit {
+
+namespace {
+std::map<std::string, SoundDatabase> databases;
+
+// What each database's gain applies to: the sounds it started, at their own volume.
+struct GainedSound {
+    std::weak_ptr<SoundController> controller;
+    std::string database;
+    float ownVolume;
+};
+std::map<std::string, float> databaseGains;
+std::vector<GainedSound> gainedSounds;
+
+engine::StaticReset resetDatabases{[] {
+    databases.clear();
+    databaseGains.clear();
+    gainedSounds.clear();
+}};
+
+SoundPlayer& Player() {
+    return WorldService<SoundPlayer>::Instance();
+}
+}  // namespace
+
+void SoundManager::AddDatabase(SoundDatabase database) {
+    std::string name = database.name();
+    databases.insert_or_assign(std::move(name), std::move(database));
+}
+
+bool SoundManager::LoadDatabases(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        engine::Debug::LogError("Sound: cannot open " + file);
+        return false;
+    }
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        engine::Debug::LogError("Sound: " + file + " is not a JSON object");
+        return false;
+    }
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    std::vector<SoundDatabase> loaded;
+    for (const auto& [name, value] : json.items()) {
+        std::string error;
+        auto database = SoundDatabase::FromJson(name, value, folder, &error);
+        if (!database) {
+            engine::Debug::LogError("Sound: " + file + ": " + error);
+            return false;
+        }
+        loaded.push_back(std::move(*database));
+    }
+    for (auto& database : loaded)
+        AddDatabase(std::move(database));
+    return true;
+}
+
+const SoundDatabase* SoundManager::FindDatabase(const std::string& name) {
+    auto it = databases.find(name);
+    return it != databases.end() ? &it->second : nullptr;
+}
+
+SoundControllerPtr SoundManager::Play(const std::string& database, const std::string& soundName) {
+    const SoundDatabase* db = FindDatabase(database);
+    const SoundEntry* entry = db != nullptr ? db->Find(soundName) : nullptr;
+    if (entry == nullptr) {
+        engine::Debug::LogError("Sound: no sound \"" + soundName + "\" in database \"" + database +
+                                "\"");
+        return nullptr;
+    }
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, entry->clipFiles.size() - 1);
+        const float gain = DatabaseVolume(database);
+    SoundControllerPtr controller =
+        Player().Play(entry->clipFiles[pick(random)], entry->volume * gain, entry->loop);
+    if (controller) {
+        std::erase_if(gainedSounds, [](const GainedSound& s) { return s.controller.expired(); });
+        gainedSounds.push_back({controller, database, entry->volume});
+    }
+    return controller;
+}
+
+void SoundManager::SetDatabaseVolume(const std::string& database, float gain) {
+    gain = std::clamp(gain, 0.0f, 1.0f);
+    databaseGains[database] = gain;
+    for (const GainedSound& sound : gainedSounds) {
+        if (sound.database != database) continue;
+        if (SoundControllerPtr controller = sound.controller.lock())
+            controller->set_volume(sound.ownVolume * gain);
+    }
+}
+
+float SoundManager::DatabaseVolume(const std::string& database) {
+    auto it = databaseGains.find(database);
+    return it != databaseGains.end() ? it->second : 1.0f;
+}
+
+void SoundManager::StopAll() {
+    Player().StopAll();
+}
+void SoundManager::PauseAll() {
+    Player().PauseAll();
+}
+void SoundManager::ResumeAll() {
+    Player().ResumeAll();
+}
+std::vector<SoundControllerPtr> SoundManager::playing() {
+    return Player().controllers();
+}
+
+}  // namespace toolkit

@@ -1,0 +1,142 @@
+#include "toolkit/SoundPlayer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/Debug.h"
+#include "engine/Time.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr int kChannels = 32;
+
+struct Mixer {
+    bool tried = false;
+    bool open = false;
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    // Decoded clips by file, kept for the life of the process.
+    std::map<std::string, std::pair<Mix_Chunk*, double>> clips;
+};
+
+Mixer& TheMixer() {
+    static Mixer mixer;
+    if (!mixer.tried) {
+        mixer.tried = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+            Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+            Mix_AllocateChannels(kChannels);
+            Mix_QuerySpec(&mixer.frequency, &mixer.format, &mixer.channels);
+            mixer.open = true;
+        } else {
+            engine::Debug::LogWarning(std::string("Sound: no audio device, sounds run silently (") +
+                                      SDL_GetError() + ")");
+        }
+    }
+    return mixer;
+}
+
+// Length of a WAV file read without the mixer, for silent running.
+double WavDuration(const std::string& file) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(file.c_str(), &spec, &buffer, &length) == nullptr)
+        return -1;
+    SDL_FreeWAV(buffer);
+    const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    return frameBytes > 0 && spec.freq > 0 ? static_cast<double>(length) / frameBytes / spec.freq
+                                           : 0;
+}
+
+}  // namespace
+
+bool SoundPlayer::mixerOpen() {
+    return TheMixer().open;
+}
+
+SoundPlayer::~SoundPlayer() {
+    StopAll();
+}
+
+std::optional<SoundPlayer::Clip> SoundPlayer::Load(const std::string& file) {
+    Mixer& mixer = TheMixer();
+    auto cached = mixer.clips.find(file);
+    if (cached == mixer.clips.end()) {
+        Mix_Chunk* chunk = nullptr;
+        double duration = -1;
+        if (mixer.open) {
+            chunk = Mix_LoadWAV(file.c_str());
+            if (chunk != nullptr) {
+                const int frameBytes = (SDL_AUDIO_BITSIZE(mixer.format) / 8) * mixer.channels;
+                duration = static_cast<double>(chunk->alen) / frameBytes / mixer.frequency;
+            }
+        } else if (std::filesystem::exists(file)) {
+            duration = WavDuration(file);
+        }
+        if (duration < 0) {
+            engine::Debug::LogError("Sound: cannot read " + file + ": " + SDL_GetError());
+            return std::nullopt;
+        }
+        cached = mixer.clips.emplace(file, std::make_pair(chunk, duration)).first;
+    }
+    return Clip{cached->second.first, cached->second.second};
+}
+
+SoundControllerPtr SoundPlayer::Play(const std::string& file, float volume, bool loop) {
+    const std::optional<Clip> clip = Load(file);
+    if (!clip)
+        return nullptr;
+    int channel = -1;
+    if (clip->chunk != nullptr) {
+        channel = Mix_PlayChannel(-1, clip->chunk, loop ? -1 : 0);
+        if (channel < 0)
+            engine::Debug::LogWarning(std::string("Sound: no free channel: ") + Mix_GetError());
+    }
+    // A channel that the mixer finished early may be handed out again: its
+    // former owner no longer controls it.
+    if (channel >= 0) {
+        if (auto previous = channelOwners_[channel].lock())
+            previous->LoseChannel();
+    }
+    const std::string clipName = std::filesystem::path(file).stem().string();
+    auto controller = std::make_shared<SoundController>(clipName, nextSourceId_++, channel,
+                                                        clip->duration, volume, loop);
+    if (channel >= 0)
+        channelOwners_[channel] = controller;
+    controllers_.push_back(controller);
+    return controller;
+}
+
+void SoundPlayer::Update() {
+    const double dt = engine::Time::unscaledDeltaTime();
+    for (const auto& controller : controllers_)
+        controller->Advance(dt);
+    controllers_.erase(std::remove_if(controllers_.begin(), controllers_.end(),
+                                      [](const SoundControllerPtr& c) { return !c->inUse(); }),
+                       controllers_.end());
+}
+
+void SoundPlayer::StopAll() {
+    for (const auto& controller : std::vector<SoundControllerPtr>(controllers_))
+        controller->Stop();
+    controllers_.clear();
+}
+
+void SoundPlayer::PauseAll() {
+    for (const auto& controller : controllers_)
+        controller->Pause();
+}
+
+void SoundPlayer::ResumeAll() {
+    for (const auto& controller : controllers_)
+        controller->Resume();
+}
+
+}  // namespace toolkit
