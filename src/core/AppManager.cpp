@@ -14,7 +14,7 @@
 #include "data/JsonReadDefaults.h"
 #include "data/UserFullData.h"
 #include "device/AdvertisingId.h"
-#include "device/GameAnalytics.h"
+#include "device/GameplayAnalytics.h"
 #include "device/Haptics.h"
 #include "device/PreferenceStore.h"
 #include "device/ScreenSleep.h"
@@ -72,7 +72,7 @@ const char* TrueFalse(bool value) {
 }
 
 void SendDesignEvent(std::string_view name) {
-    device::Services::Get<device::GameAnalytics>().NewDesignEvent(std::string(name));
+    device::Services::Get<device::GameplayAnalytics>().SendDesignEvent(std::string(name));
 }
 
 // One delegate for the three ad events, so that it can be removed again.

@@ -145,7 +145,7 @@ TEST_F(ApiRequestTest, ServerThatNeverAnswersEndsAsTimedOut) {
     EXPECT_EQ(answers[0].ResponseApiData.Code, 0);
     EXPECT_EQ(answers[0].ResponseApiData.Title, "Undefined");
 
-    auto errors = recorders.gameAnalytics->Named("error");
+    auto errors = recorders.gameplayAnalytics->Named("error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].at("severity"), "Error");
     EXPECT_EQ(errors[0].at("message"),
@@ -287,6 +287,17 @@ TEST_F(ApiRequestTest, LogoutAnswersAtOnceWithoutTheNetwork) {
     EXPECT_EQ(answers[0].ResponseApiData.Title, "");
     Settle(5);
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST(ApiSettings, ANewWorldStartsFromTheDefaultSettings) {
+    {
+        testsupport::TestWorld first;
+        ApiManager::LocaleValue = "de";
+        ApiManager::SetApiUrl("https://elsewhere.example");
+    }
+    testsupport::TestWorld next;
+    EXPECT_EQ(ApiManager::LocaleValue, "en");
+    EXPECT_NE(ApiManager::API_URL(), "https://elsewhere.example");
 }
 
 }  // namespace

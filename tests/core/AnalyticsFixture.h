@@ -26,7 +26,7 @@ protected:
     }
 
     void ClearRecorders() {
-        sent.gameAnalytics->Clear();
+        sent.gameplayAnalytics->Clear();
         sent.backEnd->Clear();
         sent.attribution->Clear();
         sent.remoteLog->Clear();

@@ -15,7 +15,7 @@ AppRootTest::AppRootTest()
       urlOpener(device::Services::Use<device::UrlOpener, device::RecordingUrlOpener>()),
       permissions(device::Services::Use<device::RuntimePermissions, device::DesktopPermissions>()),
       screenSleep(device::Services::Use<device::ScreenSleep, device::DesktopScreenSleep>()),
-      analytics(device::AnalyticsServices::InstallRecorders().gameAnalytics) {
+      analytics(device::AnalyticsServices::InstallRecorders().gameplayAnalytics) {
     // The app's own sound databases, with the background music.
     toolkit::SoundManager::LoadDatabases(std::string(CLIENT_ASSETS_DIR) + "/ui/sounds.json");
     device::AudioMixer& mixer = device::Services::Get<device::AudioMixer>();

@@ -8,7 +8,7 @@ namespace device {
 
 // The game-analytics service: design, progression, resource, ad and error
 // events, a custom user id, custom dimensions and timers.
-class GameAnalytics {
+class GameplayAnalytics {
 public:
     enum class ProgressionStatus { Undefined, Start, Complete, Fail };
     enum class ResourceFlowType { Undefined, Source, Sink };
@@ -34,19 +34,19 @@ public:
         std::optional<long long> durationMs;
     };
 
-    virtual ~GameAnalytics() = default;
+    virtual ~GameplayAnalytics() = default;
 
     virtual void Initialize() = 0;
-    virtual void SetCustomId(const std::string& userId) = 0;
+    virtual void SetUserId(const std::string& userId) = 0;
     // Dimensions 1 to 3.
     virtual void SetCustomDimension(int index, const std::string& value) = 0;
 
-    virtual void NewDesignEvent(const std::string& eventName) = 0;
-    virtual void NewProgressionEvent(ProgressionStatus status, const std::string& progression) = 0;
-    virtual void NewResourceEvent(ResourceFlowType flow, const std::string& currency, float amount,
+    virtual void SendDesignEvent(const std::string& eventName) = 0;
+    virtual void SendProgressionEvent(ProgressionStatus status, const std::string& progression) = 0;
+    virtual void SendResourceEvent(ResourceFlowType flow, const std::string& currency, float amount,
                                   const std::string& itemType, const std::string& itemId) = 0;
-    virtual void NewAdEvent(const AdEvent& event) = 0;
-    virtual void NewErrorEvent(ErrorSeverity severity, const std::string& message) = 0;
+    virtual void SendAdEvent(const AdEvent& event) = 0;
+    virtual void SendErrorEvent(ErrorSeverity severity, const std::string& message) = 0;
 
     // Timers by key in real time; stopping one gives its running time in ms
     // (0 for a key that was never started).
@@ -63,7 +63,7 @@ public:
     static std::string ToString(ErrorSeverity severity);
 
     // A fresh world's implementation: the desktop one, recording in memory.
-    static std::shared_ptr<GameAnalytics> CreateDefault();
+    static std::shared_ptr<GameplayAnalytics> CreateDefault();
 };
 
 }  // namespace device

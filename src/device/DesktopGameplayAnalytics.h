@@ -4,25 +4,25 @@
 #include <memory>
 
 #include "device/CallSink.h"
-#include "device/GameAnalytics.h"
+#include "device/GameplayAnalytics.h"
 
 namespace device {
 
 // The game-analytics service on the desktop: every call goes to a sink as one
 // JSON object; timers run on the engine's real-time clock.
-class DesktopGameAnalytics : public GameAnalytics {
+class DesktopGameplayAnalytics : public GameplayAnalytics {
 public:
-    explicit DesktopGameAnalytics(std::shared_ptr<CallSink> sink);
+    explicit DesktopGameplayAnalytics(std::shared_ptr<CallSink> sink);
 
     void Initialize() override;
-    void SetCustomId(const std::string& userId) override;
+    void SetUserId(const std::string& userId) override;
     void SetCustomDimension(int index, const std::string& value) override;
-    void NewDesignEvent(const std::string& eventName) override;
-    void NewProgressionEvent(ProgressionStatus status, const std::string& progression) override;
-    void NewResourceEvent(ResourceFlowType flow, const std::string& currency, float amount,
+    void SendDesignEvent(const std::string& eventName) override;
+    void SendProgressionEvent(ProgressionStatus status, const std::string& progression) override;
+    void SendResourceEvent(ResourceFlowType flow, const std::string& currency, float amount,
                           const std::string& itemType, const std::string& itemId) override;
-    void NewAdEvent(const AdEvent& event) override;
-    void NewErrorEvent(ErrorSeverity severity, const std::string& message) override;
+    void SendAdEvent(const AdEvent& event) override;
+    void SendErrorEvent(ErrorSeverity severity, const std::string& message) override;
     void StartTimer(const std::string& key) override;
     void PauseTimer(const std::string& key) override;
     void ResumeTimer(const std::string& key) override;

@@ -1,11 +1,11 @@
-#include "device/GameAnalytics.h"
+#include "device/GameplayAnalytics.h"
 
 #include "device/CallRecorder.h"
-#include "device/DesktopGameAnalytics.h"
+#include "device/DesktopGameplayAnalytics.h"
 
 namespace device {
 
-std::string GameAnalytics::ToString(ProgressionStatus status) {
+std::string GameplayAnalytics::ToString(ProgressionStatus status) {
     switch (status) {
         case ProgressionStatus::Start:
             return "Start";
@@ -19,7 +19,7 @@ std::string GameAnalytics::ToString(ProgressionStatus status) {
     return "Undefined";
 }
 
-std::string GameAnalytics::ToString(ResourceFlowType flow) {
+std::string GameplayAnalytics::ToString(ResourceFlowType flow) {
     switch (flow) {
         case ResourceFlowType::Source:
             return "Source";
@@ -31,7 +31,7 @@ std::string GameAnalytics::ToString(ResourceFlowType flow) {
     return "Undefined";
 }
 
-std::string GameAnalytics::ToString(AdAction action) {
+std::string GameplayAnalytics::ToString(AdAction action) {
     switch (action) {
         case AdAction::Loaded:
             return "Loaded";
@@ -49,7 +49,7 @@ std::string GameAnalytics::ToString(AdAction action) {
     return "Undefined";
 }
 
-std::string GameAnalytics::ToString(AdType type) {
+std::string GameplayAnalytics::ToString(AdType type) {
     switch (type) {
         case AdType::Interstitial:
             return "Interstitial";
@@ -63,7 +63,7 @@ std::string GameAnalytics::ToString(AdType type) {
     return "Undefined";
 }
 
-std::string GameAnalytics::ToString(AdError error) {
+std::string GameplayAnalytics::ToString(AdError error) {
     switch (error) {
         case AdError::Unknown:
             return "Unknown";
@@ -83,7 +83,7 @@ std::string GameAnalytics::ToString(AdError error) {
     return "Undefined";
 }
 
-std::string GameAnalytics::ToString(ErrorSeverity severity) {
+std::string GameplayAnalytics::ToString(ErrorSeverity severity) {
     switch (severity) {
         case ErrorSeverity::Debug:
             return "Debug";
@@ -101,8 +101,8 @@ std::string GameAnalytics::ToString(ErrorSeverity severity) {
     return "Undefined";
 }
 
-std::shared_ptr<GameAnalytics> GameAnalytics::CreateDefault() {
-    return std::make_shared<DesktopGameAnalytics>(std::make_shared<CallRecorder>());
+std::shared_ptr<GameplayAnalytics> GameplayAnalytics::CreateDefault() {
+    return std::make_shared<DesktopGameplayAnalytics>(std::make_shared<CallRecorder>());
 }
 
 }  // namespace device

@@ -1,4 +1,4 @@
-#include "device/DesktopGameAnalytics.h"
+#include "device/DesktopGameplayAnalytics.h"
 
 #include <cmath>
 
@@ -6,35 +6,35 @@
 
 namespace device {
 
-DesktopGameAnalytics::DesktopGameAnalytics(std::shared_ptr<CallSink> sink)
+DesktopGameplayAnalytics::DesktopGameplayAnalytics(std::shared_ptr<CallSink> sink)
     : sink_(std::move(sink)) {}
 
-void DesktopGameAnalytics::Send(nlohmann::json call) {
+void DesktopGameplayAnalytics::Send(nlohmann::json call) {
     sink_->Write(call);
 }
 
-void DesktopGameAnalytics::Initialize() {
+void DesktopGameplayAnalytics::Initialize() {
     Send({{"call", "initialize"}});
 }
 
-void DesktopGameAnalytics::SetCustomId(const std::string& userId) {
-    Send({{"call", "custom_id"}, {"id", userId}});
+void DesktopGameplayAnalytics::SetUserId(const std::string& userId) {
+    Send({{"call", "user_id"}, {"id", userId}});
 }
 
-void DesktopGameAnalytics::SetCustomDimension(int index, const std::string& value) {
+void DesktopGameplayAnalytics::SetCustomDimension(int index, const std::string& value) {
     Send({{"call", "custom_dimension"}, {"index", index}, {"value", value}});
 }
 
-void DesktopGameAnalytics::NewDesignEvent(const std::string& eventName) {
+void DesktopGameplayAnalytics::SendDesignEvent(const std::string& eventName) {
     Send({{"call", "design"}, {"event", eventName}});
 }
 
-void DesktopGameAnalytics::NewProgressionEvent(ProgressionStatus status,
+void DesktopGameplayAnalytics::SendProgressionEvent(ProgressionStatus status,
                                                const std::string& progression) {
     Send({{"call", "progression"}, {"status", ToString(status)}, {"progression", progression}});
 }
 
-void DesktopGameAnalytics::NewResourceEvent(ResourceFlowType flow, const std::string& currency,
+void DesktopGameplayAnalytics::SendResourceEvent(ResourceFlowType flow, const std::string& currency,
                                             float amount, const std::string& itemType,
                                             const std::string& itemId) {
     Send({{"call", "resource"},
@@ -45,7 +45,7 @@ void DesktopGameAnalytics::NewResourceEvent(ResourceFlowType flow, const std::st
           {"item_id", itemId}});
 }
 
-void DesktopGameAnalytics::NewAdEvent(const AdEvent& event) {
+void DesktopGameplayAnalytics::SendAdEvent(const AdEvent& event) {
     nlohmann::json call = {{"call", "ad"},
                            {"action", ToString(event.action)},
                            {"ad_type", ToString(event.type)},
@@ -58,16 +58,16 @@ void DesktopGameAnalytics::NewAdEvent(const AdEvent& event) {
     Send(std::move(call));
 }
 
-void DesktopGameAnalytics::NewErrorEvent(ErrorSeverity severity, const std::string& message) {
+void DesktopGameplayAnalytics::SendErrorEvent(ErrorSeverity severity, const std::string& message) {
     Send({{"call", "error"}, {"severity", ToString(severity)}, {"message", message}});
 }
 
-void DesktopGameAnalytics::StartTimer(const std::string& key) {
+void DesktopGameplayAnalytics::StartTimer(const std::string& key) {
     timers_[key] = Timer{0, engine::Time::realtimeSinceStartup(), true};
     Send({{"call", "start_timer"}, {"key", key}});
 }
 
-void DesktopGameAnalytics::PauseTimer(const std::string& key) {
+void DesktopGameplayAnalytics::PauseTimer(const std::string& key) {
     auto it = timers_.find(key);
     if (it != timers_.end() && it->second.running) {
         it->second.accumulated += engine::Time::realtimeSinceStartup() - it->second.runningSince;
@@ -76,7 +76,7 @@ void DesktopGameAnalytics::PauseTimer(const std::string& key) {
     Send({{"call", "pause_timer"}, {"key", key}});
 }
 
-void DesktopGameAnalytics::ResumeTimer(const std::string& key) {
+void DesktopGameplayAnalytics::ResumeTimer(const std::string& key) {
     auto it = timers_.find(key);
     if (it != timers_.end() && !it->second.running) {
         it->second.runningSince = engine::Time::realtimeSinceStartup();
@@ -85,7 +85,7 @@ void DesktopGameAnalytics::ResumeTimer(const std::string& key) {
     Send({{"call", "resume_timer"}, {"key", key}});
 }
 
-long long DesktopGameAnalytics::StopTimer(const std::string& key) {
+long long DesktopGameplayAnalytics::StopTimer(const std::string& key) {
     double seconds = 0;
     if (auto it = timers_.find(key); it != timers_.end()) {
         seconds = it->second.accumulated;
