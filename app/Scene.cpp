@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include "CaptureScene.h"
+#include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/CloudServicesManager.h"
 #include "core/AnalyticsManager.h"
@@ -73,5 +74,6 @@ void BuildScene(engine::World& world) {
     analytics->AddComponent<AnalyticsManager>();
     analytics->AddComponent<RemoteLog>();
 
+    BuildUiRoot(world);
     BuildCaptureScene(world);
 }
