@@ -2,12 +2,20 @@
 
 #include "ui/ProgressUIManager.h"
 
-void BusyOverlay::Show(const std::string& /*message*/) {}
-
-void BusyOverlay::Hide() {
-    ProgressUIManager::Hide();
+void BusyOverlay::Show(const std::string& message) {
+    if (ProgressUIManager* overlay = ProgressUIManager::Instance())
+        overlay->ShowInfinite(message);
 }
 
-void BusyOverlay::BlockInput(bool /*block*/) {}
+void BusyOverlay::Hide() {
+    if (ProgressUIManager* overlay = ProgressUIManager::Instance())
+        overlay->Hide();
+}
 
-void BusyOverlay::UnblockInput() {}
+void BusyOverlay::BlockInput(bool invisible) {
+    ProgressUIManager::BlockInput(invisible);
+}
+
+void BusyOverlay::UnblockInput() {
+    ProgressUIManager::UnblockInput();
+}
