@@ -12,6 +12,7 @@
 #include "device/ConsentStore.h"
 #include "device/SaveGameStore.h"
 #include "device/Services.h"
+#include "ui/ProgressUIManager.h"
 
 namespace {
 
@@ -219,7 +220,10 @@ TEST_F(SignInTest, FacebookDialogSignsInOrLinksByWhetherAPlayerIsSignedIn) {
     facebook->ScriptLoginSuccess(FacebookToken(Clock::now() + std::chrono::hours(2)));
     manager->LoginWithFacebook();
     EXPECT_TRUE(manager->requestingFacebookLogin());
+    EXPECT_TRUE(ProgressUIManager::Instance()->IsActive()) << "the overlay covers the dialog";
     ASSERT_TRUE(RunUntilAttempts(1));
+    Settle(1.5);
+    EXPECT_FALSE(ProgressUIManager::Instance()->IsActive()) << "the loading's end hides it";
     EXPECT_EQ(attempts[0].response.Result, Internal::Completed);
     ASSERT_EQ(facebook->loginRequests().size(), 1u);
     EXPECT_EQ(facebook->loginRequests()[0],
