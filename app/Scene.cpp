@@ -3,7 +3,10 @@
 #include "CaptureScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
+#include "accounts/AppleAuthenticationManager.h"
 #include "accounts/CloudServicesManager.h"
+#include "accounts/PermissionManager.h"
+#include "accounts/UserManager.h"
 #include "core/AnalyticsManager.h"
 #include "core/AppManager.h"
 #include "core/ApplicationFrameRate.h"
@@ -68,6 +71,9 @@ void BuildScene(engine::World& world) {
     managers->AddComponent<ApplicationFrameRate>()->frameRate = 60;
     managers->AddComponent<CloudServicesManager>();
     managers->AddComponent<AdsManager>();
+    managers->AddComponent<PermissionManager>();
+    managers->AddComponent<UserManager>();
+    managers->AddComponent<AppleAuthenticationManager>();
     managers->SetActive(true);
 
     engine::GameObject* analytics = world.CreateObject("Analytics");
