@@ -16,8 +16,9 @@ public:
     void SetText(const std::string& str1, const std::string& str2);
     // useInitialFormat false: shows str1 as it is, keeping the template.
     void SetText(const std::string& str1, bool useInitialFormat);
-    // A literal would otherwise pick the bool overload.
+    // Literals would otherwise pick the bool overload.
     void SetText(const char* str1) { SetText(std::string(str1)); }
+    void SetText(const std::string& str1, const char* str2) { SetText(str1, std::string(str2)); }
 
 private:
     void Show(const std::string& text);
