@@ -9,7 +9,7 @@ void UIParticleController::Start() {
 }
 
 engine::Routine UIParticleController::FitToScreen() {
-    if (!particleSystem) {
+    if (!_particleSystem) {
         engine::Debug::LogError("Check references in the inspector!");
         Destroy(gameObject());
         co_return;
@@ -20,12 +20,12 @@ engine::Routine UIParticleController::FitToScreen() {
 }
 
 void UIParticleController::ApplyScreenSize() {
-    if (!particleSystem)
+    if (!_particleSystem)
         return;
     const float screenWidth = static_cast<float>(engine::Screen::width());
-    toolkit::ParticleSystem& system = *particleSystem;
-    if (target && target->rect().height != 0 && target->rect().width != 0) {
-        const float aspect = target->rect().width / target->rect().height;
+    toolkit::ParticleSystem& system = *_particleSystem;
+    if (_targetRect && _targetRect->rect().height != 0 && _targetRect->rect().width != 0) {
+        const float aspect = _targetRect->rect().width / _targetRect->rect().height;
         system.shapeScale = {screenWidth, screenWidth / aspect, system.shapeScale.z};
     }
     const float factor = screenWidth / kDesignWidth;
@@ -35,16 +35,16 @@ void UIParticleController::ApplyScreenSize() {
 }
 
 void UIParticleController::Play() {
-    if (particleSystem)
-        particleSystem->Play();
+    if (_particleSystem)
+        _particleSystem->Play();
 }
 
 void UIParticleController::Pause() {
-    if (particleSystem)
-        particleSystem->Pause();
+    if (_particleSystem)
+        _particleSystem->Pause();
 }
 
-void UIParticleController::DebugLog(const std::string& str, const engine::Object* /*go*/) const {
+void UIParticleController::DebugLog(const std::string& str, const engine::Object* go) const {
     if (_debug)
-        engine::Debug::Log("PS Controller :: " + str);
+        engine::Debug::Log("PS Controller :: " + str, go);
 }

@@ -8,7 +8,7 @@
 #include "toolkit/RectTransform.h"
 
 // Fits a particle effect to the screen: its emission area spans the screen's
-// width at the target's aspect, and its particles scale with the width
+// width at the _targetRect's aspect, and its particles scale with the width
 // (designed for 1366 pixels).
 class UIParticleController : public engine::Component {
 public:
@@ -16,12 +16,13 @@ public:
 
     void Play();
     void Pause();
+    // "PS Controller :: " + text, while the debug switch is on.
     void DebugLog(const std::string& str, const engine::Object* go = nullptr) const;
 
     // Scene values.
     bool _debug = false;
-    engine::Ref<toolkit::ParticleSystem> particleSystem;
-    engine::Ref<toolkit::RectTransform> target;
+    engine::Ref<toolkit::ParticleSystem> _particleSystem;
+    engine::Ref<toolkit::RectTransform> _targetRect;
 
 protected:
     void Start() override;
