@@ -12,12 +12,13 @@
 #include "toolkit/RectTransform.h"
 #include "toolkit/Sequence.h"
 #include "toolkit/Text.h"
+#include "ui/IAnalyticsNamable.h"
 
 // The sliding on/off switch of the settings: a knob that stretches towards
 // the other side, slides there and snaps back to its size. Option A is off,
 // option B on. A tap flips it, announces the new state and reports it to
 // analytics; SetValue moves it quietly.
-class SlidingSwitch : public engine::Component {
+class SlidingSwitch : public engine::Component, public IAnalyticsNamable {
 public:
     using ToggleDelegate = engine::Event<bool>;
 
@@ -36,7 +37,8 @@ public:
     bool interactable() const { return interactable_; }
     bool IsToggling() const { return sequenceAlive_; }
 
-    virtual std::string GetAnalyticsName();
+    // The button name with "_on" or "_off" for the current state.
+    std::string GetAnalyticsName() override;
     virtual void StartToggleSequence(float targetXPosition, bool instantAction);
     virtual void OnToggleClick();
 
