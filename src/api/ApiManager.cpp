@@ -25,6 +25,7 @@ namespace {
 constexpr const char* kDefaultApiUrl = "https://api.quizgame.example";
 constexpr const char* kDefaultAwsGeneralUrl = "https://quizgame-storage.s3";
 constexpr const char* kSecuredData = "secured_data";
+constexpr const char* kDefaultLocale = "en";
 
 struct Settings {
     std::optional<std::string> apiUrl;
@@ -59,7 +60,7 @@ bool IsPlayerSignedIn() {
 }  // namespace
 
 engine::Event<> ApiManager::OnAuthorizationError;
-std::string ApiManager::LocaleValue = "en";
+std::string ApiManager::LocaleValue = kDefaultLocale;
 bool ApiManager::_setNextRequestDownForMaintenance = false;
 bool ApiManager::_setNextRequestUnauthorized = false;
 bool ApiManager::_setNextRequestConflict = false;
@@ -68,6 +69,7 @@ bool ApiManager::_isPinging = false;
 
 void ApiManager::ResetState() {
     S() = Settings{};
+    LocaleValue = kDefaultLocale;
     OnAuthorizationError.Clear();
     _setNextRequestDownForMaintenance = false;
     _setNextRequestUnauthorized = false;

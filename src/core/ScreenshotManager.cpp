@@ -61,7 +61,10 @@ engine::Routine ScreenshotManager::CaptureRoutine() {
     _canvas->set_worldCamera(engine::Camera::main());
     co_await engine::WaitForEndOfFrame{};
 
-    TakePicture(static_cast<float>(engine::Screen::width()) / _canvasRectTransform->rect().width);
+    // The piece of UI may have gone meanwhile (destroyed at once): nothing to take.
+    if (_targetRT && _areaRectTransform)
+        TakePicture(static_cast<float>(engine::Screen::width()) /
+                    _canvasRectTransform->rect().width);
     Restore();
 }
 
@@ -146,4 +149,5 @@ void ScreenshotManager::Restore() {
         rt->set_localScale({1, 1, 1});
     }
     _targetRT.reset();
+    _onTextureReady = nullptr;
 }

@@ -28,12 +28,24 @@ engine::Routine SmartScreenshotMaker::CaptureRoutine() {
             object->SetActive(false);
     co_await engine::WaitForEndOfFrame{};
 
+    // The area may have gone meanwhile (destroyed at once): nothing to take.
+    if (toolkit::RectTransform* area = _areaRectTransform.get()) {
+        engine::TexturePtr picture = TakePicture(*area);
+        if (OnTextureReady)
+            OnTextureReady(picture);
+    }
+
+    for (const auto& object : _objectsToHide)
+        if (object)
+            object->SetActive(true);
+}
+
+engine::TexturePtr SmartScreenshotMaker::TakePicture(const toolkit::RectTransform& area) {
     engine::TexturePtr screen = engine::ScreenCapture::CaptureScreenshotAsTexture();
-    toolkit::RectTransform* area = _areaRectTransform.get();
-    const engine::Rect rect = area->rect();
+    const engine::Rect rect = area.rect();
     const engine::Rect box = Helper::RectTransformToScreenSpace(
-        {rect.width, rect.height}, area->transform().lossyScale(), area->transform().position(), 1);
-    const engine::Bounds bounds = Helper::GetRectTransformBounds(area->GetWorldCorners());
+        {rect.width, rect.height}, area.transform().lossyScale(), area.transform().position(), 1);
+    const engine::Bounds bounds = Helper::GetRectTransformBounds(area.GetWorldCorners());
     const engine::Rect block{static_cast<float>(static_cast<int>(bounds.min().x)),
                              static_cast<float>(static_cast<int>(bounds.min().y)),
                              static_cast<float>(static_cast<int>(bounds.size.x)),
@@ -49,11 +61,5 @@ engine::Routine SmartScreenshotMaker::CaptureRoutine() {
             picture->SetPixel(x, y, c);
         }
     picture->Apply();
-    screen.reset();
-    if (OnTextureReady)
-        OnTextureReady(picture);
-
-    for (const auto& object : _objectsToHide)
-        if (object)
-            object->SetActive(true);
+    return picture;
 }

@@ -31,6 +31,7 @@ public:
 
 private:
     engine::Routine CaptureRoutine();
+    engine::TexturePtr TakePicture(const toolkit::RectTransform& area);
 
     engine::Ref<toolkit::RectTransform> _areaRectTransform;
     std::vector<engine::Ref<engine::GameObject>> _objectsToHide;

@@ -32,15 +32,40 @@ void AddUnique(std::vector<T*>& list, T* item) {
 }
 
 template <typename T>
+void RemoveFirst(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end())
+        list.erase(it);
+}
+
+template <typename T>
 void ApplyDeferredRemovals(std::vector<T*>& list, std::vector<T*>& toDelete) {
     if (toDelete.empty())
         return;
-    for (T* item : toDelete) {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it != list.end())
-            list.erase(it);
-    }
+    for (T* item : toDelete)
+        RemoveFirst(list, item);
     toDelete.clear();
+}
+
+// While a dispatch of the list's kind runs, a removal waits for the next pass.
+template <typename T>
+void RemoveOrDefer(std::vector<T*>& list, std::vector<T*>& toDelete, bool inProgress, T* item) {
+    if (inProgress)
+        toDelete.push_back(item);
+    else
+        RemoveFirst(list, item);
+}
+
+// One pass over a catcher list: the deferred removals first, then every
+// entry by index, re-reading the length each step so that a catcher added
+// now is called in this pass.
+template <typename T, typename Call>
+void Dispatch(std::vector<T*>& list, std::vector<T*>& toDelete, bool& inProgress, Call call) {
+    ApplyDeferredRemovals(list, toDelete);
+    inProgress = true;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        call(*list[i]);
+    inProgress = false;
 }
 
 }  // namespace
@@ -74,24 +99,13 @@ void UpdateManager::AddFixedUpdateCatcher(IFixedUpdateCatcher* c) {
 
 void UpdateManager::RemoveUpdateCatcher(IUpdateCatcher* catcher) {
     HostState& s = S();
-    if (s.updateInProgress) {
-        s.updateCatchersToDelete.push_back(catcher);
-        return;
-    }
-    auto it = std::find(s.updateCatchers.begin(), s.updateCatchers.end(), catcher);
-    if (it != s.updateCatchers.end())
-        s.updateCatchers.erase(it);
+    RemoveOrDefer(s.updateCatchers, s.updateCatchersToDelete, s.updateInProgress, catcher);
 }
 
 void UpdateManager::RemoveFixedUpdateCatcher(IFixedUpdateCatcher* catcher) {
     HostState& s = S();
-    if (s.fixedUpdateInProgress) {
-        s.fixedUpdateCatchersToDelete.push_back(catcher);
-        return;
-    }
-    auto it = std::find(s.fixedUpdateCatchers.begin(), s.fixedUpdateCatchers.end(), catcher);
-    if (it != s.fixedUpdateCatchers.end())
-        s.fixedUpdateCatchers.erase(it);
+    RemoveOrDefer(s.fixedUpdateCatchers, s.fixedUpdateCatchersToDelete, s.fixedUpdateInProgress,
+                  catcher);
 }
 
 void UpdateManager::ClearAll() {
@@ -134,23 +148,16 @@ void UpdateManager::Update() {
     HostState& s = S();
     if (s.instance.get() != this)
         return;
-    CheckUpdateCatchers();
-    s.updateInProgress = true;
-    // Re-read the length each step: a catcher added now is called in this pass.
-    for (std::size_t i = 0; i < s.updateCatchers.size(); ++i)
-        s.updateCatchers[i]->ReceiveUpdate();
-    s.updateInProgress = false;
+    Dispatch(s.updateCatchers, s.updateCatchersToDelete, s.updateInProgress,
+             [](IUpdateCatcher& catcher) { catcher.ReceiveUpdate(); });
 }
 
 void UpdateManager::FixedUpdate() {
     HostState& s = S();
     if (s.instance.get() != this)
         return;
-    CheckFixedUpdateCatchers();
-    s.fixedUpdateInProgress = true;
-    for (std::size_t i = 0; i < s.fixedUpdateCatchers.size(); ++i)
-        s.fixedUpdateCatchers[i]->ReceiveFixedUpdate();
-    s.fixedUpdateInProgress = false;
+    Dispatch(s.fixedUpdateCatchers, s.fixedUpdateCatchersToDelete, s.fixedUpdateInProgress,
+             [](IFixedUpdateCatcher& catcher) { catcher.ReceiveFixedUpdate(); });
 }
 
 void UpdateManager::OnDestroy() {

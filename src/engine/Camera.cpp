@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Application.h"
+#include "engine/StaticState.h"
 #include "engine/Texture.h"
 #include "engine/World.h"
 
@@ -13,6 +14,8 @@ Camera::Painter& ThePainter() {
     static Camera::Painter painter;
     return painter;
 }
+// The UI toolkit installs the painter again in every world that has a canvas.
+StaticReset resetPainter{[] { ThePainter() = nullptr; }};
 }  // namespace
 
 void Camera::SetPainter(Painter painter) {

@@ -31,9 +31,10 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshActivation() {
     const bool active = activeInHierarchy();
-    // Callbacks may add components or children; walk by index.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        std::shared_ptr<Component> c = components_[i];
+    // Callbacks may add components or children (those attach in the state the
+    // object has by then) or destroy some at once: walk the lists as they were.
+    const std::vector<std::shared_ptr<Component>> components = components_;
+    for (const std::shared_ptr<Component>& c : components) {
         if (c->IsDestroyed()) continue;
         if (active && !c->awoken_) {
             c->awoken_ = true;
@@ -49,15 +50,19 @@ void GameObject::RefreshActivation() {
         }
         if (!active) world_.routines().StopAllOwnedBy(c.get());
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        std::shared_ptr<GameObject> child = children_[i];
-        child->RefreshActivation();
-    }
+    const std::vector<std::shared_ptr<GameObject>> children = children_;
+    for (const std::shared_ptr<GameObject>& child : children) child->RefreshActivation();
 }
 
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->gameObject_ = this;
     components_.push_back(component);
+    if (IsDestroyed()) {
+        // Kept only until the object's memory goes; never awoken or updated.
+        component->destroyed_ = true;
+        component->destroyHooksRun_ = true;
+        return;
+    }
     world_.Register(component.get());
     if (activeInHierarchy()) {
         component->awoken_ = true;
@@ -72,6 +77,10 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
+    if (parent != nullptr && parent->IsDestroyed()) {
+        Debug::LogError("Cannot move an object under one that has been destroyed", this);
+        return;
+    }
     for (GameObject* p = parent; p != nullptr; p = p->parent_) {
         if (p == this) {
             Debug::LogError("Cannot make an object a child of its own descendant", this);

@@ -115,6 +115,7 @@ private:
     Transform transform_;
     bool activeSelf_ = true;
     bool survivesSceneChange_ = false;
+    bool tornDown_ = false;  // its destroy hooks have run
 };
 
 template <typename T>

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "engine/StaticState.h"
+
 namespace engine {
 
 namespace {
@@ -9,6 +11,8 @@ std::mt19937& Generator() {
     static std::mt19937 generator{std::random_device{}()};
     return generator;
 }
+// A seed fixed in one world does not carry into the next.
+StaticReset reset{[] { Generator().seed(std::random_device{}()); }};
 }  // namespace
 
 int Random::Range(int min, int max) {

@@ -5,7 +5,7 @@
 namespace engine {
 
 // The engine's random source: one generator for the process, seeded from the
-// system at start; tests may fix the seed.
+// system with every new world; tests may fix the seed.
 class Random {
 public:
     // A uniform integer in [min, max); min itself when the range is empty.

@@ -1,6 +1,7 @@
 #include "engine/ScreenCapture.h"
 
 #include "engine/Application.h"
+#include "engine/StaticState.h"
 
 namespace engine {
 
@@ -9,6 +10,8 @@ ScreenCapture::Painter& ThePainter() {
     static ScreenCapture::Painter painter;
     return painter;
 }
+// The UI toolkit installs the painter again in every world that has a canvas.
+StaticReset resetPainter{[] { ThePainter() = nullptr; }};
 }  // namespace
 
 void ScreenCapture::SetPainter(Painter painter) {

@@ -2,18 +2,28 @@
 
 namespace engine {
 
-std::string Url::Escape(std::string_view text) {
+namespace {
+bool IsAsciiLetterOrDigit(unsigned char byte) {
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= '0' && byte <= '9');
+}
+bool KeptInForms(unsigned char byte) {
+    return IsAsciiLetterOrDigit(byte) || byte == '-' || byte == '_' || byte == '.' || byte == '*';
+}
+}  // namespace
+
+std::string Url::Escape(std::string_view text) { return PercentEncode(text, KeptInForms, true); }
+
+std::string Url::PercentEncode(std::string_view text, bool (*kept)(unsigned char byte),
+                               bool spaceAsPlus) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3);
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                          (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' ||
-                          byte == '.' || byte == '*';
-        if (kept) {
+        if (kept(byte)) {
             out += c;
-        } else if (byte == ' ') {
+        } else if (spaceAsPlus && byte == ' ') {
             out += '+';
         } else {
             out += '%';

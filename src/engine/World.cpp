@@ -44,6 +44,13 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto go = std::make_shared<GameObject>(*this, std::move(name));
     go->parent_ = parent;
     (parent != nullptr ? parent->children_ : roots_).push_back(go);
+    // Made under an object destroyed already: it is freed with its parent, so
+    // it counts as destroyed from the start and nothing of it ever runs.
+    if (parent != nullptr && parent->IsDestroyed()) {
+        Debug::LogError("'" + go->name() + "' was made under '" + parent->name() +
+                        "', which has been destroyed");
+        go->destroyed_ = true;
+    }
     return go.get();
 }
 
@@ -208,25 +215,33 @@ void World::DestroyNow(Object* object) {
 
 void World::RunDestroyHooks(GameObject* go) {
     std::shared_ptr<Object> keep = go->shared_from_this();
-    for (std::size_t i = 0; i < go->components_.size(); ++i) {
-        std::shared_ptr<Component> c = go->components_[i];
+    go->tornDown_ = true;
+    // A hook may destroy a component at once, which takes it off the list:
+    // walk the components as they were, so that none is skipped.
+    const std::vector<std::shared_ptr<Component>> components = go->components_;
+    for (const std::shared_ptr<Component>& c : components) {
         if (c->liveEnabled_) {
             c->liveEnabled_ = false;
             c->OnDisable();
         }
     }
-    for (std::size_t i = 0; i < go->components_.size(); ++i) {
-        std::shared_ptr<Component> c = go->components_[i];
+    auto tearDown = [this](const std::shared_ptr<Component>& c) {
         if (!c->destroyHooksRun_) {
             c->destroyHooksRun_ = true;
             if (c->awoken_) c->OnDestroy();
         }
         routines_.StopAllOwnedBy(c.get());
-    }
-    for (std::size_t i = 0; i < go->children_.size(); ++i) {
-        std::shared_ptr<GameObject> child = go->children_[i];
-        RunDestroyHooks(child.get());
-    }
+    };
+    for (const std::shared_ptr<Component>& c : components) tearDown(c);
+    // Components that a hook added meanwhile go with the object too.
+    for (std::size_t i = 0; i < go->components_.size(); ++i)
+        if (std::shared_ptr<Component> c = go->components_[i]; !c->destroyHooksRun_) tearDown(c);
+    const std::vector<std::shared_ptr<GameObject>> children = go->children_;
+    for (const std::shared_ptr<GameObject>& child : children) RunDestroyHooks(child.get());
+    // Children that a hook made meanwhile go with the object too.
+    for (std::size_t i = 0; i < go->children_.size(); ++i)
+        if (std::shared_ptr<GameObject> child = go->children_[i]; !child->tornDown_)
+            RunDestroyHooks(child.get());
 }
 
 void World::DestroyGameObject(GameObject* go) {

@@ -22,11 +22,12 @@ void RepeatingTimer::AddLoops(int loops) {
 }
 
 void RepeatingTimer::Advance(double seconds) {
-    if (paused_ || finished() || stopped_ || seconds <= 0)
+    if (paused_ || finished() || stopped_ || OwnerGone() || seconds <= 0)
         return;
     elapsed_ += seconds;
-    // A callback may pause, lengthen or remove the timer: look again each loop.
-    while (!finished() && !paused_ && !stopped_ &&
+    // A callback may pause, lengthen or remove the timer, or destroy its
+    // owner: look again each loop.
+    while (!finished() && !paused_ && !stopped_ && !OwnerGone() &&
            elapsed_ + kEpsilon >= (loopsDone_ + 1) * interval_) {
         ++loopsDone_;
         Fire();
@@ -34,7 +35,7 @@ void RepeatingTimer::Advance(double seconds) {
 }
 
 void RepeatingTimer::RemoveSpan(double seconds) {
-    if (paused_ || finished() || stopped_ || seconds <= 0)
+    if (paused_ || finished() || stopped_ || OwnerGone() || seconds <= 0)
         return;
     const double inLoop = elapsed_ - loopsDone_ * interval_;
     const int wholeLoops = static_cast<int>(std::floor(seconds / interval_ + kEpsilon));

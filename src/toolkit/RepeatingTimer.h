@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Event.h"
+#include "engine/Object.h"
 
 namespace toolkit {
 
@@ -47,6 +48,8 @@ private:
     // end, or when its fractional rest completes the loop under way.
     void RemoveSpan(double seconds);
     void Fire();
+    // True once the scene object that owns the timer has been destroyed.
+    bool OwnerGone() const { return hasOwner_ && !owner_; }
 
     double interval_;
     int loopCount_;
@@ -56,6 +59,8 @@ private:
     int loopsDone_ = 0;
     bool paused_ = false;
     bool stopped_ = false;  // removed from the service or replaced there
+    engine::Ref<engine::Object> owner_;
+    bool hasOwner_ = false;
 };
 
 }  // namespace toolkit

@@ -15,6 +15,9 @@ namespace {
 constexpr float kSizeTolerance = 0.01f;
 // Measuring rows may move the visible range; it settles within a few passes.
 constexpr int kMaxVisibilityPasses = 4;
+// Passes that a bind hook cut short by adding or removing items; past this
+// many the rows still unbound are left empty until the next layout.
+constexpr int kMaxItemChangePasses = 16;
 }  // namespace
 
 void ScrollAdapterBase::Init() {
@@ -145,6 +148,7 @@ void ScrollAdapterBase::ResetItems(int count, bool freezeEndEdge) {
     const int before = itemsCount();
     const double fromEnd = DistanceFromEnd();
     sizes_.assign(static_cast<std::size_t>(std::max(count, 0)), params.defaultItemSize);
+    ++countChanges_;
     MarkSizesChanged(0);
     // Every row shows other data now: each is bound again.
     for (const HolderPtr& holder : bound_)
@@ -160,6 +164,7 @@ void ScrollAdapterBase::InsertItems(int index, int count, bool freezeEndEdge) {
     index = std::clamp(index, 0, itemsCount());
     const double fromEnd = DistanceFromEnd();
     sizes_.insert(sizes_.begin() + index, static_cast<std::size_t>(count), params.defaultItemSize);
+    ++countChanges_;
     MarkSizesChanged(index);
     for (const HolderPtr& holder : bound_)
         if (holder->itemIndex >= index)
@@ -177,6 +182,7 @@ void ScrollAdapterBase::RemoveItems(int index, int count, bool freezeEndEdge) {
         return;
     const double fromEnd = DistanceFromEnd();
     sizes_.erase(sizes_.begin() + index, sizes_.begin() + index + count);
+    ++countChanges_;
     MarkSizesChanged(index);
     for (const HolderPtr& holder : bound_) {
         if (holder->itemIndex >= index + count)
@@ -300,8 +306,10 @@ void ScrollAdapterBase::ComputeVisibility(bool preserveEndEdge) {
     }
     computing_ = true;
     const double fromEnd = DistanceFromEnd();
+    int itemChangePasses = 0;
     for (int pass = 0; pass < kMaxVisibilityPasses; ++pass) {
         recomputeRequested_ = false;
+        const unsigned countChangesBefore = countChanges_;
         int first = 0;
         int last = -1;
         const double viewport = viewportSize();
@@ -318,11 +326,32 @@ void ScrollAdapterBase::ComputeVisibility(bool preserveEndEdge) {
             offset_ = ClampOffset(contentSize() - viewportSize() - fromEnd);
         else if (sizesChanged)
             offset_ = ClampOffset(offset_);
+        // A pass that a hook's item change cut short does not count as one
+        // of the measuring passes.
+        if (countChanges_ != countChangesBefore && ++itemChangePasses <= kMaxItemChangePasses)
+            --pass;
         if (!sizesChanged && !recomputeRequested_)
             break;
     }
+    DropUnboundRows();
     PlaceContent();
     computing_ = false;
+}
+
+void ScrollAdapterBase::DropUnboundRows() {
+    if (std::none_of(bound_.begin(), bound_.end(),
+                     [](const HolderPtr& holder) { return holder->itemIndex < 0; }))
+        return;
+    std::vector<HolderPtr> unbound;
+    for (HolderPtr& holder : bound_)
+        if (holder->itemIndex < 0)
+            unbound.push_back(std::move(holder));
+    std::erase(bound_, nullptr);
+    for (HolderPtr& holder : unbound)
+        Recycle(std::move(holder));
+    boundView_.clear();
+    for (const HolderPtr& holder : bound_)
+        boundView_.push_back(holder.get());
 }
 
 ScrollAdapterBase::HolderPtr ScrollAdapterBase::TakeRecyclable(std::vector<HolderPtr>& from,
@@ -354,6 +383,7 @@ bool ScrollAdapterBase::BindRange(int first, int last) {
     std::vector<HolderPtr> next;
     next.reserve(static_cast<std::size_t>(std::max(0, last - first + 1)));
     bool sizesChanged = false;
+    const unsigned countChangesBefore = countChanges_;
     std::size_t keptAt = 0;
     for (int index = first; index <= last; ++index) {
         if (keptAt < kept.size() && kept[keptAt]->itemIndex == index) {
@@ -377,6 +407,12 @@ bool ScrollAdapterBase::BindRange(int first, int last) {
         }
         holder->itemIndex = index;
         BindHolder(*holder);
+        if (countChanges_ != countChangesBefore) {
+            // The hook added or removed items: the rows of this pass no longer
+            // line up with them (and `last` may be past the end).
+            next.push_back(std::move(holder));
+            break;
+        }
         PlaceHolder(*holder, true);
         if (params.itemSizesFromRows && Measure(*holder))
             sizesChanged = true;
@@ -385,6 +421,10 @@ bool ScrollAdapterBase::BindRange(int first, int last) {
     // Rows bound out of order (an insertion in the kept range) go back too.
     for (; keptAt < kept.size(); ++keptAt)
         leaving.push_back(std::move(kept[keptAt]));
+    // Every row is bound again in the pass that follows the change.
+    if (countChanges_ != countChangesBefore)
+        for (HolderPtr& holder : next)
+            holder->itemIndex = -1;
     for (HolderPtr& holder : leaving)
         Recycle(std::move(holder));
     bound_ = std::move(next);

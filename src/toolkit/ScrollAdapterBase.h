@@ -135,6 +135,8 @@ private:
     // Binds exactly the rows the current offset needs, recycling the others.
     void ComputeVisibility(bool preserveEndEdge = false);
     bool BindRange(int first, int last);
+    // Recycles the rows that a cut-short pass left without an item.
+    void DropUnboundRows();
     HolderPtr TakeRecyclable(std::vector<HolderPtr>& from, int itemIndex, bool rebinding);
     void PlaceHolder(ViewsHolder& holder, bool newlyBound);
     void PlaceContent();
@@ -166,6 +168,9 @@ private:
     bool twinPassPreserveEndEdge_ = false;
     bool computing_ = false;
     bool recomputeRequested_ = false;
+    // Bumped by every change of the item count, so that a pass can tell
+    // that a bind hook changed the items under it.
+    unsigned countChanges_ = 0;
     int createdHolders_ = 0;
 };
 

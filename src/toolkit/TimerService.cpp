@@ -14,12 +14,14 @@ TimerService& TimerService::Instance() {
 TimerPtr TimerService::Start(const TimerPtr& timer, engine::Object* owner) {
     if (!timer)
         return timer;
-    std::erase_if(timers_, [&](const Entry& e) { return e.timer == timer; });
-    for (Entry& entry : timers_)
-        if (entry.timer->callback() == timer->callback())
-            entry.timer->stopped_ = true;
+    std::erase(timers_, timer);
+    for (const TimerPtr& running : timers_)
+        if (running->callback() == timer->callback())
+            running->stopped_ = true;
     timer->stopped_ = false;
-    timers_.push_back(Entry{timer, owner, owner != nullptr});
+    timer->owner_ = owner;
+    timer->hasOwner_ = owner != nullptr;
+    timers_.push_back(timer);
     return timer;
 }
 
@@ -30,27 +32,27 @@ TimerPtr TimerService::Register(engine::Object* owner, double interval, int loop
 }
 
 void TimerService::Remove(const TimerPtr& timer) {
-    for (Entry& entry : timers_)
-        if (entry.timer == timer)
-            entry.timer->stopped_ = true;
+    for (const TimerPtr& running : timers_)
+        if (running == timer)
+            running->stopped_ = true;
 }
 
 void TimerService::RemoveAllOf(const engine::Object* owner) {
-    for (Entry& entry : timers_)
-        if (entry.hasOwner && entry.owner.get() == owner)
-            entry.timer->stopped_ = true;
+    for (const TimerPtr& running : timers_)
+        if (running->hasOwner_ && running->owner_.get() == owner)
+            running->stopped_ = true;
 }
 
-bool TimerService::Live(const Entry& entry) const {
-    return !entry.timer->stopped_ && !entry.timer->finished() && (!entry.hasOwner || entry.owner);
+bool TimerService::Live(const RepeatingTimer& timer) {
+    return !timer.stopped_ && !timer.finished() && !timer.OwnerGone();
 }
 
 void TimerService::RemoveSpan(double seconds) {
     // Callbacks may start or remove timers: walk the timers as they were.
-    const std::vector<Entry> snapshot = timers_;
-    for (const Entry& entry : snapshot)
-        if (Live(entry))
-            entry.timer->RemoveSpan(seconds);
+    const std::vector<TimerPtr> snapshot = timers_;
+    for (const TimerPtr& timer : snapshot)
+        if (Live(*timer))
+            timer->RemoveSpan(seconds);
     Compact();
 }
 
@@ -58,32 +60,32 @@ bool TimerService::IsRunning(const TimerPtr& timer) const {
     if (!timer)
         return false;
     return std::any_of(timers_.begin(), timers_.end(),
-                       [&](const Entry& e) { return e.timer == timer && Live(e); });
+                       [&](const TimerPtr& running) { return running == timer && Live(*running); });
 }
 
 std::size_t TimerService::count() const {
-    return static_cast<std::size_t>(
-        std::count_if(timers_.begin(), timers_.end(), [this](const Entry& e) { return Live(e); }));
+    return static_cast<std::size_t>(std::count_if(
+        timers_.begin(), timers_.end(), [](const TimerPtr& running) { return Live(*running); }));
 }
 
 void TimerService::Update() {
     const double scaled = engine::Time::deltaTime();
     const double real = engine::Time::unscaledDeltaTime();
-    const std::vector<Entry> snapshot = timers_;
-    for (const Entry& entry : snapshot) {
+    const std::vector<TimerPtr> snapshot = timers_;
+    for (const TimerPtr& timer : snapshot) {
         // Removed or replaced by an earlier callback of this pass: skipped.
-        if (!Live(entry))
+        if (!Live(*timer))
             continue;
-        entry.timer->Advance(entry.timer->usesGameTime() ? scaled : real);
+        timer->Advance(timer->usesGameTime() ? scaled : real);
     }
     Compact();
 }
 
 void TimerService::Compact() {
-    for (Entry& entry : timers_)
-        if (!Live(entry))
-            entry.timer->stopped_ = true;
-    std::erase_if(timers_, [](const Entry& e) { return e.timer->stopped_; });
+    for (const TimerPtr& timer : timers_)
+        if (!Live(*timer))
+            timer->stopped_ = true;
+    std::erase_if(timers_, [](const TimerPtr& timer) { return timer->stopped_; });
 }
 
 }  // namespace toolkit

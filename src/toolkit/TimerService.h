@@ -31,15 +31,10 @@ public:
     void Update();
 
 private:
-    struct Entry {
-        TimerPtr timer;
-        engine::Ref<engine::Object> owner;
-        bool hasOwner;
-    };
-    bool Live(const Entry& entry) const;
+    static bool Live(const RepeatingTimer& timer);
     void Compact();
 
-    std::vector<Entry> timers_;
+    std::vector<TimerPtr> timers_;
 };
 
 }  // namespace toolkit

@@ -289,4 +289,15 @@ TEST_F(ApiRequestTest, LogoutAnswersAtOnceWithoutTheNetwork) {
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
+TEST(ApiSettings, ANewWorldStartsFromTheDefaultSettings) {
+    {
+        testsupport::TestWorld first;
+        ApiManager::LocaleValue = "de";
+        ApiManager::SetApiUrl("https://elsewhere.example");
+    }
+    testsupport::TestWorld next;
+    EXPECT_EQ(ApiManager::LocaleValue, "en");
+    EXPECT_NE(ApiManager::API_URL(), "https://elsewhere.example");
+}
+
 }  // namespace

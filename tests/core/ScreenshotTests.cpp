@@ -156,6 +156,29 @@ TEST_F(ScreenshotTest, WithoutMainCameraNothingIsCalledAndTheSubtreeGoesBack) {
     EXPECT_TRUE(ui->enabled());
 }
 
+TEST_F(ScreenshotTest, AnAreaDestroyedBeforeTheFrameEndsEndsTheCaptureQuietly) {
+    RectTransform* card = Card();
+    RectTransform* area = Panel("Area", ui->gameObject(), 40, 30, 100, 80, {0, 0, 1, 1});
+    bool called = false;
+    manager->CreateScreenshot(card, area, {}, true, [&](engine::TexturePtr) { called = true; });
+    GameObject::DestroyImmediate(area->gameObject());
+    world.RunFrames(2);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(card->gameObject()->parent(), ui->gameObject());
+    EXPECT_TRUE(ui->enabled());
+
+    auto* maker = card->gameObject()->AddComponent<SmartScreenshotMaker>();
+    RectTransform* smartArea = Panel("SmartArea", ui->gameObject(), 40, 30, 100, 80, {0, 0, 1, 1});
+    RectTransform* badge = Panel("Badge", card->gameObject(), 0, 0, 100, 80, {0, 1, 0, 1});
+    maker->set_areaRectTransform(smartArea);
+    maker->set_objectsToHide({badge->gameObject()});
+    maker->Capture([&](engine::TexturePtr) { called = true; });
+    GameObject::DestroyImmediate(smartArea->gameObject());
+    world.RunFrames(2);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(badge->gameObject()->activeSelf());
+}
+
 TEST_F(ScreenshotTest, SmartCaptureCopiesTheAreaOpaqueWithoutTheHiddenObjects) {
     RectTransform* card = Card();
     RectTransform* badge = Panel("Badge", card->gameObject(), 0, 0, 100, 80, {0, 1, 0, 1});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,91 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndRefsReadNullAfterwards) {
     EXPECT_FALSE(goRef);
     EXPECT_FALSE(probeRef);
     EXPECT_EQ(world.world().rootCount(), 0u);
+}
+
+// A component that notes its OnDestroy under its own label and may run a
+// tear-down step there.
+class Teardown : public engine::Component {
+public:
+    std::string label;
+    std::vector<std::string>* destroyed = nullptr;
+    std::function<void()> onDestroy;
+
+protected:
+    void OnDestroy() override {
+        destroyed->push_back(label);
+        if (onDestroy)
+            onDestroy();
+    }
+};
+
+TEST_F(WorldTest, EveryComponentHearsOnDestroyWhenOneDestroysAnotherAtOnce) {
+    std::vector<std::string> destroyed;
+    auto* go = engine::GameObject::Create("panel");
+    std::vector<Teardown*> parts;
+    for (const char* label : {"a", "b", "c", "d"}) {
+        parts.push_back(go->AddComponent<Teardown>());
+        parts.back()->label = label;
+        parts.back()->destroyed = &destroyed;
+    }
+    // b takes a, already torn down, off the object; c removes itself.
+    parts[1]->onDestroy = [a = parts[0]] { engine::Object::DestroyImmediate(a); };
+    parts[2]->onDestroy = [c = parts[2]] { engine::Object::DestroyImmediate(c); };
+    // d leaves a helper behind on a new child, which goes with the panel too.
+    parts[3]->onDestroy = [go, &destroyed] {
+        auto* helper = engine::GameObject::Create("helper", go)->AddComponent<Teardown>();
+        helper->label = "helper";
+        helper->destroyed = &destroyed;
+    };
+    engine::Object::Destroy(go);
+    world.RunFrames(1);
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"a", "b", "c", "d", "helper"}));
+}
+
+// Counts its updates; its OnDisable may run a step of the caller's.
+class Ticking : public engine::Component {
+public:
+    int updates = 0;
+    std::function<void()> onDisable;
+
+protected:
+    void Update() override { ++updates; }
+    void OnDisable() override {
+        if (onDisable)
+            onDisable();
+    }
+};
+
+TEST_F(WorldTest, DeactivatingStopsEveryComponentEvenWhenAHookDestroysAnotherAtOnce) {
+    auto* go = engine::GameObject::Create("panel");
+    auto* first = go->AddComponent<Ticking>();
+    auto* second = go->AddComponent<Ticking>();
+    auto* third = go->AddComponent<Ticking>();
+    second->onDisable = [first] { engine::Object::DestroyImmediate(first); };
+    world.RunFrames(1);
+    go->SetActive(false);
+    world.RunFrames(3);
+    EXPECT_EQ(third->updates, 1) << "an inactive object's components get no updates";
+}
+
+TEST_F(WorldTest, WhatIsMadeUnderAnObjectDestroyedAtOnceGoesWithIt) {
+    auto* panel = engine::GameObject::Create("panel");
+    engine::Object::DestroyImmediate(panel);
+    // A late step (a callback, say) still holds the panel and fills it.
+    auto* row = engine::GameObject::Create("row", panel);
+    auto* counter = row->AddComponent<Ticking>();
+    engine::Ref<engine::GameObject> rowRef(row);
+    engine::Ref<Ticking> counterRef(counter);
+    EXPECT_FALSE(rowRef);
+    EXPECT_FALSE(counterRef);
+    // A live object is not moved under it either: it would go with the panel.
+    auto* kept = engine::GameObject::Create("kept");
+    auto* keptCounter = kept->AddComponent<Ticking>();
+    kept->SetParent(panel);
+    world.RunFrames(3);  // the panel's memory is gone by now: nothing may reach the row
+    EXPECT_EQ(counter->updates, 0);
+    EXPECT_EQ(keptCounter->updates, 3);
+    EXPECT_EQ(kept->parent(), nullptr);
 }
 
 TEST_F(WorldTest, LookupsByTypeAndPath) {

@@ -282,3 +282,39 @@ TEST_F(ScrollAdapterTest, DraggedThroughItsScrollRectTheListFollowsTheContent) {
 }
 
 }  // namespace
+
+// A chat-like list that loads older items when its first row is bound, and
+// drops the placeholders (negative numbers) that it finds bound.
+class OlderOnFirstRowList : public NumberList {
+public:
+    bool loadedOlder = false;
+
+protected:
+    void UpdateViewsHolder(NumberRow& holder) override {
+        NumberList::UpdateViewsHolder(holder);
+        if (holder.itemIndex == 0 && !loadedOlder) {
+            loadedOlder = true;
+            Data.InsertItemsAtStart({-3, -2, -1});
+        } else if (holder.shownValue < 0) {
+            Data.RemoveOne(holder.itemIndex);
+        }
+    }
+};
+
+TEST_F(ScrollAdapterTest, ABindHookThatChangesTheItemsLeavesEveryRowOnItsItem) {
+    RectTransform* chat = RectTransform::Create("Chat", viewport->gameObject()->parent());
+    chat->set_sizeDelta({400, 500});
+    auto* loading = chat->gameObject()->AddComponent<OlderOnFirstRowList>();
+    loading->params.defaultItemSize = 50;
+    list = loading;
+    list->Init();
+    list->SetNumbers(30);
+    EXPECT_TRUE(loading->loadedOlder);
+    ExpectRowsInStep();
+
+    // The placeholders remove themselves as they are bound, one per pass.
+    list->Data.InsertItemsAtEnd({-5, -6});
+    list->ScrollTo(list->itemsCount() - 1);
+    ExpectRowsInStep();
+    EXPECT_GE(list->Data[list->itemsCount() - 1], 0);
+}

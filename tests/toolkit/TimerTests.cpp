@@ -123,3 +123,20 @@ TEST_F(TimerTest, EndsWithItsOwnerAndCanBeRemovedFromItsCallback) {
 }
 
 }  // namespace
+
+// Destroys its own object at once from its first callback.
+struct SelfDestroying : engine::Component {
+    int ticks = 0;
+    void Tick() {
+        ++ticks;
+        engine::Object::DestroyImmediate(gameObject());
+    }
+};
+
+TEST_F(TimerTest, NoCallbackReachesAnOwnerDestroyedByAnEarlierOneOfTheSameFrame) {
+    auto* owner = engine::GameObject::Create("Bomb")->AddComponent<SelfDestroying>();
+    TimerService::Instance().Register(owner, 0.1, 10,
+                                      RepeatingTimer::Callback::Bind(owner, &SelfDestroying::Tick));
+    world.RunFrames(1, 0.3);  // three loops end in this one frame
+    EXPECT_EQ(owner->ticks, 1);
+}
