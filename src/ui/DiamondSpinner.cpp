@@ -27,8 +27,10 @@ void DiamondSpinner::Show() {
 }
 
 void DiamondSpinner::Hide() {
-    toolkit::Tweens::Scale(gameObject(), 0.0f, kShrinkSeconds)->OnComplete([this] {
-        OnTweenComplete();
+    const engine::Ref<DiamondSpinner> self = this;
+    toolkit::Tweens::Scale(gameObject(), 0.0f, kShrinkSeconds)->OnComplete([self] {
+        if (self)
+            self->OnTweenComplete();
     });
 }
 

@@ -55,8 +55,7 @@ void MeasurementDeviceController::UpdateView() {
     LabelTemplate();
     toolkit::Tweens::Float(
         0, static_cast<float>(percentage_), animationDuration,
-        [this](float value) { ShowValue(static_cast<long long>(std::ceil(value))); },
-        valueLabel.get())
+        [this](float value) { ShowValue(static_cast<long long>(std::ceil(value))); }, this)
         ->SetEase(toolkit::Ease::OutSine);
     if (needle)
         toolkit::Tweens::Rotate(needle->gameObject(), angle, animationDuration,

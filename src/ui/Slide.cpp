@@ -26,8 +26,10 @@ void Slide::HideSelf(bool instantAction) {
         HideCompleted();
         return;
     }
-    toolkit::WidgetTweens::Fade(canvasGroup_.get(), 0, fadeDuration)->OnComplete([this] {
-        HideCompleted();
+    const engine::Ref<Slide> self = this;
+    toolkit::WidgetTweens::Fade(canvasGroup_.get(), 0, fadeDuration)->OnComplete([self] {
+        if (self)
+            self->HideCompleted();
     });
 }
 

@@ -36,8 +36,10 @@ void UIAnimationController::StopAnimation(bool smooth) {
 }
 
 void UIAnimationController::MoveBackThenRewind() {
-    toolkit::Tweens::LocalMove(gameObject(), startPosition_, kReturnSeconds)->OnComplete([this] {
-        Rewind();
+    const engine::Ref<UIAnimationController> self = this;
+    toolkit::Tweens::LocalMove(gameObject(), startPosition_, kReturnSeconds)->OnComplete([self] {
+        if (self)
+            self->Rewind();
     });
 }
 

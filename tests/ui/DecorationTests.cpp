@@ -334,3 +334,17 @@ TEST_F(ParticleFitTest, AControllerWithoutAParticleSystemLogsAndRemovesItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GaugeTest, AGaugeRemovedMidRunLeavesItsLabelAtTheLastValue) {
+    gauge->SetData(90, false);
+    world.RunFor(0.5);
+    engine::Object::Destroy(gauge);
+    world.RunFrames(1);
+    const std::string shown = label->text();
+    world.RunFor(2);
+    EXPECT_EQ(label->text(), shown);
+}
+
+}  // namespace
