@@ -27,8 +27,8 @@ TEST_F(DeveloperComponentsTest, TheTestTimerCountsDownItsStepsAndTakesTenMore) {
 }
 
 TEST_F(DeveloperComponentsTest, TheAudioTestsPlayTheirSounds) {
-    ASSERT_TRUE(toolkit::SoundManager::LoadDatabases(std::string(CLIENT_ASSETS_DIR) +
-                                                     "/ui/sounds.json"));
+    ASSERT_TRUE(
+        toolkit::SoundManager::LoadDatabases(std::string(CLIENT_ASSETS_DIR) + "/ui/sounds.json"));
     auto* audio = world.world().CreateObject("Audio")->AddComponent<AudioTests>();
     audio->_uiSound = "ButtonClick";
     audio->_charactersDatabase = "UI";
