@@ -329,10 +329,14 @@ void AppManager::OnAuthorizationError() {
     if (!UserManager::PlayerData())
         return;
     UserManager::ClientLogout(false);
-    ProgressUIManager::Hide();
-    GlobalUIManager::ForceHideErrorNotification();
+    if (ProgressUIManager* overlay = ProgressUIManager::Instance())
+        overlay->Hide();
+    GlobalUIManager* screens = GlobalUIManager::Instance();
+    if (screens != nullptr)
+        screens->ForceHideErrorNotification();
     HidePopupOnScreenAtOnce();
-    GlobalUIManager::TryShowObject<PreloaderScreen>(true);
+    if (screens != nullptr)
+        screens->TryShowObject<PreloaderScreen>(true);
 }
 
 void AppManager::HidePopupOnScreenAtOnce() {
