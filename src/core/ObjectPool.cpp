@@ -4,6 +4,7 @@
 #include "engine/Debug.h"
 #include "engine/StaticState.h"
 #include "engine/Time.h"
+#include "ui/IDisposable.h"
 
 namespace {
 
@@ -96,6 +97,8 @@ void ObjectPool::Destroy(engine::GameObject* copy) {
 }
 
 void ObjectPool::ReturnToPool(engine::GameObject* copy, int templateId) {
+    if (auto* disposable = copy->GetComponent<IDisposable>())
+        disposable->Dispose();
     copy->SetActive(false);
     copy->SetParent(gameObject(), false);
     m_PooledObjects[templateId].push_back(engine::Ref<engine::GameObject>(copy));

@@ -6,14 +6,17 @@
 #include "engine/Prefab.h"
 #include "support/LogRecorder.h"
 #include "support/TestWorld.h"
+#include "ui/IDisposable.h"
 
 namespace {
 
-// Counts how often the pool set a copy up.
-class CountedInit : public engine::Component, public IInitiable {
+// Counts how often the pool set a copy up and released it.
+class CountedInit : public engine::Component, public IInitiable, public IDisposable {
 public:
     void Init() override { ++initCount; }
+    void Dispose() override { ++disposeCount; }
     int initCount = 0;
+    int disposeCount = 0;
 };
 
 class ObjectPoolTest : public testsupport::WorldTest {
@@ -45,6 +48,7 @@ TEST_F(ObjectPoolTest, AReturnedCopyIsReusedActiveAtItsNewPlaceWithoutASecondIni
     EXPECT_EQ(ObjectPool::OriginalInstanceID(first), row->GetInstanceID());
 
     ObjectPool::Destroy(first);
+    EXPECT_EQ(first->GetComponent<CountedInit>()->disposeCount, 1);
     EXPECT_FALSE(first->activeSelf());
     EXPECT_EQ(first->parent(), pool->gameObject());
     EXPECT_FALSE(ObjectPool::SpawnedWithPool(first));
