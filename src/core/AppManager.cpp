@@ -311,12 +311,15 @@ std::string AppManager::SupportMailUserName() {
     return player && player->user ? player->user->username : std::string();
 }
 
-void AppManager::SendSupportEmail() {
-    const std::string subject = kSupportSubjectPrefix + SupportMailUserName();
+void AppManager::OpenSupportMail(std::string_view subject, std::string_view body) {
     const std::string mail = "mailto:" + Constants::SUPPORT_EMAIL() +
                              "?subject=" + Helper::MyEscapeURL(subject) +
-                             "&body=" + Helper::MyEscapeURL(kSupportBody);
+                             "&body=" + Helper::MyEscapeURL(body);
     device::Services::Get<device::UrlOpener>().OpenURL(mail);
+}
+
+void AppManager::SendSupportEmail() {
+    OpenSupportMail(kSupportSubjectPrefix + SupportMailUserName(), kSupportBody);
     SendDesignEvent(AnalyticsManager::SENT_SUPPORT_EMAIL);
 }
 
@@ -326,10 +329,14 @@ void AppManager::OnAuthorizationError() {
     if (!UserManager::PlayerData())
         return;
     UserManager::ClientLogout(false);
-    ProgressUIManager::Hide();
-    GlobalUIManager::ForceHideErrorNotification();
+    if (ProgressUIManager* overlay = ProgressUIManager::Instance())
+        overlay->Hide();
+    GlobalUIManager* screens = GlobalUIManager::Instance();
+    if (screens != nullptr)
+        screens->ForceHideErrorNotification();
     HidePopupOnScreenAtOnce();
-    GlobalUIManager::TryShowObject<PreloaderScreen>(true);
+    if (screens != nullptr)
+        screens->TryShowObject<PreloaderScreen>(true);
 }
 
 void AppManager::HidePopupOnScreenAtOnce() {
