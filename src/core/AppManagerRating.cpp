@@ -3,7 +3,7 @@
 
 #include "core/AnalyticsManager.h"
 #include "core/AppManager.h"
-#include "device/GameAnalytics.h"
+#include "device/GameplayAnalytics.h"
 #include "device/PreferenceStore.h"
 #include "device/Services.h"
 #include "device/StoreRating.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using Status = device::GameAnalytics::ProgressionStatus;
+using Status = device::GameplayAnalytics::ProgressionStatus;
 
 constexpr const char* kStorePage = "market://details?id=";
 constexpr const char* kFeedbackSubject = "Feedback";
@@ -37,7 +37,7 @@ device::PreferenceStore& RatingPreferences() {
 }
 
 void SendRateDialogResult(Status status) {
-    device::Services::Get<device::GameAnalytics>().NewProgressionEvent(
+    device::Services::Get<device::GameplayAnalytics>().SendProgressionEvent(
         status, std::string(AnalyticsManager::RATE_DIALOG_RESULT));
 }
 
@@ -125,7 +125,7 @@ void AppManager::ShowRatingDirectly() {
 
 void AppManager::SendFeedbackEmail() {
     OpenSupportMail(kFeedbackSubject, kFeedbackBody);
-    device::Services::Get<device::GameAnalytics>().NewDesignEvent(
+    device::Services::Get<device::GameplayAnalytics>().SendDesignEvent(
         std::string(AnalyticsManager::SENT_FEEDBACK));
 }
 

@@ -1,7 +1,7 @@
 #include "ui/NavButton.h"
 
 #include "core/AnalyticsManager.h"
-#include "device/GameAnalytics.h"
+#include "device/GameplayAnalytics.h"
 #include "device/Services.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -18,7 +18,7 @@ const char* TrueFalse(bool value) {
 void NavButton::ToggleHandler(bool isOn) {
     BaseNavButton::ToggleHandler(isOn);
     if (isOn)
-        device::Services::Get<device::GameAnalytics>().NewDesignEvent(
+        device::Services::Get<device::GameplayAnalytics>().SendDesignEvent(
             std::string(AnalyticsManager::NAVIGATION_BAR) + ":" + _analyticsToggleName);
 }
 

@@ -40,7 +40,7 @@ protected:
         manager->_navigationMenu = bar;
         manager->TryShowObject<DashboardScreen>(true);
         world.RunFor(1);
-        sent.gameAnalytics->Clear();
+        sent.gameplayAnalytics->Clear();
     }
 
     template <typename Screen>
@@ -171,7 +171,7 @@ TEST_F(NavigationBarTest, WhileTheBarIsHiddenASelectedButtonOpensNothing) {
     world.RunFor(2);
     ASSERT_FALSE(bar->IsVisible());
     EXPECT_FALSE(badge->activeSelf());
-    sent.gameAnalytics->Clear();
+    sent.gameplayAnalytics->Clear();
 
     buttons[1]->Toggle->set_isOn(true);
     world.RunFor(1);
@@ -197,7 +197,7 @@ TEST_F(NavigationBarTest, RestoringGivesTheSelectionBackOnlyToTheScreenOnTop) {
     manager->RestorePreviousNavBarSelection(games);  // the last entry is another screen's
     EXPECT_EQ(History(), (std::vector<std::string>{"Dashboard", "Shop"}));
 
-    sent.gameAnalytics->Clear();
+    sent.gameplayAnalytics->Clear();
     manager->RestorePreviousNavBarSelection(shop);
     EXPECT_EQ(History(), std::vector<std::string>{"Dashboard"});
     EXPECT_TRUE(buttons[0]->IsSelected());
