@@ -18,9 +18,8 @@ protected:
     json PlayTurn(const std::string& gameId) {
         json game;
         for (int number = 1;; ++number) {
-            const json question = Ok([&](Callback done) {
-                ApiManager::RequestFetchQuestion(gameId, done);
-            });
+            const json question =
+                Ok([&](Callback done) { ApiManager::RequestFetchQuestion(gameId, done); });
             EXPECT_EQ(question["question_number"], number);
             EXPECT_EQ(question["options"].size(), 4u);
             game = Ok([&](Callback done) {
@@ -63,9 +62,8 @@ TEST_F(GameServerTest, SignUpAndSignInWithTheStoredPassword) {
         {"an unknown address", "bob@quiz.example", "secret-1", 401},
     };
     for (const Case& c : cases) {
-        const ServerResponse login = Call([&](Callback done) {
-            ApiManager::RequestEmailLogin(c.email, c.password, done);
-        });
+        const ServerResponse login =
+            Call([&](Callback done) { ApiManager::RequestEmailLogin(c.email, c.password, done); });
         EXPECT_EQ(login.ResponseApiData.Code, c.code) << c.name;
         if (c.code == 200) {
             EXPECT_EQ(json::parse(*login.Data)["user"]["id"], account["user"]["id"]) << c.name;
@@ -105,9 +103,8 @@ TEST_F(GameServerTest, ABotGameFromTopicToPrize) {
     const std::string topicId = topics["items"][0]["id"];
     const std::string botId = bots[2]["user_id"];
 
-    const json started = Ok([&](Callback done) {
-        ApiManager::RequestStartGame(botId, topicId, done);
-    });
+    const json started =
+        Ok([&](Callback done) { ApiManager::RequestStartGame(botId, topicId, done); });
     EXPECT_EQ(started["challenger"], me);
     EXPECT_EQ(started["challengee"], botId);
     EXPECT_EQ(started["challenger_state"], "guessing");
@@ -140,9 +137,8 @@ TEST_F(GameServerTest, ABotGameFromTopicToPrize) {
     EXPECT_EQ(wallet["coins"], coinsBefore + std::stoi(prize["coins_reward"].get<std::string>()));
     EXPECT_EQ(wallet["league_points"], std::stoi(prize["league_points_after"].get<std::string>()));
 
-    const ServerResponse twice = Call([&](Callback done) {
-        ApiManager::RequestRedeemGamePrize(gameId, done);
-    });
+    const ServerResponse twice =
+        Call([&](Callback done) { ApiManager::RequestRedeemGamePrize(gameId, done); });
     EXPECT_EQ(twice.ResponseApiData.Code, 409);
     const json dashboard = Ok([](Callback done) { ApiManager::RequestDashboard(done); });
     EXPECT_EQ(dashboard["score"]["games_finished"], 1);
@@ -180,7 +176,8 @@ TEST_F(GameServerTest, PowerUpsOncePerQuestionAndAMissedQuestion) {
     const json second = Ok([&](Callback done) { ApiManager::RequestFetchQuestion(gameId, done); });
     EXPECT_EQ(second["question_number"], 2);
     const ServerResponse late = Call([&](Callback done) {
-        ApiManager::RequestGuessQuestion(gameId, first["id"], 1000, first["options"][0]["id"], done);
+        ApiManager::RequestGuessQuestion(gameId, first["id"], 1000, first["options"][0]["id"],
+                                         done);
     });
     EXPECT_EQ(ErrorCode(late), "already_guessed");
     const ServerResponse introAgain =
@@ -207,9 +204,9 @@ TEST_F(GameServerTest, AFriendGameTakesBothTurns) {
     SignInAs(bobAccount);
     const json overview = Ok([](Callback done) { ApiManager::RequestGamesOverview(done); });
     EXPECT_EQ(overview["users_turn"]["total_items"], 1);
-    EXPECT_EQ(Ok([&](Callback done) { ApiManager::RequestAcceptGame(gameId, done); })
-                  ["challengee_state"],
-              "guessing");
+    EXPECT_EQ(
+        Ok([&](Callback done) { ApiManager::RequestAcceptGame(gameId, done); })["challengee_state"],
+        "guessing");
     const ServerResponse acceptAgain =
         Call([&](Callback done) { ApiManager::RequestAcceptGame(gameId, done); });
     EXPECT_EQ(ErrorCode(acceptAgain), "invalid_state");

@@ -39,7 +39,8 @@ TEST(SeedData, TheShippedFolderHasWhatTheClientNeeds) {
     for (const auto& category : seed.categories)
         general = general || category.title == "General";
     EXPECT_TRUE(general);
-    for (const char* slug : {"classic-professor", "girl-professor", "girl-scientist", "boy-scientist"})
+    for (const char* slug :
+         {"classic-professor", "girl-professor", "girl-scientist", "boy-scientist"})
         EXPECT_NE(seed.FindCharacter(slug), nullptr) << slug;
     for (const char* group :
          {"combos", "fifty_fifties", "time_extensions", "coins", "ad_removal", "store_front"})

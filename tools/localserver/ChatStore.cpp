@@ -9,13 +9,14 @@
 namespace localserver {
 
 nlohmann::ordered_json ChatMessage::ToJson() const {
-    return {{"id", id},   {"from", from}, {"to", to}, {"timestamp", timestamp},
+    return {{"id", id},     {"from", from},      {"to", to}, {"timestamp", timestamp},
             {"read", read}, {"message", message}};
 }
 
 const ChatMessage& ChatStore::Send(const std::string& from, const std::string& to,
                                    std::string text) {
-    messages_.push_back({Credentials::RandomId(), from, to, TimeText::Now(), false, std::move(text)});
+    messages_.push_back(
+        {Credentials::RandomId(), from, to, TimeText::Now(), false, std::move(text)});
     return messages_.back();
 }
 

@@ -24,7 +24,8 @@ class ChatStore {
 public:
     const ChatMessage& Send(const std::string& from, const std::string& to, std::string text);
     // The messages between the two, newest first.
-    std::vector<const ChatMessage*> Between(const std::string& user, const std::string& other) const;
+    std::vector<const ChatMessage*> Between(const std::string& user,
+                                            const std::string& other) const;
     // One entry per partner: the last message and how many the user has not read.
     nlohmann::ordered_json Conversations(const std::string& user) const;
     // Marks messages sent by other to user; an empty list marks them all.

@@ -25,8 +25,8 @@ bool Fits(int state, int mask) {
     return (state & ~mask) == 0;
 }
 
-constexpr int kOwnerTurnMask = GameState::Guessing | GameState::Pending | GameState::Fighting |
-                               GameState::PrizeAvailable;
+constexpr int kOwnerTurnMask =
+    GameState::Guessing | GameState::Pending | GameState::Fighting | GameState::PrizeAvailable;
 constexpr int kOpponentTurnMask = kOwnerTurnMask | GameState::Challenged;
 
 void WriteSide(nlohmann::ordered_json& game, const std::string& prefix, const GameSide& side) {
@@ -53,12 +53,16 @@ void WriteOutcomeSide(nlohmann::ordered_json& outcome, const std::string& prefix
 }  // namespace
 
 std::string GameState::Text(int flags) {
-    static const std::pair<int, const char*> names[] = {
-        {Guessing, "guessing"},          {Waiting, "waiting"},
-        {Pending, "pending"},            {Challenged, "challenged"},
-        {Forfeited, "forfeited"},        {Cancelled, "cancelled"},
-        {Fighting, "fighting"},          {PrizeAvailable, "prize_available"},
-        {PrizeRedeemed, "prize_redeemed"}, {OpponentForfeited, "opponent_forfeited"}};
+    static const std::pair<int, const char*> names[] = {{Guessing, "guessing"},
+                                                        {Waiting, "waiting"},
+                                                        {Pending, "pending"},
+                                                        {Challenged, "challenged"},
+                                                        {Forfeited, "forfeited"},
+                                                        {Cancelled, "cancelled"},
+                                                        {Fighting, "fighting"},
+                                                        {PrizeAvailable, "prize_available"},
+                                                        {PrizeRedeemed, "prize_redeemed"},
+                                                        {OpponentForfeited, "opponent_forfeited"}};
     std::string text;
     for (const auto& [flag, name] : names)
         if ((flags & flag) != 0)

@@ -83,8 +83,8 @@ struct Game {
     nlohmann::ordered_json OutcomesJson() const;
     // A question as handed out: its options with ids, and the removed ones
     // marked incorrect.
-    nlohmann::ordered_json QuestionJson(const GameSide& side, int secondsToGuess,
-                                        int fiftyFifties, int timeExtensions) const;
+    nlohmann::ordered_json QuestionJson(const GameSide& side, int secondsToGuess, int fiftyFifties,
+                                        int timeExtensions) const;
 
     static std::string OptionId(const SeedQuestion& question, size_t index);
     static std::string CorrectOptionId(const SeedQuestion& question);

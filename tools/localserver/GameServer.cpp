@@ -130,7 +130,8 @@ GameServer::Json GameServer::TopicJson(const SeedTopic& topic, const Player* pla
     if (player != nullptr) {
         auto stats = player->topics.find(topic.id);
         if (stats != player->topics.end())
-            completion = std::min(100, stats->second.questionsGuessed * 100 / std::max(1, questions));
+            completion =
+                std::min(100, stats->second.questionsGuessed * 100 / std::max(1, questions));
     }
     return {{"id", topic.id},
             {"title", topic.title},
@@ -167,21 +168,22 @@ void GameServer::AddTopicRoutes() {
             all.push_back(CategoryJson(category));
         return JsonAnswer::Ok(JsonAnswer::Page(all, JsonAnswer::PageNumber(request)));
     });
-    Signed("GET", "/categories/{id}/topics", [this](Player& player, const ReceivedRequest& request) {
-        Json all = Json::array();
-        for (const SeedTopic& topic : seed_.topics)
-            if (topic.categoryId == request.params.at("id"))
-                all.push_back(TopicJson(topic, &player));
-        return JsonAnswer::Ok(JsonAnswer::Page(all, JsonAnswer::PageNumber(request)));
-    });
+    Signed("GET", "/categories/{id}/topics",
+           [this](Player& player, const ReceivedRequest& request) {
+               Json all = Json::array();
+               for (const SeedTopic& topic : seed_.topics)
+                   if (topic.categoryId == request.params.at("id"))
+                       all.push_back(TopicJson(topic, &player));
+               return JsonAnswer::Ok(JsonAnswer::Page(all, JsonAnswer::PageNumber(request)));
+           });
     Signed("GET", "/users/{user}/categories/{id}/topics",
            [this](Player& player, const ReceivedRequest& request) {
                const std::string& opponent = request.params.at("user");
                Json all = Json::array();
                for (const SeedTopic& topic : seed_.topics)
                    if (topic.categoryId == request.params.at("id"))
-                       all.push_back(TopicJson(topic, &player,
-                                               !HasOpenGame(player.id, opponent, topic.id)));
+                       all.push_back(
+                           TopicJson(topic, &player, !HasOpenGame(player.id, opponent, topic.id)));
                return JsonAnswer::Ok(JsonAnswer::Page(all, JsonAnswer::PageNumber(request)));
            });
     Signed("GET", "/topics/{id}", [this](Player& player, const ReceivedRequest& request) {

@@ -22,8 +22,11 @@ namespace localserver {
 // loopback HTTPS. Its rules are plausible, not the real server's.
 //
 // The routes sit on router(); answers a test adds there afterwards stand in
-// front of them (a 503, a slow or broken answer). All state is guarded by one
-// lock, since the HTTPS server answers on its own threads.
+// front of them (a 503, a slow or broken answer). Adding the very verb and
+// pattern of a standing route replaces it; a script on verb "*" stands in
+// front instead and, once removed, leaves the standing route answering.
+// All state is guarded by one lock, since the HTTPS server answers on its
+// own threads.
 class GameServer {
 public:
     explicit GameServer(SeedData seed, bool keepAlive = false);

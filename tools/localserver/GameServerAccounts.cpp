@@ -128,20 +128,22 @@ void GameServer::AddAccountRoutes() {
             return JsonAnswer::Error(401, "invalid_token", "The refresh token is not valid.");
         return SignedIn(*player, 200);
     });
-    Signed("POST", "/users/facebook/connect", [this](Player& player, const ReceivedRequest& request) {
-        const auto body = JsonAnswer::Body(request);
-        if (!body)
-            return JsonAnswer::BadBody();
-        const std::string token = JsonAnswer::Text(*body, "facebook_access_token");
-        if (token.empty())
-            return JsonAnswer::Error(400, "invalid_token", "The Facebook token is not valid.");
-        const std::string facebookId = ProviderId("fb-", token);
-        const Player* owner = players_.FindByFacebook(facebookId);
-        if (owner != nullptr && owner->id != player.id)
-            return JsonAnswer::Error(409, "facebook_taken", "Another account uses this Facebook.");
-        player.facebookId = facebookId;
-        return JsonAnswer::Ok(player.UserJson());
-    });
+    Signed(
+        "POST", "/users/facebook/connect", [this](Player& player, const ReceivedRequest& request) {
+            const auto body = JsonAnswer::Body(request);
+            if (!body)
+                return JsonAnswer::BadBody();
+            const std::string token = JsonAnswer::Text(*body, "facebook_access_token");
+            if (token.empty())
+                return JsonAnswer::Error(400, "invalid_token", "The Facebook token is not valid.");
+            const std::string facebookId = ProviderId("fb-", token);
+            const Player* owner = players_.FindByFacebook(facebookId);
+            if (owner != nullptr && owner->id != player.id)
+                return JsonAnswer::Error(409, "facebook_taken",
+                                         "Another account uses this Facebook.");
+            player.facebookId = facebookId;
+            return JsonAnswer::Ok(player.UserJson());
+        });
     Signed("DELETE", "/users", [this](Player& player, const ReceivedRequest&) {
         const std::string id = player.id;
         games_.RemoveUser(id);
@@ -162,8 +164,9 @@ void GameServer::AddUserRoutes() {
         return found == nullptr ? JsonAnswer::NotFound("The user")
                                 : JsonAnswer::Ok(found->BaseUserJson());
     });
-    Signed("GET", "/score",
-           [](Player& player, const ReceivedRequest&) { return JsonAnswer::Ok(player.ScoreJson()); });
+    Signed("GET", "/score", [](Player& player, const ReceivedRequest&) {
+        return JsonAnswer::Ok(player.ScoreJson());
+    });
     Signed("PATCH", "/users/{id}", [this](Player& player, const ReceivedRequest& request) {
         if (request.params.at("id") != player.id)
             return JsonAnswer::Error(403, "forbidden", "Only your own account can be changed.");
@@ -182,9 +185,11 @@ void GameServer::AddUserRoutes() {
             } else if (key == "email" && text) {
                 const Player* owner = players_.FindByEmail(value.get<std::string>());
                 if (!LooksLikeEmail(value.get<std::string>()))
-                    return JsonAnswer::Error(400, "invalid_email", "The e-mail address is not valid.");
+                    return JsonAnswer::Error(400, "invalid_email",
+                                             "The e-mail address is not valid.");
                 if (owner != nullptr && owner->id != player.id)
-                    return JsonAnswer::Error(409, "email_taken", "This e-mail address is registered.");
+                    return JsonAnswer::Error(409, "email_taken",
+                                             "This e-mail address is registered.");
                 player.email = value.get<std::string>();
             } else if (key == "password" && text) {
                 if (value.get<std::string>().size() < kMinimumPasswordLength)
@@ -214,11 +219,12 @@ void GameServer::AddUserRoutes() {
         Json all = Json::array();
         const std::string now = TimeText::Now();
         for (const std::string& other : player.connections)
-            all.push_back({{"from", player.id},
-                           {"to", other},
-                           {"created_at", now},
-                           {"updated_at", now},
-                           {"eligible", topicId.empty() || !HasOpenGame(player.id, other, topicId)}});
+            all.push_back(
+                {{"from", player.id},
+                 {"to", other},
+                 {"created_at", now},
+                 {"updated_at", now},
+                 {"eligible", topicId.empty() || !HasOpenGame(player.id, other, topicId)}});
         return all;
     };
     Signed("GET", "/connections", [connections](Player& player, const ReceivedRequest& request) {

@@ -66,9 +66,10 @@ void GameServer::AddEconomyRoutes() {
         player.wallet.coins -= price;
         player.wallet.fiftyFifties += gainedFifty;
         player.wallet.timeExtensions += gainedTime;
-        return JsonAnswer::Ok(player.CurrenciesJson({{{"type", "coins"}, {"amount", -price}},
-                                                     {{"type", "fifty_fifties"}, {"amount", gainedFifty}},
-                                                     {{"type", "time_extensions"}, {"amount", gainedTime}}}));
+        return JsonAnswer::Ok(
+            player.CurrenciesJson({{{"type", "coins"}, {"amount", -price}},
+                                   {{"type", "fifty_fifties"}, {"amount", gainedFifty}},
+                                   {{"type", "time_extensions"}, {"amount", gainedTime}}}));
     });
     Signed("GET", "/dashboard", [this](Player& player, const ReceivedRequest&) {
         int missions = 0;
@@ -88,7 +89,8 @@ void GameServer::AddEconomyRoutes() {
             {"score", player.ScoreJson()},
             {"daily_challenge",
              {{"wins", player.Today().gamesWon}, {"ends_at", TimeText::Iso(TimeText::EndOfDay())}}},
-            {"missions", {{"missions", missions}, {"redeemed", redeemed}, {"missions_left", left}}}};
+            {"missions",
+             {{"missions", missions}, {"redeemed", redeemed}, {"missions_left", left}}}};
         if (TournamentLive())
             dashboard["tournament"] = TournamentJson(player);
         return JsonAnswer::Ok(dashboard);
@@ -184,39 +186,40 @@ GameServer::Json GameServer::PrizeJson(const Prize& prize) const {
 }
 
 void GameServer::AddTournamentRoutes() {
-    Signed("GET", "/tournaments/{id}/leaderboard",
-           [this](Player& player, const ReceivedRequest& request) {
-               if (request.params.at("id") != seed_.tournament.id)
-                   return JsonAnswer::NotFound("The tournament");
-               std::vector<Player*> entrants;
-               for (Player* entrant : players_.All())
-                   if (entrant->tournamentGames > 0)
-                       entrants.push_back(entrant);
-               std::stable_sort(entrants.begin(), entrants.end(), [](Player* a, Player* b) {
-                   return a->tournamentPoints > b->tournamentPoints;
-               });
-               const auto prizeFor = [this](size_t rank) {
-                   const auto& prizes = seed_.tournament.prizes;
-                   return PrizeJson(rank >= 1 && rank <= prizes.size() ? prizes[rank - 1] : Prize{});
-               };
-               Json items = Json::array();
-               int playerRank = 0;
-               for (size_t i = 0; i < entrants.size(); ++i) {
-                   Json item = entrants[i]->BaseUserJson();
-                   item["user_id"] = entrants[i]->id;
-                   item["league_points"] = entrants[i]->tournamentPoints;
-                   item["rank"] = static_cast<int>(i) + 1;
-                   item["prize"] = prizeFor(i + 1);
-                   items.push_back(std::move(item));
-                   if (entrants[i]->id == player.id)
-                       playerRank = static_cast<int>(i) + 1;
-               }
-               Json page = JsonAnswer::Page(items, JsonAnswer::PageNumber(request));
-               page["player_rank"] = playerRank;
-               page["player_league_points"] = player.tournamentPoints;
-               page["player_expected_prize"] = prizeFor(static_cast<size_t>(playerRank));
-               return JsonAnswer::Ok(page);
-           });
+    Signed(
+        "GET", "/tournaments/{id}/leaderboard",
+        [this](Player& player, const ReceivedRequest& request) {
+            if (request.params.at("id") != seed_.tournament.id)
+                return JsonAnswer::NotFound("The tournament");
+            std::vector<Player*> entrants;
+            for (Player* entrant : players_.All())
+                if (entrant->tournamentGames > 0)
+                    entrants.push_back(entrant);
+            std::stable_sort(entrants.begin(), entrants.end(), [](Player* a, Player* b) {
+                return a->tournamentPoints > b->tournamentPoints;
+            });
+            const auto prizeFor = [this](size_t rank) {
+                const auto& prizes = seed_.tournament.prizes;
+                return PrizeJson(rank >= 1 && rank <= prizes.size() ? prizes[rank - 1] : Prize{});
+            };
+            Json items = Json::array();
+            int playerRank = 0;
+            for (size_t i = 0; i < entrants.size(); ++i) {
+                Json item = entrants[i]->BaseUserJson();
+                item["user_id"] = entrants[i]->id;
+                item["league_points"] = entrants[i]->tournamentPoints;
+                item["rank"] = static_cast<int>(i) + 1;
+                item["prize"] = prizeFor(i + 1);
+                items.push_back(std::move(item));
+                if (entrants[i]->id == player.id)
+                    playerRank = static_cast<int>(i) + 1;
+            }
+            Json page = JsonAnswer::Page(items, JsonAnswer::PageNumber(request));
+            page["player_rank"] = playerRank;
+            page["player_league_points"] = player.tournamentPoints;
+            page["player_expected_prize"] = prizeFor(static_cast<size_t>(playerRank));
+            return JsonAnswer::Ok(page);
+        });
     Signed("GET", "/tournaments/current", [this](Player& player, const ReceivedRequest&) {
         if (!TournamentLive())
             return JsonAnswer::Error(404, "no_tournament_live", "No tournament is running.");

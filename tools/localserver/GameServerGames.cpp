@@ -166,28 +166,33 @@ void GameServer::AddTurnRoutes() {
                return body ? UsePowerUp(player, game, request.params.at("kind"), *body)
                            : JsonAnswer::BadBody();
            });
-    onGame("POST", "/games/{id}/accept", [this](Player& player, Game& game, const ReceivedRequest&) {
-        if (game.challengee.userId != player.id || game.challengee.state != GameState::Challenged)
-            return InvalidState();
-        game.challengee.state = GameState::Guessing;
-        return JsonAnswer::Ok(GameJson(game));
-    });
-    onGame("POST", "/games/{id}/cancel", [this](Player& player, Game& game, const ReceivedRequest&) {
-        GameSide& side = *game.SideOf(player.id);
-        GameSide& other = *game.OtherSide(player.id);
-        const bool declining = &side == &game.challengee && side.state == GameState::Challenged;
-        const bool withdrawing = &side == &game.challenger && side.state == GameState::Waiting &&
-                                 other.state == GameState::Challenged;
-        if (!declining && !withdrawing)
-            return InvalidState();
-        side.state = GameState::Cancelled;
-        game.challengerCanNudge = false;
-        PushGame(other.userId, "declined", game);
-        return JsonAnswer::Ok(Json::object());
-    });
-    onGame("POST", "/games/{id}/forfeit", [this](Player& player, Game& game, const ReceivedRequest&) {
-        return Forfeit(player, game);
-    });
+    onGame("POST", "/games/{id}/accept",
+           [this](Player& player, Game& game, const ReceivedRequest&) {
+               if (game.challengee.userId != player.id ||
+                   game.challengee.state != GameState::Challenged)
+                   return InvalidState();
+               game.challengee.state = GameState::Guessing;
+               return JsonAnswer::Ok(GameJson(game));
+           });
+    onGame(
+        "POST", "/games/{id}/cancel", [this](Player& player, Game& game, const ReceivedRequest&) {
+            GameSide& side = *game.SideOf(player.id);
+            GameSide& other = *game.OtherSide(player.id);
+            const bool declining = &side == &game.challengee && side.state == GameState::Challenged;
+            const bool withdrawing = &side == &game.challenger &&
+                                     side.state == GameState::Waiting &&
+                                     other.state == GameState::Challenged;
+            if (!declining && !withdrawing)
+                return InvalidState();
+            side.state = GameState::Cancelled;
+            game.challengerCanNudge = false;
+            PushGame(other.userId, "declined", game);
+            return JsonAnswer::Ok(Json::object());
+        });
+    onGame("POST", "/games/{id}/forfeit",
+           [this](Player& player, Game& game, const ReceivedRequest&) {
+               return Forfeit(player, game);
+           });
     onGame("POST", "/games/{id}/nudge", [this](Player& player, Game& game, const ReceivedRequest&) {
         if (game.challenger.userId != player.id || !game.challengerCanNudge)
             return InvalidState();
@@ -225,7 +230,8 @@ ServerAnswer GameServer::StartGame(Player& player, const std::string& opponentId
     if (opponentId == player.id || !Exists(opponentId))
         return JsonAnswer::NotFound("The opponent");
     if (static_cast<int>(topic->questions.size()) < seed_.rules.questionsPerGame)
-        return JsonAnswer::Error(400, "no_available_questions", "This topic has too few questions.");
+        return JsonAnswer::Error(400, "no_available_questions",
+                                 "This topic has too few questions.");
     const SeedBot* bot = seed_.FindBot(opponentId);
     Game& game = games_.Create();
     game.topicId = topic->id;
@@ -237,7 +243,8 @@ ServerAnswer GameServer::StartGame(Player& player, const std::string& opponentId
     game.challenger.state = GameState::Guessing;
     game.challengee.userId = opponentId;
     game.challengee.isBot = bot != nullptr;
-    game.challengee.character = bot != nullptr ? bot->character : players_.Find(opponentId)->character;
+    game.challengee.character =
+        bot != nullptr ? bot->character : players_.Find(opponentId)->character;
     game.challengee.state = GameState::Pending;
     game.forfeitLeaguePoints = bot != nullptr ? 0 : seed_.rules.forfeitLeaguePoints;
     return JsonAnswer::Ok(GameJson(game));

@@ -36,20 +36,21 @@ void GameServer::AddChatRoutes() {
         return JsonAnswer::Ok(
             JsonAnswer::Page(chat_.Conversations(player.id), JsonAnswer::PageNumber(request)));
     });
-    Signed("POST", "/chat/{user}/mark_read", [this](Player& player, const ReceivedRequest& request) {
-        const auto body = JsonAnswer::Body(request);
-        std::vector<std::string> ids;
-        if (body && body->is_array())
-            for (const auto& id : *body)
-                if (id.is_string())
-                    ids.push_back(id.get<std::string>());
-        if (!body || (!body->is_array() && !body->empty()))
-            return JsonAnswer::BadBody();
-        // An empty list marks nothing: the client sends it when all is read.
-        if (!ids.empty())
-            chat_.MarkRead(player.id, request.params.at("user"), ids);
-        return JsonAnswer::Ok(Json::object());
-    });
+    Signed("POST", "/chat/{user}/mark_read",
+           [this](Player& player, const ReceivedRequest& request) {
+               const auto body = JsonAnswer::Body(request);
+               std::vector<std::string> ids;
+               if (body && body->is_array())
+                   for (const auto& id : *body)
+                       if (id.is_string())
+                           ids.push_back(id.get<std::string>());
+               if (!body || (!body->is_array() && !body->empty()))
+                   return JsonAnswer::BadBody();
+               // An empty list marks nothing: the client sends it when all is read.
+               if (!ids.empty())
+                   chat_.MarkRead(player.id, request.params.at("user"), ids);
+               return JsonAnswer::Ok(Json::object());
+           });
     Signed("POST", "/chat", [this](Player& player, const ReceivedRequest& request) {
         const auto body = JsonAnswer::Body(request);
         if (!body)
@@ -74,10 +75,10 @@ GameServer::Json GameServer::Leaderboard(const Player& player, const std::string
                                          const std::string& scope) {
     std::vector<Player*> board;
     for (Player* other : players_.All()) {
-        const bool inScope = scope == "local"     ? other->country == player.country
-                             : scope == "network" ? other->id == player.id ||
-                                                        player.connections.count(other->id) > 0
-                                                  : true;
+        const bool inScope = scope == "local" ? other->country == player.country
+                             : scope == "network"
+                                 ? other->id == player.id || player.connections.count(other->id) > 0
+                                 : true;
         if (inScope)
             board.push_back(other);
     }
@@ -106,9 +107,10 @@ GameServer::Json GameServer::Leaderboard(const Player& player, const std::string
 void GameServer::AddStatisticsRoutes() {
     for (const std::string scope : {"global", "local", "network"}) {
         const std::string suffix = scope == "global" ? "" : "/" + scope;
-        Signed("GET", "/leaderboard" + suffix, [this, scope](Player& player, const ReceivedRequest&) {
-            return JsonAnswer::Ok(Leaderboard(player, "", scope));
-        });
+        Signed("GET", "/leaderboard" + suffix,
+               [this, scope](Player& player, const ReceivedRequest&) {
+                   return JsonAnswer::Ok(Leaderboard(player, "", scope));
+               });
         Signed("GET", "/leaderboard/topics/{id}" + suffix,
                [this, scope](Player& player, const ReceivedRequest& request) {
                    return JsonAnswer::Ok(Leaderboard(player, request.params.at("id"), scope));
@@ -201,7 +203,8 @@ void GameServer::AddStatisticsRoutes() {
     };
     Signed("GET", "/users/{id}/categories_scores",
            [this, finishedWith, addWins](Player& player, const ReceivedRequest& request) {
-               const std::vector<Game*> games = finishedWith(player.id, request.params.at("id"), "");
+               const std::vector<Game*> games =
+                   finishedWith(player.id, request.params.at("id"), "");
                Json items = Json::array();
                for (const SeedCategory& category : seed_.categories)
                    if (!finishedWith(player.id, request.params.at("id"), category.id).empty())
@@ -253,14 +256,15 @@ void GameServer::AddUploadRoutes() {
         answer.contentType = "image/jpeg";
         return answer;
     });
-    Signed("PATCH", "/uploads/{id}/uploaded", [this](Player& player, const ReceivedRequest& request) {
-        const std::string& id = request.params.at("id");
-        auto upload = uploads_.find(id);
-        if (upload == uploads_.end() || upload->second.empty())
-            return JsonAnswer::NotFound("The upload");
-        player.profilePicture = baseUrl() + "/storage/avatars/" + id + kUploadSuffix;
-        return JsonAnswer::Ok(Json::object());
-    });
+    Signed("PATCH", "/uploads/{id}/uploaded",
+           [this](Player& player, const ReceivedRequest& request) {
+               const std::string& id = request.params.at("id");
+               auto upload = uploads_.find(id);
+               if (upload == uploads_.end() || upload->second.empty())
+                   return JsonAnswer::NotFound("The upload");
+               player.profilePicture = baseUrl() + "/storage/avatars/" + id + kUploadSuffix;
+               return JsonAnswer::Ok(Json::object());
+           });
 }
 
 }  // namespace localserver

@@ -51,7 +51,7 @@ std::string JsonAnswer::Query(const ReceivedRequest& request, const std::string&
         const size_t equals = member.find('=');
         if (member.substr(0, equals) == key)
             return equals == std::string::npos ? std::string()
-                                                : Router::DecodeSegment(member.substr(equals + 1));
+                                               : Router::DecodeSegment(member.substr(equals + 1));
     }
     return {};
 }
@@ -67,8 +67,7 @@ int JsonAnswer::PageNumber(const ReceivedRequest& request) {
     return std::max(1, page);
 }
 
-nlohmann::ordered_json JsonAnswer::Page(const nlohmann::ordered_json& all, int page,
-                                        int perPage) {
+nlohmann::ordered_json JsonAnswer::Page(const nlohmann::ordered_json& all, int page, int perPage) {
     const int total = static_cast<int>(all.size());
     const int pages = std::max(1, (total + perPage - 1) / perPage);
     nlohmann::ordered_json items = nlohmann::ordered_json::array();

@@ -42,7 +42,7 @@ private:
     void RevokeTokens(const std::string& playerId);
 
     std::map<std::string, std::unique_ptr<Player>> players_;
-    std::map<std::string, std::string> accessTokens_;   // token hash -> player id
+    std::map<std::string, std::string> accessTokens_;  // token hash -> player id
     struct RefreshEntry {
         std::string playerId;
         std::string accessKey;

@@ -142,7 +142,8 @@ void ReadRules(const json& root, SeedData& seed) {
         tournament.entryFee = IntOf(*node, "entry_fee", tournament.entryFee);
         tournament.daysLeft = IntOf(*node, "days_left", tournament.daysLeft);
         for (const json& prize : node->at("prizes"))
-            tournament.prizes.push_back({IntOf(prize, "coins", 0), IntOf(prize, "league_points", 0)});
+            tournament.prizes.push_back(
+                {IntOf(prize, "coins", 0), IntOf(prize, "league_points", 0)});
     }
 }
 
