@@ -13,6 +13,14 @@ namespace {
 constexpr size_t kMaxUploadBytes = 5 * 1024 * 1024;
 constexpr const char* kUploadSuffix = "_avatar.jpg";
 
+// All league points, or those won in one topic.
+int LeaguePoints(const Player& player, const std::string& topicId) {
+    if (topicId.empty())
+        return player.wallet.leaguePoints;
+    auto stats = player.topics.find(topicId);
+    return stats != player.topics.end() ? stats->second.leaguePoints : 0;
+}
+
 // 1 + how many of the others have more points.
 template <typename Points>
 int RankAmong(const std::vector<Player*>& players, const Player& player, Points points) {
@@ -82,12 +90,7 @@ GameServer::Json GameServer::Leaderboard(const Player& player, const std::string
         if (inScope)
             board.push_back(other);
     }
-    auto points = [&topicId](const Player& p) {
-        if (topicId.empty())
-            return p.wallet.leaguePoints;
-        auto stats = p.topics.find(topicId);
-        return stats != p.topics.end() ? stats->second.leaguePoints : 0;
-    };
+    auto points = [&topicId](const Player& p) { return LeaguePoints(p, topicId); };
     std::stable_sort(board.begin(), board.end(),
                      [&](Player* a, Player* b) { return points(*a) > points(*b); });
     Json items = Json::array();
@@ -122,12 +125,7 @@ void GameServer::AddStatisticsRoutes() {
             return JsonAnswer::NotFound("The user");
         const std::vector<Player*> all = players_.All();
         const auto rankings = [&](const std::string& topicId) {
-            auto points = [&topicId](const Player& p) {
-                if (topicId.empty())
-                    return p.wallet.leaguePoints;
-                auto stats = p.topics.find(topicId);
-                return stats != p.topics.end() ? stats->second.leaguePoints : 0;
-            };
+            auto points = [&topicId](const Player& p) { return LeaguePoints(p, topicId); };
             std::vector<Player*> local;
             std::vector<Player*> network;
             for (Player* other : all) {
