@@ -1,18 +1,77 @@
 #include "Scene.h"
 
+#include "CaptureScene.h"
 #include "UiSceneData.h"
+#include "accounts/CloudServicesManager.h"
 #include "core/AnalyticsManager.h"
+#include "core/AppManager.h"
+#include "core/ApplicationFrameRate.h"
 #include "core/RemoteLog.h"
+#include "core/SettingsManager.h"
 #include "core/UpdateManager.h"
+#include "device/AudioMixer.h"
+#include "device/Services.h"
+#include "economy/AdsManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "toolkit/SoundManager.h"
+
+namespace {
+
+// The game's mixer: music and sound effects, each on or silenced.
+constexpr const char* kAllEnabled = "AllEnabled";
+constexpr const char* kSfxDisabled = "SfxDisabled";
+constexpr const char* kMusicDisabled = "MusicDisabled";
+constexpr const char* kAllDisabled = "AllDisabled";
+
+void DefineMixerSnapshots() {
+    constexpr float on = 0.0f;
+    constexpr float off = device::AudioMixer::kSilentDb;
+    device::AudioMixer& mixer = device::Services::Get<device::AudioMixer>();
+    mixer.DefineSnapshot(kAllEnabled, {{"Music", on}, {"SFX", on}});
+    mixer.DefineSnapshot(kSfxDisabled, {{"Music", on}, {"SFX", off}});
+    mixer.DefineSnapshot(kMusicDisabled, {{"Music", off}, {"SFX", on}});
+    mixer.DefineSnapshot(kAllDisabled, {{"Music", off}, {"SFX", off}});
+}
+
+// Which sound databases play through which mixer group.
+void RouteMixerGroupsToSounds() {
+    device::Services::Get<device::AudioMixer>().OnGroupVolumeChanged +=
+        [](const std::string& group, float volume) {
+            toolkit::SoundManager::SetDatabaseVolume(group == "Music" ? "Music" : "UI", volume);
+        };
+}
+
+}  // namespace
 
 void BuildScene(engine::World& world) {
-    engine::GameObject* managers = world.CreateObject("Managers");
-    managers->AddComponent<UpdateManager>();
     LoadUiSceneData(CLIENT_ASSETS_DIR);
+    DefineMixerSnapshots();
+    RouteMixerGroupsToSounds();
+
+    engine::GameObject* managers = world.CreateObject("Managers");
+    // Values are set while the object is inactive, so that every component
+    // wakes with its scene values, as objects loaded with a scene do.
+    managers->SetActive(false);
+    managers->AddComponent<UpdateManager>();
+
+    AppManager* app = managers->AddComponent<AppManager>();
+    app->_debug = true;
+
+    SettingsManager* settings = managers->AddComponent<SettingsManager>();
+    settings->_allEnabledSnapshot = kAllEnabled;
+    settings->_sfxDisabledSnapshot = kSfxDisabled;
+    settings->_musicDisabledSnapshot = kMusicDisabled;
+    settings->_allDisabledSnapshot = kAllDisabled;
+
+    managers->AddComponent<ApplicationFrameRate>()->frameRate = 60;
+    managers->AddComponent<CloudServicesManager>();
+    managers->AddComponent<AdsManager>();
+    managers->SetActive(true);
 
     engine::GameObject* analytics = world.CreateObject("Analytics");
     analytics->AddComponent<AnalyticsManager>();
     analytics->AddComponent<RemoteLog>();
+
+    BuildCaptureScene(world);
 }

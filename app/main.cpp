@@ -6,23 +6,34 @@
 #include <string>
 #include <thread>
 
+#include "DesktopServices.h"
 #include "Scene.h"
-#include "device/AnalyticsServices.h"
+#include "core/AppManager.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "toolkit/DesktopWindow.h"
+#include "toolkit/SceneSnapshot.h"
 
 namespace {
 
 struct Options {
-    double seconds = 3.0;
+    double seconds = -1;  // unset: 3 headless, until the window closes with one
+    bool headless = false;
+    std::string screenshot;
+    std::string windowScreenshot;
 };
 
 void PrintUsage() {
     std::puts(
-        "usage: quizclient [--seconds N]\n"
-        "  --seconds N   run N seconds of frames, then quit (default 3; 0 runs until quit)");
+        "usage: quizclient [--seconds N] [--headless] [--screenshot FILE]\n"
+        "                  [--window-screenshot FILE]\n"
+        "  --seconds N   run N seconds of frames, then quit (default 3 headless, until the\n"
+        "                window is closed with a display; 0 runs until quit)\n"
+        "  --headless    no window even when a display is there\n"
+        "  --screenshot FILE          at the end, draw the scene to a PNG file\n"
+        "  --window-screenshot FILE   at the end, save what the window shows as a PNG file");
 }
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -33,6 +44,12 @@ bool Parse(int argc, char** argv, Options& options) {
             std::exit(0);
         } else if (arg == "--seconds" && i + 1 < argc) {
             options.seconds = std::atof(argv[++i]);
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            options.screenshot = argv[++i];
+        } else if (arg == "--window-screenshot" && i + 1 < argc) {
+            options.windowScreenshot = argv[++i];
         } else {
             std::fprintf(stderr, "unknown argument: %s\n", arg.c_str());
             PrintUsage();
@@ -50,10 +67,11 @@ int main(int argc, char** argv) {
 
     engine::World world(std::make_unique<engine::WallClock>());
     engine::Application::set_targetFrameRate(60);
-    // What the analytics services receive is kept as JSON lines under the data folder.
-    device::AnalyticsServices::InstallDesktop(engine::Application::persistentDataPath() +
-                                              "/device");
+    InstallDesktopServices();
+    AppManager::OnAppReadyToStart += [] { engine::Debug::Log("quizclient: ready to start"); };
     BuildScene(world);
+    auto window = options.headless ? nullptr : toolkit::DesktopWindow::OpenIfDisplay(world);
+    if (options.seconds < 0) options.seconds = window ? 0 : 3;
 
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
@@ -69,8 +87,17 @@ int main(int argc, char** argv) {
     }
     const long long frames = engine::Time::frameCount();
     const double elapsed = std::chrono::duration<double>(clock::now() - start).count();
+    int status = 0;
+    if (!options.screenshot.empty() && !toolkit::SceneSnapshot::SavePng(options.screenshot))
+        status = 1;
+    const std::string& windowShot = options.windowScreenshot;
+    if (!windowShot.empty() && !(window && window->SaveShownFrame(windowShot))) {
+        std::fprintf(stderr, "quizclient: no window to save a screenshot of\n");
+        status = 1;
+    }
+    window.reset();
     world.Quit();
     std::printf("quizclient: ran %lld frames in %.2f s (%.1f fps), quit cleanly\n", frames, elapsed,
                 frames / (elapsed > 0 ? elapsed : 1));
-    return 0;
+    return status;
 }

@@ -61,7 +61,8 @@ public:
         engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
         auto player = std::make_shared<UserFullData>();
         player->access_token = "bench-token";
-        player->user.id = "me";
+        player->user = std::make_shared<UserData>();
+        player->user->id = "me";
         UserManager::set_PlayerData(player);
     }
     // One frame of a frame loop: the clock moves a little, the world steps.

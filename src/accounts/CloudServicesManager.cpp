@@ -1,5 +1,7 @@
 #include "accounts/CloudServicesManager.h"
 
+#include "engine/Debug.h"
+
 bool CloudServicesManager::IsCloudServicesInitialized = false;
 engine::Event<> CloudServicesManager::OnCloudServicesReady;
 
@@ -9,3 +11,10 @@ engine::StaticReset reset{[] {
     CloudServicesManager::OnCloudServicesReady.Clear();
 }};
 }  // namespace
+
+void CloudServicesManager::Start() {
+    // The desktop back-end has nothing to install or repair.
+    engine::Debug::Log("Cloud services dependency status: Available");
+    IsCloudServicesInitialized = true;
+    OnCloudServicesReady();
+}

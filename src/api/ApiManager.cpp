@@ -12,7 +12,7 @@
 #include "core/Helper.h"
 #include "core/UpdateManager.h"
 #include "data/UserFullData.h"
-#include "device/GameAnalytics.h"
+#include "device/GameplayAnalytics.h"
 #include "device/Services.h"
 #include "device/UrlEscape.h"
 #include "engine/Application.h"
@@ -318,8 +318,8 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
         if (!_setNextRequestUnauthorized && !_setNextRequestConflict && transportFailed &&
             IsBadConnectionError(errorText)) {
             response.Result = ServerResponse::ServerResult::TimedOut;
-            device::Services::Get<device::GameAnalytics>().NewErrorEvent(
-                device::GameAnalytics::ErrorSeverity::Error,
+            device::Services::Get<device::GameplayAnalytics>().SendErrorEvent(
+                device::GameplayAnalytics::ErrorSeverity::Error,
                 std::string(AnalyticsManager::REQUEST_TIMEOUT) + "\nOriginal method: <" +
                     originalMethod + ">)" + "\nURL: <" + address + ">");
             StartReachabilityDiagnostics(10);

@@ -15,7 +15,7 @@ namespace {
 
 std::string SignedInUserId() {
     const auto& player = UserManager::PlayerData();
-    return player ? player->user.id : std::string();
+    return player && player->user ? player->user->id : std::string();
 }
 
 void Get(const std::string& path, const char* method, ApiManager::Callback callback) {

@@ -7,7 +7,7 @@
 #include "core/ReentryGuard.h"
 #include "data/UserFullData.h"
 #include "device/AnalyticsBackEnd.h"
-#include "device/GameAnalytics.h"
+#include "device/GameplayAnalytics.h"
 #include "device/Services.h"
 #include "engine/Object.h"
 #include "engine/StaticState.h"
@@ -27,8 +27,8 @@ engine::StaticReset reset{[] {
 device::AnalyticsBackEnd& BackEnd() {
     return device::Services::Get<device::AnalyticsBackEnd>();
 }
-device::GameAnalytics& GameAnalytics() {
-    return device::Services::Get<device::GameAnalytics>();
+device::GameplayAnalytics& GameplayAnalytics() {
+    return device::Services::Get<device::GameplayAnalytics>();
 }
 }  // namespace
 
@@ -101,16 +101,16 @@ void AnalyticsManager::SetAnalyticsCollection(device::ConsentStatus status) {
 }
 
 void AnalyticsManager::UserAuthChanged(std::shared_ptr<UserFullData> player, bool signedIn) {
-    if (!signedIn || !player)
+    if (!signedIn || !player || !player->user)
         return;
     // The id first, so that the service starts its session for this player.
-    GameAnalytics().SetCustomId(player->user.id);
-    GameAnalytics().Initialize();
+    GameplayAnalytics().SetUserId(player->user->id);
+    GameplayAnalytics().Initialize();
 }
 
 void AnalyticsManager::LogCallback(const std::string& text, const std::string& /*stackTrace*/,
                                    engine::LogType type) {
-    using Severity = device::GameAnalytics::ErrorSeverity;
+    using Severity = device::GameplayAnalytics::ErrorSeverity;
     ReentryGuard guard(reporting);
     if (!guard.entered())
         return;
@@ -118,10 +118,10 @@ void AnalyticsManager::LogCallback(const std::string& text, const std::string& /
         case engine::LogType::Error:
         case engine::LogType::Assert:
         case engine::LogType::Exception:
-            GameAnalytics().NewErrorEvent(Severity::Error, LogSecrets::Mask(text));
+            GameplayAnalytics().SendErrorEvent(Severity::Error, LogSecrets::Mask(text));
             break;
         case engine::LogType::Warning:
-            GameAnalytics().NewErrorEvent(Severity::Warning, LogSecrets::Mask(text));
+            GameplayAnalytics().SendErrorEvent(Severity::Warning, LogSecrets::Mask(text));
             break;
         case engine::LogType::Log:
             break;

@@ -118,8 +118,8 @@ void RemoteLog::UserAuthChanged(std::shared_ptr<UserFullData> player, bool signe
         RemoveDeviceKey(std::string(USER_ID_KEY));
         return;
     }
-    if (player)
-        SetDeviceString(std::string(USER_ID_KEY), player->user.id);
+    if (player && player->user)
+        SetDeviceString(std::string(USER_ID_KEY), player->user->id);
 }
 
 void RemoteLog::LogCallback(const std::string& text, const std::string& stackTrace,

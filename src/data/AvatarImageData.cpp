@@ -4,7 +4,8 @@
 
 void AvatarImageData::UpdateUrl(const std::string& url) {
     BaseImageData::UpdateUrl(url);
-    if (url.empty()) return;
+    if (url.empty())
+        return;
     isDefault_ = url.find(DEFAULT_AVATAR_PATH) != std::string::npos;
     if (isDefault_) {
         SetLocalFileName(ImageUrl::FileName(url) + ".png");
@@ -14,6 +15,6 @@ void AvatarImageData::UpdateUrl(const std::string& url) {
     std::size_t underscore = name.find('_');
     // A name without "_" is kept whole, without its extension.
     SetLocalFileName((underscore == std::string::npos ? ImageUrl::FileNameWithoutExtension(url)
-                                                       : name.substr(0, underscore)) +
+                                                      : name.substr(0, underscore)) +
                      ".png");
 }

@@ -10,15 +10,15 @@ engine::TexturePtr BaseImageData::GetTexture(int instanceId) {
         std::weak_ptr<BaseImageData> weak = weak_from_this();
         BaseImageData* self = this;
         bool shared = !weak.expired();
-        TextureManager::TryGetTexture(this, [weak, self, shared](BaseImageData*,
-                                                                 engine::TexturePtr texture) {
-            if (shared) {
-                if (std::shared_ptr<BaseImageData> alive = weak.lock())
-                    alive->TextureLoaded(std::move(texture));
-            } else {
-                self->TextureLoaded(std::move(texture));
-            }
-        });
+        TextureManager::TryGetTexture(
+            this, [weak, self, shared](BaseImageData*, engine::TexturePtr texture) {
+                if (shared) {
+                    if (std::shared_ptr<BaseImageData> alive = weak.lock())
+                        alive->TextureLoaded(std::move(texture));
+                } else {
+                    self->TextureLoaded(std::move(texture));
+                }
+            });
     }
     requesters_.insert(instanceId);
     return texture_;
@@ -26,7 +26,8 @@ engine::TexturePtr BaseImageData::GetTexture(int instanceId) {
 
 void BaseImageData::ReturnTexture(int gameObjectInstanceId) {
     requesters_.erase(gameObjectInstanceId);
-    if (requesters_.empty()) Dispose();
+    if (requesters_.empty())
+        Dispose();
 }
 
 void BaseImageData::SetTexture(engine::TexturePtr texture) {
@@ -59,8 +60,8 @@ void BaseImageData::UpdateUrl(const std::string& url) {
 
 std::string BaseImageData::ToString() const {
     return engine::DemangledName(typeid(*this)) + "\nLocal file name: " + localFileName_ +
-           "\nIs requesting: " + (loadRunning_ ? "True" : "False") +
-           "\nTexture is null? " + (texture_ ? "False" : "True");
+           "\nIs requesting: " + (loadRunning_ ? "True" : "False") + "\nTexture is null? " +
+           (texture_ ? "False" : "True");
 }
 
 void BaseImageData::TextureLoaded(engine::TexturePtr texture) {

@@ -4,5 +4,6 @@
 
 void MissionImageData::UpdateUrl(const std::string& url) {
     BaseImageData::UpdateUrl(url);
-    if (!url.empty()) SetLocalFileName(TopicImageData::FolderedFileName(url));
+    if (!url.empty())
+        SetLocalFileName(TopicImageData::FolderedFileName(url));
 }

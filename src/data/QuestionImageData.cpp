@@ -4,5 +4,6 @@
 
 void QuestionImageData::UpdateUrl(const std::string& url) {
     BaseImageData::UpdateUrl(url);
-    if (!url.empty()) SetLocalFileName(ImageUrl::FileNameWithoutExtension(url) + ".png");
+    if (!url.empty())
+        SetLocalFileName(ImageUrl::FileNameWithoutExtension(url) + ".png");
 }

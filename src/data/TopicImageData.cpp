@@ -10,5 +10,6 @@ std::string TopicImageData::FolderedFileName(const std::string& url) {
 
 void TopicImageData::UpdateUrl(const std::string& url) {
     BaseImageData::UpdateUrl(url);
-    if (!url.empty()) SetLocalFileName(FolderedFileName(url));
+    if (!url.empty())
+        SetLocalFileName(FolderedFileName(url));
 }

@@ -2,7 +2,7 @@
 
 #include "device/DesktopAnalyticsBackEnd.h"
 #include "device/DesktopAttributionService.h"
-#include "device/DesktopGameAnalytics.h"
+#include "device/DesktopGameplayAnalytics.h"
 #include "device/DesktopRemoteLogService.h"
 #include "device/JsonLinesFile.h"
 #include "device/Services.h"
@@ -10,10 +10,10 @@
 namespace device {
 
 namespace {
-void Install(const std::shared_ptr<CallSink>& gameAnalytics,
+void Install(const std::shared_ptr<CallSink>& gameplayAnalytics,
              const std::shared_ptr<CallSink>& backEnd, const std::shared_ptr<CallSink>& attribution,
              const std::shared_ptr<CallSink>& remoteLog) {
-    Services::Set<GameAnalytics>(std::make_shared<DesktopGameAnalytics>(gameAnalytics));
+    Services::Set<GameplayAnalytics>(std::make_shared<DesktopGameplayAnalytics>(gameplayAnalytics));
     Services::Set<AnalyticsBackEnd>(std::make_shared<DesktopAnalyticsBackEnd>(backEnd));
     Services::Set<AttributionService>(std::make_shared<DesktopAttributionService>(attribution));
     Services::Set<RemoteLogService>(std::make_shared<DesktopRemoteLogService>(remoteLog));
@@ -30,7 +30,7 @@ void AnalyticsServices::InstallDesktop(const std::string& folder) {
 AnalyticsServices::Recorders AnalyticsServices::InstallRecorders() {
     Recorders recorders{std::make_shared<CallRecorder>(), std::make_shared<CallRecorder>(),
                         std::make_shared<CallRecorder>(), std::make_shared<CallRecorder>()};
-    Install(recorders.gameAnalytics, recorders.backEnd, recorders.attribution, recorders.remoteLog);
+    Install(recorders.gameplayAnalytics, recorders.backEnd, recorders.attribution, recorders.remoteLog);
     return recorders;
 }
 

@@ -17,7 +17,7 @@ public:
     static void InstallDesktop(const std::string& folder);
 
     struct Recorders {
-        std::shared_ptr<CallRecorder> gameAnalytics;
+        std::shared_ptr<CallRecorder> gameplayAnalytics;
         std::shared_ptr<CallRecorder> backEnd;
         std::shared_ptr<CallRecorder> attribution;
         std::shared_ptr<CallRecorder> remoteLog;

@@ -15,7 +15,7 @@ namespace device {
 // recorder or scripted stand-in with Set or Use. Every slot empties when a new
 // world is created, so each test starts from the default again.
 //
-//   device::Services::Get<device::GameAnalytics>().NewDesignEvent("screen:home");
+//   device::Services::Get<device::GameplayAnalytics>().SendDesignEvent("screen:home");
 //   auto& fake = device::Services::Use<device::RemoteLogService, FailingRemoteLog>();
 class Services {
 public:

@@ -4,7 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#include "engine/RenderTexture.h"
+#include "engine/ScreenCapture.h"
 
 namespace engine {
 
@@ -157,6 +161,36 @@ void Texture::SetPixel(int x, int y, Color c) {
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
     p[3] = ToByte(c.a);
+}
+
+void Texture::ReadPixels(Rect source, int destX, int destY) {
+    if (RenderTexture* target = RenderTexture::active()) {
+        CopyBlock(target->colorBuffer(), source, destX, destY);
+        return;
+    }
+    Texture screen;
+    ScreenCapture::PaintScreen(screen);
+    CopyBlock(screen, source, destX, destY);
+}
+
+void Texture::CopyBlock(const Texture& from, Rect source, int destX, int destY) {
+    const int sx = static_cast<int>(std::floor(source.x));
+    const int sy = static_cast<int>(std::floor(source.y));
+    const int w = static_cast<int>(std::floor(source.width));
+    const int h = static_cast<int>(std::floor(source.height));
+    for (int row = 0; row < h; ++row) {
+        const int fromRow = from.height_ - 1 - (sy + row);
+        const int toRow = height_ - 1 - (destY + row);
+        if (fromRow < 0 || fromRow >= from.height_ || toRow < 0 || toRow >= height_) continue;
+        for (int col = 0; col < w; ++col) {
+            const int fx = sx + col;
+            const int tx = destX + col;
+            if (fx < 0 || fx >= from.width_ || tx < 0 || tx >= width_) continue;
+            const std::size_t to = (static_cast<std::size_t>(toRow) * width_ + tx) * 4;
+            const std::size_t at = (static_cast<std::size_t>(fromRow) * from.width_ + fx) * 4;
+            std::memcpy(&pixels_[to], &from.pixels_[at], 4);
+        }
+    }
 }
 
 }  // namespace engine

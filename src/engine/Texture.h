@@ -42,6 +42,16 @@ public:
     void Resize(int width, int height, Color fill = Color::clear());
     void Fill(Color color);
 
+    // Copies the block source of the active render target (the screen when
+    // none is active) to (destX, destY) of this texture. Both count y from the
+    // bottom, as screen pixels do, so the picture stays upright; whatever lies
+    // outside either image is skipped.
+    void ReadPixels(Rect source, int destX, int destY);
+    // The same from a given image.
+    void CopyBlock(const Texture& from, Rect source, int destX, int destY);
+    // Pixels live in memory only: there is nothing to upload.
+    void Apply() {}
+
     std::uint8_t* data() { return pixels_.data(); }
     const std::uint8_t* data() const { return pixels_.data(); }
     std::size_t pitch() const { return static_cast<std::size_t>(width_) * 4; }

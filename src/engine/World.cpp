@@ -150,6 +150,7 @@ void World::Step() {
 
 void World::Quit() {
     ForEachLive([](Component* c) { c->OnApplicationQuit(); });
+    RunTickers(Phase::Quit);
     while (!roots_.empty()) {
         std::shared_ptr<GameObject> root = roots_.back();
         DestroyGameObject(root.get());

@@ -57,9 +57,11 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
 
-    enum class Phase { FrameStart, Render };
+    enum class Phase { FrameStart, Render, Quit };
     // Platform services hook into the frame here (the HTTP client polls at
-    // FrameStart, the renderer draws at Render). Returns an id for removal.
+    // FrameStart, the renderer draws at Render) and into Quit, after every
+    // component's OnApplicationQuit (the preference store saves there).
+    // Returns an id for removal.
     int AddTicker(Phase phase, std::function<void()> tick);
     void RemoveTicker(int id);
 

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/StaticState.h"
 #include "engine/World.h"
+#include "toolkit/CanvasRenderer.h"
 #include "toolkit/CanvasScaler.h"
 #include "toolkit/LayoutRebuilder.h"
 #include "toolkit/RectTransform.h"
@@ -27,6 +28,7 @@ void EnsureFrameLayout() {
 
 void Canvas::Awake() {
     RectTransform::Of(gameObject());
+    CanvasRenderer::Install();
     EnsureFrameLayout();
     if (isRootCanvas())
         FitScreen();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/Camera.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 namespace engine {
 class GameObject;
@@ -22,6 +24,10 @@ public:
     void set_sortingOrder(int order) { sortingOrder_ = order; }
     bool overrideSorting() const { return overrideSorting_; }
     void set_overrideSorting(bool value) { overrideSorting_ = value; }
+    // The camera that draws the canvas in camera mode; without one the
+    // canvas is drawn over everything, as in overlay mode.
+    engine::Camera* worldCamera() const { return worldCamera_.get(); }
+    void set_worldCamera(engine::Camera* camera) { worldCamera_ = camera; }
     // Canvas units to screen pixels.
     float scaleFactor() const { return scaleFactor_; }
     void set_scaleFactor(float factor);
@@ -47,6 +53,7 @@ private:
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     float scaleFactor_ = 1;
+    engine::Ref<engine::Camera> worldCamera_;
 };
 
 }  // namespace toolkit

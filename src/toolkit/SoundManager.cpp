@@ -1,5 +1,6 @@
 #include "toolkit/SoundManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,7 +17,21 @@ namespace toolkit {
 
 namespace {
 std::map<std::string, SoundDatabase> databases;
-engine::StaticReset resetDatabases{[] { databases.clear(); }};
+
+// What each database's gain applies to: the sounds it started, at their own volume.
+struct GainedSound {
+    std::weak_ptr<SoundController> controller;
+    std::string database;
+    float ownVolume;
+};
+std::map<std::string, float> databaseGains;
+std::vector<GainedSound> gainedSounds;
+
+engine::StaticReset resetDatabases{[] {
+    databases.clear();
+    databaseGains.clear();
+    gainedSounds.clear();
+}};
 
 SoundPlayer& Player() {
     return WorldService<SoundPlayer>::Instance();
@@ -70,7 +85,29 @@ SoundControllerPtr SoundManager::Play(const std::string& database, const std::st
     }
     static std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, entry->clipFiles.size() - 1);
-    return Player().Play(entry->clipFiles[pick(random)], entry->volume, entry->loop);
+        const float gain = DatabaseVolume(database);
+    SoundControllerPtr controller =
+        Player().Play(entry->clipFiles[pick(random)], entry->volume * gain, entry->loop);
+    if (controller) {
+        std::erase_if(gainedSounds, [](const GainedSound& s) { return s.controller.expired(); });
+        gainedSounds.push_back({controller, database, entry->volume});
+    }
+    return controller;
+}
+
+void SoundManager::SetDatabaseVolume(const std::string& database, float gain) {
+    gain = std::clamp(gain, 0.0f, 1.0f);
+    databaseGains[database] = gain;
+    for (const GainedSound& sound : gainedSounds) {
+        if (sound.database != database) continue;
+        if (SoundControllerPtr controller = sound.controller.lock())
+            controller->set_volume(sound.ownVolume * gain);
+    }
+}
+
+float SoundManager::DatabaseVolume(const std::string& database) {
+    auto it = databaseGains.find(database);
+    return it != databaseGains.end() ? it->second : 1.0f;
 }
 
 void SoundManager::StopAll() {

@@ -19,7 +19,11 @@ public:
     static bool LoadDatabases(const std::string& file);
     static const SoundDatabase* FindDatabase(const std::string& name);
 
-    static SoundControllerPtr Play(const std::string& database, const std::string& soundName);
+        static SoundControllerPtr Play(const std::string& database, const std::string& soundName);
+    // A gain (0..1) on every sound of a database, playing or yet to play: how
+    // an audio mixer's group reaches the output. 1 until set.
+    static void SetDatabaseVolume(const std::string& database, float gain);
+    static float DatabaseVolume(const std::string& database);
     static void StopAll();
     static void PauseAll();
     static void ResumeAll();

@@ -10,6 +10,7 @@
 #include "api/ApiManager.h"
 #include "core/AnalyticsManager.h"
 #include "core/UpdateManager.h"
+#include "data/UserData.h"
 #include "data/UserFullData.h"
 #include "device/AnalyticsServices.h"
 #include "engine/Application.h"
@@ -35,7 +36,8 @@ protected:
     static void SignIn(std::string token = "access-123", std::string id = "me-42") {
         auto player = std::make_shared<UserFullData>();
         player->access_token = std::move(token);
-        player->user.id = std::move(id);
+        player->user = std::make_shared<UserData>();
+        player->user->id = std::move(id);
         UserManager::set_PlayerData(player);
     }
 

@@ -145,7 +145,7 @@ TEST_F(ApiRequestTest, ServerThatNeverAnswersEndsAsTimedOut) {
     EXPECT_EQ(answers[0].ResponseApiData.Code, 0);
     EXPECT_EQ(answers[0].ResponseApiData.Title, "Undefined");
 
-    auto errors = recorders.gameAnalytics->Named("error");
+    auto errors = recorders.gameplayAnalytics->Named("error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].at("severity"), "Error");
     EXPECT_EQ(errors[0].at("message"),

@@ -5,6 +5,7 @@
 
 #include "core/AnalyticsManager.h"
 #include "core/RemoteLog.h"
+#include "data/UserData.h"
 #include "data/UserFullData.h"
 #include "device/AnalyticsServices.h"
 #include "engine/GameObject.h"
@@ -25,7 +26,7 @@ protected:
     }
 
     void ClearRecorders() {
-        sent.gameAnalytics->Clear();
+        sent.gameplayAnalytics->Clear();
         sent.backEnd->Clear();
         sent.attribution->Clear();
         sent.remoteLog->Clear();
@@ -33,7 +34,8 @@ protected:
 
     static std::shared_ptr<UserFullData> Player(const std::string& id) {
         auto player = std::make_shared<UserFullData>();
-        player->user.id = id;
+        player->user = std::make_shared<UserData>();
+        player->user->id = id;
         return player;
     }
 

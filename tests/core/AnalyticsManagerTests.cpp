@@ -7,8 +7,8 @@
 #include "accounts/UserManager.h"
 #include "core/AnalyticsFixture.h"
 #include "device/CallRecorder.h"
-#include "device/DesktopGameAnalytics.h"
-#include "device/GameAnalytics.h"
+#include "device/DesktopGameplayAnalytics.h"
+#include "device/GameplayAnalytics.h"
 #include "device/Services.h"
 #include "engine/Debug.h"
 #include "support/LogRecorder.h"
@@ -22,7 +22,7 @@ class AnalyticsManagerTest : public AnalyticsSceneTest {};
 TEST_F(AnalyticsManagerTest, AnEngineErrorBecomesOneErrorEventAndOneIssue) {
     engine::Debug::LogError("Texture missing");
 
-    const auto errors = sent.gameAnalytics->Named("error");
+    const auto errors = sent.gameplayAnalytics->Named("error");
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_EQ(errors[0]["severity"], "Error");
     EXPECT_EQ(errors[0]["message"], "Texture missing");
@@ -44,9 +44,9 @@ TEST_F(AnalyticsManagerTest, EachLogTypeMapsToItsSeverity) {
                           {engine::LogType::Warning, "Warning"},
                           {engine::LogType::Log, nullptr}};
     for (const Case& c : cases) {
-        sent.gameAnalytics->Clear();
+        sent.gameplayAnalytics->Clear();
         engine::Debug::Write(c.type, "line");
-        const auto errors = sent.gameAnalytics->Named("error");
+        const auto errors = sent.gameplayAnalytics->Named("error");
         if (c.severity == nullptr) {
             EXPECT_TRUE(errors.empty()) << engine::ToString(c.type);
             continue;
@@ -71,10 +71,10 @@ TEST_F(AnalyticsManagerTest, RevokedConsentSilencesTheCrashReporterOnly) {
     EXPECT_TRUE(sent.backEnd->calls().empty());
 
     // Design events and error events are not consent-gated.
-    device::Services::Get<device::GameAnalytics>().NewDesignEvent("screen:home");
+    device::Services::Get<device::GameplayAnalytics>().SendDesignEvent("screen:home");
     engine::Debug::LogError("still reported");
-    EXPECT_EQ(sent.gameAnalytics->Count("design"), 1);
-    EXPECT_EQ(sent.gameAnalytics->Count("error"), 1);
+    EXPECT_EQ(sent.gameplayAnalytics->Count("design"), 1);
+    EXPECT_EQ(sent.gameplayAnalytics->Count("error"), 1);
 }
 
 TEST_F(AnalyticsManagerTest, CrashReportsCarryExceptionsAndKeysWhileAllowed) {
@@ -112,13 +112,13 @@ TEST_F(AnalyticsManagerTest, AReadyBackEndFollowsTheConsent) {
 
 TEST_F(AnalyticsManagerTest, SignInSetsTheUserIdBeforeInitialising) {
     UserManager::OnUserAuthChange(Player("u-42"), true);
-    const std::vector<json> expected = {{{"call", "custom_id"}, {"id", "u-42"}},
+    const std::vector<json> expected = {{{"call", "user_id"}, {"id", "u-42"}},
                                         {{"call", "initialize"}}};
-    EXPECT_EQ(sent.gameAnalytics->calls(), expected);
+    EXPECT_EQ(sent.gameplayAnalytics->calls(), expected);
 
-    sent.gameAnalytics->Clear();
+    sent.gameplayAnalytics->Clear();
     UserManager::OnUserAuthChange(Player("u-42"), false);
-    EXPECT_TRUE(sent.gameAnalytics->calls().empty());  // the user id is not cleared
+    EXPECT_TRUE(sent.gameplayAnalytics->calls().empty());  // the user id is not cleared
 }
 
 TEST_F(AnalyticsManagerTest, ADestroyedManagerHearsNoMore) {
@@ -128,17 +128,17 @@ TEST_F(AnalyticsManagerTest, ADestroyedManagerHearsNoMore) {
     engine::Debug::LogError("after destruction");
     UserManager::OnUserAuthChange(Player("u-1"), true);
     PermissionManager::OnGeneralConsentChange(true);
-    EXPECT_TRUE(sent.gameAnalytics->calls().empty());
+    EXPECT_TRUE(sent.gameplayAnalytics->calls().empty());
     EXPECT_FALSE(AnalyticsManager::IsDataCollectionAllowed);
 }
 
 // A game-analytics service whose error events reach the engine log again,
 // raised directly as a back-end with its own log hook would.
-class EchoingGameAnalytics : public device::DesktopGameAnalytics {
+class EchoingGameplayAnalytics : public device::DesktopGameplayAnalytics {
 public:
-    using DesktopGameAnalytics::DesktopGameAnalytics;
-    void NewErrorEvent(ErrorSeverity severity, const std::string& message) override {
-        DesktopGameAnalytics::NewErrorEvent(severity, message);
+    using DesktopGameplayAnalytics::DesktopGameplayAnalytics;
+    void SendErrorEvent(ErrorSeverity severity, const std::string& message) override {
+        DesktopGameplayAnalytics::SendErrorEvent(severity, message);
         engine::Debug::LogMessageReceived.Invoke("echo of " + message, "", engine::LogType::Error);
     }
 };
@@ -146,7 +146,7 @@ public:
 TEST(AnalyticsManagerReentry, AnErrorEventThatReachesTheLogIsNotReportedAgain) {
     testsupport::TestWorld world;
     auto recorder = std::make_shared<device::CallRecorder>();
-    device::Services::Use<device::GameAnalytics, EchoingGameAnalytics>(recorder);
+    device::Services::Use<device::GameplayAnalytics, EchoingGameplayAnalytics>(recorder);
     world.world().CreateObject("Analytics")->AddComponent<AnalyticsManager>();
     world.RunFrames(1);
     engine::Debug::LogError("once");

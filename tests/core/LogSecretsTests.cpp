@@ -44,7 +44,7 @@ TEST_F(ForwardedSecretsTest, NoForwarderPassesACredentialOn) {
     AnalyticsManager::CrashReports::LogException("Authorization: Bearer b-secret");
 
     for (const auto* recorder :
-         {sent.gameAnalytics.get(), sent.remoteLog.get(), sent.backEnd.get()}) {
+         {sent.gameplayAnalytics.get(), sent.remoteLog.get(), sent.backEnd.get()}) {
         for (const auto& call : recorder->calls()) {
             const std::string text = call.dump();
             EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
@@ -55,7 +55,7 @@ TEST_F(ForwardedSecretsTest, NoForwarderPassesACredentialOn) {
     }
     EXPECT_EQ(sent.remoteLog->Named("issue").at(0)["markdown"],
               R"(Sign-in failed: {"password":"secured_data","access_token":"secured_data"})");
-    EXPECT_EQ(sent.gameAnalytics->Named("error").at(0)["message"],
+    EXPECT_EQ(sent.gameplayAnalytics->Named("error").at(0)["message"],
               R"(Sign-in failed: {"password":"secured_data","access_token":"secured_data"})");
 }
 

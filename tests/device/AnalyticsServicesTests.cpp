@@ -8,9 +8,9 @@
 #include "device/AnalyticsServices.h"
 #include "device/AttributionService.h"
 #include "device/CallRecorder.h"
-#include "device/DesktopGameAnalytics.h"
+#include "device/DesktopGameplayAnalytics.h"
 #include "device/DesktopRemoteLogService.h"
-#include "device/GameAnalytics.h"
+#include "device/GameplayAnalytics.h"
 #include "device/JsonLinesFile.h"
 #include "device/RemoteLogService.h"
 #include "device/Services.h"
@@ -35,9 +35,9 @@ class AnalyticsServicesTest : public WorldTest {};
 TEST_F(AnalyticsServicesTest, DesktopServicesWriteJsonLinesUnderTheDataFolder) {
     const std::string folder = world.dataPath() + "/device";
     device::AnalyticsServices::InstallDesktop(folder);
-    device::Services::Get<device::GameAnalytics>().NewDesignEvent("screen:home");
-    device::Services::Get<device::GameAnalytics>().NewErrorEvent(
-        device::GameAnalytics::ErrorSeverity::Warning, "caf\xC3\xA9 \xFF");
+    device::Services::Get<device::GameplayAnalytics>().SendDesignEvent("screen:home");
+    device::Services::Get<device::GameplayAnalytics>().SendErrorEvent(
+        device::GameplayAnalytics::ErrorSeverity::Warning, "caf\xC3\xA9 \xFF");
     device::Services::Get<device::AttributionService>().TrackEvent("xu7mde");
     std::string error;
     auto& remote = device::Services::Get<device::RemoteLogService>();
@@ -73,26 +73,26 @@ TEST_F(AnalyticsServicesTest, AnUnwritableFileIsReportedOnceAndRecovers) {
 }
 
 TEST(Services, EachWorldStartsWithFreshDefaults) {
-    device::GameAnalytics* first = nullptr;
+    device::GameplayAnalytics* first = nullptr;
     {
         testsupport::TestWorld world;
         auto recorders = device::AnalyticsServices::InstallRecorders();
-        first = &device::Services::Get<device::GameAnalytics>();
-        first->NewDesignEvent("x");
-        EXPECT_EQ(recorders.gameAnalytics->Count("design"), 1);
+        first = &device::Services::Get<device::GameplayAnalytics>();
+        first->SendDesignEvent("x");
+        EXPECT_EQ(recorders.gameplayAnalytics->Count("design"), 1);
     }
     testsupport::TestWorld next;
     auto& fresh =
-        dynamic_cast<device::DesktopGameAnalytics&>(device::Services::Get<device::GameAnalytics>());
+        dynamic_cast<device::DesktopGameplayAnalytics&>(device::Services::Get<device::GameplayAnalytics>());
     auto& recorder = dynamic_cast<device::CallRecorder&>(fresh.sink());
     EXPECT_TRUE(recorder.calls().empty());
 }
 
-class GameAnalyticsTimersTest : public WorldTest {};
+class GameplayAnalyticsTimersTest : public WorldTest {};
 
-TEST_F(GameAnalyticsTimersTest, TimersCountRealTimeWithoutPauses) {
+TEST_F(GameplayAnalyticsTimersTest, TimersCountRealTimeWithoutPauses) {
     auto recorder = std::make_shared<device::CallRecorder>();
-    device::DesktopGameAnalytics analytics(recorder);
+    device::DesktopGameplayAnalytics analytics(recorder);
     analytics.StartTimer("ad");
     world.RunFor(1.0);
     analytics.PauseTimer("ad");
@@ -104,13 +104,13 @@ TEST_F(GameAnalyticsTimersTest, TimersCountRealTimeWithoutPauses) {
     EXPECT_EQ(recorder->Count("stop_timer"), 2);
 }
 
-TEST(GameAnalyticsEvents, EveryKindIsRecordedWithItsArguments) {
-    using GA = device::GameAnalytics;
+TEST(GameplayAnalyticsEvents, EveryKindIsRecordedWithItsArguments) {
+    using GA = device::GameplayAnalytics;
     auto recorder = std::make_shared<device::CallRecorder>();
-    device::DesktopGameAnalytics analytics(recorder);
-    analytics.NewProgressionEvent(GA::ProgressionStatus::Complete, "rate_dialog_result");
-    analytics.NewResourceEvent(GA::ResourceFlowType::Source, "Coins", 50, "Exchange", "pack");
-    analytics.NewAdEvent({GA::AdAction::FailedShow, GA::AdType::RewardedVideo, "mediation", "shop",
+    device::DesktopGameplayAnalytics analytics(recorder);
+    analytics.SendProgressionEvent(GA::ProgressionStatus::Complete, "rate_dialog_result");
+    analytics.SendResourceEvent(GA::ResourceFlowType::Source, "Coins", 50, "Exchange", "pack");
+    analytics.SendAdEvent({GA::AdAction::FailedShow, GA::AdType::RewardedVideo, "mediation", "shop",
                           GA::AdError::NoFill, std::nullopt});
     analytics.SetCustomDimension(2, "global");
     const std::vector<json> expected = {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "device/FileKeyStore.h"
+#include "device/Services.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 
@@ -25,6 +27,9 @@ TestWorld::TestWorld() {
     world_ = std::make_unique<engine::World>(std::move(clock));
     dataPath_ = MakeTempFolder();
     engine::Application::set_persistentDataPath(dataPath_);
+    // Secret keys stay inside the test's own folder, never the user's.
+    device::Services::Set<device::KeyStore>(
+        std::make_shared<device::FileKeyStore>(dataPath_ + "/keys"));
     engine::Debug::SetConsoleOutput(std::getenv("TEST_LOG") != nullptr);
 }
 
@@ -52,7 +57,8 @@ void TestWorld::RunFor(double seconds, double frameSeconds) {
 bool TestWorld::RunUntil(const std::function<bool()>& condition, double maxSeconds) {
     const double end = clock_->Now() + maxSeconds;
     while (!condition()) {
-        if (clock_->Now() >= end) return false;
+        if (clock_->Now() >= end)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         clock_->Advance(kFrame);
         world_->Step();

@@ -1,5 +1,6 @@
 #include "support/UiTest.h"
 
+#include "support/RenderCheck.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Image.h"
 
@@ -12,11 +13,7 @@ UiTest::UiTest() {
 
 toolkit::RectTransform* UiTest::Box(const char* name, engine::GameObject* parent, float x, float y,
                                     float width, float height) {
-    toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, parent);
-    rt->set_anchors({0, 0}, {0, 0});
-    rt->set_pivot({0, 0});
-    rt->set_sizeDelta({width, height});
-    rt->set_anchoredPosition({x, y});
+    toolkit::RectTransform* rt = RectAt(name, parent, x, y, width, height);
     rt->gameObject()->AddComponent<toolkit::Image>();
     return rt;
 }

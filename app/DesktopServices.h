@@ -1,0 +1,6 @@
+#pragma once
+
+// Installs the desktop implementations of the phone's services that touch the
+// system (analytics files in the data folder, the desktop's URL opener), in
+// place of the recording defaults a fresh world starts with.
+void InstallDesktopServices();

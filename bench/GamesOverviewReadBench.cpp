@@ -1,0 +1,145 @@
+// Reading a large games overview into records, beside the bare parse of the
+// same text: how much of the read is the JSON parser and how much the record
+// layer (member lookup, enum names, topic resolution), and what filing every
+// game in the registry adds.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "accounts/UserManager.h"
+#include "data/JsonRecord.h"
+#include "data/OverviewData.h"
+#include "data/UserFullData.h"
+#include "engine/Clock.h"
+#include "engine/Debug.h"
+#include "engine/World.h"
+#include "game/GameManager.h"
+
+namespace {
+
+const char* const kStates[] = {"guessing", "waiting", "challenged", "fighting",
+                               "prize_available, prize_redeemed"};
+
+Json Game(int group, int index) {
+    std::string id = "g-" + std::to_string(group) + "-" + std::to_string(index);
+    Json game = {
+        {"id", id},
+        {"topic_id", "topic-" + std::to_string(index % 40)},
+        {"challenger_can_nudge", index % 2 == 0},
+        {"challenge_type", "random-player"},
+        {"challenger", index % 3 == 0 ? "me" : "user-" + std::to_string(index)},
+        {"challenger_character", "terrible-joe"},
+        {"challenger_score", 120 + index},
+        {"challenger_state", kStates[(group + index) % 5]},
+        {"challenger_result", "undefined"},
+        {"challengee", index % 3 == 0 ? "user-" + std::to_string(index) : "me"},
+        {"challengee_character", "girl-scientist"},
+        {"challengee_score", 80 + index},
+        {"challengee_state", kStates[(group + index + 1) % 5]},
+        {"challengee_result", "undefined"},
+        {"questions_hash", "5d41402abc4b2a76b9719d911017c592"},
+        {"winner", nullptr},
+        {"forfeit_penalty", Json::parse(R"([{"type": "coins", "amount": -20},
+                                            {"type": "league_points", "amount": -15}])")},
+    };
+    if (index % 4 == 0) {
+        game["topic"] = {{"id", "topic-" + std::to_string(index % 40)},
+                         {"title", "Topic " + std::to_string(index % 40)},
+                         {"image_square", "https://cdn.example/Topic+-+General/" +
+                                              std::to_string(index % 40) + ".jpg"},
+                         {"category_id", "c1"},
+                         {"number_of_questions", 7},
+                         {"eligible", true}};
+    }
+    return game;
+}
+
+// Five groups of gamesPerGroup games each.
+std::string OverviewText(int gamesPerGroup) {
+    Json overview = Json::object();
+    const char* groups[] = {"users_turn", "awaiting_match", "pending_match", "opponents_turn",
+                            "history"};
+    for (int g = 0; g < 5; ++g) {
+        Json items = Json::array();
+        for (int i = 0; i < gamesPerGroup; ++i)
+            items.push_back(Game(g, i));
+        overview[groups[g]] = {{"total_items", gamesPerGroup},
+                               {"query", std::string("status=") + groups[g]},
+                               {"items", items}};
+    }
+    return overview.dump();
+}
+
+// A world for the static registries, with a signed-in player.
+struct BenchWorld {
+    std::unique_ptr<engine::World> world;
+    BenchWorld() {
+        world = std::make_unique<engine::World>(std::make_unique<engine::VirtualClock>());
+        engine::Debug::SetConsoleOutput(false);
+        auto player = std::make_shared<UserFullData>();
+        player->user = std::make_shared<UserData>();
+        player->user->id = "me";
+        UserManager::set_PlayerData(player);
+    }
+};
+
+void SetCounters(benchmark::State& state, const std::string& text, int games) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
+    state.counters["games"] = games;
+    state.counters["kB"] = static_cast<double>(text.size()) / 1024.0;
+}
+
+void BM_BareParse(benchmark::State& state) {
+    BenchWorld bw;
+    const int perGroup = static_cast<int>(state.range(0));
+    const std::string text = OverviewText(perGroup);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JsonText::Parse(text));
+    SetCounters(state, text, perGroup * 5);
+}
+
+void BM_ReadOverviewRecords(benchmark::State& state) {
+    BenchWorld bw;
+    const int perGroup = static_cast<int>(state.range(0));
+    const std::string text = OverviewText(perGroup);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JsonRecord::Parse<OverviewData>(text));
+    SetCounters(state, text, perGroup * 5);
+}
+
+void BM_ReadOverviewFromTree(benchmark::State& state) {
+    BenchWorld bw;
+    const int perGroup = static_cast<int>(state.range(0));
+    const std::string text = OverviewText(perGroup);
+    const Json tree = JsonText::Parse(text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JsonRecord::Read<OverviewData>(tree));
+    SetCounters(state, text, perGroup * 5);
+}
+
+// Read, then file every game of the overview (the first load fills the
+// registry; every later one merges into the filed games).
+void BM_ReadAndFileOverview(benchmark::State& state) {
+    BenchWorld bw;
+    const int perGroup = static_cast<int>(state.range(0));
+    const std::string text = OverviewText(perGroup);
+    for (auto _ : state) {
+        auto overview = JsonRecord::Parse<OverviewData>(text);
+        for (const auto& group :
+             {overview->users_turn, overview->awaiting_match, overview->pending_match,
+              overview->opponents_turn, overview->history}) {
+            for (const auto& game : group->items)
+                benchmark::DoNotOptimize(GameManager::RegisterNewOrUpdateExistingGame(game));
+        }
+    }
+    SetCounters(state, text, perGroup * 5);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareParse)->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOverviewRecords)->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOverviewFromTree)->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndFileOverview)->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);

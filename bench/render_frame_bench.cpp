@@ -1,0 +1,174 @@
+// Time to draw one full frame of a busy screen at 720 x 1280 in software:
+// a header, a masked scroll list of twelve rows (sliced backgrounds, avatars,
+// rich-text labels, buttons), a navigation bar, and a half-transparent
+// popup with its dimmed overlay on top.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/ScreenCapture.h"
+#include "support/RenderCheck.h"
+#include "support/TestWorld.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/CanvasGroup.h"
+#include "toolkit/CanvasRenderer.h"
+#include "toolkit/Image.h"
+#include "toolkit/Rasterizer.h"
+#include "toolkit/RectMask2D.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/Sprite.h"
+#include "toolkit/Text.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using toolkit::RectTransform;
+
+using testsupport::RectAt;
+
+toolkit::Image* Fill(const char* name, GameObject* parent, float x, float y, float w, float h,
+                     Color c) {
+    auto* image = RectAt(name, parent, x, y, w, h)->gameObject()->AddComponent<toolkit::Image>();
+    image->set_color(c);
+    return image;
+}
+
+toolkit::Image* Sliced(const char* name, GameObject* parent, float x, float y, float w, float h,
+                       const toolkit::SpritePtr& sprite, Color tint) {
+    toolkit::Image* image = Fill(name, parent, x, y, w, h, tint);
+    image->set_sprite(sprite);
+    image->set_type(toolkit::Image::Type::Sliced);
+    return image;
+}
+
+toolkit::Text* Label(const char* name, GameObject* parent, float x, float y, float w, float h,
+                     std::string text, float size, Color c) {
+    auto* label = RectAt(name, parent, x, y, w, h)->gameObject()->AddComponent<toolkit::Text>();
+    label->set_text(std::move(text));
+    label->set_fontSize(size);
+    label->set_color(c);
+    return label;
+}
+
+// A rounded-looking panel sprite: 64 x 64 with 16-pixel borders, a soft edge.
+toolkit::SpritePtr PanelSprite() {
+    auto texture = std::make_shared<engine::Texture>(64, 64, Color::white());
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int edge = std::min(std::min(x, 63 - x), std::min(y, 63 - y));
+            if (edge < 4)
+                texture->SetPixel(x, y, {1, 1, 1, edge / 4.0f});
+        }
+    return toolkit::Sprite::Create(texture, {0, 0, 64, 64}, {16, 16, 16, 16});
+}
+
+toolkit::SpritePtr AvatarSprite() {
+    auto texture = std::make_shared<engine::Texture>(128, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            texture->SetPixel(x, y, {x / 128.0f, y / 128.0f, 0.6f, 1});
+    return toolkit::Sprite::Create(texture);
+}
+
+void BuildBusyScreen() {
+    const auto panel = PanelSprite();
+    const auto avatar = AvatarSprite();
+    GameObject* canvas = RectTransform::Create("Canvas")->gameObject();
+    canvas->AddComponent<toolkit::Canvas>();
+
+    Fill("Background", canvas, 0, 0, 720, 1280, {0.12f, 0.16f, 0.3f, 1});
+    GameObject* header =
+        Sliced("Header", canvas, 0, 1130, 720, 150, panel, {0.2f, 0.3f, 0.6f, 1})->gameObject();
+    Label("Title", header, 40, 40, 640, 80, "<b>Games</b> <size=70%>(12 waiting)</size>", 56,
+          Color::white());
+
+    RectTransform* viewport = RectAt("Viewport", canvas, 0, 160, 720, 960);
+    viewport->gameObject()->AddComponent<toolkit::RectMask2D>();
+    GameObject* content =
+        RectAt("Content", viewport->gameObject(), 0, -200, 720, 1400)->gameObject();
+    for (int row = 0; row < 12; ++row) {
+        const std::string name = "Row" + std::to_string(row);
+        GameObject* item = Sliced(name.c_str(), content, 20, 1400 - (row + 1) * 116.0f, 680, 108,
+                                  panel, {0.95f, 0.95f, 1, 1})
+                               ->gameObject();
+        Fill("AvatarFrame", item, 12, 10, 88, 88, {0.1f, 0.1f, 0.2f, 1});
+        Fill("Avatar", item, 16, 14, 80, 80, Color::white())->set_sprite(avatar);
+        Label("Name", item, 116, 54, 380, 44, "<b>Player " + std::to_string(row + 1) + "</b>", 30,
+              {0.1f, 0.1f, 0.2f, 1});
+        Label("Topic", item, 116, 12, 380, 40,
+              "Topic: <i>World history</i> <color=#CC3333>" + std::to_string(row * 7 % 60) +
+                  "s left</color>",
+              22, {0.3f, 0.3f, 0.4f, 1});
+        GameObject* button =
+            Sliced("Play", item, 520, 24, 144, 60, panel, {0.2f, 0.7f, 0.3f, 1})->gameObject();
+        Label("Label", button, 0, 0, 144, 60, "<b>PLAY</b>", 26, Color::white())
+            ->set_alignment(toolkit::TextAnchor::MiddleCenter);
+    }
+
+    GameObject* nav = Fill("NavBar", canvas, 0, 0, 720, 150, {0.08f, 0.1f, 0.2f, 1})->gameObject();
+    static const char* const tabs[] = {"Home", "Games", "Shop", "Ranks", "Chat"};
+    for (int i = 0; i < 5; ++i) {
+        GameObject* tab = Fill(tabs[i], nav, 14 + i * 140.0f, 20, 130, 110, {0.2f, 0.25f, 0.45f, 1})
+                              ->gameObject();
+        Fill("Icon", tab, 35, 40, 60, 60, Color::white())->set_sprite(avatar);
+        Label("Label", tab, 0, 4, 130, 32, tabs[i], 20, Color::white())
+            ->set_alignment(toolkit::TextAnchor::MiddleCenter);
+    }
+
+    GameObject* overlay = Fill("Overlay", canvas, 0, 0, 720, 1280, {0, 0, 0, 0.6f})->gameObject();
+    GameObject* popup =
+        Sliced("Popup", overlay, 80, 400, 560, 480, panel, {1, 1, 1, 1})->gameObject();
+    popup->AddComponent<toolkit::CanvasGroup>()->set_alpha(0.9f);
+    Label("Title", popup, 40, 360, 480, 80, "<b>Out of coins!</b>", 40, {0.1f, 0.1f, 0.2f, 1})
+        ->set_alignment(toolkit::TextAnchor::MiddleCenter);
+    Label("Message", popup, 40, 140, 480, 200,
+          "Watch a short video to earn <color=#E0A000><b>50 coins</b></color>, or visit the shop "
+          "to get more. Coins unlock new characters and power-ups.",
+          26, {0.2f, 0.2f, 0.3f, 1});
+    Sliced("Watch", popup, 40, 40, 220, 80, panel, {0.2f, 0.6f, 0.9f, 1});
+    Sliced("Shop", popup, 300, 40, 220, 80, panel, {0.9f, 0.6f, 0.2f, 1});
+}
+
+// The busy screen in a fresh world, laid out by one frame.
+struct BusyScreen {
+    testsupport::TestWorld world;
+    engine::Texture frame{720, 1280};
+    BusyScreen() {
+        engine::Debug::SetConsoleOutput(false);
+        engine::Screen::SetResolution(720, 1280);
+        BuildBusyScreen();
+        world.RunFrames(1);
+    }
+};
+
+void BM_BusyScreenFrame(benchmark::State& state) {
+    BusyScreen screen;
+    engine::Texture& frame = screen.frame;
+    for (auto _ : state) {
+        engine::ScreenCapture::PaintScreen(frame);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.SetLabel("720x1280, layout included");
+}
+BENCHMARK(BM_BusyScreenFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BusyScreenDrawOnly(benchmark::State& state) {
+    BusyScreen screen;
+    engine::Texture& frame = screen.frame;
+    GameObject* canvas = screen.world.world().Find("Canvas");
+    for (auto _ : state) {
+        frame.Fill(Color::black());
+        toolkit::Rasterizer rasterizer(frame);
+        toolkit::CanvasRenderer::DrawTree(
+            canvas, toolkit::WorldToPixels::Fit({0, 0, 720, 1280}, 720, 1280), rasterizer);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.SetLabel("720x1280, drawing only");
+}
+BENCHMARK(BM_BusyScreenDrawOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace

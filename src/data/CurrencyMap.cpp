@@ -1,0 +1,141 @@
+#include "data/CurrencyMap.h"
+
+#include "data/JsonSchema.h"
+
+const CurrencyValue* CurrencyMap::Find(IAPType type) const {
+    for (const Entry& entry : entries_) {
+        if (entry.first == type)
+            return &entry.second;
+    }
+    return nullptr;
+}
+
+CurrencyValue* CurrencyMap::Find(IAPType type) {
+    for (Entry& entry : entries_) {
+        if (entry.first == type)
+            return &entry.second;
+    }
+    return nullptr;
+}
+
+std::optional<std::int32_t> CurrencyMap::Amount(IAPType type) const {
+    const CurrencyValue* value = Find(type);
+    if (value == nullptr || !std::holds_alternative<std::int32_t>(*value))
+        return std::nullopt;
+    return std::get<std::int32_t>(*value);
+}
+
+void CurrencyMap::Set(IAPType type, CurrencyValue value) {
+    if (CurrencyValue* existing = Find(type)) {
+        *existing = std::move(value);
+    } else {
+        entries_.emplace_back(type, std::move(value));
+    }
+}
+
+bool CurrencyMap::Add(IAPType type, CurrencyValue value) {
+    if (Contains(type))
+        return false;
+    entries_.emplace_back(type, std::move(value));
+    return true;
+}
+
+namespace {
+
+[[noreturn]] void RepeatedType(IAPType type) {
+    throw JsonReadError("An item with the same key has already been added. Key: " + EnumName(type) +
+                        ".");
+}
+
+}  // namespace
+
+CurrencyMap CurrencyMap::ReadDifferenceList(const Json& array, JsonReadContext& context) {
+    CurrencyMap map;
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        JsonReadContext::Scope scope(context, i);
+        const Json& element = array[i];
+        if (!element.is_object())
+            jsonvalue::Mismatch(element, "a currency difference");
+        IAPType type{};
+        {
+            auto typeIt = element.find("type");
+            if (typeIt == element.end() || typeIt->is_null())
+                throw JsonReadError("A currency difference without a type.");
+            JsonReadContext::Scope typeScope(context, "type");
+            JsonValue<IAPType>::Read(*typeIt, type, context);
+        }
+        CurrencyValue value;
+        auto amount = element.find("amount");
+        auto characters = element.find("value");
+        if (amount != element.end() && !amount->is_null()) {
+            JsonReadContext::Scope amountScope(context, "amount");
+            std::int32_t number = 0;
+            JsonValue<std::int32_t>::Read(*amount, number, context);
+            value = number;
+        } else if (characters != element.end() && !characters->is_null()) {
+            JsonReadContext::Scope valueScope(context, "value");
+            std::vector<std::shared_ptr<CharacterShopData>> offers;
+            JsonValue<std::vector<std::shared_ptr<CharacterShopData>>>::Read(*characters, offers,
+                                                                             context);
+            value = std::move(offers);
+        } else {
+            // An entry without a value adds nothing, not an entry that holds nothing.
+            continue;
+        }
+        if (!map.Add(type, std::move(value)))
+            RepeatedType(type);
+    }
+    return map;
+}
+
+CurrencyMap CurrencyMap::ReadPrizeList(const Json& array, JsonReadContext& context) {
+    CurrencyMap map;
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        const Json& element = array[i];
+        if (!element.is_object())
+            continue;
+        JsonReadContext::Scope scope(context, i);
+        for (auto it = element.begin(); it != element.end(); ++it) {
+            std::optional<IAPType> type;
+            for (const auto& [entry, name] : EnumNames<IAPType>::kEntries) {
+                if (name == it.key())
+                    type = entry;
+            }
+            if (!type) {
+                throw JsonReadError("Requested value '" + it.key() +
+                                    "' was not found in the currency types.");
+            }
+            if (!map.Add(*type, CurrencyValue(*it)))
+                RepeatedType(*type);
+        }
+    }
+    return map;
+}
+
+std::string CurrencyMap::ValueText(const CurrencyValue& value) {
+    struct Visitor {
+        std::string operator()(std::monostate) const { return ""; }
+        std::string operator()(std::int32_t amount) const { return std::to_string(amount); }
+        std::string operator()(const std::vector<std::shared_ptr<CharacterShopData>>& v) const {
+            return "characters (" + std::to_string(v.size()) + ")";
+        }
+        std::string operator()(const Json& json) const { return json.dump(); }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+Json CurrencyMap::ToJson() const {
+    Json object = Json::object();
+    for (const auto& [type, value] : entries_) {
+        struct Visitor {
+            Json operator()(std::monostate) const { return nullptr; }
+            Json operator()(std::int32_t amount) const { return amount; }
+            Json operator()(const std::vector<std::shared_ptr<CharacterShopData>>& v) const {
+                return *JsonValue<std::vector<std::shared_ptr<CharacterShopData>>>::Write(v);
+            }
+            Json operator()(const Json& json) const { return json; }
+        };
+        object[EnumName(type)] = std::visit(Visitor{}, value);
+    }
+    return object;
+}

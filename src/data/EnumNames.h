@@ -1,0 +1,111 @@
+#pragma once
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+// The JSON names of an enum. A specialisation lists every named value and says
+// whether the enum is a flag set:
+//   template <> struct EnumNames<Colour> {
+//       static constexpr bool kFlags = false;
+//       static constexpr std::pair<Colour, std::string_view> kEntries[] = {...};
+//   };
+template <typename E>
+struct EnumNames;
+
+template <typename E>
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::kEntries;
+    EnumNames<E>::kFlags;
+};
+
+namespace enumtext {
+
+inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+inline std::string_view Trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+template <NamedEnum E>
+std::optional<E> ParseOne(std::string_view word) {
+    word = Trim(word);
+    for (const auto& [value, name] : EnumNames<E>::kEntries) {
+        if (EqualsIgnoreCase(word, name))
+            return value;
+    }
+    long long number = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), number);
+    if (ec == std::errc() && end == word.data() + word.size() && !word.empty())
+        return static_cast<E>(number);
+    return std::nullopt;
+}
+
+}  // namespace enumtext
+
+// The value's name; for a flag set the names of its flags in ascending order
+// joined by ", ". A value that names cannot express is given as its number.
+template <NamedEnum E>
+std::string EnumName(E value) {
+    using U = std::underlying_type_t<E>;
+    for (const auto& [entry, name] : EnumNames<E>::kEntries) {
+        if (entry == value)
+            return std::string(name);
+    }
+    if constexpr (EnumNames<E>::kFlags) {
+        U remaining = static_cast<U>(value);
+        std::string text;
+        for (const auto& [entry, name] : EnumNames<E>::kEntries) {
+            U bits = static_cast<U>(entry);
+            if (bits != 0 && (remaining & bits) == bits) {
+                if (!text.empty())
+                    text += ", ";
+                text += name;
+                remaining = static_cast<U>(remaining & ~bits);
+            }
+        }
+        if (remaining == 0 && !text.empty())
+            return text;
+    }
+    return std::to_string(static_cast<long long>(static_cast<U>(value)));
+}
+
+// Reads a name (any letter case) or a number; for a flag set also names
+// joined by commas. Nothing when a word names no value.
+template <NamedEnum E>
+std::optional<E> ParseEnum(std::string_view text) {
+    if constexpr (EnumNames<E>::kFlags) {
+        using U = std::underlying_type_t<E>;
+        U bits = 0;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t comma = text.find(',', start);
+            std::string_view word = text.substr(
+                start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+            std::optional<E> one = enumtext::ParseOne<E>(word);
+            if (!one)
+                return std::nullopt;
+            bits = static_cast<U>(bits | static_cast<U>(*one));
+            if (comma == std::string_view::npos)
+                break;
+            start = comma + 1;
+        }
+        return static_cast<E>(bits);
+    } else {
+        return enumtext::ParseOne<E>(text);
+    }
+}

@@ -1,0 +1,37 @@
+#include "data/JsonReadContext.h"
+
+#include "data/JsonReadDefaults.h"
+
+std::string JsonReadContext::Path() const {
+    std::string path;
+    for (const std::string& segment : segments_) {
+        if (!path.empty() && segment.front() != '[')
+            path += '.';
+        path += segment;
+    }
+    return path;
+}
+
+void JsonReadContext::MemberFailed(std::string_view member, std::string_view error,
+                                   const std::function<std::string()>& describeTarget) {
+    if (strict()) {
+        throw JsonReadAborted(std::string(error) + " Path '" + Path() + "'.");
+    }
+    JsonMemberError report{std::string(error), std::string(member), Path(),
+                           describeTarget ? describeTarget() : std::string(), false};
+    JsonReadDefaults::ReportMemberError(report);
+    if (!report.handled)
+        throw JsonReadAborted(report.error + " Path '" + report.path + "'.");
+}
+
+JsonReadContext::Scope::Scope(JsonReadContext& context, std::string_view key) : context_(context) {
+    context_.segments_.emplace_back(key);
+}
+
+JsonReadContext::Scope::Scope(JsonReadContext& context, std::size_t index) : context_(context) {
+    context_.segments_.push_back("[" + std::to_string(index) + "]");
+}
+
+JsonReadContext::Scope::~Scope() {
+    context_.segments_.pop_back();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/Json.h"
+
+// State of one record read: the mode, and the JSON path of the value being
+// read, for error reports ("items[2].challenger_state").
+class JsonReadContext {
+public:
+    explicit JsonReadContext(JsonReadMode mode = JsonReadMode::Defaults) : mode_(mode) {}
+
+    JsonReadMode mode() const { return mode_; }
+    bool strict() const { return mode_ == JsonReadMode::Strict; }
+
+    std::string Path() const;
+
+    // A member failed to read. Strict: throws, naming the path. Defaults: the
+    // error handler hears of it and, once it has handled it, reading goes on.
+    void MemberFailed(std::string_view member, std::string_view error,
+                      const std::function<std::string()>& describeTarget);
+
+    // Enters a member or an array element for the lifetime of the scope.
+    class Scope {
+    public:
+        Scope(JsonReadContext& context, std::string_view key);
+        Scope(JsonReadContext& context, std::size_t index);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        JsonReadContext& context_;
+    };
+
+private:
+    JsonReadMode mode_;
+    std::vector<std::string> segments_;
+};

@@ -1,0 +1,20 @@
+#include "data/SimpleDiffConverter.h"
+
+#include "data/JsonSchema.h"
+
+void SimpleDiffConverter::Read(const Json& json, std::optional<CurrencyMap>& out,
+                               JsonReadContext& context) {
+    if (!json.is_array())
+        jsonvalue::Mismatch(json, "a list of currency differences");
+    if (json.empty()) {
+        out.reset();
+        return;
+    }
+    out = CurrencyMap::ReadDifferenceList(json, context);
+}
+
+std::optional<Json> SimpleDiffConverter::Write(const std::optional<CurrencyMap>& map) {
+    if (!map)
+        return std::nullopt;
+    return map->ToJson();
+}

@@ -1,0 +1,20 @@
+#include "data/TournamentPriceConverter.h"
+
+#include "data/JsonSchema.h"
+
+void TournamentPriceConverter::Read(const Json& json, std::optional<CurrencyMap>& out,
+                                    JsonReadContext& context) {
+    if (!json.is_array())
+        jsonvalue::Mismatch(json, "a list of prizes");
+    if (json.empty()) {
+        out.reset();
+        return;
+    }
+    out = CurrencyMap::ReadPrizeList(json, context);
+}
+
+std::optional<Json> TournamentPriceConverter::Write(const std::optional<CurrencyMap>& map) {
+    if (!map)
+        return std::nullopt;
+    return map->ToJson();
+}

@@ -1,0 +1,155 @@
+#include "device/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+namespace device {
+
+SqliteDatabase::~SqliteDatabase() {
+    if (db_ != nullptr)
+        sqlite3_close_v2(db_);
+}
+
+void SqliteDatabase::Fail(std::string_view what) {
+    lastError_ = std::string(what) + ": " + (db_ != nullptr ? sqlite3_errmsg(db_) : "no database");
+}
+
+bool SqliteDatabase::Open(const std::string& path) {
+    path_ = path;
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ec);
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        Fail("cannot open " + path);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    // journal_mode is the first statement that reads the file, so a file that
+    // is not a database is found here.
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) {
+        const std::string error = lastError_;
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        lastError_ = error;
+        return false;
+    }
+    return true;
+}
+
+bool SqliteDatabase::Exec(std::string_view sql) {
+    if (db_ == nullptr) {
+        lastError_ = "database not open";
+        return false;
+    }
+    char* message = nullptr;
+    const std::string text(sql);
+    if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        lastError_ = text + ": " + (message != nullptr ? message : "unknown error");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+SqliteDatabase::Statement::Statement(SqliteDatabase& db, std::string_view sql) : db_(db) {
+    if (db.db_ == nullptr) {
+        db.lastError_ = "database not open";
+        return;
+    }
+    if (sqlite3_prepare_v2(db.db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
+        SQLITE_OK) {
+        db.Fail("cannot prepare statement");
+        stmt_ = nullptr;
+    }
+}
+
+SqliteDatabase::Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
+
+void SqliteDatabase::Statement::Bind(int index, std::string_view text) {
+    if (stmt_ != nullptr)
+        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+}
+
+void SqliteDatabase::Statement::Bind(int index, std::int64_t value) {
+    if (stmt_ != nullptr)
+        sqlite3_bind_int64(stmt_, index, value);
+}
+
+void SqliteDatabase::Statement::BindBlob(int index, const std::vector<unsigned char>& bytes) {
+    if (stmt_ != nullptr)
+        sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()),
+                          SQLITE_TRANSIENT);
+}
+
+bool SqliteDatabase::Statement::StepRow() {
+    if (stmt_ == nullptr)
+        return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        db_.Fail("statement failed");
+    return false;
+}
+
+bool SqliteDatabase::Statement::Run() {
+    if (stmt_ == nullptr)
+        return false;
+    const int rc = sqlite3_step(stmt_);
+    const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+    if (!ok)
+        db_.Fail("statement failed");
+    // Ready to be bound and run again.
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    return ok;
+}
+
+std::string SqliteDatabase::Statement::ColumnText(int column) const {
+    const unsigned char* text = sqlite3_column_text(stmt_, column);
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return text != nullptr ? std::string(reinterpret_cast<const char*>(text), size) : std::string();
+}
+
+std::int64_t SqliteDatabase::Statement::ColumnInt(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+std::vector<unsigned char> SqliteDatabase::Statement::ColumnBlob(int column) const {
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, column));
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return bytes != nullptr ? std::vector<unsigned char>(bytes, bytes + size)
+                            : std::vector<unsigned char>();
+}
+
+bool SqliteDatabase::Statement::ColumnIsNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+SqliteDatabase::Transaction::Transaction(SqliteDatabase& db) : db_(db) {
+    began_ = db.Exec("BEGIN IMMEDIATE");
+}
+
+SqliteDatabase::Transaction::~Transaction() {
+    if (began_ && !done_)
+        db_.Exec("ROLLBACK");
+}
+
+bool SqliteDatabase::Transaction::Commit() {
+    if (!began_ || done_)
+        return false;
+    if (!db_.Exec("COMMIT"))
+        return false;
+    done_ = true;
+    return true;
+}
+
+}  // namespace device

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "core/Singleton.h"
+#include "data/EnumNames.h"
+
+// The economy manager: wallet, catalogue and currency differences. So far it
+// declares the types that the data model keys its currency maps by.
+class VirtualGoodsManager : public Singleton<VirtualGoodsManager> {
+public:
+    // Currency and store-group types; in JSON by name.
+    enum class IAPType : std::int32_t {
+        combos = 0,
+        fifty_fifties = 1,
+        time_extensions = 2,
+        coins = 3,
+        characters = 4,
+        ad_removal = 5,
+        league_points = 6,
+        bundles = 7,
+    };
+
+    // Where a change of the wallet came from (analytics item types).
+    enum class SourceType : std::int32_t {
+        IAP = 0,
+        ChallengeComplete = 1,
+        PowerUpUsed = 2,
+        Reward = 3,
+        Exchange = 4,
+        Mission = 5,
+    };
+};
+
+template <>
+struct EnumNames<VirtualGoodsManager::IAPType> {
+    using E = VirtualGoodsManager::IAPType;
+    static constexpr bool kFlags = false;
+    static constexpr std::pair<E, std::string_view> kEntries[] = {
+        {E::combos, "combos"},
+        {E::fifty_fifties, "fifty_fifties"},
+        {E::time_extensions, "time_extensions"},
+        {E::coins, "coins"},
+        {E::characters, "characters"},
+        {E::ad_removal, "ad_removal"},
+        {E::league_points, "league_points"},
+        {E::bundles, "bundles"},
+    };
+};
+
+template <>
+struct EnumNames<VirtualGoodsManager::SourceType> {
+    using E = VirtualGoodsManager::SourceType;
+    static constexpr bool kFlags = false;
+    static constexpr std::pair<E, std::string_view> kEntries[] = {
+        {E::IAP, "IAP"},
+        {E::ChallengeComplete, "ChallengeComplete"},
+        {E::PowerUpUsed, "PowerUpUsed"},
+        {E::Reward, "Reward"},
+        {E::Exchange, "Exchange"},
+        {E::Mission, "Mission"},
+    };
+};

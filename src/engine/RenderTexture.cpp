@@ -1,0 +1,44 @@
+#include "engine/RenderTexture.h"
+
+#include "engine/StaticState.h"
+
+namespace engine {
+
+namespace {
+RenderTexture* activeTarget = nullptr;
+StaticReset resetActive{[] { activeTarget = nullptr; }};
+}  // namespace
+
+RenderTexture::RenderTexture(int width, int height, int depth, Format format)
+    : width_(width > 0 ? width : 1),
+      height_(height > 0 ? height : 1),
+      depth_(depth),
+      format_(format) {}
+
+RenderTexture::~RenderTexture() {
+    if (activeTarget == this)
+        activeTarget = nullptr;
+}
+
+Texture& RenderTexture::colorBuffer() {
+    if (!color_)
+        color_ = std::make_unique<Texture>(width_, height_, Color::clear());
+    return *color_;
+}
+
+void RenderTexture::Clear(Color color) {
+    colorBuffer().Fill(color);
+}
+
+void RenderTexture::Release() {
+    color_.reset();
+}
+
+RenderTexture* RenderTexture::active() {
+    return activeTarget;
+}
+void RenderTexture::set_active(RenderTexture* target) {
+    activeTarget = target;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/Math.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+// An off-screen colour target that cameras draw into and ReadPixels reads
+// from. Drawing is in software, so the depth buffer is only remembered.
+class RenderTexture {
+public:
+    enum class Format { ARGB32 };
+
+    RenderTexture(int width, int height, int depth = 24, Format format = Format::ARGB32);
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
+    ~RenderTexture();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int depth() const { return depth_; }
+    Format format() const { return format_; }
+
+    // The colour buffer (allocated on first use and again after Release).
+    Texture& colorBuffer();
+    void Clear(Color color);
+    // Frees the pixels; the target stays usable and comes back cleared.
+    void Release();
+
+    // The target that ReadPixels reads from; none means the screen.
+    static RenderTexture* active();
+    static void set_active(RenderTexture* target);
+
+private:
+    int width_;
+    int height_;
+    int depth_;
+    Format format_;
+    std::unique_ptr<Texture> color_;
+};
+
+using RenderTexturePtr = std::shared_ptr<RenderTexture>;
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/Texture.h"
+#include "toolkit/PixelMapping.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+
+namespace toolkit {
+
+class Rasterizer;
+
+// Draws canvases as laid out, in software, into RGBA textures: images (plain,
+// sliced, tiled and filled sprites, or a colour), raw images and labels,
+// tinted by their colour and faded by the canvas groups above them, clipped
+// by the masks above them. Graphics draw in the order the raycaster picks
+// from (DrawOrder: canvases by sorting order, then hierarchy order), so what
+// is on top is what a tap reaches; cameras draw by depth, before the overlay
+// canvases.
+class CanvasRenderer {
+public:
+    // Makes the engine's cameras and screen capture draw through this
+    // renderer. Called when a canvas wakes; safe to call again.
+    static void Install();
+
+    // What the screen shows: every camera without a target texture draws its
+    // canvases (lowest depth first), then the overlay canvases on top. The
+    // target keeps its size and is scaled from the screen onto it.
+    static void PaintScreen(engine::Texture& target);
+    // The canvases that name the camera as theirs, scaled from the screen
+    // onto the target.
+    static void PaintCamera(engine::Camera& camera, engine::Texture& target);
+    // The graphics of one subtree as the screen would draw them, with the
+    // world rectangle of its root fitted to the target.
+    static void PaintSubtree(engine::GameObject* root, engine::Texture& target);
+    // The same into a new texture of the given size cleared to a colour.
+    static engine::TexturePtr RenderToTexture(engine::GameObject* root, int width, int height,
+                                              engine::Color clear = engine::Color::clear());
+
+    // Draws the subtree's graphics with a mapping of one's own.
+    static void DrawTree(engine::GameObject* root, const WorldToPixels& mapping,
+                         Rasterizer& rasterizer);
+};
+
+}  // namespace toolkit

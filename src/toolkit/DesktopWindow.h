@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Texture.h"
+
+namespace engine {
+class World;
+}
+
+namespace toolkit {
+
+// The client's window on a desktop: a phone-shaped window showing the
+// screen (scaled to fit the display, letterboxed when resized), presented
+// every frame, with the mouse standing in for the finger and the keyboard
+// for the on-screen one. Without a display there is no window and the
+// client runs headless.
+class DesktopWindow {
+public:
+    struct Settings {
+        std::string title = "Quiz";
+        // Share of the display's usable height the window may take at most.
+        float maxDisplayShare = 0.9f;
+        // Off, a window opens on any video driver SDL has, the dummy one
+        // included (tests drive a window that way).
+        bool requireDisplay = true;
+    };
+
+    // A window on the display, or none when there is no display (no X11 or
+    // Wayland display named, the dummy video driver, or SDL cannot open one).
+    static std::unique_ptr<DesktopWindow> OpenIfDisplay(engine::World& world, Settings settings);
+    static std::unique_ptr<DesktopWindow> OpenIfDisplay(engine::World& world) {
+        return OpenIfDisplay(world, Settings());
+    }
+    // Whether a display seems to be there, judged from the environment.
+    static bool DisplayAvailable();
+
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // The SDL window's id, for events addressed to it.
+    unsigned windowId() const;
+    // The SDL video driver in use ("x11", "wayland").
+    std::string videoDriver() const;
+    int windowWidth() const;
+    int windowHeight() const;
+
+    // What the window showed at its last present, read back from the
+    // display's renderer at the window's size.
+    engine::TexturePtr ReadShownFrame();
+    bool SaveShownFrame(const std::string& path);
+
+    // A window point (pixels from the top-left) in screen pixels (y up).
+    engine::Vector2 ToScreen(int windowX, int windowY) const;
+
+private:
+    struct Impl;
+    explicit DesktopWindow(std::unique_ptr<Impl> impl);
+    void PumpEvents();
+    void Present();
+
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace toolkit

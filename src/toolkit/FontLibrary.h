@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Texture.h"
+
+namespace toolkit {
+
+// The fonts text is drawn with: one family in four faces, opened with
+// SDL_ttf at each pixel size asked for and kept open. Measured widths and
+// rendered runs of text are cached, since labels rarely change.
+class FontLibrary {
+public:
+    enum class Face { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
+    static Face FaceOf(bool bold, bool italic) {
+        return static_cast<Face>((bold ? 1 : 0) + (italic ? 2 : 0));
+    }
+
+    // The folder holding the family's four files (a setting; the default is
+    // Debian's DejaVu Sans). Changing it closes the open fonts.
+    static void set_fontFolder(std::string folder);
+    static const std::string& fontFolder();
+
+    struct Metrics {
+        int ascent = 0;
+        int descent = 0;  // negative, below the baseline
+        int lineSkip = 0;
+    };
+    // False (with one error line per face) when the font cannot be opened.
+    static bool Available(Face face, int pixelSize);
+    static Metrics MetricsOf(Face face, int pixelSize);
+    static int MeasureWidth(Face face, int pixelSize, const std::string& utf8);
+    // The run drawn white with its coverage in alpha; null when it cannot be
+    // drawn (no font, or nothing visible).
+    static engine::TexturePtr RenderRun(Face face, int pixelSize, const std::string& utf8);
+
+    // Closes every font and empties the caches.
+    static void CloseAll();
+};
+
+}  // namespace toolkit

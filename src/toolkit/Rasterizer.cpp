@@ -1,0 +1,362 @@
+#include "toolkit/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace toolkit {
+
+namespace {
+
+inline int Div255(int x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline int ToByte(float v) {
+    return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// Source over, straight alpha. The opaque-target case is the common one (a
+// screen or a camera target cleared to a solid colour) and needs no division.
+inline void Blend(std::uint8_t* d, int r, int g, int b, int a) {
+    if (a <= 0)
+        return;
+    if (a >= 255) {
+        d[0] = static_cast<std::uint8_t>(r);
+        d[1] = static_cast<std::uint8_t>(g);
+        d[2] = static_cast<std::uint8_t>(b);
+        d[3] = 255;
+        return;
+    }
+    const int da = d[3];
+    if (da == 255) {
+        d[0] = static_cast<std::uint8_t>(d[0] + Div255((r - d[0]) * a));
+        d[1] = static_cast<std::uint8_t>(d[1] + Div255((g - d[1]) * a));
+        d[2] = static_cast<std::uint8_t>(d[2] + Div255((b - d[2]) * a));
+        return;
+    }
+    const int keep = Div255(da * (255 - a));
+    const int outA = a + keep;
+    if (outA <= 0)
+        return;
+    d[0] = static_cast<std::uint8_t>((r * a + d[0] * keep + outA / 2) / outA);
+    d[1] = static_cast<std::uint8_t>((g * a + d[1] * keep + outA / 2) / outA);
+    d[2] = static_cast<std::uint8_t>((b * a + d[2] * keep + outA / 2) / outA);
+    d[3] = static_cast<std::uint8_t>(outA);
+}
+
+// Narrows [lo, hi) to the i for which 0 <= base + step * i < 1.
+inline void NarrowToUnit(float base, float step, int& lo, int& hi) {
+    if (step == 0) {
+        if (base < 0 || base >= 1)
+            hi = lo;
+        return;
+    }
+    if (step > 0) {
+        lo = std::max(lo, static_cast<int>(std::ceil(-base / step)));
+        hi = std::min(hi, static_cast<int>(std::ceil((1 - base) / step)));
+    } else {
+        lo = std::max(lo, static_cast<int>(std::floor((1 - base) / step)) + 1);
+        hi = std::min(hi, static_cast<int>(std::floor(-base / step)) + 1);
+    }
+}
+
+// Bilinear lookup inside a block of texels, in 8.8 fixed point.
+struct TexelBlock {
+    const std::uint8_t* pixels;
+    int width;
+    int minX, maxX, minRow, maxRow;
+
+    void Sample(float x, float row, int out[4]) const {
+        const float fx = std::floor(x);
+        const float fy = std::floor(row);
+        int x0 = static_cast<int>(fx);
+        int y0 = static_cast<int>(fy);
+        const int wx = static_cast<int>((x - fx) * 256.0f);
+        const int wy = static_cast<int>((row - fy) * 256.0f);
+        int x1 = std::clamp(x0 + 1, minX, maxX);
+        int y1 = std::clamp(y0 + 1, minRow, maxRow);
+        x0 = std::clamp(x0, minX, maxX);
+        y0 = std::clamp(y0, minRow, maxRow);
+        const std::uint8_t* p00 = At(x0, y0);
+        if (wx == 0 && wy == 0) {
+            for (int c = 0; c < 4; ++c)
+                out[c] = p00[c];
+            return;
+        }
+        const std::uint8_t* p10 = At(x1, y0);
+        const std::uint8_t* p01 = At(x0, y1);
+        const std::uint8_t* p11 = At(x1, y1);
+        for (int c = 0; c < 4; ++c) {
+            const int top = p00[c] * (256 - wx) + p10[c] * wx;
+            const int bottom = p01[c] * (256 - wx) + p11[c] * wx;
+            out[c] = (top * (256 - wy) + bottom * wy) >> 16;
+        }
+    }
+    const std::uint8_t* At(int x, int row) const {
+        return pixels + (static_cast<std::size_t>(row) * width + x) * 4;
+    }
+    std::size_t texelCount() const {
+        return static_cast<std::size_t>(maxX - minX + 1) *
+               static_cast<std::size_t>(maxRow - minRow + 1);
+    }
+    // Whether every texel of the block is the same; the centre of a panel
+    // sprite usually is, and is then drawn as a plain fill.
+    bool IsUniform() const {
+        std::uint32_t first;
+        std::memcpy(&first, At(minX, minRow), 4);
+        for (int row = minRow; row <= maxRow; ++row) {
+            const std::uint8_t* p = At(minX, row);
+            for (int x = minX; x <= maxX; ++x, p += 4) {
+                std::uint32_t texel;
+                std::memcpy(&texel, p, 4);
+                if (texel != first)
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
+// Where each column samples: the two texel columns (as byte offsets in a
+// row) and the weight of the second, in 1/256.
+struct ColumnSample {
+    int offset0, offset1, weight;
+};
+
+}  // namespace
+
+// The common case of an unrotated picture: columns and rows sample
+// independently, so their texel positions are worked out once.
+template <typename Block, typename Span>
+void DrawAxisAligned(engine::Texture& target, const Span& span, const Block& block,
+                     engine::Rect texels, float top, int cr, int cg, int cb, int ca) {
+    if (span.x0 >= span.x1 || span.y0 >= span.y1)
+        return;
+    std::vector<ColumnSample> columns(static_cast<std::size_t>(span.x1 - span.x0));
+    bool anyBetween = false;
+    for (int i = span.x0; i < span.x1; ++i) {
+        const float u = std::clamp(span.uBase + span.uPerX * static_cast<float>(i), 0.0f, 0.99999f);
+        const float x = texels.x + u * texels.width - 0.5f;
+        const float fx = std::floor(x);
+        const int weight = static_cast<int>((x - fx) * 256.0f);
+        const int x0 = std::clamp(static_cast<int>(fx), block.minX, block.maxX);
+        const int x1 = std::clamp(static_cast<int>(fx) + 1, block.minX, block.maxX);
+        columns[static_cast<std::size_t>(i - span.x0)] = {x0 * 4, x1 * 4, weight};
+        anyBetween = anyBetween || weight != 0;
+    }
+    const int width = target.width();
+    const std::size_t texRow = static_cast<std::size_t>(block.width) * 4;
+    for (int j = span.y0; j < span.y1; ++j) {
+        const float v = std::clamp(span.vBase + span.vPerY * static_cast<float>(j), 0.0f, 0.99999f);
+        const float row = top + (1 - v) * texels.height - 0.5f;
+        const float fy = std::floor(row);
+        const int wy = static_cast<int>((row - fy) * 256.0f);
+        const int y0 = std::clamp(static_cast<int>(fy), block.minRow, block.maxRow);
+        const int y1 = std::clamp(static_cast<int>(fy) + 1, block.minRow, block.maxRow);
+        const std::uint8_t* r0 = block.pixels + static_cast<std::size_t>(y0) * texRow;
+        const std::uint8_t* r1 = block.pixels + static_cast<std::size_t>(y1) * texRow;
+        std::uint8_t* d = target.data() + (static_cast<std::size_t>(j) * width + span.x0) * 4;
+        const ColumnSample* column = columns.data();
+        if (wy == 0 && !anyBetween) {
+            for (int i = span.x0; i < span.x1; ++i, d += 4, ++column) {
+                const std::uint8_t* p = r0 + column->offset0;
+                Blend(d, Div255(p[0] * cr), Div255(p[1] * cg), Div255(p[2] * cb),
+                      Div255(p[3] * ca));
+            }
+            continue;
+        }
+        for (int i = span.x0; i < span.x1; ++i, d += 4, ++column) {
+            const std::uint8_t* p00 = r0 + column->offset0;
+            const std::uint8_t* p10 = r0 + column->offset1;
+            const std::uint8_t* p01 = r1 + column->offset0;
+            const std::uint8_t* p11 = r1 + column->offset1;
+            const int wx = column->weight;
+            int s[4];
+            for (int c = 0; c < 4; ++c) {
+                const int upper = p00[c] * (256 - wx) + p10[c] * wx;
+                const int lower = p01[c] * (256 - wx) + p11[c] * wx;
+                s[c] = (upper * (256 - wy) + lower * wy) >> 16;
+            }
+            Blend(d, Div255(s[0] * cr), Div255(s[1] * cg), Div255(s[2] * cb), Div255(s[3] * ca));
+        }
+    }
+}
+
+Rasterizer::Rasterizer(engine::Texture& target) : target_(target) {
+    ResetClip();
+}
+
+void Rasterizer::set_clip(PixelBox box) {
+    clip_ = box.Intersect({0, 0, target_.width(), target_.height()});
+}
+
+void Rasterizer::ResetClip() {
+    clip_ = {0, 0, target_.width(), target_.height()};
+}
+
+template <typename Shade>
+void Rasterizer::Scan(const LocalToPixels& m, engine::Rect rect, const LocalMask& keep,
+                      Shade&& shade) {
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    const float det = m.axisX.x * m.axisY.y - m.axisY.x * m.axisX.y;
+    if (std::fabs(det) < 1e-12f)
+        return;
+    // Pixel -> local is the inverse of the affine map; fold in the step to u, v in [0, 1).
+    const float ixx = m.axisY.y / det, ixy = -m.axisY.x / det;
+    const float iyx = -m.axisX.y / det, iyy = m.axisX.x / det;
+    const float uPerX = ixx / rect.width, uPerY = ixy / rect.width;
+    const float vPerX = iyx / rect.height, vPerY = iyy / rect.height;
+    const float uBase = (-(ixx * m.origin.x + ixy * m.origin.y) - rect.x) / rect.width;
+    const float vBase = (-(iyx * m.origin.x + iyy * m.origin.y) - rect.y) / rect.height;
+
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (engine::Vector2 corner : {engine::Vector2{rect.x, rect.y},
+                                   {rect.xMax(), rect.y},
+                                   {rect.x, rect.yMax()},
+                                   {rect.xMax(), rect.yMax()}}) {
+        const engine::Vector2 p = m.Apply(corner);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const PixelBox box =
+        PixelBox{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                 static_cast<int>(std::ceil(maxX)), static_cast<int>(std::ceil(maxY))}
+            .Intersect(clip_);
+    if (box.IsEmpty())
+        return;
+
+    std::uint8_t* pixels = target_.data();
+    const int width = target_.width();
+    for (int j = box.y0; j < box.y1; ++j) {
+        const float py = static_cast<float>(j) + 0.5f;
+        const float uRow = uBase + uPerY * py + uPerX * 0.5f;
+        const float vRow = vBase + vPerY * py + vPerX * 0.5f;
+        int lo = box.x0, hi = box.x1;
+        NarrowToUnit(uRow, uPerX, lo, hi);
+        NarrowToUnit(vRow, vPerX, lo, hi);
+        std::uint8_t* row = pixels + static_cast<std::size_t>(j) * width * 4;
+        for (int i = lo; i < hi; ++i) {
+            const float fi = static_cast<float>(i);
+            const float u = std::clamp(uRow + uPerX * fi, 0.0f, 0.99999f);
+            const float v = std::clamp(vRow + vPerX * fi, 0.0f, 0.99999f);
+            if (keep && !keep({rect.x + u * rect.width, rect.y + v * rect.height}))
+                continue;
+            shade(row + static_cast<std::size_t>(i) * 4, u, v);
+        }
+    }
+}
+
+bool Rasterizer::AxisAligned(const LocalToPixels& m, engine::Rect rect, AxisSpan& span) const {
+    if (m.axisX.y != 0 || m.axisY.x != 0 || m.axisX.x == 0 || m.axisY.y == 0)
+        return false;
+    if (rect.width <= 0 || rect.height <= 0)
+        return false;
+    // u = (pixel x - left) / width in pixels, and the same for v along y.
+    const float left = m.origin.x + m.axisX.x * rect.x;
+    const float bottom = m.origin.y + m.axisY.y * rect.y;
+    span.uPerX = 1.0f / (m.axisX.x * rect.width);
+    span.uBase = (0.5f - left) * span.uPerX;
+    span.vPerY = 1.0f / (m.axisY.y * rect.height);
+    span.vBase = (0.5f - bottom) * span.vPerY;
+    span.x0 = clip_.x0, span.x1 = clip_.x1, span.y0 = clip_.y0, span.y1 = clip_.y1;
+    NarrowToUnit(span.uBase, span.uPerX, span.x0, span.x1);
+    NarrowToUnit(span.vBase, span.vPerY, span.y0, span.y1);
+    return true;
+}
+
+void Rasterizer::FillSpan(const AxisSpan& span, int r, int g, int b, int a) {
+    if (a <= 0)
+        return;
+    const int width = target_.width();
+    const std::uint8_t opaque[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                    static_cast<std::uint8_t>(b), 255};
+    std::uint32_t pattern;
+    std::memcpy(&pattern, opaque, 4);
+    for (int j = span.y0; j < span.y1; ++j) {
+        std::uint8_t* d = target_.data() + (static_cast<std::size_t>(j) * width + span.x0) * 4;
+        if (a >= 255) {
+            for (int i = span.x0; i < span.x1; ++i, d += 4)
+                std::memcpy(d, &pattern, 4);
+            continue;
+        }
+        for (int i = span.x0; i < span.x1; ++i, d += 4)
+            Blend(d, r, g, b, a);
+    }
+}
+
+void Rasterizer::FillRect(const LocalToPixels& toPixels, engine::Rect rect, engine::Color color,
+                          const LocalMask& keep) {
+    const int r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
+    if (a == 0)
+        return;
+    AxisSpan span;
+    if (!keep && AxisAligned(toPixels, rect, span)) {
+        FillSpan(span, r, g, b, a);
+        return;
+    }
+    Scan(toPixels, rect, keep, [&](std::uint8_t* d, float, float) { Blend(d, r, g, b, a); });
+}
+
+void Rasterizer::DrawTexture(const LocalToPixels& toPixels, engine::Rect rect,
+                             const engine::Texture& texture, engine::Rect texels,
+                             engine::Color tint, const LocalMask& keep) {
+    if (texture.width() <= 0 || texture.height() <= 0 || texels.width <= 0 || texels.height <= 0)
+        return;
+    const int cr = ToByte(tint.r), cg = ToByte(tint.g), cb = ToByte(tint.b), ca = ToByte(tint.a);
+    if (ca == 0)
+        return;
+    const int h = texture.height();
+    TexelBlock block{
+        texture.data(),
+        texture.width(),
+        std::clamp(static_cast<int>(std::floor(texels.x)), 0, texture.width() - 1),
+        std::clamp(static_cast<int>(std::ceil(texels.xMax())) - 1, 0, texture.width() - 1),
+        std::clamp(h - static_cast<int>(std::ceil(texels.yMax())), 0, h - 1),
+        std::clamp(h - 1 - static_cast<int>(std::floor(texels.y)), 0, h - 1)};
+    const float top = static_cast<float>(h) - texels.yMax();
+    AxisSpan span;
+    if (!keep && AxisAligned(toPixels, rect, span)) {
+        const std::size_t pixelCount = static_cast<std::size_t>(std::max(0, span.x1 - span.x0)) *
+                                       static_cast<std::size_t>(std::max(0, span.y1 - span.y0));
+        if (pixelCount > block.texelCount() && block.IsUniform()) {
+            const std::uint8_t* t = block.At(block.minX, block.minRow);
+            FillSpan(span, Div255(t[0] * cr), Div255(t[1] * cg), Div255(t[2] * cb),
+                     Div255(t[3] * ca));
+            return;
+        }
+        DrawAxisAligned(target_, span, block, texels, top, cr, cg, cb, ca);
+        return;
+    }
+    Scan(toPixels, rect, keep, [&](std::uint8_t* d, float u, float v) {
+        int s[4];
+        // v runs up the picture; rows run down it.
+        block.Sample(texels.x + u * texels.width - 0.5f, top + (1 - v) * texels.height - 0.5f, s);
+        Blend(d, Div255(s[0] * cr), Div255(s[1] * cg), Div255(s[2] * cb), Div255(s[3] * ca));
+    });
+}
+
+void Rasterizer::DrawCoverage(int x, int y, const engine::Texture& coverage, engine::Color color) {
+    const int r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
+    if (a == 0)
+        return;
+    const PixelBox box =
+        PixelBox{x, y, x + coverage.width(), y + coverage.height()}.Intersect(clip_);
+    std::uint8_t* pixels = target_.data();
+    const int width = target_.width();
+    for (int j = box.y0; j < box.y1; ++j) {
+        const std::uint8_t* src =
+            coverage.data() +
+            (static_cast<std::size_t>(j - y) * coverage.width() + (box.x0 - x)) * 4;
+        std::uint8_t* d = pixels + (static_cast<std::size_t>(j) * width + box.x0) * 4;
+        for (int i = box.x0; i < box.x1; ++i, src += 4, d += 4)
+            if (src[3] != 0)
+                Blend(d, r, g, b, Div255(src[3] * a));
+    }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/Math.h"
+#include "engine/Texture.h"
+#include "toolkit/PixelMapping.h"
+
+namespace toolkit {
+
+// Draws rectangles, plain or textured, into an RGBA texture, blending over
+// what is there (straight alpha, source over). A pixel is drawn when its
+// centre lies inside the rectangle and inside the clip box; there is no
+// anti-aliasing of edges. Over an opaque target the result is the usual UI
+// blend, colour * a + target * (1 - a).
+class Rasterizer {
+public:
+    explicit Rasterizer(engine::Texture& target);
+
+    engine::Texture& target() { return target_; }
+    PixelBox clip() const { return clip_; }
+    void set_clip(PixelBox box);
+    void ResetClip();
+
+    // Keeps only the points of the rectangle for which keep(local) is true
+    // (radial fills); unset keeps every point.
+    using LocalMask = std::function<bool(engine::Vector2 local)>;
+
+    void FillRect(const LocalToPixels& toPixels, engine::Rect rect, engine::Color color,
+                  const LocalMask& keep = {});
+    // Stretches the texels block of texture (texel units, y from the texture's
+    // bottom, as sprites count it) over the rectangle, tinted by colour.
+    // Scaled pictures are sampled bilinearly, inside the block only.
+    void DrawTexture(const LocalToPixels& toPixels, engine::Rect rect,
+                     const engine::Texture& texture, engine::Rect texels, engine::Color tint,
+                     const LocalMask& keep = {});
+    // Tints a coverage picture (its alpha channel) placed 1:1 at a pixel
+    // position, as text glyphs are drawn.
+    void DrawCoverage(int x, int y, const engine::Texture& coverage, engine::Color color);
+
+private:
+    // The pixels of an unrotated rectangle: columns and rows, with u of each
+    // column and v of each row; false when the mapping rotates or shears.
+    struct AxisSpan {
+        int x0, x1, y0, y1;
+        float uBase, uPerX, vBase, vPerY;
+    };
+    bool AxisAligned(const LocalToPixels& toPixels, engine::Rect rect, AxisSpan& span) const;
+    void FillSpan(const AxisSpan& span, int r, int g, int b, int a);
+    template <typename Shade>
+    void Scan(const LocalToPixels& toPixels, engine::Rect rect, const LocalMask& keep,
+              Shade&& shade);
+
+    engine::Texture& target_;
+    PixelBox clip_;
+};
+
+}  // namespace toolkit

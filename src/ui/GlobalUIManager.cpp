@@ -1,0 +1,5 @@
+#include "ui/GlobalUIManager.h"
+
+void GlobalUIManager::ForceHideErrorNotification() {}
+
+void GlobalUIManager::TryShowScreenOfType(const std::string& /*typeName*/, bool /*clearHistory*/) {}

@@ -1,0 +1,3 @@
+#include "ui/ProgressUIManager.h"
+
+void ProgressUIManager::Hide() {}

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "Scene.h"
+#include "core/AppManager.h"
+#include "core/SettingsManager.h"
+#include "device/AudioMixer.h"
+#include "device/Services.h"
+#include "engine/Application.h"
+#include "support/LogRecorder.h"
+#include "support/TestWorld.h"
+#include "toolkit/SoundController.h"
+#include "toolkit/SoundManager.h"
+
+namespace {
+
+class SceneTest : public testsupport::WorldTest {};
+
+TEST_F(SceneTest, TheSceneStartsUpToTheDeviceLineTheReadyEventAndTheMusic) {
+    testsupport::LogRecorder log;
+    int ready = 0;
+    AppManager::OnAppReadyToStart += [&] { ++ready; };
+    BuildScene(world.world());
+    world.RunFrames(2);
+
+    EXPECT_EQ(log.Count("App Manager :: App version: "), 1);
+    EXPECT_EQ(ready, 1);
+    ASSERT_NE(AppManager::musicController(), nullptr);
+    EXPECT_TRUE(AppManager::musicController()->isPlaying());
+    EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+    EXPECT_EQ(device::Services::Get<device::AudioMixer>().targetSnapshot(),
+              SettingsManager::Instance()->GetAudioSnapshot());
+    EXPECT_EQ(log.CountOfType(engine::LogType::Error), 0);
+}
+
+TEST_F(SceneTest, TheMusicSwitchSilencesTheMusicThroughTheMixer) {
+    BuildScene(world.world());
+    world.RunFrames(2);
+    const auto music = AppManager::musicController();
+    ASSERT_NE(music, nullptr);
+    const float playingVolume = music->volume();
+    EXPECT_GT(playingVolume, 0.0f);
+
+    SettingsManager::SetMusicState(false);
+    SettingsManager::SetSfxState(true);
+    AppManager::EnableDisableBackgroundMusic(true);  // as a replay screen hiding does
+    world.RunFor(0.6);
+    ASSERT_NE(AppManager::musicController(), nullptr);
+    EXPECT_FLOAT_EQ(AppManager::musicController()->volume(), 0.0f);
+    EXPECT_FLOAT_EQ(toolkit::SoundManager::DatabaseVolume("UI"), 1.0f);
+
+    SettingsManager::SetMusicState(true);
+    world.RunFor(0.6);
+    EXPECT_FLOAT_EQ(AppManager::musicController()->volume(), playingVolume);
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "data/BaseGameData.h"
+#include "data/CountryData.h"
+#include "data/GameData.h"
+#include "data/JsonReadDefaults.h"
+#include "data/JsonRecord.h"
+#include "data/QuestionData.h"
+#include "data/TopicData.h"
+#include "data/UserData.h"
+#include "support/LogRecorder.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+class JsonRecordTest : public testsupport::WorldTest {};
+
+// A user as the server might send it: keys out of order, a key the record
+// does not declare, nulls, and one member of the wrong type.
+constexpr const char* kServerUser = R"({
+    "number_of_fights": 12,
+    "unknown_member": {"nested": [1, 2, 3]},
+    "username": "joe_82",
+    "name": null,
+    "id": "u-1",
+    "number_of_friends": "many",
+    "profile_picture": "https://cdn.example/avatars/u-1_1700.jpg",
+    "email_consent": true,
+    "facebook_connected": null,
+    "character": "terrible-joe",
+    "created_at": "2023-01-05T10:00:00Z"
+})";
+
+TEST_F(JsonRecordTest, ServerUserReadsWithDefaultsAndReportsTheBrokenMember) {
+    testsupport::LogRecorder log;
+    UserData user;
+    user.name = "kept";
+    user.facebook_connected = true;
+    user.number_of_friends = 7;
+    JsonRecord::PopulateFromText(kServerUser, user);
+
+    EXPECT_EQ(user.id, "u-1");
+    EXPECT_EQ(user.username, "joe_82");
+    EXPECT_EQ(user.name, "kept") << "a null leaves the member as it was";
+    EXPECT_TRUE(user.facebook_connected);
+    EXPECT_EQ(user.number_of_fights, 12);
+    EXPECT_EQ(user.number_of_friends, 7) << "the broken member is skipped";
+    EXPECT_EQ(user.character, "terrible-joe") << "reading went on after the broken member";
+    EXPECT_TRUE(user.email_consent);
+    EXPECT_EQ(user.created_at, "2023-01-05T10:00:00Z");
+
+    ASSERT_EQ(log.Count("Error on object deserialization."), 1);
+    const std::string& text = log.lines().front().text;
+    EXPECT_EQ(text.rfind("Error on object deserialization.\nError: ", 0), 0u) << text;
+    EXPECT_NE(
+        text.find("\nMember: <number_of_friends>\nPath: <number_of_friends>\nOriginal object: <"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\"id\":\"u-1\""), std::string::npos) << "the record describes itself";
+}
+
+TEST_F(JsonRecordTest, PathOfANestedBrokenMemberNamesTheArrayElement) {
+    JsonMemberError seen;
+    JsonReadDefaults::SetErrorHandler([&seen](JsonMemberError& error) {
+        seen = error;
+        error.handled = true;
+    });
+    QuestionData question;
+    JsonRecord::PopulateFromText(
+        R"({"id": "q1", "options": [{"id": "a"}, {"id": "b", "incorrect": [true]}],
+            "question_number": 2})",
+        question);
+
+    EXPECT_EQ(seen.member, "incorrect");
+    EXPECT_EQ(seen.path, "options[1].incorrect");
+    ASSERT_EQ(question.options.size(), 2u);
+    EXPECT_EQ(question.options[1]->id, "b");
+    EXPECT_FALSE(question.options[1]->incorrect.has_value());
+    EXPECT_EQ(question.question_number, 2);
+}
+
+TEST_F(JsonRecordTest, AnUnhandledErrorStopsTheRead) {
+    JsonReadDefaults::SetErrorHandler([](JsonMemberError&) {});
+    UserData user;
+    EXPECT_THROW(JsonRecord::PopulateFromText(kServerUser, user), JsonReadError);
+}
+
+TEST_F(JsonRecordTest, WritingListsDeclaredKeysInOrderAndLeavesNullsOut) {
+    TopicData topic;
+    topic.id = "t1";
+    topic.title = "General";
+    topic.number_of_questions = 12;
+    topic.IsRequesting = true;
+
+    Json written = JsonRecord::ToJson(topic);
+    std::vector<std::string> keys;
+    for (auto it = written.begin(); it != written.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "title", "number_of_questions", "eligible"}));
+    EXPECT_EQ(topic.ToString(),
+              "{\n  \"id\": \"t1\",\n  \"title\": \"General\",\n"
+              "  \"number_of_questions\": 12,\n  \"eligible\": true\n}");
+
+    // Client state is neither written nor read back.
+    auto back = JsonRecord::Read<TopicData>(written);
+    EXPECT_FALSE(back->IsRequesting);
+    EXPECT_EQ(back->title, "General");
+    EXPECT_FALSE(back->completion_percentage.has_value());
+}
+
+TEST_F(JsonRecordTest, RenamedKeysReadAndWriteUnderTheirJsonNames) {
+    auto country = JsonRecord::Parse<CountryData>(R"({"alpha2": "DE", "Name": "Germany"})");
+    EXPECT_EQ(country->Code, "DE");
+    EXPECT_EQ(country->Name, "Germany");
+    EXPECT_EQ(JsonText::Compact(JsonRecord::ToJson(*country)),
+              R"({"alpha2":"DE","Name":"Germany"})");
+}
+
+TEST_F(JsonRecordTest, FlagSetsReadFromNamesAndRoundTrip) {
+    struct Case {
+        const char* json;
+        std::int32_t value;
+        const char* written;
+    };
+    const Case cases[] = {
+        {R"("waiting")", 2, R"("waiting")"},
+        {R"("prize_available, prize_redeemed")", 384, R"("prize_available, prize_redeemed")"},
+        {R"("prize_redeemed,prize_available")", 384, R"("prize_available, prize_redeemed")"},
+        {R"("Guessing")", 1, R"("guessing")"},
+        {"64", 64, R"("fighting")"},
+        {"0", 0, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        BaseGameData game;
+        JsonRecord::PopulateFromText(std::string(R"({"challenger_state": )") + c.json + "}", game);
+        EXPECT_EQ(static_cast<std::int32_t>(game.challenger_state), c.value);
+        EXPECT_EQ(JsonRecord::ToJson(game)["challenger_state"].dump(), c.written);
+    }
+}
+
+TEST_F(JsonRecordTest, AnUnknownStateNameIsAReadErrorOfThatMember) {
+    testsupport::LogRecorder log;
+    BaseGameData game;
+    JsonRecord::PopulateFromText(R"({"challenger_state": "sleeping", "winner": "u1"})", game);
+    EXPECT_EQ(log.Count("Member: <challenger_state>"), 1);
+    EXPECT_EQ(game.winner, "u1");
+}
+
+// The strict game reader: nulls are read as null; a member that fails fails
+// the whole read; everything else is read as the defaults read it.
+TEST_F(JsonRecordTest, StrictGameReaderRejectsExactlyFailingMembers) {
+    struct Case {
+        const char* name;
+        const char* json;
+        bool rejected;
+    };
+    const Case cases[] = {
+        {"complete game", R"({"id": "g", "challenger_state": "waiting", "topic_id": "t"})", false},
+        {"unknown member", R"({"id": "g", "topic_id": "t", "extra": [1]})", false},
+        {"null text", R"({"id": "g", "topic_id": "t", "winner": null})", false},
+        {"null topic", R"({"id": "g", "topic_id": "t", "topic": null})", false},
+        {"null penalty", R"({"id": "g", "topic_id": "t", "forfeit_penalty": null})", false},
+        {"empty penalty", R"({"id": "g", "topic_id": "t", "forfeit_penalty": []})", false},
+        {"number as text", R"({"id": "g", "topic_id": "t", "challenger_score": "12"})", false},
+        {"null score", R"({"id": "g", "topic_id": "t", "challenger_score": null})", true},
+        {"null state", R"({"id": "g", "topic_id": "t", "challengee_state": null})", true},
+        {"null flag", R"({"id": "g", "topic_id": "t", "challenger_can_nudge": null})", true},
+        {"score of wrong type", R"({"id": "g", "topic_id": "t", "challenger_score": [1]})", true},
+        {"unknown state", R"({"id": "g", "topic_id": "t", "challenger_state": "x"})", true},
+        {"penalty not a list", R"({"id": "g", "topic_id": "t", "forfeit_penalty": {}})", true},
+        {"repeated penalty",
+         R"({"id": "g", "topic_id": "t", "forfeit_penalty": [{"type": "coins", "amount": 1},
+            {"type": "coins", "amount": 2}]})",
+         true},
+        {"broken embedded topic", R"({"id": "g", "topic": {"id": "t", "eligible": {}}})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogRecorder log;
+        Json json = JsonText::Parse(c.json);
+        if (c.rejected) {
+            EXPECT_THROW(GameData::ParseFromGameJson(json), JsonReadError);
+        } else {
+            EXPECT_NO_THROW(GameData::ParseFromGameJson(json));
+        }
+        EXPECT_EQ(log.Count("Error on object deserialization."), 0)
+            << "the strict reader never goes to the error handler";
+    }
+}
+
+TEST_F(JsonRecordTest, StrictReadAssignsNullsThatDefaultsKeep) {
+    auto strict = GameData::ParseFromGameJson(JsonText::Parse(
+        R"({"id": "g", "topic_id": "t", "winner": null, "forfeit_penalty": null})"));
+    EXPECT_TRUE(strict->winner.empty());
+    EXPECT_FALSE(strict->forfeit_penalty.has_value());
+
+    EXPECT_THROW(GameData::ParseFromPushJson(JsonText::Parse(R"({"type": "fighting"})")),
+                 JsonReadError);
+    auto pushed = GameData::ParseFromPushJson(
+        JsonText::Parse(R"({"type": "fighting", "game": {"id": "p", "topic_id": "t"}})"));
+    EXPECT_EQ(pushed->id, "p");
+    EXPECT_FALSE(pushed->IsInitialized);
+}
+
+TEST_F(JsonRecordTest, TextThatIsNotJsonOrNotAnObjectIsAnError) {
+    EXPECT_THROW(JsonRecord::Parse<TopicData>("{\"id\": "), JsonReadError);
+    EXPECT_THROW(JsonRecord::Parse<TopicData>("[1, 2]"), JsonReadError);
+    EXPECT_THROW(GameData::ParseFromString("not json"), JsonReadError);
+}
+
+TEST_F(JsonRecordTest, Iso8601TimesReadIntoUtc) {
+    struct Case {
+        const char* text;
+        const char* utc;
+    };
+    const Case cases[] = {
+        {"2024-05-01T12:30:00Z", "2024-05-01T12:30:00Z"},
+        {"2024-05-01T12:30:00.250Z", "2024-05-01T12:30:00.250Z"},
+        {"2024-05-01T14:30:00+02:00", "2024-05-01T12:30:00Z"},
+        {"2024-05-01T12:30:00", "2024-05-01T12:30:00Z"},
+        {"2024-05-01", "2024-05-01T00:00:00Z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::optional<DateTime> parsed = DateTime::ParseIso8601(c.text);
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed->ToIso8601(), c.utc);
+    }
+    EXPECT_FALSE(DateTime::ParseIso8601("yesterday"));
+    EXPECT_FALSE(DateTime::ParseIso8601("2024-13-01T00:00:00Z"));
+}
+
+}  // namespace

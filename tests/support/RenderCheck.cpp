@@ -1,0 +1,70 @@
+#include "support/RenderCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+
+#include "support/ImageFiles.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/SceneSnapshot.h"
+
+namespace testsupport {
+
+toolkit::RectTransform* RectAt(const char* name, engine::GameObject* parent, float x, float y,
+                               float width, float height) {
+    toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, parent);
+    rt->set_anchors({0, 0}, {0, 0});
+    rt->set_pivot({0, 0});
+    rt->set_sizeDelta({width, height});
+    rt->set_anchoredPosition({x, y});
+    return rt;
+}
+
+engine::TexturePtr RenderScreen(const std::string& name) {
+    engine::TexturePtr picture = toolkit::SceneSnapshot::Capture();
+    if (const char* folder = std::getenv("TEST_SNAPSHOTS"); folder != nullptr && *folder != '\0')
+        toolkit::SceneSnapshot::WritePng(*picture, std::string(folder) + "/" + name + ".png");
+    return picture;
+}
+
+engine::TexturePtr ThroughPng(const engine::Texture& picture, const std::string& path) {
+    auto decoded = std::make_shared<engine::Texture>();
+    if (!toolkit::SceneSnapshot::WritePng(picture, path)) {
+        ADD_FAILURE() << "cannot write " << path;
+        return decoded;
+    }
+    *decoded = DecodeImageFile(path);
+    if (decoded->width() == 0)
+        ADD_FAILURE() << "cannot decode " << path;
+    return decoded;
+}
+
+Rgba PixelAt(const engine::Texture& picture, int x, int y) {
+    if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height())
+        return {};
+    const std::uint8_t* p =
+        picture.data() + (static_cast<std::size_t>(y) * picture.width() + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool Near(Rgba a, Rgba e, int t) {
+    return std::abs(a.r - e.r) <= t && std::abs(a.g - e.g) <= t && std::abs(a.b - e.b) <= t &&
+           std::abs(a.a - e.a) <= t;
+}
+
+std::ostream& operator<<(std::ostream& out, const Rgba& p) {
+    return out << "(" << p.r << ", " << p.g << ", " << p.b << ", " << p.a << ")";
+}
+
+int CountDiffering(const engine::Texture& picture, int x0, int y0, int x1, int y1, Rgba colour,
+                   int tolerance) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (!Near(PixelAt(picture, x, y), colour, tolerance))
+                ++count;
+    return count;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/Application.h"
+#include "support/RenderCheck.h"
+#include "support/TestWorld.h"
+#include "toolkit/Button.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/DesktopWindow.h"
+#include "toolkit/Image.h"
+#include "toolkit/RectTransform.h"
+
+namespace {
+
+using testsupport::PixelAt;
+using testsupport::Rgba;
+using toolkit::RectTransform;
+
+// A window on SDL's dummy video driver: no display, but the same window,
+// renderer and event path as on a desktop.
+class DesktopWindowTest : public testsupport::WorldTest {
+protected:
+    void SetUp() override {
+        engine::Screen::SetResolution(360, 640);
+        RectTransform* canvas = RectTransform::Create("Canvas");
+        canvas->gameObject()->AddComponent<toolkit::Canvas>();
+        // The top half is a green button, the bottom half stays black.
+        RectTransform* rt = RectTransform::Create("Button", canvas->gameObject());
+        rt->set_anchors({0, 0.5f}, {1, 1});
+        rt->set_offsetMin({0, 0});
+        rt->set_offsetMax({0, 0});
+        rt->gameObject()->AddComponent<toolkit::Image>()->set_color({0, 1, 0, 1});
+        rt->gameObject()->AddComponent<toolkit::Button>()->onClick.Add([this] { ++clicks; });
+
+        toolkit::DesktopWindow::Settings settings;
+        settings.requireDisplay = false;
+        window = toolkit::DesktopWindow::OpenIfDisplay(world.world(), settings);
+        ASSERT_TRUE(window) << SDL_GetError();
+    }
+    void TearDown() override { window.reset(); }
+
+    void PushButton(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = window->windowId();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+
+    std::unique_ptr<toolkit::DesktopWindow> window;
+    int clicks = 0;
+};
+
+TEST_F(DesktopWindowTest, PresentsTheScreenScaledIntoTheWindow) {
+    world.RunFrames(1);
+    engine::TexturePtr shown = window->ReadShownFrame();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width(), window->windowWidth());
+    const int w = shown->width(), h = shown->height();
+    EXPECT_EQ(PixelAt(*shown, w / 2, h / 4), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(PixelAt(*shown, w / 2, h * 3 / 4), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(DesktopWindowTest, MouseClicksInWindowPixelsReachTheButton) {
+    // Window pixels: the renderer maps them back to screen pixels.
+    const int x = window->windowWidth() / 2;
+    PushButton(SDL_MOUSEBUTTONDOWN, x, window->windowHeight() / 4);
+    PushButton(SDL_MOUSEBUTTONUP, x, window->windowHeight() / 4);
+    world.RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+
+    PushButton(SDL_MOUSEBUTTONDOWN, x, window->windowHeight() * 3 / 4);
+    PushButton(SDL_MOUSEBUTTONUP, x, window->windowHeight() * 3 / 4);
+    world.RunFrames(1);
+    EXPECT_EQ(clicks, 1) << "a click below the button misses it";
+}
+
+TEST_F(DesktopWindowTest, ClosingTheWindowQuits) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    world.RunFrames(1);
+    EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+}  // namespace
