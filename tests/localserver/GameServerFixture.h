@@ -62,7 +62,8 @@ protected:
     }
     static void SignInAs(const Account& account) {
         auto player = std::make_shared<UserFullData>();
-        player->user.id = account.id;
+        player->user = std::make_shared<UserData>();
+        player->user->id = account.id;
         player->access_token = account.accessToken;
         UserManager::set_PlayerData(player);
     }
