@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Texture.h"
 #include "localserver/GameServerFixture.h"
+#include "localserver/PictureMaker.h"
 
 namespace {
 
@@ -219,6 +221,31 @@ TEST_F(GameServerTest, AFriendGameTakesBothTurns) {
     const json connections = Ok([](Callback done) { ApiManager::RequestConnections(done); });
     ASSERT_EQ(connections["items"].size(), 1u);
     EXPECT_EQ(connections["items"][0]["to"], ann);
+}
+
+TEST_F(GameServerTest, TopicPicturesComeDownAndAvatarsGoUp) {
+    const std::string me = SignUp("gil@quiz.example").id;
+    const json topic = Ok([](Callback done) {
+        ApiManager::RequestTopic("59bac81d-b1f3-4de5-9c28-21bb8432f2a9", done);
+    });
+    std::vector<InternalResponse> downloads;
+    const auto keep = [&](InternalResponse response) { downloads.push_back(std::move(response)); };
+    ApiManager::DownloadTexture(topic["image_square"], keep);
+    ASSERT_TRUE(world.RunUntil([&] { return downloads.size() == 1; }, 30));
+    ASSERT_EQ(downloads[0].Result, InternalResponse::InternalResult::Completed);
+    EXPECT_EQ(std::any_cast<engine::TexturePtr>(downloads[0].Data)->width(), 64);
+
+    const std::string avatar = localserver::PictureMaker::SolidPng(5, 3, 200, 10, 10);
+    const ServerResponse uploaded = Call([&](Callback done) {
+        ApiManager::UploadImage(std::vector<std::uint8_t>(avatar.begin(), avatar.end()), done);
+    });
+    ASSERT_EQ(uploaded.Result, ServerResponse::ServerResult::Completed) << uploaded.ToString();
+    const json user = Ok([&](Callback done) { ApiManager::RequestUserData(me, done); });
+    EXPECT_EQ(user["profile_picture"], *uploaded.Data);
+    ApiManager::DownloadTexture(user["profile_picture"], keep);
+    ASSERT_TRUE(world.RunUntil([&] { return downloads.size() == 2; }, 30));
+    ASSERT_EQ(downloads[1].Result, InternalResponse::InternalResult::Completed);
+    EXPECT_EQ(std::any_cast<engine::TexturePtr>(downloads[1].Data)->width(), 5);
 }
 
 TEST_F(GameServerTest, ScriptedAnswersStandInFrontOfTheGameRoutes) {

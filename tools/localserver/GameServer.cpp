@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "localserver/JsonAnswer.h"
+#include "localserver/PictureMaker.h"
 #include "localserver/TimeText.h"
 
 namespace localserver {
@@ -25,6 +26,7 @@ GameServer::GameServer(SeedData seed, bool keepAlive)
     AddStatisticsRoutes();
     AddTournamentRoutes();
     AddUploadRoutes();
+    AddPictureRoutes();
 }
 
 GameServer::~GameServer() {
@@ -137,11 +139,17 @@ GameServer::Json GameServer::TopicJson(const SeedTopic& topic, const Player* pla
             {"title", topic.title},
             {"created_at", created},
             {"updated_at", created},
-            {"image_square", topic.imageSquare},
+            {"image_square", PictureUrl(topic.imageSquare)},
             {"category_id", topic.categoryId},
             {"number_of_questions", questions},
             {"completion_percentage", completion},
             {"eligible", eligible}};
+}
+
+std::string GameServer::PictureUrl(const std::string& address) const {
+    if (address.empty() || address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0)
+        return address;
+    return baseUrl() + "/" + address;
 }
 
 GameServer::Json GameServer::GameJson(const Game& game) const {
@@ -191,6 +199,21 @@ void GameServer::AddTopicRoutes() {
         if (topic == nullptr)
             return JsonAnswer::NotFound("The topic");
         return JsonAnswer::Ok(TopicJson(*topic, &player));
+    });
+}
+
+void GameServer::AddPictureRoutes() {
+    // Any PNG name in these folders is a tile of its own colour.
+    Open("GET", "/images/{folder}/{file}", [](const ReceivedRequest& request) {
+        const std::string& folder = request.params.at("folder");
+        const std::string& file = request.params.at("file");
+        const bool png = file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
+        if ((folder != "topics" && folder != "missions") || !png)
+            return JsonAnswer::NotFound("The picture");
+        ServerAnswer answer;
+        answer.body = PictureMaker::TileFor(folder + "/" + file);
+        answer.contentType = "image/png";
+        return answer;
     });
 }
 

@@ -69,6 +69,7 @@ private:
     void AddStatisticsRoutes();
     void AddTournamentRoutes();
     void AddUploadRoutes();
+    void AddPictureRoutes();
 
     // Accounts.
     ServerAnswer SignedIn(Player& player, int status);
@@ -80,6 +81,8 @@ private:
     Json TopicJson(const SeedTopic& topic, const Player* player, bool eligible = true) const;
     Json CategoryJson(const SeedCategory& category) const;
     Json GameJson(const Game& game) const;
+    // A picture address of the seed: relative ones are served here.
+    std::string PictureUrl(const std::string& address) const;
     bool Exists(const std::string& userId);
     bool HasOpenGame(const std::string& a, const std::string& b, const std::string& topicId);
 

@@ -118,7 +118,7 @@ GameServer::Json GameServer::MissionJson(Player& player, const SeedMission& miss
             {"reward_type", mission.rewardType},
             {"reward_amount", mission.rewardAmount},
             {"redeemed", player.redeemedMissions.count(MissionKey(mission)) > 0},
-            {"thumbnail", mission.thumbnail},
+            {"thumbnail", PictureUrl(mission.thumbnail)},
             {"progress_current", current},
             {"progress_max", mission.target},
             {"progress_percentage", current * 100 / mission.target}};

@@ -146,7 +146,7 @@ void GameServer::AddStatisticsRoutes() {
                 continue;
             items.push_back({{"topic_id", topicId},
                              {"topic_title", topic->title},
-                             {"topic_image_square", topic->imageSquare},
+                             {"topic_image_square", PictureUrl(topic->imageSquare)},
                              {"questions_guessed", stats.questionsGuessed},
                              {"correctness", stats.correct * 100 / stats.questionsGuessed},
                              {"topic_rankings", rankings(topicId)},
