@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
 
     try {
         localserver::GameServer server(localserver::SeedData::Load(options.seedFolder), true);
+        server.log().SetKeeping(false);
         if (!server.Start(options.port)) {
             std::cerr << "localserver: cannot listen on 127.0.0.1:" << options.port << "\n";
             return 1;
