@@ -5,7 +5,7 @@
 
 #include "accounts/UserManager.h"
 #include "core/AnalyticsManager.h"
-#include "device/GameAnalytics.h"
+#include "device/GameplayAnalytics.h"
 #include "device/Services.h"
 #include "engine/Debug.h"
 #include "engine/StaticState.h"
@@ -72,7 +72,7 @@ void GlobalUIManager::set_CurrentScreen(UIScreen* screen) {
     state.currentScreen = screen;
     if (screen == nullptr)
         return;
-    device::Services::Get<device::GameAnalytics>().NewDesignEvent(
+    device::Services::Get<device::GameplayAnalytics>().SendDesignEvent(
         std::string(AnalyticsManager::SCREEN_CHANGED) + ":" + screen->GetAnalyticsName());
     DebugLog(DebugLevel::Info, "Current screen set to: " + screen->ToString());
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/StringExtension.h"
-#include "device/GameAnalytics.h"
+#include "device/GameplayAnalytics.h"
 #include "device/Services.h"
 #include "engine/Object.h"
 #include "toolkit/UIButton.h"
@@ -48,6 +48,6 @@ void UIPopupExtensions::CallAnalyticsEvent(toolkit::UIPopup* popup, int buttonIn
     toolkit::UIButton* button = popup->GetButton(static_cast<std::size_t>(buttonIndex));
     if (button == nullptr || button->buttonName() == kUnnamedButton)
         return;
-    device::Services::Get<device::GameAnalytics>().NewDesignEvent(popup->analyticsName() + ":" +
-                                                                  button->buttonName());
+    device::Services::Get<device::GameplayAnalytics>().SendDesignEvent(popup->analyticsName() +
+                                                                       ":" + button->buttonName());
 }

@@ -36,7 +36,7 @@ void ScreenTest::FinishScreenObject(engine::GameObject* go, bool hidden) {
 
 std::vector<std::string> ScreenTest::DesignEvents() const {
     std::vector<std::string> names;
-    for (const nlohmann::json& call : sent.gameAnalytics->Named("design"))
+    for (const nlohmann::json& call : sent.gameplayAnalytics->Named("design"))
         names.push_back(call.at("event").get<std::string>());
     return names;
 }
