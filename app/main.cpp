@@ -63,8 +63,7 @@ bool Parse(int argc, char** argv, Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!Parse(argc, argv, options))
-        return 2;
+    if (!Parse(argc, argv, options)) return 2;
 
     engine::World world(std::make_unique<engine::WallClock>());
     engine::Application::set_targetFrameRate(60);
@@ -72,17 +71,14 @@ int main(int argc, char** argv) {
     AppManager::OnAppReadyToStart += [] { engine::Debug::Log("quizclient: ready to start"); };
     BuildScene(world);
     auto window = options.headless ? nullptr : toolkit::DesktopWindow::OpenIfDisplay(world);
-    if (options.seconds < 0)
-        options.seconds = window ? 0 : 3;
+    if (options.seconds < 0) options.seconds = window ? 0 : 3;
 
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
     auto nextFrame = start;
     while (!engine::Application::quitRequested()) {
         world.Step();
-        const int fps = engine::Application::targetFrameRate() > 0
-                            ? engine::Application::targetFrameRate()
-                            : 60;
+        const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
         nextFrame += std::chrono::microseconds(1000000 / fps);
         std::this_thread::sleep_until(nextFrame);
         if (options.seconds > 0 &&
