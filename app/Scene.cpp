@@ -1,10 +1,12 @@
 #include "Scene.h"
 
 #include "CaptureScene.h"
+#include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/CloudServicesManager.h"
 #include "core/AnalyticsManager.h"
 #include "core/AppManager.h"
+#include "core/ObjectPool.h"
 #include "core/ApplicationFrameRate.h"
 #include "core/RemoteLog.h"
 #include "core/SettingsManager.h"
@@ -73,5 +75,9 @@ void BuildScene(engine::World& world) {
     analytics->AddComponent<AnalyticsManager>();
     analytics->AddComponent<RemoteLog>();
 
+    // Where pooled copies wait for reuse.
+    world.CreateObject("ObjectPool")->AddComponent<ObjectPool>();
+
+    BuildUiRoot(world);
     BuildCaptureScene(world);
 }

@@ -34,6 +34,8 @@ struct ManagerState {
     bool isInScreenTransition = false;
     bool isShowingTransitionScreen = false;
     engine::Ref<UIScreen> currentScreen;
+    // The manager of the scene, whose trace level the static trace reads.
+    engine::Ref<GlobalUIManager> live;
 };
 ManagerState state;
 engine::StaticReset reset{[] {
@@ -93,9 +95,9 @@ bool GlobalUIManager::IsShowingTransitionScreen() {
 
 void GlobalUIManager::DebugLog(DebugLevel level, std::string_view text,
                                const engine::Object* context) {
-    if (!HasInstance())
+    if (!state.live)
         return;
-    const DebugLevel configured = Instance()->_debugLevel;
+    const DebugLevel configured = state.live->_debugLevel;
     if (configured == DebugLevel::None)
         return;
     if (level == DebugLevel::Verbose && configured != DebugLevel::Verbose)
@@ -106,6 +108,7 @@ void GlobalUIManager::DebugLog(DebugLevel level, std::string_view text,
 // ---- life cycle ---------------------------------------------------------------
 
 void GlobalUIManager::Awake() {
+    state.live = this;
     for (const engine::Ref<engine::GameObject>& testObject : _testObjects)
         if (testObject)
             testObject->SetActive(false);
