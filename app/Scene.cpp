@@ -9,6 +9,7 @@
 #include "accounts/UserManager.h"
 #include "core/AnalyticsManager.h"
 #include "core/AppManager.h"
+#include "core/ObjectPool.h"
 #include "core/ApplicationFrameRate.h"
 #include "core/RemoteLog.h"
 #include "core/SettingsManager.h"
@@ -79,6 +80,9 @@ void BuildScene(engine::World& world) {
     engine::GameObject* analytics = world.CreateObject("Analytics");
     analytics->AddComponent<AnalyticsManager>();
     analytics->AddComponent<RemoteLog>();
+
+    // Where pooled copies wait for reuse.
+    world.CreateObject("ObjectPool")->AddComponent<ObjectPool>();
 
     BuildUiRoot(world);
     BuildCaptureScene(world);

@@ -311,12 +311,15 @@ std::string AppManager::SupportMailUserName() {
     return player && player->user ? player->user->username : std::string();
 }
 
-void AppManager::SendSupportEmail() {
-    const std::string subject = kSupportSubjectPrefix + SupportMailUserName();
+void AppManager::OpenSupportMail(std::string_view subject, std::string_view body) {
     const std::string mail = "mailto:" + Constants::SUPPORT_EMAIL() +
                              "?subject=" + Helper::MyEscapeURL(subject) +
-                             "&body=" + Helper::MyEscapeURL(kSupportBody);
+                             "&body=" + Helper::MyEscapeURL(body);
     device::Services::Get<device::UrlOpener>().OpenURL(mail);
+}
+
+void AppManager::SendSupportEmail() {
+    OpenSupportMail(kSupportSubjectPrefix + SupportMailUserName(), kSupportBody);
     SendDesignEvent(AnalyticsManager::SENT_SUPPORT_EMAIL);
 }
 

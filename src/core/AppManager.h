@@ -7,6 +7,7 @@
 
 #include "core/Singleton.h"
 #include "core/VibrationType.h"
+#include "device/StoreRating.h"
 #include "economy/AdsManager.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
@@ -33,6 +34,15 @@ public:
     static constexpr const char* IS_FIRST_GAME_STARTED_KEY = "is_first_game_started";
     static constexpr const char* PERSONALIZED_ADS_POPUP_WAS_SHOWN = "personalized_ads_was_shown";
     static constexpr const char* DISABLE_POWER_UP_DIALOG_KEY = "disable_power_up_dialog";
+    static constexpr const char* RATE_DIALOG_YES_WAS_SELECTED_IN_FIRST_DIALOG_KEY =
+        "yes-was-selected-in-first-dialog";
+    static constexpr const char* RATE_DIALOG_YES_WAS_SELECTED_IN_SECOND_DIALOG_KEY =
+        "yes-was-selected-in-second-dialog";
+    // Redeemed prizes at which the rating prompt is due (the second only for
+    // a player who liked the app and then declined to rate it).
+    static constexpr int FIRST_RATE_COUNTER = 2;
+    static constexpr int SECOND_RATE_COUNTER = 30;
+    static constexpr const char* RATING_POPUP_TEMPLATE = "RatingPopup";
 
     static constexpr const char* MUSIC_DATABASE = "Music";
     static constexpr const char* MUSIC_SOUND = "Moon Drops";
@@ -60,6 +70,18 @@ public:
     static void EnableSleep();
     static void Vibrate(VibrationType type, std::int64_t milliseconds);
     static void SendSupportEmail();
+
+    // The rating prompt, started when a turn's result has hidden: true when
+    // the first popup of the chain was queued.
+    static bool TryShowRateDialog();
+    // The steps of the chain, also the popups' button actions.
+    static void ShowRatingPopupLike();
+    static void ShowRatingPopupRating();
+    static void ShowRatingPopupFeedback();
+    static void ShowRatingDirectly();
+    static void SendFeedbackEmail();
+    // The store rating service's own dialog's answer.
+    static void RatingCallback(device::StoreRating::UserAction action);
 
     static int GetSDKLevel();
     static bool IsAndroidX();
@@ -111,4 +133,6 @@ private:
     void OnAdvertisingId(const std::string& id, bool trackingEnabled, const std::string& error);
     static void HidePopupOnScreenAtOnce();
     static std::string SupportMailUserName();
+    // Opens a mail to the support address with the subject and body escaped.
+    static void OpenSupportMail(std::string_view subject, std::string_view body);
 };

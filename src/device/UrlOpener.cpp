@@ -13,7 +13,8 @@ bool UrlOpener::IsOpenable(std::string_view url) {
     std::string scheme(url.substr(0, colon));
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    constexpr std::array<std::string_view, 3> kSchemes = {"http", "https", "mailto"};
+    // Web pages, mail, and the app's page in the phone's store.
+    constexpr std::array<std::string_view, 4> kSchemes = {"http", "https", "mailto", "market"};
     if (std::find(kSchemes.begin(), kSchemes.end(), scheme) == kSchemes.end())
         return false;
     if (url.size() == colon + 1)

@@ -16,7 +16,7 @@ public:
     // False when the address is refused or could not be handed on.
     virtual bool OpenURL(std::string_view url) = 0;
 
-    // Only web and mail addresses are handed on, and only as a whole: no
+    // Only web, mail and store-page addresses are handed on, and only as a whole: no
     // control characters or spaces, no leading "-" that an opener could take
     // for an option.
     static bool IsOpenable(std::string_view url);

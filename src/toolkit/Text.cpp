@@ -59,14 +59,24 @@ std::string Text::plainText() const {
     return RichText::PlainText(runs());
 }
 
-std::vector<std::string> Text::links() const {
-    std::vector<std::string> ids;
+std::vector<Text::LinkInfo> Text::linkInfo() const {
+    std::vector<LinkInfo> found;
     std::string last;
     for (const TextRun& run : runs()) {
-        if (!run.style.link.empty() && run.style.link != last)
-            ids.push_back(run.style.link);
+        if (!run.style.link.empty()) {
+            if (run.style.link != last)
+                found.push_back({run.style.link, {}});
+            found.back().text += run.text;
+        }
         last = run.style.link;
     }
+    return found;
+}
+
+std::vector<std::string> Text::links() const {
+    std::vector<std::string> ids;
+    for (const LinkInfo& link : linkInfo())
+        ids.push_back(link.id);
     return ids;
 }
 

@@ -45,8 +45,15 @@ public:
     const std::vector<TextRun>& runs() const;
     // The text as shown, without markup.
     std::string plainText() const;
+    // A link of the text: its id and the text shown for it.
+    struct LinkInfo {
+        std::string id;
+        std::string text;
+    };
     // Link ids in the order their links appear.
     std::vector<std::string> links() const;
+    // The links in the order they appear.
+    std::vector<LinkInfo> linkInfo() const;
 
     float LayoutPreferredSize(Axis axis) override;
     engine::Vector2 GetPreferredValues(float maxWidth) const;

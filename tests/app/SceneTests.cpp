@@ -2,6 +2,7 @@
 
 #include "Scene.h"
 #include "core/AppManager.h"
+#include "core/ObjectPool.h"
 #include "core/SettingsManager.h"
 #include "device/AudioMixer.h"
 #include "device/Services.h"
@@ -27,6 +28,7 @@ TEST_F(SceneTest, TheSceneStartsUpToTheDeviceLineTheReadyEventAndTheMusic) {
     ASSERT_NE(AppManager::musicController(), nullptr);
     EXPECT_TRUE(AppManager::musicController()->isPlaying());
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
+    EXPECT_NE(ObjectPool::Instance(), nullptr);
     EXPECT_EQ(device::Services::Get<device::AudioMixer>().targetSnapshot(),
               SettingsManager::Instance()->GetAudioSnapshot());
     EXPECT_EQ(log.CountOfType(engine::LogType::Error), 0);

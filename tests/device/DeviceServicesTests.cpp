@@ -3,6 +3,7 @@
 #include "device/DesktopAdvertisingId.h"
 #include "device/DesktopPermissions.h"
 #include "device/DesktopScreenSleep.h"
+#include "device/DesktopStoreRating.h"
 #include "device/Services.h"
 #include "engine/Application.h"
 #include "support/TestWorld.h"
@@ -54,6 +55,19 @@ TEST_F(DeviceServicesTest, ScreenSleepFollowsTheEngineSettingAndRecords) {
     sleep.KeepAwake(false);
     EXPECT_EQ(engine::Screen::sleepTimeout(), engine::Screen::SystemSetting);
     EXPECT_EQ(sleep.changes(), (std::vector<bool>{true, false}));
+}
+
+TEST_F(DeviceServicesTest, StoreRatingAllowsRequestsUntilFurtherOnesAreDisabled) {
+    auto& rating =
+        dynamic_cast<device::DesktopStoreRating&>(device::Services::Get<device::StoreRating>());
+    EXPECT_TRUE(rating.CanRequestRating());
+    rating.set_allowsRequests(false);
+    EXPECT_FALSE(rating.CanRequestRating());
+    rating.set_allowsRequests(true);
+    rating.DisableFurtherRequests();
+    EXPECT_FALSE(rating.CanRequestRating());
+    EXPECT_EQ(rating.calls(), (std::vector<std::string>{"can_request true", "can_request false",
+                                                        "disable", "can_request false"}));
 }
 
 }  // namespace

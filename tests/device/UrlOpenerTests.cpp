@@ -61,6 +61,12 @@ TEST_F(UrlOpenerTest, OpensWebAndMailAddressesOnly) {
     EXPECT_EQ(ReadOutput(), "1\nmailto:support@example.com?subject=Bug+reported+by+ada&body=\n");
 }
 
+TEST_F(UrlOpenerTest, OpensTheAppsStorePage) {
+    device::DesktopUrlOpener opener(MakeOpener());
+    ASSERT_TRUE(opener.OpenURL("market://details?id=com.example.quiz"));
+    EXPECT_EQ(ReadOutput(), "1\nmarket://details?id=com.example.quiz\n");
+}
+
 TEST_F(UrlOpenerTest, AMissingOpenerIsAFailureNotACrash) {
     device::DesktopUrlOpener opener("no-such-opener-program");
     EXPECT_FALSE(opener.OpenURL("https://example.com"));
