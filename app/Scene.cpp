@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include "CaptureScene.h"
+#include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/CloudServicesManager.h"
 #include "core/AnalyticsManager.h"
@@ -77,5 +78,6 @@ void BuildScene(engine::World& world) {
     // Where pooled copies wait for reuse.
     world.CreateObject("ObjectPool")->AddComponent<ObjectPool>();
 
+    BuildUiRoot(world);
     BuildCaptureScene(world);
 }
