@@ -51,7 +51,10 @@ void TopicHomeScreenButton::Dispose() {
         topicItem->Dispose();
 }
 
+// A countdown of an earlier tournament would overwrite the text next second.
 void TopicHomeScreenButton::ShowPlain(const char* text) {
+    if (countdown)
+        countdown->StopTimer();
     if (valueLabel)
         valueLabel->SetText(std::string(text), false);
 }
