@@ -1,5 +1,6 @@
 #include "UiRootScene.h"
 
+#include "HomeScreenScene.h"
 #include "SceneLayout.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -104,6 +105,7 @@ void BuildUiRoot(engine::World& world) {
     screens->SetActive(false);
     // Screens are placed under "Screens" before it wakes: the manager
     // registers the screens it finds there when it is created.
+    BuildHomeScreen(screens);
     auto* manager = screens->AddComponent<GlobalUIManager>();
     toolkit::RectTransform* curtain = Stretched("TransitionOverlay", canvas->gameObject());
     manager->_overlayRawImage = curtain->gameObject()->AddComponent<toolkit::RawImage>();
