@@ -1,5 +1,6 @@
 #include "CaptureScene.h"
 
+#include "SceneLayout.h"
 #include "core/ScreenshotManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -15,14 +16,6 @@ constexpr engine::Color kLaunchBackground{0.11f, 0.16f, 0.33f, 1};
 constexpr engine::Color kTitleColour{1, 0.84f, 0.25f, 1};
 constexpr int kLaunchSortingOrder = -100;
 constexpr int kScreenshotSortingOrder = 1000;
-
-toolkit::RectTransform* Stretched(const char* name, engine::GameObject* parent) {
-    toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, parent);
-    rt->set_anchors({0, 0}, {1, 1});
-    rt->set_offsetMin({0, 0});
-    rt->set_offsetMax({0, 0});
-    return rt;
-}
 
 void BuildLaunchBackground() {
     toolkit::RectTransform* canvas = toolkit::RectTransform::Create("LaunchCanvas");

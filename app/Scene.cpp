@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include "CaptureScene.h"
+#include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/CloudServicesManager.h"
 #include "core/AnalyticsManager.h"
@@ -74,8 +75,12 @@ void BuildScene(engine::World& world) {
     analytics->AddComponent<AnalyticsManager>();
     analytics->AddComponent<RemoteLog>();
 
+<<<<<<< HEAD
     // Where pooled copies wait for reuse.
     world.CreateObject("ObjectPool")->AddComponent<ObjectPool>();
 
+=======
+    BuildUiRoot(world);
+>>>>>>> uicore
     BuildCaptureScene(world);
 }

@@ -48,6 +48,6 @@ void UIPopupExtensions::CallAnalyticsEvent(toolkit::UIPopup* popup, int buttonIn
     toolkit::UIButton* button = popup->GetButton(static_cast<std::size_t>(buttonIndex));
     if (button == nullptr || button->buttonName() == kUnnamedButton)
         return;
-    device::Services::Get<device::GameplayAnalytics>().SendDesignEvent(popup->analyticsName() + ":" +
-                                                                  button->buttonName());
+    device::Services::Get<device::GameplayAnalytics>().SendDesignEvent(popup->analyticsName() +
+                                                                       ":" + button->buttonName());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "AppRootFixture.h"
+#include "UiRootScene.h"
+#include "UiSceneData.h"
 #include "accounts/CloudServicesManager.h"
 #include "accounts/PreloaderScreen.h"
 #include "accounts/UserManager.h"
@@ -16,6 +18,11 @@
 #include "engine/Application.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/UIPopup.h"
+#include "ui/GlobalUIManager.h"
+#include "ui/ProgressUIManager.h"
 
 namespace {
 
@@ -289,6 +296,30 @@ TEST_F(AppManagerTest, AnAuthorizationErrorSignsThePlayerOutOnce) {
     ApiManager::OnAuthorizationError();  // the second finds nobody signed in
     EXPECT_EQ(broadcasts, std::vector<bool>{false});
     EXPECT_EQ(engine::Resources::unloadCount(), 1);
+}
+
+TEST_F(AppManagerTest, AnAuthorizationErrorHidesTheBusyOverlayAndClosesTheErrorPopupAtOnce) {
+    BuildScene();
+    LoadViewAnimations(std::string(CLIENT_ASSETS_DIR) + "/ui/animations.json");
+    RegisterPopupTemplates(std::string(CLIENT_ASSETS_DIR) + "/ui/popups.json");
+    engine::GameObject* canvas = toolkit::RectTransform::Create("Canvas")->gameObject();
+    canvas->AddComponent<toolkit::Canvas>();
+    ProgressUIManager* overlay = BuildProgressOverlay(canvas);
+    auto* screens = engine::GameObject::Create("Screens")->AddComponent<GlobalUIManager>();
+    world.RunFrames(1);
+    int retries = 0;
+    screens->ShowConnectionErrorNotification("Quit", "Try again", nullptr, [&] { ++retries; });
+    overlay->ShowInfinite("Loading...");
+    world.RunFor(1.0);
+    ASSERT_EQ(toolkit::UIPopup::VisiblePopups().size(), 1u);
+
+    SignInPlayer();
+    ApiManager::OnAuthorizationError();
+    EXPECT_TRUE(toolkit::UIPopup::VisiblePopups().empty());
+    EXPECT_FALSE(GlobalUIManager::IsShowingErrorNotification());
+    world.RunFor(1.0);
+    EXPECT_FALSE(overlay->IsActive());
+    EXPECT_EQ(retries, 0);
 }
 
 // Turned on by the screen-manager, busy-overlay and preloader work, which make

@@ -236,3 +236,37 @@ TEST_F(ScreenManagerTest, TappingAUserOpensTheStatisticsOnTopOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenManagerTest, HideAllScreensSparesTheException) {
+    ShowAndSettle<HomeScreen>(true);
+    ShowAndSettle<ChatScreen>();
+    manager->HideAllScreens(home);
+    Settle();
+    EXPECT_FALSE(chat->IsVisible());
+    EXPECT_TRUE(home->IsVisible());
+    manager->HideAllScreens();
+    Settle();
+    EXPECT_FALSE(home->IsVisible());
+    EXPECT_TRUE(CurrentSet().empty());
+}
+
+using ScreenManagerSceneTest = ScreenTest;
+
+TEST_F(ScreenManagerSceneTest, DeveloperObjectsStartHiddenAndTurnTheTraceOn) {
+    engine::GameObject* developerBar = engine::GameObject::Create("DeveloperBar");
+    engine::GameObject* go = engine::GameObject::Create("Screens");
+    go->SetActive(false);
+    auto* manager = go->AddComponent<GlobalUIManager>();
+    manager->_testObjects = {developerBar};
+    go->SetActive(true);
+    EXPECT_FALSE(developerBar->activeSelf());
+    EXPECT_EQ(manager->_debugLevel, GlobalUIManager::DebugLevel::Info);
+    manager->ToggleTestObjects();
+    EXPECT_TRUE(developerBar->activeSelf());
+    manager->ToggleTestObjects(false);
+    EXPECT_FALSE(developerBar->activeSelf());
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "UiRootScene.h"
+
+#include "SceneLayout.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "match/EffectsManager.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/CanvasGroup.h"
+#include "toolkit/Image.h"
+#include "toolkit/RawImage.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIView.h"
+#include "toolkit/ViewAnimation.h"
+#include "ui/GlobalUIManager.h"
+#include "ui/ProgressUIManager.h"
+
+namespace {
+
+// Above the popups (100), below the screenshot canvas (1000).
+constexpr int kProgressSortingOrder = 500;
+constexpr engine::Color kDimmed{0, 0, 0, 0.6f};
+constexpr engine::Color kSpinnerColour{1, 0.84f, 0.25f, 1};
+constexpr engine::Color kPanelColour{0.11f, 0.16f, 0.33f, 0.9f};
+constexpr float kViewFade = 0.25f;
+constexpr float kMainSpinnerSize = 160;
+constexpr float kSmallSpinnerSize = 56;
+constexpr engine::Vector2 kSmallSpinnerOffset{120, 40};
+constexpr float kCurtainSeconds = 3.0f;
+
+toolkit::ViewAnimation Fade() {
+    toolkit::ViewAnimation fade;
+    fade.fade.enabled = true;
+    fade.fade.duration = kViewFade;
+    return fade;
+}
+
+toolkit::UIView* FadingView(engine::GameObject* go) {
+    auto* view = go->AddComponent<toolkit::UIView>();
+    view->set_viewCategory("Progress");
+    view->set_showAnimation(Fade());
+    view->set_hideAnimation(Fade());
+    return view;
+}
+
+toolkit::RectTransform* SpinnerPart(const char* name, engine::GameObject* parent, float size,
+                                    engine::Vector2 position) {
+    toolkit::RectTransform* part = Centered(name, parent, {size, size}, position);
+    auto* image = part->gameObject()->AddComponent<toolkit::Image>();
+    image->set_color(kSpinnerColour);
+    image->set_raycastTarget(false);
+    return part;
+}
+
+}  // namespace
+
+ProgressUIManager* BuildProgressOverlay(engine::GameObject* parent) {
+    toolkit::RectTransform* root = Stretched("ProgressOverlay", parent);
+    engine::GameObject* go = root->gameObject();
+    go->SetActive(false);
+    auto* overlay = go->AddComponent<ProgressUIManager>();
+
+    toolkit::RectTransform* background = Stretched("Background", go);
+    auto* backgroundImage = background->gameObject()->AddComponent<toolkit::Image>();
+    backgroundImage->set_color(kDimmed);
+    overlay->_bgImage = backgroundImage;
+    overlay->_backgroundUiView = FadingView(background->gameObject());
+
+    toolkit::RectTransform* spinner = Stretched("Spinner", go);
+    overlay->_spinnerCanvas = spinner->gameObject()->AddComponent<toolkit::Canvas>();
+    overlay->_spinnerCanvasGroup = spinner->gameObject()->AddComponent<toolkit::CanvasGroup>();
+    overlay->_mainSpinner = SpinnerPart("Main", spinner->gameObject(), kMainSpinnerSize, {0, 0});
+    overlay->_leftSmallSpinner = SpinnerPart("LeftSmall", spinner->gameObject(), kSmallSpinnerSize,
+                                             {-kSmallSpinnerOffset.x, kSmallSpinnerOffset.y});
+    overlay->_rightSmallSpinner =
+        SpinnerPart("RightSmall", spinner->gameObject(), kSmallSpinnerSize,
+                    {kSmallSpinnerOffset.x, -kSmallSpinnerOffset.y});
+
+    toolkit::RectTransform* panel = Centered("TextPanel", go, {560, 120}, {0, -220});
+    auto* panelImage = panel->gameObject()->AddComponent<toolkit::Image>();
+    panelImage->set_color(kPanelColour);
+    panelImage->set_raycastTarget(false);
+    overlay->_textUiView = FadingView(panel->gameObject());
+    auto* info =
+        Stretched("Info", panel->gameObject())->gameObject()->AddComponent<toolkit::Text>();
+    info->set_fontSize(36);
+    info->set_alignment(toolkit::TextAnchor::MiddleCenter);
+    info->set_raycastTarget(false);
+    overlay->_infoText = info;
+
+    go->SetActive(true);
+    return overlay;
+}
+
+void BuildUiRoot(engine::World& world) {
+    engine::GameObject* effects = world.CreateObject("Effects");
+    effects->SetActive(false);
+    effects->AddComponent<EffectsManager>()->_curtainDuration = kCurtainSeconds;
+    effects->SetActive(true);
+
+    toolkit::RectTransform* canvas = toolkit::RectTransform::Create("UICanvas");
+    canvas->gameObject()->AddComponent<toolkit::Canvas>();
+    engine::GameObject* screens = Stretched("Screens", canvas->gameObject())->gameObject();
+    screens->SetActive(false);
+    // Screens are placed under "Screens" before it wakes: the manager
+    // registers the screens it finds there when it is created.
+    auto* manager = screens->AddComponent<GlobalUIManager>();
+    toolkit::RectTransform* curtain = Stretched("TransitionOverlay", canvas->gameObject());
+    manager->_overlayRawImage = curtain->gameObject()->AddComponent<toolkit::RawImage>();
+    screens->SetActive(true);
+
+    toolkit::RectTransform* progressCanvas = toolkit::RectTransform::Create("ProgressCanvas");
+    progressCanvas->gameObject()->AddComponent<toolkit::Canvas>()->set_sortingOrder(
+        kProgressSortingOrder);
+    BuildProgressOverlay(progressCanvas->gameObject());
+}

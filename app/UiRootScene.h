@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+class ProgressUIManager;
+
+// The UI root of the scene: the canvas that the screen manager sits on with
+// the screens under it, the curtain overlay, the effects, and the busy
+// overlay on a canvas of its own above the popups.
+void BuildUiRoot(engine::World& world);
+
+// The busy overlay's layout under parent: background, three-part spinner and
+// message panel, wired into its manager.
+ProgressUIManager* BuildProgressOverlay(engine::GameObject* parent);
