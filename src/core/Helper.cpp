@@ -14,6 +14,7 @@
 #include "core/StringBuilderExtensions.h"
 #include "core/StringExtension.h"
 #include "engine/Application.h"
+#include "engine/CompositeFormat.h"
 #include "engine/Culture.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
@@ -88,34 +89,6 @@ bool IsDomainLabel(std::string_view label) {
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
-}
-
-// The composite format of the engine's string type, for {0} and {1} items;
-// "{{" and "}}" stand for single braces.
-std::string CompositeFormat(std::string_view format, const std::vector<std::string>& args) {
-    std::string out;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const char c = format[i];
-        if ((c == '{' || c == '}') && i + 1 < format.size() && format[i + 1] == c) {
-            out += c;
-            ++i;
-            continue;
-        }
-        if (c == '{') {
-            const std::size_t close = format.find('}', i);
-            if (close != std::string_view::npos) {
-                const std::string_view item = format.substr(i + 1, close - i - 1);
-                if (item.size() == 1 && item[0] >= '0' &&
-                    static_cast<std::size_t>(item[0] - '0') < args.size()) {
-                    out += args[static_cast<std::size_t>(item[0] - '0')];
-                    i = close;
-                    continue;
-                }
-            }
-        }
-        out += c;
-    }
-    return out;
 }
 
 std::string Hex(const unsigned char* bytes, unsigned length, bool upper) {
@@ -241,7 +214,7 @@ std::string Helper::FormatRating(std::string_view format, int rating) {
     const bool capped = rating >= kCap;
     const std::string prefix = capped ? ">" : "#";
     const std::string number = engine::Culture::FormatN0(capped ? kCap - 1 : rating);
-    return CompositeFormat(format, {prefix, number});
+    return engine::CompositeFormat(format, {prefix, number});
 }
 
 std::string Helper::GetDataPath() {
