@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <utility>
 
+#include "api/InternalResponse.h"
 #include "core/Singleton.h"
 #include "data/EnumNames.h"
 
 // The economy manager: wallet, catalogue and currency differences. So far it
-// declares the types that the data model keys its currency maps by.
+// declares the types that the data model keys its currency maps by and loads
+// the signed-in player's wallet.
 class VirtualGoodsManager : public Singleton<VirtualGoodsManager> {
 public:
     // Currency and store-group types; in JSON by name.
@@ -32,6 +35,11 @@ public:
         Exchange = 4,
         Mission = 5,
     };
+
+    // Loads the signed-in player's wallet into PlayerData's Currencies and
+    // answers once (Completed, InternalError for an unreadable body,
+    // NetworkError otherwise), always with the wallet request's answer.
+    static void UpdateUserBalance(std::function<void(InternalResponse)> callback);
 };
 
 template <>

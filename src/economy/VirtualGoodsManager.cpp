@@ -1,0 +1,41 @@
+#include "economy/VirtualGoodsManager.h"
+
+#include <exception>
+#include <utility>
+
+#include "accounts/UserManager.h"
+#include "api/ApiManager.h"
+#include "data/CurrenciesData.h"
+#include "data/JsonRecord.h"
+#include "data/UserFullData.h"
+#include "engine/Debug.h"
+
+void VirtualGoodsManager::UpdateUserBalance(std::function<void(InternalResponse)> callback) {
+    const auto& player = UserManager::PlayerData();
+    const std::string userId = player && player->user ? player->user->id : std::string();
+    ApiManager::RequestUserCurrencies(
+        userId, [callback = std::move(callback)](ServerResponse answer) {
+            InternalResponse response;
+            response.ServerResponse = answer;
+            if (answer.Result != ServerResponse::ServerResult::Completed) {
+                response.Result = InternalResponse::InternalResult::NetworkError;
+                response.MessageInReadableFormat = "Couldn't load user currencies";
+            } else {
+                try {
+                    auto wallet = JsonRecord::Parse<CurrenciesData>(answer.Data.value_or(""));
+                    if (const auto& current = UserManager::PlayerData())
+                        current->set_Currencies(wallet);
+                    response.Result = InternalResponse::InternalResult::Completed;
+                } catch (const std::exception& exception) {
+                    engine::Debug::Log(
+                        std::string("Couldn't parse currency data from: response. Target: "
+                                    "CurrenciesData Msg: ") +
+                        exception.what());
+                    response.Result = InternalResponse::InternalResult::InternalError;
+                    response.MessageInReadableFormat = "Couldn't parse currency data";
+                }
+            }
+            if (callback)
+                callback(response);
+        });
+}
