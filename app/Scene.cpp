@@ -1,13 +1,15 @@
 #include "Scene.h"
 
+#include "AccountScreensScene.h"
 #include "CaptureScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/CloudServicesManager.h"
+#include "accounts/CountriesManager.h"
 #include "core/AnalyticsManager.h"
 #include "core/AppManager.h"
-#include "core/ObjectPool.h"
 #include "core/ApplicationFrameRate.h"
+#include "core/ObjectPool.h"
 #include "core/RemoteLog.h"
 #include "core/SettingsManager.h"
 #include "core/UpdateManager.h"
@@ -69,18 +71,18 @@ void BuildScene(engine::World& world) {
     managers->AddComponent<ApplicationFrameRate>()->frameRate = 60;
     managers->AddComponent<CloudServicesManager>();
     managers->AddComponent<AdsManager>();
+    SetUpCountries(managers->AddComponent<CountriesManager>(), CLIENT_ASSETS_DIR);
     managers->SetActive(true);
 
     engine::GameObject* analytics = world.CreateObject("Analytics");
     analytics->AddComponent<AnalyticsManager>();
     analytics->AddComponent<RemoteLog>();
 
-<<<<<<< HEAD
     // Where pooled copies wait for reuse.
     world.CreateObject("ObjectPool")->AddComponent<ObjectPool>();
 
-=======
-    BuildUiRoot(world);
->>>>>>> uicore
+    BuildUiRoot(world, [](engine::GameObject* screens) {
+        BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
+    });
     BuildCaptureScene(world);
 }

@@ -92,7 +92,8 @@ ProgressUIManager* BuildProgressOverlay(engine::GameObject* parent) {
     return overlay;
 }
 
-void BuildUiRoot(engine::World& world) {
+void BuildUiRoot(engine::World& world,
+                 const std::function<void(engine::GameObject* screens)>& placeScreens) {
     engine::GameObject* effects = world.CreateObject("Effects");
     effects->SetActive(false);
     effects->AddComponent<EffectsManager>()->_curtainDuration = kCurtainSeconds;
@@ -104,6 +105,8 @@ void BuildUiRoot(engine::World& world) {
     screens->SetActive(false);
     // Screens are placed under "Screens" before it wakes: the manager
     // registers the screens it finds there when it is created.
+    if (placeScreens)
+        placeScreens(screens);
     auto* manager = screens->AddComponent<GlobalUIManager>();
     toolkit::RectTransform* curtain = Stretched("TransitionOverlay", canvas->gameObject());
     manager->_overlayRawImage = curtain->gameObject()->AddComponent<toolkit::RawImage>();
