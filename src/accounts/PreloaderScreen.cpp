@@ -53,7 +53,10 @@ void PreloaderScreen::ShowStarted() {
         _progressor->SetProgressAt(0);
     if (_loader)
         _loader->Show(false);
-    StartRoutine(WaitForFB());
+    // A show that follows one still waiting replaces its wait, so one show
+    // makes one sign-in attempt.
+    StopRoutine(waitForFB_);
+    waitForFB_ = StartRoutine(WaitForFB());
 }
 
 engine::Routine PreloaderScreen::WaitForFB() {

@@ -49,4 +49,5 @@ private:
     void Unsubscribe();
 
     toolkit::TweenPtr countdown_;
+    engine::RoutineHandle waitForFB_;
 };

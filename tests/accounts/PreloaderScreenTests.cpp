@@ -155,4 +155,20 @@ TEST_F(PreloaderTest, ASocialClientThatNeverStartsLeavesThePreloaderWaiting) {
     EXPECT_FLOAT_EQ(Progress(), 0.0f);
 }
 
+TEST_F(PreloaderTest, ShownAgainWhileWaitingItStillMakesOneAttempt) {
+    facebook->set_initialized(false);
+    UserManager::SaveEmailCredentials("ann@mail.test", "s3cret-pw");
+    ScriptEmailLogin();
+    BuildScreens();
+    world.RunFor(0.5);
+    GlobalUIManager::Instance()->TryShowObject<PreloaderScreen>(true);
+    world.RunFor(0.5);
+    ASSERT_TRUE(CurrentIs<PreloaderScreen>());
+    facebook->set_initialized(true);
+    ASSERT_TRUE(RunUntilCurrent<HomeScreen>(20));
+    Settle(1);
+    EXPECT_EQ(server.RequestsTo("POST", "/users/email/login").size(), 1u);
+    EXPECT_EQ(attempts.size(), 1u);
+}
+
 }  // namespace
