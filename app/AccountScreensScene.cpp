@@ -7,6 +7,9 @@
 #include "FlagAtlas.h"
 #include "SceneLayout.h"
 #include "accounts/CountriesManager.h"
+#include "accounts/CountriesScrollAdapter.h"
+#include "accounts/CountryScreen.h"
+#include "accounts/CountryUIItem.h"
 #include "accounts/LoginScreen.h"
 #include "accounts/PreloaderScreen.h"
 #include "accounts/TutorialScreen.h"
@@ -44,7 +47,7 @@ constexpr float kBarHeight = 24;
 constexpr float kDotSize = 24;
 constexpr float kDotSpacing = 40;
 
-struct TutorialTexts {
+struct ScreenTexts {
     struct SlideText {
         std::string title;
         std::string text;
@@ -52,6 +55,9 @@ struct TutorialTexts {
     std::vector<SlideText> slides;
     std::string back = "Back";
     std::string loading;
+    std::string countryTitle = "Country";
+    std::string close = "Close";
+    std::string confirm = "Confirm";
 };
 
 std::string ReadText(const std::string& file) {
@@ -65,12 +71,12 @@ std::string ReadText(const std::string& file) {
     return text.str();
 }
 
-TutorialTexts ReadTutorialTexts(const std::string& file) {
-    TutorialTexts texts;
+ScreenTexts ReadScreenTexts(const std::string& file) {
+    ScreenTexts texts;
     std::string error;
     const auto json = JsonText::TryParse(ReadText(file), &error);
     if (!json || !json->is_object()) {
-        engine::Debug::LogError("Tutorial texts: " + file + " " + error);
+        engine::Debug::LogError("Account screen texts: " + file + " " + error);
         return texts;
     }
     for (const auto& slide : json->value("slides", Json::array()))
@@ -78,6 +84,9 @@ TutorialTexts ReadTutorialTexts(const std::string& file) {
             texts.slides.push_back({slide.value("title", ""), slide.value("text", "")});
     texts.back = json->value("back", texts.back);
     texts.loading = json->value("loading", texts.loading);
+    texts.countryTitle = json->value("country_title", texts.countryTitle);
+    texts.close = json->value("close", texts.close);
+    texts.confirm = json->value("confirm", texts.confirm);
     return texts;
 }
 
@@ -131,7 +140,7 @@ toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector
     return image;
 }
 
-void BuildPreloader(engine::GameObject* screens, const TutorialTexts& texts) {
+void BuildPreloader(engine::GameObject* screens, const ScreenTexts& texts) {
     engine::GameObject* go = ScreenObject("PreloaderScreen", screens, false);
     auto* preloader = AddFullScreen<PreloaderScreen>(go);
 
@@ -160,7 +169,7 @@ void BuildPreloader(engine::GameObject* screens, const TutorialTexts& texts) {
     preloader->_progressor = progressor;
 }
 
-void BuildSlides(engine::GameObject* tutorial, const TutorialTexts& texts, TutorialScreen* screen) {
+void BuildSlides(engine::GameObject* tutorial, const ScreenTexts& texts, TutorialScreen* screen) {
     engine::GameObject* pager = Stretched("Slides", tutorial)->gameObject();
     engine::GameObject* dotsRow =
         Centered("Dots", tutorial, {600, kDotSize}, {0, -480})->gameObject();
@@ -202,7 +211,7 @@ void BuildArrows(engine::GameObject* tutorial, TutorialScreen* screen) {
     screen->_arrowAnimator = arrows;
 }
 
-void BuildTutorial(engine::GameObject* screens, const TutorialTexts& texts) {
+void BuildTutorial(engine::GameObject* screens, const ScreenTexts& texts) {
     engine::GameObject* go = ScreenObject("TutorialScreen", screens, true);
     auto* tutorial = AddFullScreen<TutorialScreen>(go);
     const engine::Ref<TutorialScreen> screen(tutorial);
@@ -234,12 +243,65 @@ void BuildTutorial(engine::GameObject* screens, const TutorialTexts& texts) {
     Label("Label", back->gameObject(), texts.back, 30, {160, 72}, {0, 0});
 }
 
+constexpr float kCountryRowHeight = 88;
+
+// One row of the country list: background, flag and name, tapped as a whole.
+engine::GameObject* CountryRow(engine::GameObject* parent) {
+    toolkit::RectTransform* rt = toolkit::RectTransform::Create("CountryRow", parent);
+    rt->set_sizeDelta({0, kCountryRowHeight});
+    engine::GameObject* row = rt->gameObject();
+    auto* item = row->AddComponent<CountryUIItem>();
+    auto* background = row->AddComponent<toolkit::Image>();
+    item->_selectedBg = background;
+    item->_iconImage = Box("Flag", row, {60, 40}, {-260, 0}, engine::Color::white());
+    item->_countryLabel = Label("Name", row, "", 34, {460, kCountryRowHeight}, {60, 0});
+    item->_countryLabel->set_alignment(toolkit::TextAnchor::MiddleLeft);
+    const engine::Ref<CountryUIItem> target(item);
+    row->AddComponent<toolkit::UIButton>()->OnClick += [target] {
+        if (target)
+            target->Select();
+    };
+    return row;
+}
+
+toolkit::UIButton* TextButton(const char* name, engine::GameObject* parent, const std::string& text,
+                              engine::Vector2 position) {
+    toolkit::Image* image = Box(name, parent, {240, 80}, position, kBarTrack);
+    image->set_raycastTarget(true);
+    auto* button = image->gameObject()->AddComponent<toolkit::UIButton>();
+    button->set_buttonName(name);
+    Label("Label", image->gameObject(), text, 32, {240, 80}, {0, 0});
+    return button;
+}
+
+void BuildCountryScreen(engine::GameObject* screens, const ScreenTexts& texts) {
+    engine::GameObject* go = ScreenObject("CountryScreen", screens, true);
+    auto* screen = go->AddComponent<CountryScreen>();
+    Label("Title", go, texts.countryTitle, 48, {640, 100}, {0, 560});
+    toolkit::RectTransform* viewport = Centered("List", go, {640, 900}, {0, 0});
+    auto* list = viewport->gameObject()->AddComponent<CountriesScrollAdapter>();
+    list->params.defaultItemSize = kCountryRowHeight;
+    list->_rowTemplate = CountryRow;
+    screen->_countriesScrollAdapter = list;
+
+    const engine::Ref<CountryScreen> target(screen);
+    TextButton("CloseButton", go, texts.close, {-160, -540})->OnClick += [target] {
+        if (target)
+            target->Close();
+    };
+    TextButton("ConfirmButton", go, texts.confirm, {160, -540})->OnClick += [target] {
+        if (target)
+            target->Confirm();
+    };
+}
+
 }  // namespace
 
 void BuildAccountScreens(engine::GameObject* screens, const std::string& assetsFolder) {
-    const TutorialTexts texts = ReadTutorialTexts(assetsFolder + "/data/tutorial.json");
+    const ScreenTexts texts = ReadScreenTexts(assetsFolder + "/data/account_screens.json");
     BuildPreloader(screens, texts);
     BuildTutorial(screens, texts);
+    BuildCountryScreen(screens, texts);
     // The sign-in choice and the home dashboard are laid out by their own
     // screens' work; these objects give the routes their destinations.
     AddFullScreen<LoginScreen>(ScreenObject("LoginScreen", screens, true));
