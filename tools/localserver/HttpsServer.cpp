@@ -64,7 +64,7 @@ const std::string& HttpsServer::caFile() {
     return LoopbackCertificate::Shared().caFile();
 }
 
-bool HttpsServer::Start() {
+bool HttpsServer::Start(int port) {
     if (thread_.joinable())
         return true;
     if (!server_->is_valid())
@@ -73,7 +73,10 @@ bool HttpsServer::Start() {
         std::lock_guard<std::mutex> lock(stopMutex_);
         stopping_ = false;
     }
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port == 0)
+        port_ = server_->bind_to_any_port("127.0.0.1");
+    else
+        port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
     if (port_ <= 0)
         return false;
     thread_ = std::thread([this] { server_->listen_after_bind(); });

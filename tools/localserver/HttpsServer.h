@@ -31,9 +31,9 @@ public:
     HttpsServer(const HttpsServer&) = delete;
     HttpsServer& operator=(const HttpsServer&) = delete;
 
-    // Binds, starts listening in a thread and returns once the server accepts
-    // connections. False when it could not.
-    bool Start();
+    // Binds to port (0: a free one), starts listening in a thread and returns
+    // once the server accepts connections. False when it could not.
+    bool Start(int port = 0);
     void Stop();
     bool running() const;
 

@@ -4,7 +4,8 @@ namespace localserver {
 
 void RequestLog::Record(ReceivedRequest request) {
     std::lock_guard<std::mutex> lock(mutex_);
-    requests_.push_back(std::move(request));
+    if (keeping_)
+        requests_.push_back(std::move(request));
 }
 
 std::vector<ReceivedRequest> RequestLog::All() const {
@@ -34,6 +35,13 @@ std::size_t RequestLog::CountOf(std::string_view method, std::string_view path) 
 void RequestLog::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.clear();
+}
+
+void RequestLog::SetKeeping(bool keep) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keeping_ = keep;
+    if (!keep)
+        requests_.clear();
 }
 
 }  // namespace localserver

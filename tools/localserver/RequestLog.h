@@ -20,10 +20,14 @@ public:
     std::vector<ReceivedRequest> Matching(std::string_view method, std::string_view path) const;
     std::size_t CountOf(std::string_view method, std::string_view path) const;
     void Clear();
+    // A long-running server keeps nothing: requests hold passwords and
+    // tokens, and the list would only grow. Tests keep everything.
+    void SetKeeping(bool keep);
 
 private:
     mutable std::mutex mutex_;
     std::vector<ReceivedRequest> requests_;
+    bool keeping_ = true;
 };
 
 }  // namespace localserver

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "accounts/UserManager.h"
+#include "api/ApiManager.h"
+#include "core/UpdateManager.h"
+#include "data/UserFullData.h"
+#include "device/HttpClient.h"
+#include "engine/GameObject.h"
+#include "localserver/GameServer.h"
+#include "localserver/SeedData.h"
+#include "support/TestWorld.h"
+
+// The client's API manager talking real HTTPS to an in-process game server
+// seeded from the shipped files.
+class GameServerFixture : public testsupport::WorldTest {
+protected:
+    using Send = std::function<void(ApiManager::Callback)>;
+
+    void SetUp() override {
+        ASSERT_TRUE(server.Start());
+        device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
+        ApiManager::SetApiUrl(server.baseUrl());
+        engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
+    }
+
+    // Sends one request and waits for its answer.
+    ServerResponse Call(const Send& send) {
+        std::optional<ServerResponse> answer;
+        send([&answer](ServerResponse response) { answer = std::move(response); });
+        EXPECT_TRUE(world.RunUntil([&] { return answer.has_value(); }, 60)) << "no answer";
+        return answer.value_or(ServerResponse{});
+    }
+    // The answer's body, which must be a success.
+    nlohmann::json Ok(const Send& send) {
+        const ServerResponse response = Call(send);
+        EXPECT_EQ(response.Result, ServerResponse::ServerResult::Completed) << response.ToString();
+        return nlohmann::json::parse(response.Data.value_or("null"), nullptr, false);
+    }
+    static std::string ErrorCode(const ServerResponse& response) {
+        return response.ResponseApiData.ApiResponseException.error;
+    }
+
+    struct Account {
+        std::string id;
+        std::string accessToken;
+    };
+    // Registers an account and makes it the signed-in player.
+    Account SignUp(const std::string& email, const std::string& password = "secret-1") {
+        const nlohmann::json answer = Ok([&](ApiManager::Callback done) {
+            ApiManager::RequestEmailRegistration(email, password, done);
+        });
+        Account account{answer["user"]["id"], answer["access_token"]};
+        SignInAs(account);
+        return account;
+    }
+    static void SignInAs(const Account& account) {
+        auto player = std::make_shared<UserFullData>();
+        player->user = std::make_shared<UserData>();
+        player->user->id = account.id;
+        player->access_token = account.accessToken;
+        UserManager::set_PlayerData(player);
+    }
+
+    localserver::GameServer server{
+        localserver::SeedData::Load(localserver::SeedData::DefaultFolder())};
+};

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Texture.h"
+#include "localserver/GameServerFixture.h"
+#include "localserver/PictureMaker.h"
+
+namespace {
+
+using Callback = ApiManager::Callback;
+using nlohmann::json;
+using Result = ServerResponse::ServerResult;
+
+class GameServerTest : public GameServerFixture {
+protected:
+    // Fetches and answers every question of the player's turn with the
+    // first option; answers the last guess answer.
+    json PlayTurn(const std::string& gameId) {
+        json game;
+        for (int number = 1;; ++number) {
+            const json question =
+                Ok([&](Callback done) { ApiManager::RequestFetchQuestion(gameId, done); });
+            EXPECT_EQ(question["question_number"], number);
+            EXPECT_EQ(question["options"].size(), 4u);
+            game = Ok([&](Callback done) {
+                ApiManager::RequestGuessQuestion(gameId, question["id"], 2500,
+                                                 question["options"][0]["id"], done);
+            });
+            if (number == question["number_of_questions"].get<int>() || testing::Test::HasFailure())
+                return game;
+            EXPECT_EQ(game["challenger_state"].get<std::string>() == "guessing" ||
+                          game["challengee_state"].get<std::string>() == "guessing",
+                      true);
+        }
+    }
+    json Wallet(const std::string& playerId) {
+        return Ok([&](Callback done) { ApiManager::RequestUserCurrencies(playerId, done); });
+    }
+};
+
+TEST_F(GameServerTest, SignUpAndSignInWithTheStoredPassword) {
+    const ServerResponse created = Call([](Callback done) {
+        ApiManager::RequestEmailRegistration("ann@quiz.example", "secret-1", done);
+    });
+    EXPECT_EQ(created.ResponseApiData.Code, 201);
+    const json account = json::parse(*created.Data);
+    EXPECT_EQ(account["user"]["email"], "ann@quiz.example");
+    EXPECT_EQ(account["user"]["character"], "classic-professor");
+    EXPECT_FALSE(account["access_token"].get<std::string>().empty());
+    EXPECT_NE(account["access_token"], account["refresh_token"]);
+
+    struct Case {
+        const char* name;
+        std::string email;
+        std::string password;
+        long code;
+    };
+    const std::vector<Case> cases = {
+        {"the right password", "ann@quiz.example", "secret-1", 200},
+        {"the address in other case", "ANN@quiz.example", "secret-1", 200},
+        {"a wrong password", "ann@quiz.example", "secret-2", 401},
+        {"an unknown address", "bob@quiz.example", "secret-1", 401},
+    };
+    for (const Case& c : cases) {
+        const ServerResponse login =
+            Call([&](Callback done) { ApiManager::RequestEmailLogin(c.email, c.password, done); });
+        EXPECT_EQ(login.ResponseApiData.Code, c.code) << c.name;
+        if (c.code == 200) {
+            EXPECT_EQ(json::parse(*login.Data)["user"]["id"], account["user"]["id"]) << c.name;
+        }
+    }
+    const ServerResponse again = Call([](Callback done) {
+        ApiManager::RequestEmailRegistration("ann@quiz.example", "other-pw", done);
+    });
+    EXPECT_EQ(again.ResponseApiData.Code, 409);
+}
+
+TEST_F(GameServerTest, AStaleTokenIsRefusedAndTheClientHearsOfIt) {
+    SignUp("cy@quiz.example");
+    int authorizationErrors = 0;
+    ApiManager::OnAuthorizationError.Add([&] { ++authorizationErrors; });
+    SignInAs({"someone", "not-a-token"});
+    bool answered = false;
+    ApiManager::RequestDashboard([&](ServerResponse) { answered = true; });
+    EXPECT_TRUE(world.RunUntil([&] { return authorizationErrors == 1; }, 30));
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(server.log().Matching("GET", "/dashboard").back().Header("Authorization"),
+              "Bearer not-a-token");
+}
+
+TEST_F(GameServerTest, ABotGameFromTopicToPrize) {
+    const std::string me = SignUp("dee@quiz.example").id;
+    const json categories = Ok([](Callback done) { ApiManager::RequestCategories(done); });
+    std::string generalId;
+    for (const json& category : categories["items"])
+        if (category["title"] == "General")
+            generalId = category["id"];
+    ASSERT_FALSE(generalId.empty());
+    const json topics = Ok([&](Callback done) { ApiManager::RequestTopics(generalId, done); });
+    ASSERT_FALSE(topics["items"].empty());
+    const json bots = Ok([](Callback done) { ApiManager::RequestBots(done); });
+    ASSERT_GE(bots.size(), 3u);
+    const std::string topicId = topics["items"][0]["id"];
+    const std::string botId = bots[2]["user_id"];
+
+    const json started =
+        Ok([&](Callback done) { ApiManager::RequestStartGame(botId, topicId, done); });
+    EXPECT_EQ(started["challenger"], me);
+    EXPECT_EQ(started["challengee"], botId);
+    EXPECT_EQ(started["challenger_state"], "guessing");
+    EXPECT_EQ(started["challengee_state"], "pending");
+    const std::string gameId = started["id"];
+
+    // The bot plays its turn as soon as the player's ends.
+    const json played = PlayTurn(gameId);
+    EXPECT_EQ(played["challenger_state"], "fighting");
+    EXPECT_EQ(played["challengee_state"], "fighting");
+    EXPECT_NE(played["challenger_result"], "undefined");
+    const json outcomes = Ok([&](Callback done) { ApiManager::RequestGameOutcome(gameId, done); });
+    ASSERT_EQ(outcomes.size(), 7u);
+    int botScore = 0;
+    for (const json& outcome : outcomes) {
+        EXPECT_FALSE(outcome["challengee_guess"].get<std::string>().empty());
+        EXPECT_EQ(outcome["challengee_score_before_guess"], botScore);
+        botScore = outcome["challengee_score_after_guess"];
+    }
+    EXPECT_EQ(played["challengee_score"], botScore);
+
+    const json fought = Ok([&](Callback done) { ApiManager::RequestFinishGame(gameId, done); });
+    EXPECT_EQ(fought["challenger_state"], "prize_available");
+    const int coinsBefore = Wallet(me)["coins"];
+    const json prize = Ok([&](Callback done) { ApiManager::RequestRedeemGamePrize(gameId, done); });
+    ASSERT_TRUE(prize["coins_reward"].is_string());
+    EXPECT_EQ(std::stoi(prize["coins_before"].get<std::string>()), coinsBefore);
+    EXPECT_GT(std::stoi(prize["coins_reward"].get<std::string>()), 0);
+    const json wallet = Wallet(me);
+    EXPECT_EQ(wallet["coins"], coinsBefore + std::stoi(prize["coins_reward"].get<std::string>()));
+    EXPECT_EQ(wallet["league_points"], std::stoi(prize["league_points_after"].get<std::string>()));
+
+    const ServerResponse twice =
+        Call([&](Callback done) { ApiManager::RequestRedeemGamePrize(gameId, done); });
+    EXPECT_EQ(twice.ResponseApiData.Code, 409);
+    const json dashboard = Ok([](Callback done) { ApiManager::RequestDashboard(done); });
+    EXPECT_EQ(dashboard["score"]["games_finished"], 1);
+    const json overview = Ok([](Callback done) { ApiManager::RequestGamesOverview(done); });
+    EXPECT_EQ(overview["history"]["total_items"], 1);
+    EXPECT_EQ(overview["users_turn"]["total_items"], 0);
+}
+
+TEST_F(GameServerTest, PowerUpsOncePerQuestionAndAMissedQuestion) {
+    const std::string me = SignUp("eve@quiz.example").id;
+    const json game = Ok([](Callback done) { ApiManager::RequestIntroductoryGame(done); });
+    EXPECT_EQ(game["challenge_type"], "introduction");
+    const std::string gameId = game["id"];
+    const json first = Ok([&](Callback done) { ApiManager::RequestFetchQuestion(gameId, done); });
+
+    const json halved = Ok([&](Callback done) {
+        ApiManager::RequestUsePowerUp(gameId, first["id"], "fifty_fifty", done);
+    });
+    int removed = 0;
+    for (const json& option : halved["options"])
+        removed += option.value("incorrect", false) ? 1 : 0;
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(halved["fifty_fifties_remaining"], first["fifty_fifties_remaining"].get<int>() - 1);
+    const ServerResponse again = Call([&](Callback done) {
+        ApiManager::RequestUsePowerUp(gameId, first["id"], "fifty_fifty", done);
+    });
+    EXPECT_EQ(again.ResponseApiData.Code, 409);
+    const json extended = Ok([&](Callback done) {
+        ApiManager::RequestUsePowerUp(gameId, first["id"], "time_extension", done);
+    });
+    EXPECT_GT(extended["extra_time"].get<int>(), 0);
+    EXPECT_EQ(Wallet(me)["fifty_fifties"], first["fifty_fifties_remaining"].get<int>() - 1);
+
+    // Fetching again without a guess counts the open question as missed.
+    const json second = Ok([&](Callback done) { ApiManager::RequestFetchQuestion(gameId, done); });
+    EXPECT_EQ(second["question_number"], 2);
+    const ServerResponse late = Call([&](Callback done) {
+        ApiManager::RequestGuessQuestion(gameId, first["id"], 1000, first["options"][0]["id"],
+                                         done);
+    });
+    EXPECT_EQ(ErrorCode(late), "already_guessed");
+    const ServerResponse introAgain =
+        Call([](Callback done) { ApiManager::RequestIntroductoryGame(done); });
+    EXPECT_EQ(ErrorCode(introAgain), "introduction_played");
+}
+
+TEST_F(GameServerTest, AFriendGameTakesBothTurns) {
+    const Account bobAccount = SignUp("bob@quiz.example");
+    const std::string bob = bobAccount.id;
+    const std::string ann = SignUp("ann@quiz.example").id;
+    const std::string topicId = "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13";
+    const std::string gameId =
+        Ok([&](Callback done) { ApiManager::RequestStartGame(bob, topicId, done); })["id"];
+    const json waiting = PlayTurn(gameId);
+    EXPECT_EQ(waiting["challenger_state"], "waiting");
+    EXPECT_EQ(waiting["challengee_state"], "challenged");
+    EXPECT_TRUE(waiting["challenger_can_nudge"].get<bool>());
+    const auto challenged = server.TakePushes(bob);
+    ASSERT_EQ(challenged.size(), 1u);
+    EXPECT_EQ(challenged[0]["type"], "challenged");
+    EXPECT_EQ(challenged[0]["game"]["id"], gameId);
+
+    SignInAs(bobAccount);
+    const json overview = Ok([](Callback done) { ApiManager::RequestGamesOverview(done); });
+    EXPECT_EQ(overview["users_turn"]["total_items"], 1);
+    EXPECT_EQ(
+        Ok([&](Callback done) { ApiManager::RequestAcceptGame(gameId, done); })["challengee_state"],
+        "guessing");
+    const ServerResponse acceptAgain =
+        Call([&](Callback done) { ApiManager::RequestAcceptGame(gameId, done); });
+    EXPECT_EQ(ErrorCode(acceptAgain), "invalid_state");
+    const json settled = PlayTurn(gameId);
+    EXPECT_EQ(settled["challenger_state"], "fighting");
+    EXPECT_EQ(settled["challengee_state"], "fighting");
+    // Same answers on the same questions: the time decides, here a tie.
+    EXPECT_EQ(settled["challenger_result"], "tie");
+    EXPECT_EQ(server.TakePushes(ann).back()["type"], "fighting");
+    const json connections = Ok([](Callback done) { ApiManager::RequestConnections(done); });
+    ASSERT_EQ(connections["items"].size(), 1u);
+    EXPECT_EQ(connections["items"][0]["to"], ann);
+}
+
+TEST_F(GameServerTest, TopicPicturesComeDownAndAvatarsGoUp) {
+    const std::string me = SignUp("gil@quiz.example").id;
+    const json topic = Ok([](Callback done) {
+        ApiManager::RequestTopic("59bac81d-b1f3-4de5-9c28-21bb8432f2a9", done);
+    });
+    std::vector<InternalResponse> downloads;
+    const auto keep = [&](InternalResponse response) { downloads.push_back(std::move(response)); };
+    ApiManager::DownloadTexture(topic["image_square"], keep);
+    ASSERT_TRUE(world.RunUntil([&] { return downloads.size() == 1; }, 30));
+    ASSERT_EQ(downloads[0].Result, InternalResponse::InternalResult::Completed);
+    EXPECT_EQ(std::any_cast<engine::TexturePtr>(downloads[0].Data)->width(), 64);
+
+    const std::string avatar = localserver::PictureMaker::SolidPng(5, 3, 200, 10, 10);
+    const ServerResponse uploaded = Call([&](Callback done) {
+        ApiManager::UploadImage(std::vector<std::uint8_t>(avatar.begin(), avatar.end()), done);
+    });
+    ASSERT_EQ(uploaded.Result, ServerResponse::ServerResult::Completed) << uploaded.ToString();
+    const json user = Ok([&](Callback done) { ApiManager::RequestUserData(me, done); });
+    EXPECT_EQ(user["profile_picture"], *uploaded.Data);
+    ApiManager::DownloadTexture(user["profile_picture"], keep);
+    ASSERT_TRUE(world.RunUntil([&] { return downloads.size() == 2; }, 30));
+    ASSERT_EQ(downloads[1].Result, InternalResponse::InternalResult::Completed);
+    EXPECT_EQ(std::any_cast<engine::TexturePtr>(downloads[1].Data)->width(), 5);
+}
+
+TEST_F(GameServerTest, ScriptedAnswersStandInFrontOfTheGameRoutes) {
+    SignUp("fay@quiz.example");
+    // A route for any verb on the same path is a route of its own, added last.
+    server.router().Add("*", "/dashboard", [](const localserver::ReceivedRequest&) {
+        return localserver::ServerAnswer::Json(503, R"({"error": "maintenance", "message": "x"})");
+    });
+    const ServerResponse down = Call([](Callback done) { ApiManager::RequestDashboard(done); });
+    EXPECT_EQ(down.ResponseApiData.Code, 503);
+    EXPECT_EQ(server.log().CountOf("GET", "/dashboard"), 5u);
+
+    server.router().Remove("*", "/dashboard");
+    const json dashboard = Ok([](Callback done) { ApiManager::RequestDashboard(done); });
+    EXPECT_EQ(dashboard["score"]["games_finished"], 0);
+}
+
+}  // namespace

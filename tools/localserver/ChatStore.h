@@ -1,0 +1,40 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace localserver {
+
+struct ChatMessage {
+    std::string id;
+    std::string from;
+    std::string to;
+    std::string timestamp;
+    bool read = false;
+    std::string message;
+
+    nlohmann::ordered_json ToJson() const;
+};
+
+// Chat messages between players, oldest first. Not thread-safe: the game
+// server serialises access.
+class ChatStore {
+public:
+    const ChatMessage& Send(const std::string& from, const std::string& to, std::string text);
+    // The messages between the two, newest first.
+    std::vector<const ChatMessage*> Between(const std::string& user,
+                                            const std::string& other) const;
+    // One entry per partner: the last message and how many the user has not read.
+    nlohmann::ordered_json Conversations(const std::string& user) const;
+    // Marks messages sent by other to user; an empty list marks them all.
+    void MarkRead(const std::string& user, const std::string& other,
+                  const std::vector<std::string>& ids);
+    void RemoveUser(const std::string& user);
+
+private:
+    std::vector<ChatMessage> messages_;
+};
+
+}  // namespace localserver

@@ -1,0 +1,261 @@
+#include "localserver/GameServer.h"
+
+#include <algorithm>
+
+#include "localserver/JsonAnswer.h"
+#include "localserver/PictureMaker.h"
+#include "localserver/TimeText.h"
+
+namespace localserver {
+
+GameServer::GameServer(SeedData seed, bool keepAlive)
+    : seed_(std::move(seed)),
+      tournamentEnds_(std::chrono::system_clock::now() +
+                      std::chrono::hours(24) * seed_.tournament.daysLeft),
+      https_(keepAlive) {
+    // Later routes win: each family adds its parameter routes before the
+    // literal ones that share their shape (/games/{id} before /games/overview).
+    AddAccountRoutes();
+    AddUserRoutes();
+    AddTopicRoutes();
+    AddCharacterRoutes();
+    AddGameRoutes();
+    AddEconomyRoutes();
+    AddMissionRoutes();
+    AddChatRoutes();
+    AddStatisticsRoutes();
+    AddTournamentRoutes();
+    AddUploadRoutes();
+    AddPictureRoutes();
+}
+
+GameServer::~GameServer() {
+    Stop();
+}
+
+bool GameServer::Start(int port) {
+    return https_.Start(port);
+}
+
+void GameServer::Stop() {
+    https_.Stop();
+}
+
+std::vector<nlohmann::ordered_json> GameServer::TakePushes(const std::string& userId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Json> taken;
+    taken.swap(pushes_[userId]);
+    return taken;
+}
+
+void GameServer::Open(const std::string& method, const std::string& pattern,
+                      Router::Handler handler) {
+    router().Add(method, pattern, [this, handler](const ReceivedRequest& request) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return handler(request);
+    });
+}
+
+void GameServer::Signed(const std::string& method, const std::string& pattern,
+                        PlayerHandler handler) {
+    router().Add(method, pattern, [this, handler](const ReceivedRequest& request) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Player* player = players_.Authenticate(request.Header("Authorization").value_or(""));
+        if (player == nullptr)
+            return JsonAnswer::Unauthorized();
+        return handler(*player, request);
+    });
+}
+
+void GameServer::Push(const std::string& userId, const std::string& type, Json payload) {
+    if (players_.Find(userId) == nullptr)
+        return;
+    payload["type"] = type;
+    // The client drops a repeated identical payload, so each one is unique.
+    payload["message_id"] = std::to_string(++pushCounter_);
+    pushes_[userId].push_back(std::move(payload));
+}
+
+void GameServer::PushGame(const std::string& userId, const std::string& type, const Game& game) {
+    const SeedTopic* topic = seed_.FindTopic(game.topicId);
+    const Player* sender = players_.Find(game.challenger.userId == userId ? game.challengee.userId
+                                                                          : game.challenger.userId);
+    Push(userId, type,
+         {{"game", GameJson(game)},
+          {"opponent_name", sender != nullptr ? sender->username : std::string()},
+          {"topic_title", topic != nullptr ? topic->title : std::string()}});
+}
+
+bool GameServer::Exists(const std::string& userId) {
+    return players_.Find(userId) != nullptr || seed_.FindBot(userId) != nullptr;
+}
+
+GameServer::Json GameServer::UserJson(const std::string& id) {
+    if (const Player* player = players_.Find(id))
+        return player->BaseUserJson();
+    if (const SeedBot* bot = seed_.FindBot(id)) {
+        Json user = BotJson(*bot);
+        user.erase("user_id");
+        user.erase("coin_reward");
+        user.erase("difficulty");
+        return user;
+    }
+    return nullptr;
+}
+
+GameServer::Json GameServer::BotJson(const SeedBot& bot) const {
+    return {{"id", bot.id},
+            {"user_id", bot.id},
+            {"name", bot.name},
+            {"username", bot.username},
+            {"profile_picture", ""},
+            {"character", bot.character},
+            {"number_of_friends", 0},
+            {"number_of_fights", 0},
+            {"coin_reward", bot.coinReward},
+            {"difficulty", bot.difficulty}};
+}
+
+GameServer::Json GameServer::CategoryJson(const SeedCategory& category) const {
+    static const std::string created = TimeText::Now();
+    return {{"id", category.id},
+            {"title", category.title},
+            {"created_at", created},
+            {"updated_at", created}};
+}
+
+GameServer::Json GameServer::TopicJson(const SeedTopic& topic, const Player* player,
+                                       bool eligible) const {
+    static const std::string created = TimeText::Now();
+    const int questions = static_cast<int>(topic.questions.size());
+    int completion = 0;
+    if (player != nullptr) {
+        auto stats = player->topics.find(topic.id);
+        if (stats != player->topics.end())
+            completion =
+                std::min(100, stats->second.questionsGuessed * 100 / std::max(1, questions));
+    }
+    return {{"id", topic.id},
+            {"title", topic.title},
+            {"created_at", created},
+            {"updated_at", created},
+            {"image_square", PictureUrl(topic.imageSquare)},
+            {"category_id", topic.categoryId},
+            {"number_of_questions", questions},
+            {"completion_percentage", completion},
+            {"eligible", eligible}};
+}
+
+std::string GameServer::PictureUrl(const std::string& address) const {
+    if (address.empty() || address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0)
+        return address;
+    return baseUrl() + "/" + address;
+}
+
+GameServer::Json GameServer::GameJson(const Game& game) const {
+    const SeedTopic* topic = seed_.FindTopic(game.topicId);
+    return game.ToJson(topic != nullptr ? TopicJson(*topic, nullptr) : Json());
+}
+
+bool GameServer::HasOpenGame(const std::string& a, const std::string& b,
+                             const std::string& topicId) {
+    for (const Game* game : games_.ForUser(a))
+        if (game->HasPlayer(b) && game->topicId == topicId && !game->Settled() &&
+            game->challenger.state != GameState::Cancelled &&
+            game->challengee.state != GameState::Cancelled &&
+            game->challenger.state != GameState::Forfeited &&
+            game->challengee.state != GameState::Forfeited)
+            return true;
+    return false;
+}
+
+void GameServer::AddTopicRoutes() {
+    Signed("GET", "/categories", [this](Player&, const ReceivedRequest& request) {
+        Json all = Json::array();
+        for (const SeedCategory& category : seed_.categories)
+            all.push_back(CategoryJson(category));
+        return JsonAnswer::Ok(JsonAnswer::Page(all, JsonAnswer::PageNumber(request)));
+    });
+    Signed("GET", "/categories/{id}/topics",
+           [this](Player& player, const ReceivedRequest& request) {
+               Json all = Json::array();
+               for (const SeedTopic& topic : seed_.topics)
+                   if (topic.categoryId == request.params.at("id"))
+                       all.push_back(TopicJson(topic, &player));
+               return JsonAnswer::Ok(JsonAnswer::Page(all, JsonAnswer::PageNumber(request)));
+           });
+    Signed("GET", "/users/{user}/categories/{id}/topics",
+           [this](Player& player, const ReceivedRequest& request) {
+               const std::string& opponent = request.params.at("user");
+               Json all = Json::array();
+               for (const SeedTopic& topic : seed_.topics)
+                   if (topic.categoryId == request.params.at("id"))
+                       all.push_back(
+                           TopicJson(topic, &player, !HasOpenGame(player.id, opponent, topic.id)));
+               return JsonAnswer::Ok(JsonAnswer::Page(all, JsonAnswer::PageNumber(request)));
+           });
+    Signed("GET", "/topics/{id}", [this](Player& player, const ReceivedRequest& request) {
+        const SeedTopic* topic = seed_.FindTopic(request.params.at("id"));
+        if (topic == nullptr)
+            return JsonAnswer::NotFound("The topic");
+        return JsonAnswer::Ok(TopicJson(*topic, &player));
+    });
+}
+
+void GameServer::AddPictureRoutes() {
+    // Any PNG name in these folders is a tile of its own colour.
+    Open("GET", "/images/{folder}/{file}", [](const ReceivedRequest& request) {
+        const std::string& folder = request.params.at("folder");
+        const std::string& file = request.params.at("file");
+        const bool png = file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
+        if ((folder != "topics" && folder != "missions") || !png)
+            return JsonAnswer::NotFound("The picture");
+        ServerAnswer answer;
+        answer.body = PictureMaker::TileFor(folder + "/" + file);
+        answer.contentType = "image/png";
+        return answer;
+    });
+}
+
+void GameServer::AddCharacterRoutes() {
+    Signed("GET", "/characters", [this](Player& player, const ReceivedRequest&) {
+        Json all = Json::array();
+        for (const SeedCharacter& character : seed_.characters)
+            all.push_back({{"name", character.name},
+                           {"description", character.description},
+                           {"slug", character.slug},
+                           {"price_coins", character.priceCoins},
+                           {"unlocked", player.unlockedCharacters.count(character.slug) > 0},
+                           {"selected", player.character == character.slug}});
+        return JsonAnswer::Ok(all);
+    });
+    Signed("POST", "/characters/select", [this](Player& player, const ReceivedRequest& request) {
+        const auto body = JsonAnswer::Body(request);
+        if (!body)
+            return JsonAnswer::BadBody();
+        const std::string slug = JsonAnswer::Text(*body, "slug");
+        if (seed_.FindCharacter(slug) == nullptr)
+            return JsonAnswer::NotFound("The character");
+        if (player.unlockedCharacters.count(slug) == 0)
+            return JsonAnswer::Error(400, "not_unlocked", "Unlock the character first.");
+        player.character = slug;
+        return JsonAnswer::Ok(Json::object());
+    });
+    Signed("POST", "/characters/unlock", [this](Player& player, const ReceivedRequest& request) {
+        const auto body = JsonAnswer::Body(request);
+        if (!body)
+            return JsonAnswer::BadBody();
+        const SeedCharacter* character = seed_.FindCharacter(JsonAnswer::Text(*body, "slug"));
+        if (character == nullptr)
+            return JsonAnswer::NotFound("The character");
+        if (player.unlockedCharacters.count(character->slug) > 0)
+            return JsonAnswer::Error(409, "already_unlocked", "The character is unlocked already.");
+        if (player.wallet.coins < character->priceCoins)
+            return JsonAnswer::Error(400, "not_enough_coins", "Not enough coins.");
+        player.wallet.coins -= character->priceCoins;
+        player.unlockedCharacters.insert(character->slug);
+        return JsonAnswer::Ok(Json::object());
+    });
+}
+
+}  // namespace localserver

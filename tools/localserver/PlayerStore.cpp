@@ -1,0 +1,136 @@
+#include "localserver/PlayerStore.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "localserver/Credentials.h"
+#include "localserver/TimeText.h"
+
+namespace localserver {
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+Player& PlayerStore::Create(const std::string& usernameBase) {
+    auto player = std::make_unique<Player>();
+    player->id = Credentials::RandomId();
+    player->username = UniqueUsername(usernameBase);
+    player->name = player->username;
+    player->createdAt = player->updatedAt = TimeText::Now();
+    Player& created = *player;
+    players_[created.id] = std::move(player);
+    return created;
+}
+
+void PlayerStore::Remove(const std::string& id) {
+    RevokeTokens(id);
+    players_.erase(id);
+    for (auto& [otherId, other] : players_)
+        other->connections.erase(id);
+}
+
+Player* PlayerStore::Find(const std::string& id) {
+    auto found = players_.find(id);
+    return found != players_.end() ? found->second.get() : nullptr;
+}
+
+Player* PlayerStore::FindByEmail(const std::string& email) {
+    const std::string wanted = Lower(email);
+    for (auto& [id, player] : players_)
+        if (!player->email.empty() && Lower(player->email) == wanted)
+            return player.get();
+    return nullptr;
+}
+
+Player* PlayerStore::FindByUsername(const std::string& username) {
+    const std::string wanted = Lower(username);
+    for (auto& [id, player] : players_)
+        if (Lower(player->username) == wanted)
+            return player.get();
+    return nullptr;
+}
+
+Player* PlayerStore::FindByFacebook(const std::string& facebookId) {
+    for (auto& [id, player] : players_)
+        if (!facebookId.empty() && player->facebookId == facebookId)
+            return player.get();
+    return nullptr;
+}
+
+Player* PlayerStore::FindByApple(const std::string& appleId) {
+    for (auto& [id, player] : players_)
+        if (!appleId.empty() && player->appleId == appleId)
+            return player.get();
+    return nullptr;
+}
+
+std::vector<Player*> PlayerStore::All() {
+    std::vector<Player*> all;
+    for (auto& [id, player] : players_)
+        all.push_back(player.get());
+    return all;
+}
+
+Tokens PlayerStore::IssueTokens(const Player& player) {
+    Tokens tokens{Credentials::RandomToken(), Credentials::RandomToken()};
+    const std::string accessKey = Credentials::TokenKey(tokens.access);
+    accessTokens_[accessKey] = player.id;
+    refreshTokens_[Credentials::TokenKey(tokens.refresh)] = {player.id, accessKey};
+    return tokens;
+}
+
+Player* PlayerStore::Authenticate(const std::string& authorizationHeader) {
+    static const std::string prefix = "Bearer ";
+    if (authorizationHeader.rfind(prefix, 0) != 0)
+        return nullptr;
+    const std::string token = authorizationHeader.substr(prefix.size());
+    if (token.empty())
+        return nullptr;
+    auto found = accessTokens_.find(Credentials::TokenKey(token));
+    return found != accessTokens_.end() ? Find(found->second) : nullptr;
+}
+
+Player* PlayerStore::RedeemRefreshToken(const std::string& refreshToken) {
+    if (refreshToken.empty())
+        return nullptr;
+    auto found = refreshTokens_.find(Credentials::TokenKey(refreshToken));
+    if (found == refreshTokens_.end())
+        return nullptr;
+    Player* owner = Find(found->second.playerId);
+    accessTokens_.erase(found->second.accessKey);
+    refreshTokens_.erase(found);
+    return owner;
+}
+
+std::string PlayerStore::UniqueUsername(const std::string& base) const {
+    std::string clean;
+    for (char c : base)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.')
+            clean += c;
+    if (clean.empty())
+        clean = "player";
+    std::string candidate = clean;
+    for (int n = 2;; ++n) {
+        const bool taken = std::any_of(players_.begin(), players_.end(), [&](const auto& entry) {
+            return Lower(entry.second->username) == Lower(candidate);
+        });
+        if (!taken)
+            return candidate;
+        candidate = clean + std::to_string(n);
+    }
+}
+
+void PlayerStore::RevokeTokens(const std::string& playerId) {
+    std::erase_if(accessTokens_, [&](const auto& entry) { return entry.second == playerId; });
+    std::erase_if(refreshTokens_,
+                  [&](const auto& entry) { return entry.second.playerId == playerId; });
+}
+
+}  // namespace localserver

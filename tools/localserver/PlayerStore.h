@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "localserver/Player.h"
+
+namespace localserver {
+
+struct Tokens {
+    std::string access;
+    std::string refresh;
+};
+
+// The accounts and their tokens. Tokens are filed by their hash. Each
+// sign-in adds a pair (a player may use several devices); redeeming a
+// refresh token ends its pair. Not thread-safe: the game server serialises
+// access.
+class PlayerStore {
+public:
+    // A new account with a unique id and a username made from base.
+    Player& Create(const std::string& usernameBase);
+    void Remove(const std::string& id);
+
+    Player* Find(const std::string& id);
+    Player* FindByEmail(const std::string& email);
+    Player* FindByUsername(const std::string& username);
+    Player* FindByFacebook(const std::string& facebookId);
+    Player* FindByApple(const std::string& appleId);
+    std::vector<Player*> All();
+
+    Tokens IssueTokens(const Player& player);
+    // The player an "Authorization: Bearer <token>" header value belongs to.
+    Player* Authenticate(const std::string& authorizationHeader);
+    // The owner of a refresh token, whose pair stops working; none when unknown.
+    Player* RedeemRefreshToken(const std::string& refreshToken);
+
+private:
+    std::string UniqueUsername(const std::string& base) const;
+    void RevokeTokens(const std::string& playerId);
+
+    std::map<std::string, std::unique_ptr<Player>> players_;
+    std::map<std::string, std::string> accessTokens_;  // token hash -> player id
+    struct RefreshEntry {
+        std::string playerId;
+        std::string accessKey;
+    };
+    std::map<std::string, RefreshEntry> refreshTokens_;  // token hash -> owner and pair
+};
+
+}  // namespace localserver
