@@ -4,8 +4,11 @@
 #include "CaptureScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
+#include "accounts/AppleAuthenticationManager.h"
 #include "accounts/CloudServicesManager.h"
 #include "accounts/CountriesManager.h"
+#include "accounts/PermissionManager.h"
+#include "accounts/UserManager.h"
 #include "core/AnalyticsManager.h"
 #include "core/AppManager.h"
 #include "core/ApplicationFrameRate.h"
@@ -71,6 +74,9 @@ void BuildScene(engine::World& world) {
     managers->AddComponent<ApplicationFrameRate>()->frameRate = 60;
     managers->AddComponent<CloudServicesManager>();
     managers->AddComponent<AdsManager>();
+    managers->AddComponent<PermissionManager>();
+    managers->AddComponent<UserManager>();
+    managers->AddComponent<AppleAuthenticationManager>();
     SetUpCountries(managers->AddComponent<CountriesManager>(), CLIENT_ASSETS_DIR);
     managers->SetActive(true);
 

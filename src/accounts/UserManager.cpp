@@ -176,7 +176,6 @@ bool UserManager::TrySilentAuthentication() {
              ", has email credentials: " + Bool(hasEmailCredentials) +
              ", can login using Apple refresh token: " + Bool(canUseAppleToken));
 
-    engine::Ref<UserManager> self(this);
     if (facebookSignedIn) {
         std::optional<device::FacebookClient::AccessToken> token = facebook.CurrentAccessToken();
         if (!token || TokenExpired(*token)) {
@@ -186,10 +185,7 @@ bool UserManager::TrySilentAuthentication() {
         }
         DebugLog("FB token expiration time: " + UtcText(token->expirationTime) +
                  ", now: " + UtcText(std::chrono::system_clock::now()));
-        ApiManager::RequestFacebookLogin(token->tokenString, [self](ServerResponse response) {
-            if (self)
-                self->LoginRequestCompleted(LoginType::Facebook, std::move(response));
-        });
+        ApiManager::RequestFacebookLogin(token->tokenString, CompleteAs(LoginType::Facebook));
         return true;
     }
     if (hasEmailCredentials) {
@@ -201,10 +197,7 @@ bool UserManager::TrySilentAuthentication() {
     if (canUseAppleToken) {
         ApiManager::RequestAppleLoginUsingRefreshToken(
             AppleAuthenticationManager::AppleCredentials()->RefreshToken(),
-            [self](ServerResponse response) {
-                if (self)
-                    self->LoginRequestCompleted(LoginType::Apple, std::move(response));
-            });
+            CompleteAs(LoginType::Apple));
         return true;
     }
     return false;
@@ -296,10 +289,7 @@ void UserManager::FacebookAuthCallback(const device::FacebookClient::LoginResult
                     self->FacebookConnectAnswered(response);
             });
         } else {
-            ApiManager::RequestFacebookLogin(token->tokenString, [self](ServerResponse response) {
-                if (self)
-                    self->LoginRequestCompleted(LoginType::Facebook, std::move(response));
-            });
+            ApiManager::RequestFacebookLogin(token->tokenString, CompleteAs(LoginType::Facebook));
         }
         return;
     }
@@ -446,12 +436,8 @@ void UserManager::AppleCredentialsReceived(std::shared_ptr<AppleLoginData> data)
     }
     if (data->IsValid()) {
         DebugLog("AppleCredentialsReceived: " + data->ToString() + ", is valid? True");
-        engine::Ref<UserManager> self(this);
-        ApiManager::RequestAppleLoginUsingCredentials(
-            data->AuthorizationCode, data->Fullname, [self](ServerResponse response) {
-                if (self)
-                    self->LoginRequestCompleted(LoginType::Apple, std::move(response));
-            });
+        ApiManager::RequestAppleLoginUsingCredentials(data->AuthorizationCode, data->Fullname,
+                                                      CompleteAs(LoginType::Apple));
         return;
     }
     DebugLog("Apple login error: " + data->Error);
@@ -463,6 +449,14 @@ void UserManager::AppleCredentialsReceived(std::shared_ptr<AppleLoginData> data)
 }
 
 // ---- The completion step
+
+ApiManager::Callback UserManager::CompleteAs(LoginType type) {
+    engine::Ref<UserManager> self(this);
+    return [self, type](ServerResponse response) {
+        if (self)
+            self->LoginRequestCompleted(type, std::move(response));
+    };
+}
 
 void UserManager::LoginRequestCompleted(LoginType type, ServerResponse serverResponse) {
     DebugLog(std::string("LoginRequestCompleted. type: ") + ::ToString(type) +

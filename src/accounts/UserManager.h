@@ -126,6 +126,8 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
+    // A request callback that hands the answer to the completion step.
+    std::function<void(ServerResponse)> CompleteAs(LoginType type);
     void StartFacebookDialog();
     void FacebookAuthCallback(const device::FacebookClient::LoginResult& result);
     void FacebookConnectAnswered(const ServerResponse& response);

@@ -225,20 +225,25 @@ UserList ConnectedUsers(const ServerResponse& answer, bool eligibleFromItems) {
     return users;
 }
 
+// Fills the response from a Completed connections answer.
+void ReadConnectedUsers(const ServerResponse& answer, bool eligibleFromItems,
+                        InternalResponse& response) {
+    try {
+        response.Data = ConnectedUsers(answer, eligibleFromItems);
+        response.Result = Internal::Completed;
+    } catch (const std::exception& exception) {
+        response.Result = Internal::InternalError;
+        response.MessageInReadableFormat = "Couldn't parse connections data";
+        UserManager::DebugLog(std::string("Couldn't parse connections data: ") + exception.what());
+    }
+}
+
 void ConnectionsAnswered(const UserManager::InternalCallback& callback,
                          const ServerResponse& answer, bool simulateFriends) {
     Directory().requestingConnections = false;
     InternalResponse response = Answer(answer);
     if (answer.Result == Result::Completed) {
-        try {
-            response.Data = ConnectedUsers(answer, false);
-            response.Result = Internal::Completed;
-        } catch (const std::exception& exception) {
-            response.Result = Internal::InternalError;
-            response.MessageInReadableFormat = "Couldn't parse connections data";
-            UserManager::DebugLog(std::string("Couldn't parse connections data: ") +
-                                  exception.what());
-        }
+        ReadConnectedUsers(answer, false, response);
     } else if (simulateFriends) {
         response.Data = SimulatedFriends();
         response.Result = Internal::Completed;
@@ -353,14 +358,7 @@ void UserManager::GetEligibleConnections(const std::string& topicId, bool fullLi
     ApiManager::RequestEligibleConnections(topicId, fullList, [callback](ServerResponse answer) {
         InternalResponse response = Answer(answer);
         if (answer.Result == Result::Completed) {
-            try {
-                response.Data = ConnectedUsers(answer, true);
-                response.Result = Internal::Completed;
-            } catch (const std::exception& exception) {
-                response.Result = Internal::InternalError;
-                response.MessageInReadableFormat = "Couldn't parse connections data";
-                DebugLog(std::string("Couldn't parse connections data: ") + exception.what());
-            }
+            ReadConnectedUsers(answer, true, response);
         } else {
             response.Result = Internal::NetworkError;
             response.MessageInReadableFormat = "Couldn't get connections data from API";

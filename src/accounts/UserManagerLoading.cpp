@@ -40,6 +40,20 @@ struct LoadingRun {
     InternalResponse response;
 };
 
+// The answer of a manager's request sets its step's state; a failure's
+// response becomes the run's.
+UserManager::InternalCallback StepAnswer(const std::shared_ptr<LoadingRun>& run,
+                                         Status LoadingRun::*step) {
+    return [run, step](InternalResponse answer) {
+        if (answer.Result == Internal::Completed) {
+            (*run).*step = Status::Completed;
+        } else {
+            (*run).*step = Status::Error;
+            run->response = std::move(answer);
+        }
+    };
+}
+
 void SendDesignEvent(std::string_view name) {
     device::Services::Get<device::GameplayAnalytics>().SendDesignEvent(std::string(name));
 }
@@ -111,14 +125,7 @@ engine::Routine UserManager::LoadDependencies(LoginType type, InternalResponse r
 
     ReportProgress(step);
     run->wallet = Status::Processing;
-    VirtualGoodsManager::UpdateUserBalance([run](InternalResponse answer) {
-        if (answer.Result == Internal::Completed) {
-            run->wallet = Status::Completed;
-        } else {
-            run->wallet = Status::Error;
-            run->response = std::move(answer);
-        }
-    });
+    VirtualGoodsManager::UpdateUserBalance(StepAnswer(run, &LoadingRun::wallet));
     auto walletAnswered = [run] { return run->wallet != Status::Processing; };
     co_await engine::WaitUntil(walletAnswered);
     if (run->wallet == Status::Error) {
@@ -141,14 +148,7 @@ engine::Routine UserManager::LoadDependencies(LoginType type, InternalResponse r
     if (UserManagerState::Get().bots) {
         run->bots = Status::Completed;
     } else {
-        GetBots([run](InternalResponse answer) {
-            if (answer.Result == Internal::Completed) {
-                run->bots = Status::Completed;
-            } else {
-                run->bots = Status::Error;
-                run->response = std::move(answer);
-            }
-        });
+        GetBots(StepAnswer(run, &LoadingRun::bots));
     }
     auto botsAnswered = [run] { return run->bots != Status::Processing; };
     co_await engine::WaitUntil(botsAnswered);
