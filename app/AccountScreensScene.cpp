@@ -30,7 +30,6 @@
 #include "ui/ArrowAnimator.h"
 #include "ui/DotAnimator.h"
 #include "ui/DotsController.h"
-#include "ui/HomeScreen.h"
 #include "ui/Slide.h"
 #include "ui/SliderController.h"
 
@@ -302,10 +301,9 @@ void BuildAccountScreens(engine::GameObject* screens, const std::string& assetsF
     BuildPreloader(screens, texts);
     BuildTutorial(screens, texts);
     BuildCountryScreen(screens, texts);
-    // The sign-in choice and the home dashboard are laid out by their own
-    // screens' work; these objects give the routes their destinations.
+    // The sign-in choice is laid out by the sign-in screens' work; this
+    // object gives the routes their destination.
     AddFullScreen<LoginScreen>(ScreenObject("LoginScreen", screens, true));
-    AddFullScreen<HomeScreen>(ScreenObject("HomeScreen", screens, true));
 }
 
 void SetUpCountries(CountriesManager* manager, const std::string& assetsFolder) {

@@ -1,5 +1,6 @@
 #include "UiRootScene.h"
 
+#include "HomeScreenScene.h"
 #include "SceneLayout.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -105,6 +106,7 @@ void BuildUiRoot(engine::World& world,
     screens->SetActive(false);
     // Screens are placed under "Screens" before it wakes: the manager
     // registers the screens it finds there when it is created.
+    BuildHomeScreen(screens);
     if (placeScreens)
         placeScreens(screens);
     auto* manager = screens->AddComponent<GlobalUIManager>();

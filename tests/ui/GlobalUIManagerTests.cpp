@@ -51,7 +51,7 @@ TEST_F(ScreenManagerTest, AChangeHidesTheCurrentScreenFirstAndClosingReturnsThro
 TEST_F(ScreenManagerTest, BackNavigationShowsTheHistoryOrElseTheHomeScreen) {
     ShowAndSettle<HomeScreen>(true);
     ShowAndSettle<GamesScreen>();
-    ShowAndSettle<ShopScreen>();
+    ShowAndSettle<TestShopScreen>();
     EXPECT_EQ(History(shop), Strings{"GamesList"});
     EXPECT_FALSE(BarVisible());  // the shop does not carry it
 
@@ -63,7 +63,7 @@ TEST_F(ScreenManagerTest, BackNavigationShowsTheHistoryOrElseTheHomeScreen) {
     EXPECT_TRUE(BarVisible());
 
     // Straight to the shop with the history cleared: back lands on the home screen.
-    ShowAndSettle<ShopScreen>(true);
+    ShowAndSettle<TestShopScreen>(true);
     EXPECT_TRUE(History(shop).empty());
     EXPECT_FALSE(games->IsVisible());
     manager->ShowPreviousScreen();
@@ -81,7 +81,7 @@ TEST_F(ScreenManagerTest, RequestsThatWouldDisturbAChangeAreDropped) {
     EXPECT_EQ(DesignEvents().size(), sent);
 
     manager->TryShowObject<GamesScreen>(false);
-    manager->TryShowObject<ShopScreen>(false);  // a change runs
+    manager->TryShowObject<TestShopScreen>(false);  // a change runs
     Settle();
     EXPECT_EQ(GlobalUIManager::CurrentScreen(), games);
     EXPECT_FALSE(shop->IsVisible());
@@ -102,7 +102,7 @@ TEST_F(ScreenManagerTest, ClearingTheHistoryDuringAChangeStillShowsTheNewScreen)
     manager->TryShowObject<GamesScreen>(false);
     world.RunFor(kScreenFade + 0.05);  // games is showing now
     ASSERT_TRUE(GlobalUIManager::IsInScreenTransition());
-    manager->TryShowObject<ShopScreen>(true);
+    manager->TryShowObject<TestShopScreen>(true);
     Settle();
     EXPECT_EQ(GlobalUIManager::CurrentScreen(), shop);
     EXPECT_EQ(CurrentSet(), Strings{"Shop"});
@@ -112,7 +112,7 @@ TEST_F(ScreenManagerTest, ClearingTheHistoryDuringAChangeStillShowsTheNewScreen)
 
 TEST_F(ScreenManagerTest, AScreenOnTopKeepsTheCurrentSetAndReturnsWithoutAShow) {
     ShowAndSettle<HomeScreen>(true);
-    ShowAndSettle<ChatScreen>();
+    ShowAndSettle<TestChatScreen>();
     EXPECT_EQ(GlobalUIManager::CurrentScreen(), chat);
     EXPECT_EQ(CurrentSet(), Strings{"Home"});  // never joins the set
     EXPECT_TRUE(home->IsVisible());
@@ -129,7 +129,7 @@ TEST_F(ScreenManagerTest, AScreenOnTopKeepsTheCurrentSetAndReturnsWithoutAShow) 
 
 TEST_F(ScreenManagerTest, AVisibleScreenJoinsTheSetWithoutAShow) {
     shop->UIElement()->Show(true);
-    manager->TryShowObject<ShopScreen>(false);
+    manager->TryShowObject<TestShopScreen>(false);
     EXPECT_EQ(CurrentSet(), Strings{"Shop"});
     EXPECT_EQ(GlobalUIManager::CurrentScreen(), nullptr);
     EXPECT_FALSE(GlobalUIManager::IsInScreenTransition());
@@ -145,7 +145,7 @@ TEST_F(ScreenManagerTest, TheQuestionScreenWaitsBehindTheCurtain) {
 
     world.RunFor(1.0);
     manager->TryShowObject<QuestionScreen>(false);  // dropped
-    manager->TryShowObject<ShopScreen>(false);      // dropped
+    manager->TryShowObject<TestShopScreen>(false);      // dropped
     world.RunFor(0.9);
     EXPECT_TRUE(home->IsVisible());
     EXPECT_FALSE(shop->IsVisible());
@@ -241,7 +241,7 @@ namespace {
 
 TEST_F(ScreenManagerTest, HideAllScreensSparesTheException) {
     ShowAndSettle<HomeScreen>(true);
-    ShowAndSettle<ChatScreen>();
+    ShowAndSettle<TestChatScreen>();
     manager->HideAllScreens(home);
     Settle();
     EXPECT_FALSE(chat->IsVisible());

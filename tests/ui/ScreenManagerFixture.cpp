@@ -15,8 +15,8 @@ ScreenManagerTest::ScreenManagerTest() {
     root->SetActive(false);
     home = AddScreen<HomeScreen>("Home", root);
     games = AddScreen<GamesScreen>("GamesList", root);
-    shop = AddScreen<ShopScreen>("Shop", root);
-    chat = AddScreen<ChatScreen>("Chat", root);
+    shop = AddScreen<TestShopScreen>("Shop", root);
+    chat = AddScreen<TestChatScreen>("Chat", root);
     stats = AddScreen<UserStatsScreen>("UserStats", root);
     leaderboard = AddScreen<LeaderboardScreen>("Leaderboard", root);
     question = AddScreen<QuestionScreen>("Question", root);

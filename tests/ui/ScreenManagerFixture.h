@@ -11,10 +11,11 @@
 #include "ui/HomeScreen.h"
 #include "ui/NavigationMenu.h"
 
-// Screen types of the test scene, each registered once.
+// Screen types of the test scene, each registered once (named apart from the
+// game's own screen types, which the system library also defines).
 class GamesScreen : public RecordingScreen {};
-class ShopScreen : public RecordingScreen {};
-class ChatScreen : public RecordingScreen {};
+class TestShopScreen : public RecordingScreen {};
+class TestChatScreen : public RecordingScreen {};
 class QuestionScreen : public ChallengeScreen {};
 
 // The screen manager over a scene of screens: Home and Games carry the
@@ -39,8 +40,8 @@ protected:
     NavigationMenu* bar = nullptr;
     HomeScreen* home = nullptr;
     GamesScreen* games = nullptr;
-    ShopScreen* shop = nullptr;
-    ChatScreen* chat = nullptr;
+    TestShopScreen* shop = nullptr;
+    TestChatScreen* chat = nullptr;
     UserStatsScreen* stats = nullptr;
     LeaderboardScreen* leaderboard = nullptr;
     QuestionScreen* question = nullptr;

@@ -1,0 +1,45 @@
+#include "ui/BaseUserUIItem.h"
+
+#include "toolkit/RawImage.h"
+#include "toolkit/Text.h"
+
+void BaseUserUIItem::SetData(std::shared_ptr<BaseUserData> data) {
+    Dispose();
+    Data = std::move(data);
+    if (engine::TexturePtr texture = Data->Texture())
+        OnTextureReady(texture);
+    if (!Data->username.empty())
+        UpdateView();
+    Data->OnTextureUpdate += engine::Delegate<engine::TexturePtr>::Bind(
+        this, &BaseUserUIItem::OnTextureUpdated);
+    Data->OnDataUpdate += engine::Delegate<>::Bind(this, &BaseUserUIItem::OnDataUpdated);
+    subscribed_ = true;
+}
+
+void BaseUserUIItem::UpdateView() {
+    if (nameLabel)
+        nameLabel->set_text(Data ? Data->name : std::string());
+}
+
+void BaseUserUIItem::OnTextureReady(engine::TexturePtr texture) {
+    if (avatarImage)
+        avatarImage->set_texture(texture ? std::move(texture) : defaultAvatar);
+}
+
+void BaseUserUIItem::Dispose() {
+    if (Data && subscribed_) {
+        Data->OnTextureUpdate -= engine::Delegate<engine::TexturePtr>::Bind(
+            this, &BaseUserUIItem::OnTextureUpdated);
+        Data->OnDataUpdate -= engine::Delegate<>::Bind(this, &BaseUserUIItem::OnDataUpdated);
+        subscribed_ = false;
+    }
+    if (nameLabel)
+        nameLabel->set_text(std::string());
+    if (avatarImage)
+        avatarImage->set_texture(defaultAvatar);
+}
+
+void BaseUserUIItem::OnDestroy() {
+    Dispose();
+    engine::Component::OnDestroy();
+}

@@ -1,0 +1,407 @@
+#include "ui/HomeScreen.h"
+
+#include "accounts/SettingsScreen.h"
+#include "accounts/UserManager.h"
+#include "api/ApiManager.h"
+#include "core/AppManager.h"
+#include "core/StringExtension.h"
+#include "data/DashboardData.h"
+#include "data/JsonRecord.h"
+#include "data/JsonText.h"
+#include "device/PreferenceStore.h"
+#include "device/Services.h"
+#include "economy/DailyChallengeScreen.h"
+#include "economy/MissionsScreen.h"
+#include "economy/ShopScreen.h"
+#include "engine/Culture.h"
+#include "engine/Debug.h"
+#include "game/GameManager.h"
+#include "match/ChallengeScreen.h"
+#include "match/CharacterScreen.h"
+#include "social/ChatScreen.h"
+#include "social/LeaderboardScreen.h"
+#include "social/TournamentScreen.h"
+#include "toolkit/ParticleSystem.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIPopup.h"
+#include "ui/Badge.h"
+#include "ui/DetailedUserUIItem.h"
+#include "ui/GlobalUIManager.h"
+#include "ui/HomeScreenButtonsController.h"
+#include "ui/NotificationUIItem.h"
+
+namespace {
+
+using AuthHandler = engine::Delegate<std::shared_ptr<UserFullData>, bool>;
+using ScoreHandler = engine::Delegate<std::shared_ptr<ScoreData>>;
+using WalletHandler = engine::Delegate<std::shared_ptr<CurrenciesData>>;
+
+constexpr float kSymClickDelay = 0.5f;
+constexpr float kSymClickDelay2 = 0.2f;
+
+device::PreferenceStore& Preferences() { return device::Services::Get<device::PreferenceStore>(); }
+
+void SetLabel(const engine::Ref<toolkit::Text>& label, const std::string& text) {
+    if (label)
+        label->set_text(text);
+}
+
+}  // namespace
+
+bool HomeScreen::MustShowConnectionsRewardPopup() {
+    return Preferences().GetInt(MustShowConnectionsRewardKey, 0) > 0;
+}
+
+void HomeScreen::set_MustShowConnectionsRewardPopup(bool value) {
+    Preferences().SetInt(MustShowConnectionsRewardKey, value ? 1 : 0);
+}
+
+void HomeScreen::Start() {
+    UIScreen::Start();
+    UserManager::OnUserAuthChange += AuthHandler::Bind(this, &HomeScreen::UserAuthChanged);
+    listening_ = true;
+}
+
+// The sign-in broadcast and the player record outlive the screen in tests and
+// at quit; their handlers must not.
+void HomeScreen::OnDestroy() {
+    if (listening_)
+        UserManager::OnUserAuthChange -= AuthHandler::Bind(this, &HomeScreen::UserAuthChanged);
+    listening_ = false;
+    UnsubscribePlayer();
+    SubscribeCharacterScreen(false);
+    UIScreen::OnDestroy();
+}
+
+void HomeScreen::OnApplicationFocus(bool focused) {
+    if (focused && AppManager::UserSessionIsRunning && IsVisible())
+        UpdateDashboard(nullptr);
+}
+
+// ---- Show and hide ----
+
+void HomeScreen::ShowStarted() {
+    UIScreen::ShowStarted();
+    GameManager::set_Opponent(nullptr);
+    AppManager::PauseUnpauseBackgroundMusic(false);
+    ClearStatLabels();
+    if (const std::shared_ptr<UserFullData>& player = UserManager::PlayerData()) {
+        if (player->Score())
+            ScoreUpdated(player->Score());
+        if (player->Currencies())
+            CurrenciesUpdated(player->Currencies());
+    }
+    UpdateDashboard([this] { DefinePopupsBehaviour(); });
+}
+
+void HomeScreen::ShowCompleted() {
+    UIScreen::ShowCompleted();
+    tapGuard_ = false;
+    AppManager::UserSessionIsRunning = true;
+    PlayParticleSystems(true);
+    if (chatBadge)
+        chatBadge->Show();
+}
+
+void HomeScreen::HideStarted() {
+    UIScreen::HideStarted();
+    SubscribeCharacterScreen(false);
+    PlayParticleSystems(false);
+    if (homeGamesBadge)
+        homeGamesBadge->Hide(false);
+    if (navigationGamesBadge)
+        navigationGamesBadge->Show();
+    if (tilesController)
+        tilesController->Hide();
+    if (chatBadge)
+        chatBadge->Hide(false);
+}
+
+void HomeScreen::HideCompleted() {
+    UIScreen::HideCompleted();
+    for (const engine::Ref<toolkit::ParticleSystem>& particles : {statsParticles, whiteSparkles})
+        if (particles)
+            particles->Clear();
+}
+
+void HomeScreen::PlayParticleSystems(bool play) {
+    for (const engine::Ref<toolkit::ParticleSystem>& particles : {statsParticles, whiteSparkles}) {
+        if (!particles)
+            continue;
+        if (play) {
+            particles->Play();
+        } else {
+            particles->Stop(true, toolkit::ParticleSystem::StopBehavior::StopEmittingAndClear);
+            particles->Clear();
+        }
+    }
+}
+
+void HomeScreen::ClearStatLabels() {
+    SetLabel(winsLabel, "");
+    SetLabel(lossesLabel, "");
+    SetLabel(leaguePointsLabel, "");
+}
+
+// ---- The player ----
+
+void HomeScreen::UserAuthChanged(std::shared_ptr<UserFullData> data, bool logged) {
+    if (logged && data) {
+        SubscribePlayer(data);
+        if (playerCard)
+            playerCard->SetData(data);
+        return;
+    }
+    UnsubscribePlayer();
+    if (playerCard)
+        playerCard->Dispose();
+    OnUserTurnsCountChange(0);
+}
+
+void HomeScreen::SubscribePlayer(const std::shared_ptr<UserFullData>& player) {
+    UnsubscribePlayer();
+    player->OnScoreUpdate += ScoreHandler::Bind(this, &HomeScreen::ScoreUpdated);
+    player->OnCurrenciesUpdate += WalletHandler::Bind(this, &HomeScreen::CurrenciesUpdated);
+    subscribedPlayer_ = player;
+}
+
+void HomeScreen::UnsubscribePlayer() {
+    if (std::shared_ptr<UserFullData> player = subscribedPlayer_.lock()) {
+        player->OnScoreUpdate -= ScoreHandler::Bind(this, &HomeScreen::ScoreUpdated);
+        player->OnCurrenciesUpdate -= WalletHandler::Bind(this, &HomeScreen::CurrenciesUpdated);
+    }
+    subscribedPlayer_.reset();
+}
+
+void HomeScreen::ScoreUpdated(std::shared_ptr<ScoreData> data) {
+    if (!data)
+        return;
+    SetLabel(winsLabel, std::to_string(data->wins));
+    SetLabel(lossesLabel, std::to_string(data->losses));
+}
+
+void HomeScreen::CurrenciesUpdated(std::shared_ptr<CurrenciesData> data) {
+    if (data)
+        SetLabel(leaguePointsLabel, engine::Culture::FormatN0(data->league_points));
+}
+
+void HomeScreen::CharacterScreenClosed() { SubscribeCharacterScreen(false); }
+
+void HomeScreen::SubscribeCharacterScreen(bool subscribe) {
+    const auto handler = engine::Delegate<>::Bind(this, &HomeScreen::CharacterScreenClosed);
+    if (characterScreenListening_)
+        CharacterScreen::OnScreenHideStart -= handler;
+    characterScreenListening_ = subscribe;
+    if (subscribe)
+        CharacterScreen::OnScreenHideStart += handler;
+}
+
+// ---- The dashboard ----
+
+void HomeScreen::UpdateDashboard(Action onComplete) {
+    DebugLog("UpdateDashboard start");
+    engine::Ref<HomeScreen> self(this);
+    ApiManager::RequestDashboard([self, onComplete](ServerResponse response) {
+        if (self)
+            self->DashboardAnswered(response, onComplete);
+    });
+}
+
+// An answer that does not read as a dashboard with a score counts as a
+// failed one: the tiles go empty and nothing else changes.
+void HomeScreen::DashboardAnswered(const ServerResponse& response, const Action& onComplete) {
+    std::shared_ptr<DashboardData> dashboard;
+    if (response.Result == ServerResponse::ServerResult::Completed) {
+        std::string error;
+        if (std::optional<Json> json = JsonText::TryParse(response.Data.value_or(""), &error);
+            json && json->is_object())
+            dashboard = JsonRecord::Read<DashboardData>(*json);
+        if (dashboard && !dashboard->score) {
+            dashboard.reset();
+            error = "no score";
+        }
+        if (!dashboard)
+            engine::Debug::LogError("Couldn't read the dashboard: " + error);
+    }
+    const std::shared_ptr<UserFullData>& player = UserManager::PlayerData();
+    if (!dashboard || !player) {
+        if (tilesController)
+            tilesController->SetData(nullptr);
+        return;
+    }
+    player->set_Dashboard(dashboard);
+    if (tilesController)
+        tilesController->SetData(dashboard);
+    player->set_Score(dashboard->score);
+    OnUserTurnsCountChange(dashboard->games_overview.users_turn);
+    if (onComplete)
+        onComplete();
+}
+
+void HomeScreen::OnUserTurnsCountChange(int count) {
+    if (count >= 1) {
+        if (homeGamesBadge) {
+            homeGamesBadge->SetValue(count);
+            if (!IsVisible())
+                homeGamesBadge->Hide(false);
+        }
+        if (navigationGamesBadge) {
+            navigationGamesBadge->SetValue(count);
+            navigationGamesBadge->Show();
+        }
+        return;
+    }
+    if (homeGamesBadge)
+        homeGamesBadge->SetValue(0);
+    if (navigationGamesBadge) {
+        navigationGamesBadge->SetValue(0);
+        navigationGamesBadge->Hide(true);
+    }
+    if (homeGamesBadge)
+        homeGamesBadge->Hide(false);
+}
+
+// ---- The arrival decision ----
+
+void HomeScreen::DefinePopupsBehaviour() {
+    const std::shared_ptr<UserFullData>& player = UserManager::PlayerData();
+    if (!player)
+        return;
+    CanShowGamePopups = true;
+    const std::shared_ptr<DashboardData>& dashboard = player->Dashboard();
+    const int finished = dashboard && dashboard->score ? dashboard->score->games_finished : 0;
+    const int awaiting = dashboard ? dashboard->games_overview.users_turn : 0;
+    DebugLog("Is new user? " + std::string(player->IsNewUser ? "True" : "False") +
+             ", first game started? " + (AppManager::IsFirstGameStarted() ? "True" : "False") +
+             ", games finished: " + std::to_string(finished) +
+             ", awaiting user turn games: " + std::to_string(awaiting) +
+             ", need to process first game completion? " +
+             (AppManager::NeedToProcessFirstGameCompletion() ? "True" : "False"));
+
+    const bool firstGame = player->IsNewUser || (!AppManager::IsFirstGameStarted() &&
+                                                 finished == 0 && awaiting == 0);
+    if (firstGame) {
+        if (player->IsNewUser) {
+            player->IsNewUser = false;
+            const std::shared_ptr<CurrenciesData>& wallet = player->Currencies();
+            if (player->user && !player->user->facebook_id.empty() && wallet &&
+                wallet->coins > kConnectionsRewardCoinsThreshold)
+                set_MustShowConnectionsRewardPopup(true);
+        }
+        return;
+    }
+    if (AppManager::NeedToProcessFirstGameCompletion())
+        return;
+    if (MustShowConnectionsRewardPopup())
+        ShowConnectionsRewardPopup();
+}
+
+std::string HomeScreen::PopupAnalyticsName(const std::string& templateName) {
+    const std::string screenName = GetAnalyticsName();
+    const std::string popupName = StringExtension::ToSplitByUnderscore(templateName);
+    return screenName.empty() ? popupName : screenName + ":" + popupName;
+}
+
+void HomeScreen::ShowConnectionsRewardPopup() {
+    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kRewardPopupTemplate);
+    if (popup == nullptr)
+        return;
+    popup->set_analyticsName(PopupAnalyticsName(kRewardPopupTemplate));
+    popup->SetButtonsNames({"watch_ad"});
+    popup->SetLabelsTexts({"Friend reward",
+                           "<size=64>You have automatically connected with one or more friends "
+                           "from Facebook.\n\nYou have earned 500 coins for each</size>"});
+    popup->SetButtonsLabels({"Continue"});
+    popup->Show();
+    set_MustShowConnectionsRewardPopup(false);
+}
+
+// ---- Entry buttons ----
+
+template <typename Screen>
+void HomeScreen::Open() {
+    if (GlobalUIManager* manager = GlobalUIManager::Instance())
+        manager->TryShowObject<Screen>(false);
+}
+
+bool HomeScreen::TakeTapGuard() {
+    if (tapGuard_)
+        return false;
+    tapGuard_ = true;
+    StopRoutine(guardRoutine_);
+    guardRoutine_ = StartRoutine(ResetInteractionLater());
+    return true;
+}
+
+engine::Routine HomeScreen::ResetInteractionLater() {
+    co_await engine::WaitForSecondsRealtime(kTapGuardSeconds);
+    ResetInteraction();
+}
+
+engine::Routine HomeScreen::OpenChatAfter(float seconds) {
+    co_await engine::WaitForSecondsRealtime(seconds);
+    OpenChat();
+}
+
+void HomeScreen::OpenChat() {
+    if (TakeTapGuard())
+        Open<ChatScreen>();
+}
+
+void HomeScreen::OpenCharactersScreen() {
+    if (!TakeTapGuard())
+        return;
+    SubscribeCharacterScreen(true);
+    Open<CharacterScreen>();
+}
+
+void HomeScreen::OpenMissions() {
+    if (TakeTapGuard())
+        Open<MissionsScreen>();
+}
+
+void HomeScreen::ShowSettings() {
+    if (TakeTapGuard())
+        Open<SettingsScreen>();
+}
+
+void HomeScreen::OpenShop(VirtualGoodsManager::IAPType tab) {
+    if (!TakeTapGuard())
+        return;
+    ShopScreen::PredefinedIAPType = tab;
+    Open<ShopScreen>();
+}
+
+void HomeScreen::OpenCoinsShop() { OpenShop(VirtualGoodsManager::IAPType::coins); }
+void HomeScreen::OpenFiftyFiftiesShop() { OpenShop(VirtualGoodsManager::IAPType::fifty_fifties); }
+void HomeScreen::OpenTimeExtensionsShop() {
+    OpenShop(VirtualGoodsManager::IAPType::time_extensions);
+}
+
+void HomeScreen::OpenDailyChallenge() { Open<DailyChallengeScreen>(); }
+
+void HomeScreen::OpenTournament() {
+    const std::shared_ptr<UserFullData>& player = UserManager::PlayerData();
+    if (!player || !player->Dashboard())
+        return;
+    TournamentScreen::TournamentData = player->Dashboard()->tournament;
+    Open<TournamentScreen>();
+}
+
+void HomeScreen::ShowChallengeScreen() { Open<ChallengeScreen>(); }
+void HomeScreen::TestOpenLeaderboardScreen() { Open<LeaderboardScreen>(); }
+
+void HomeScreen::TestSymButtonsClick() {
+    OpenCharactersScreen();
+    OpenChat();
+}
+
+void HomeScreen::TestSymButtonsClickDelay() {
+    OpenCharactersScreen();
+    StartRoutine(OpenChatAfter(kSymClickDelay));
+}
+
+void HomeScreen::TestSymButtonsClickDelay2() {
+    OpenCharactersScreen();
+    StartRoutine(OpenChatAfter(kSymClickDelay2));
+}
