@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/StringExtension.h"
 #include "data/JsonText.h"
 #include "engine/Debug.h"
 #include "engine/Texture.h"
@@ -38,18 +39,6 @@ void PaintTile(engine::Texture& texture, int left, int top, const std::string& c
     }
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
 }  // namespace
 
 std::shared_ptr<toolkit::SpriteAtlas> BuildFlagAtlas(const std::vector<std::string>& codes) {
@@ -71,8 +60,8 @@ std::shared_ptr<toolkit::SpriteAtlas> BuildFlagAtlas(const std::vector<std::stri
         const engine::Rect rect{static_cast<float>(left),
                                 static_cast<float>(rows * kTileHeight - top - kTileHeight),
                                 static_cast<float>(kTileWidth), static_cast<float>(kTileHeight)};
-        atlas->Add(toolkit::Sprite::Create(texture, rect, {}, Lower(code)));
-        atlas->Add(toolkit::Sprite::Create(texture, rect, {}, Upper(code)));
+        atlas->Add(toolkit::Sprite::Create(texture, rect, {}, StringExtension::ToLowerAscii(code)));
+        atlas->Add(toolkit::Sprite::Create(texture, rect, {}, StringExtension::ToUpperAscii(code)));
     }
     return atlas;
 }

@@ -1,11 +1,11 @@
 #include "accounts/CountriesManager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 
 #include "accounts/UserManager.h"
 #include "api/ApiManager.h"
+#include "core/StringExtension.h"
 #include "data/CountryData.h"
 #include "data/JsonRecord.h"
 #include "data/UserData.h"
@@ -30,18 +30,6 @@ CountryState& Store() {
         CountriesManager::OnCountryChange.Clear();
     }};
     return state;
-}
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 using AuthDelegate = engine::Delegate<std::shared_ptr<UserFullData>, bool>;
@@ -81,7 +69,7 @@ void CountriesManager::LoadCountries() const {
     std::erase(state.countries, nullptr);
     for (std::size_t i = 0; i < state.countries.size(); ++i) {
         state.countries[i]->Index = static_cast<std::int32_t>(i);
-        state.countries[i]->Code = Upper(state.countries[i]->Code);
+        state.countries[i]->Code = StringExtension::ToUpperAscii(state.countries[i]->Code);
     }
     state.loaded = true;
 }
@@ -127,7 +115,7 @@ void CountriesManager::SetCountry(CountryPtr data) {
 toolkit::SpritePtr CountriesManager::GetSprite(const CountryData& data) const {
     if (!_spriteAtlas)
         return nullptr;
-    return _spriteAtlas->GetSprite(Lower(data.Code));
+    return _spriteAtlas->GetSprite(StringExtension::ToLowerAscii(data.Code));
 }
 
 toolkit::SpritePtr CountriesManager::GetSelectedCountrySprite() const {

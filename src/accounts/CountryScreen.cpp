@@ -1,13 +1,11 @@
 #include "accounts/CountryScreen.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "accounts/BusyOverlay.h"
 #include "accounts/CountriesManager.h"
 #include "accounts/CountriesScrollAdapter.h"
 #include "accounts/CountryUIItem.h"
 #include "api/ApiManager.h"
+#include "core/StringExtension.h"
 #include "data/CountryData.h"
 #include "engine/Application.h"
 #include "ui/GlobalUIManager.h"
@@ -15,12 +13,6 @@
 namespace {
 
 using CountryDelegate = engine::Delegate<std::shared_ptr<CountryData>>;
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 }  // namespace
 
@@ -77,12 +69,13 @@ void CountryScreen::Confirm() {
         return;
     BusyOverlay::Show(UPDATING_MESSAGE);
     const engine::Ref<CountryScreen> self(this);
-    ApiManager::RequestAccountModification({{"country", Upper(_selectedData->Code)}},
-                                           [self](ServerResponse response) {
-                                               BusyOverlay::Hide();
-                                               if (self)
-                                                   self->ConfirmAnswered(response);
-                                           });
+    ApiManager::RequestAccountModification(
+        {{"country", StringExtension::ToUpperAscii(_selectedData->Code)}},
+        [self](ServerResponse response) {
+            BusyOverlay::Hide();
+            if (self)
+                self->ConfirmAnswered(response);
+        });
 }
 
 void CountryScreen::ConfirmAnswered(const ServerResponse& response) {

@@ -20,6 +20,15 @@ class PreloaderTest : public AccountScreensFixture {
 protected:
     float Progress() const { return preloader->progress(); }
     static std::vector<toolkit::UIPopup*> Visible() { return toolkit::UIPopup::VisiblePopups(); }
+    // Stored credentials, a server that drops the sign-in, and the popup it brings.
+    void StartOffline() {
+        UserManager::SaveEmailCredentials("ann@mail.test", "s3cret-pw");
+        ServerAnswer dropped = ServerAnswer::Json(200, PlayerAnswer("me-1"));
+        dropped.dropConnection = true;
+        server.Script("POST", "/users/email/login", dropped);
+        BuildScreens();
+        ASSERT_TRUE(world.RunUntil([] { return !Visible().empty(); }, 40));
+    }
 };
 
 // Which marks are stored, and where a start with nothing to sign in with goes.
@@ -94,12 +103,7 @@ TEST_F(PreloaderTest, ARefusedSilentSignInOpensTheSignInChoiceWithoutAMessage) {
 }
 
 TEST_F(PreloaderTest, WithoutNetworkTryAgainRetriesWithoutWaitingForTheSocialClientAgain) {
-    UserManager::SaveEmailCredentials("ann@mail.test", "s3cret-pw");
-    ServerAnswer dropped = ServerAnswer::Json(200, PlayerAnswer("me-1"));
-    dropped.dropConnection = true;
-    server.Script("POST", "/users/email/login", dropped);
-    BuildScreens();
-    ASSERT_TRUE(world.RunUntil([] { return !toolkit::UIPopup::VisiblePopups().empty(); }, 40));
+    ASSERT_NO_FATAL_FAILURE(StartOffline());
     toolkit::UIPopup* popup = Visible().back();
     EXPECT_EQ(popup->analyticsName(), "connection_error_popup");
     EXPECT_TRUE(CurrentIs<PreloaderScreen>());
@@ -115,12 +119,7 @@ TEST_F(PreloaderTest, WithoutNetworkTryAgainRetriesWithoutWaitingForTheSocialCli
 }
 
 TEST_F(PreloaderTest, QuitOnTheConnectionPopupQuitsTheApp) {
-    UserManager::SaveEmailCredentials("ann@mail.test", "s3cret-pw");
-    ServerAnswer dropped = ServerAnswer::Json(200, PlayerAnswer("me-1"));
-    dropped.dropConnection = true;
-    server.Script("POST", "/users/email/login", dropped);
-    BuildScreens();
-    ASSERT_TRUE(world.RunUntil([] { return !toolkit::UIPopup::VisiblePopups().empty(); }, 40));
+    ASSERT_NO_FATAL_FAILURE(StartOffline());
     world.RunFor(0.5);
     ASSERT_TRUE(testsupport::TapObject(Visible().back()->GetButton("quit")->gameObject()));
     world.RunFor(1.0);
