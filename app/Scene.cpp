@@ -1,16 +1,18 @@
 #include "Scene.h"
 
+#include "AccountScreensScene.h"
 #include "CaptureScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/AppleAuthenticationManager.h"
 #include "accounts/CloudServicesManager.h"
+#include "accounts/CountriesManager.h"
 #include "accounts/PermissionManager.h"
 #include "accounts/UserManager.h"
 #include "core/AnalyticsManager.h"
 #include "core/AppManager.h"
-#include "core/ObjectPool.h"
 #include "core/ApplicationFrameRate.h"
+#include "core/ObjectPool.h"
 #include "core/RemoteLog.h"
 #include "core/SettingsManager.h"
 #include "core/UpdateManager.h"
@@ -75,6 +77,7 @@ void BuildScene(engine::World& world) {
     managers->AddComponent<PermissionManager>();
     managers->AddComponent<UserManager>();
     managers->AddComponent<AppleAuthenticationManager>();
+    SetUpCountries(managers->AddComponent<CountriesManager>(), CLIENT_ASSETS_DIR);
     managers->SetActive(true);
 
     engine::GameObject* analytics = world.CreateObject("Analytics");
@@ -84,6 +87,8 @@ void BuildScene(engine::World& world) {
     // Where pooled copies wait for reuse.
     world.CreateObject("ObjectPool")->AddComponent<ObjectPool>();
 
-    BuildUiRoot(world);
+    BuildUiRoot(world, [](engine::GameObject* screens) {
+        BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
+    });
     BuildCaptureScene(world);
 }

@@ -93,7 +93,8 @@ ProgressUIManager* BuildProgressOverlay(engine::GameObject* parent) {
     return overlay;
 }
 
-void BuildUiRoot(engine::World& world) {
+void BuildUiRoot(engine::World& world,
+                 const std::function<void(engine::GameObject* screens)>& placeScreens) {
     engine::GameObject* effects = world.CreateObject("Effects");
     effects->SetActive(false);
     effects->AddComponent<EffectsManager>()->_curtainDuration = kCurtainSeconds;
@@ -106,6 +107,8 @@ void BuildUiRoot(engine::World& world) {
     // Screens are placed under "Screens" before it wakes: the manager
     // registers the screens it finds there when it is created.
     BuildHomeScreen(screens);
+    if (placeScreens)
+        placeScreens(screens);
     auto* manager = screens->AddComponent<GlobalUIManager>();
     toolkit::RectTransform* curtain = Stretched("TransitionOverlay", canvas->gameObject());
     manager->_overlayRawImage = curtain->gameObject()->AddComponent<toolkit::RawImage>();

@@ -91,6 +91,22 @@ std::string FromBytes(const std::vector<unsigned char>& bytes, StringExtension::
 
 }  // namespace
 
+std::string StringExtension::ToUpperAscii(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return result;
+}
+
+std::string StringExtension::ToLowerAscii(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return result;
+}
+
 std::string StringExtension::ToSplitByUnderscore(std::string_view text) {
     std::u32string compact;
     for (char32_t cp : engine::Utf8::Decode(text))

@@ -15,6 +15,9 @@ public:
     // "daily_challenge" -> "dailyChallenge"; text without "_" stays as it is.
     static std::string FromSplitByUnderscoreToCamelCase(std::string_view text);
     static std::string ToTitleCase(std::string_view text);
+    // ASCII letters only, as codes such as country codes need.
+    static std::string ToUpperAscii(std::string_view text);
+    static std::string ToLowerAscii(std::string_view text);
     // The first character upper case, the rest unchanged.
     static std::string ToFirstTitleCase(std::string_view text);
     // Every occurrence of from replaced by to, left to right; an empty from

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AccountScreensScene.h"
 #include "AppRootFixture.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
@@ -22,6 +23,7 @@
 #include "toolkit/RectTransform.h"
 #include "toolkit/UIPopup.h"
 #include "ui/GlobalUIManager.h"
+#include "ui/HomeScreen.h"
 #include "ui/ProgressUIManager.h"
 
 namespace {
@@ -326,15 +328,31 @@ TEST_F(AppManagerTest, AnAuthorizationErrorHidesTheBusyOverlayAndClosesTheErrorP
 // the rest of the sign-out real: the overlay hides, any error popup and the
 // popup on screen close at once, and the preloader shows with the history
 // cleared (here: its object becomes active).
-TEST_F(AppManagerTest, DISABLED_AnAuthorizationErrorReturnsToThePreloader) {
+TEST_F(AppManagerTest, AnAuthorizationErrorReturnsToThePreloader) {
     BuildScene();
-    engine::GameObject* preloader = world.world().CreateObject("PreloaderScreen");
-    preloader->AddComponent<PreloaderScreen>();
-    preloader->SetActive(false);
+    ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
+    BuildUiRoot(world.world(), [](engine::GameObject* screens) {
+        BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
+    });
+    auto* preloader = world.world().FindObjectOfType<PreloaderScreen>();
+    ASSERT_NE(preloader, nullptr);
+    world.RunFrames(2);
     SignInPlayer();
+    GlobalUIManager::Instance()->TryShowObject<HomeScreen>(true);
+    world.RunFor(1.0);
+    ASSERT_NE(dynamic_cast<HomeScreen*>(GlobalUIManager::CurrentScreen()), nullptr);
+    ProgressUIManager::Instance()->ShowInfinite("Loading...");
+    world.RunFor(0.5);
+    ASSERT_TRUE(ProgressUIManager::Instance()->IsActive());
+
     ApiManager::OnAuthorizationError();
-    world.RunFrames(60);
-    EXPECT_TRUE(preloader->activeSelf());
+    world.RunFor(1.0);
+    EXPECT_EQ(GlobalUIManager::CurrentScreen(), preloader);
+    EXPECT_TRUE(preloader->IsVisible());
+    EXPECT_TRUE(preloader->previousScreens.empty());
+    EXPECT_FALSE(ProgressUIManager::Instance()->IsActive());
+    // The preloader starts over, from an empty bar.
+    EXPECT_LT(preloader->progress(), 1.0f);
 }
 
 TEST_F(AppManagerTest, SignInChangesNothingAndSignOutReleasesUnusedAssets) {

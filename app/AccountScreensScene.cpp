@@ -1,0 +1,312 @@
+#include "AccountScreensScene.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "FlagAtlas.h"
+#include "SceneLayout.h"
+#include "accounts/CountriesManager.h"
+#include "accounts/CountriesScrollAdapter.h"
+#include "accounts/CountryScreen.h"
+#include "accounts/CountryUIItem.h"
+#include "accounts/LoginScreen.h"
+#include "accounts/PreloaderScreen.h"
+#include "accounts/TutorialScreen.h"
+#include "data/JsonText.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/CanvasGroup.h"
+#include "toolkit/Image.h"
+#include "toolkit/PointerClickTrigger.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/SwipeGestureListener.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIProgressor.h"
+#include "toolkit/UIView.h"
+#include "toolkit/ViewAnimation.h"
+#include "ui/ArrowAnimator.h"
+#include "ui/DotAnimator.h"
+#include "ui/DotsController.h"
+#include "ui/Slide.h"
+#include "ui/SliderController.h"
+
+namespace {
+
+constexpr engine::Color kBackground{0.09f, 0.12f, 0.27f, 1};
+constexpr engine::Color kBarTrack{1, 1, 1, 0.2f};
+constexpr engine::Color kBarFill{1, 0.84f, 0.25f, 1};
+constexpr engine::Color kDotColour{1, 1, 1, 0.35f};
+constexpr engine::Color kArrowColour{1, 1, 1, 0.8f};
+constexpr float kScreenFade = 0.25f;
+constexpr float kBarWidth = 520;
+constexpr float kBarHeight = 24;
+constexpr float kDotSize = 24;
+constexpr float kDotSpacing = 40;
+
+struct ScreenTexts {
+    struct SlideText {
+        std::string title;
+        std::string text;
+    };
+    std::vector<SlideText> slides;
+    std::string back = "Back";
+    std::string loading;
+    std::string countryTitle = "Country";
+    std::string close = "Close";
+    std::string confirm = "Confirm";
+};
+
+std::string ReadText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::Debug::LogError("Scene data file could not be read: " + file);
+        return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ScreenTexts ReadScreenTexts(const std::string& file) {
+    ScreenTexts texts;
+    std::string error;
+    const auto json = JsonText::TryParse(ReadText(file), &error);
+    if (!json || !json->is_object()) {
+        engine::Debug::LogError("Account screen texts: " + file + " " + error);
+        return texts;
+    }
+    for (const auto& slide : json->value("slides", Json::array()))
+        if (slide.is_object())
+            texts.slides.push_back({slide.value("title", ""), slide.value("text", "")});
+    texts.back = json->value("back", texts.back);
+    texts.loading = json->value("loading", texts.loading);
+    texts.countryTitle = json->value("country_title", texts.countryTitle);
+    texts.close = json->value("close", texts.close);
+    texts.confirm = json->value("confirm", texts.confirm);
+    return texts;
+}
+
+toolkit::ViewAnimation Fade() {
+    toolkit::ViewAnimation fade;
+    fade.fade.enabled = true;
+    fade.fade.duration = kScreenFade;
+    return fade;
+}
+
+// A full-screen screen object with its fading view; the caller adds the
+// screen component and the contents.
+engine::GameObject* ScreenObject(const char* name, engine::GameObject* parent, bool hiddenAtStart) {
+    engine::GameObject* go = Stretched(name, parent)->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color(kBackground);
+    auto* view = go->AddComponent<toolkit::UIView>();
+    view->set_viewCategory("Screens");
+    view->set_viewName(name);
+    view->set_showAnimation(Fade());
+    view->set_hideAnimation(Fade());
+    view->set_startBehavior(hiddenAtStart ? toolkit::UIView::StartBehavior::Hide
+                                          : toolkit::UIView::StartBehavior::DoNothing);
+    return go;
+}
+
+// Full-screen screens replace the current ones instead of opening over them.
+template <typename Screen>
+Screen* AddFullScreen(engine::GameObject* go) {
+    auto* screen = go->AddComponent<Screen>();
+    screen->IsConcurrentWithScreens = false;
+    return screen;
+}
+
+toolkit::Text* Label(const char* name, engine::GameObject* parent, const std::string& text,
+                     float fontSize, engine::Vector2 size, engine::Vector2 position) {
+    auto* label =
+        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
+    label->set_text(text);
+    label->set_fontSize(fontSize);
+    label->set_alignment(toolkit::TextAnchor::MiddleCenter);
+    label->set_raycastTarget(false);
+    return label;
+}
+
+toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                    engine::Vector2 position, engine::Color colour) {
+    auto* image =
+        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
+    image->set_color(colour);
+    image->set_raycastTarget(false);
+    return image;
+}
+
+void BuildPreloader(engine::GameObject* screens, const ScreenTexts& texts) {
+    engine::GameObject* go = ScreenObject("PreloaderScreen", screens, false);
+    auto* preloader = AddFullScreen<PreloaderScreen>(go);
+
+    engine::GameObject* loader = Centered("Loader", go, {560, 200}, {0, 80})->gameObject();
+    auto* loaderView = loader->AddComponent<toolkit::UIView>();
+    loaderView->set_viewCategory("Preloader");
+    loaderView->set_showAnimation(Fade());
+    loaderView->set_hideAnimation(Fade());
+    Label("Text", loader, texts.loading, 40, {560, 80}, {0, 0});
+    preloader->_loader = loaderView;
+
+    engine::GameObject* bar =
+        Box("ProgressBar", go, {kBarWidth, kBarHeight}, {0, -200}, kBarTrack)->gameObject();
+    toolkit::RectTransform* fill = toolkit::RectTransform::Create("Fill", bar);
+    fill->set_anchors({0, 0}, {0, 1});
+    fill->set_pivot({0, 0.5f});
+    fill->set_sizeDelta({0, 0});
+    auto* fillImage = fill->gameObject()->AddComponent<toolkit::Image>();
+    fillImage->set_color(kBarFill);
+    fillImage->set_raycastTarget(false);
+    auto* progressor = bar->AddComponent<toolkit::UIProgressor>();
+    progressor->SetMin(0);
+    progressor->SetMax(1);
+    progressor->set_wholeNumbers(false);
+    progressor->AddTarget(toolkit::UIProgressor::WidthTarget{fill, 0, kBarWidth});
+    preloader->_progressor = progressor;
+}
+
+void BuildSlides(engine::GameObject* tutorial, const ScreenTexts& texts, TutorialScreen* screen) {
+    engine::GameObject* pager = Stretched("Slides", tutorial)->gameObject();
+    engine::GameObject* dotsRow =
+        Centered("Dots", tutorial, {600, kDotSize}, {0, -480})->gameObject();
+    auto* dots = dotsRow->AddComponent<DotsController>();
+    const float firstDot = -kDotSpacing * static_cast<float>(texts.slides.size() - 1) / 2;
+    for (std::size_t i = 0; i < texts.slides.size(); ++i) {
+        const std::string name = "Slide" + std::to_string(i);
+        engine::GameObject* page = Stretched(name.c_str(), pager)->gameObject();
+        page->AddComponent<toolkit::Canvas>();
+        page->AddComponent<toolkit::CanvasGroup>();
+        page->AddComponent<Slide>();
+        Label("Title", page, texts.slides[i].title, 52, {640, 120}, {0, 200});
+        Label("Text", page, texts.slides[i].text, 34, {600, 300}, {0, -20});
+
+        const std::string dotName = "Dot" + std::to_string(i);
+        const engine::Vector2 at{firstDot + kDotSpacing * static_cast<float>(i), 0};
+        engine::GameObject* dot =
+            Box(dotName.c_str(), dotsRow, {kDotSize, kDotSize}, at, kDotColour)->gameObject();
+        auto* animator = dot->AddComponent<DotAnimator>();
+        animator->activeImage = Box("Filled", dot, {kDotSize, kDotSize}, {0, 0}, kBarFill);
+    }
+    auto* slider = pager->AddComponent<SliderController>();
+    slider->dots = dots;
+    screen->_sliderController = slider;
+}
+
+void BuildArrows(engine::GameObject* tutorial, TutorialScreen* screen) {
+    engine::GameObject* hint = Centered("SwipeHint", tutorial, {300, 60}, {0, -380})->gameObject();
+    auto* view = hint->AddComponent<toolkit::UIView>();
+    view->set_viewCategory("Tutorial");
+    view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
+    auto* arrows = hint->AddComponent<ArrowAnimator>();
+    arrows->view = view;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Arrow" + std::to_string(i);
+        arrows->arrows.emplace_back(Box(name.c_str(), hint, {40, 40},
+                                        {-60.0f + 60.0f * static_cast<float>(i), 0}, kArrowColour));
+    }
+    screen->_arrowAnimator = arrows;
+}
+
+void BuildTutorial(engine::GameObject* screens, const ScreenTexts& texts) {
+    engine::GameObject* go = ScreenObject("TutorialScreen", screens, true);
+    auto* tutorial = AddFullScreen<TutorialScreen>(go);
+    const engine::Ref<TutorialScreen> screen(tutorial);
+    // A tap anywhere on the background pages forward.
+    auto* background = go->AddComponent<toolkit::PointerClickTrigger>();
+    background->ignoreSwipes = true;
+    background->onClick += [screen] {
+        if (screen)
+            screen->OnBackgroundTap();
+    };
+    BuildSlides(go, texts, tutorial);
+    BuildArrows(go, tutorial);
+
+    auto* left = go->AddComponent<toolkit::SwipeGestureListener>();
+    left->direction = toolkit::SwipeDirection::Left;
+    auto* right = go->AddComponent<toolkit::SwipeGestureListener>();
+    right->direction = toolkit::SwipeDirection::Right;
+    tutorial->_leftSwipeGestureListener = left;
+    tutorial->_rightSwipeGestureListener = right;
+
+    toolkit::Image* back = Box("BackButton", go, {160, 72}, {-240, -560}, kBarTrack);
+    back->set_raycastTarget(true);
+    auto* button = back->gameObject()->AddComponent<toolkit::UIButton>();
+    button->set_buttonName("back");
+    button->OnClick += [screen] {
+        if (screen)
+            screen->TryShowPreviousSlide();
+    };
+    Label("Label", back->gameObject(), texts.back, 30, {160, 72}, {0, 0});
+}
+
+constexpr float kCountryRowHeight = 88;
+
+// One row of the country list: background, flag and name, tapped as a whole.
+engine::GameObject* CountryRow(engine::GameObject* parent) {
+    toolkit::RectTransform* rt = toolkit::RectTransform::Create("CountryRow", parent);
+    rt->set_sizeDelta({0, kCountryRowHeight});
+    engine::GameObject* row = rt->gameObject();
+    auto* item = row->AddComponent<CountryUIItem>();
+    auto* background = row->AddComponent<toolkit::Image>();
+    item->_selectedBg = background;
+    item->_iconImage = Box("Flag", row, {60, 40}, {-260, 0}, engine::Color::white());
+    item->_countryLabel = Label("Name", row, "", 34, {460, kCountryRowHeight}, {60, 0});
+    item->_countryLabel->set_alignment(toolkit::TextAnchor::MiddleLeft);
+    const engine::Ref<CountryUIItem> target(item);
+    row->AddComponent<toolkit::UIButton>()->OnClick += [target] {
+        if (target)
+            target->Select();
+    };
+    return row;
+}
+
+toolkit::UIButton* TextButton(const char* name, engine::GameObject* parent, const std::string& text,
+                              engine::Vector2 position) {
+    toolkit::Image* image = Box(name, parent, {240, 80}, position, kBarTrack);
+    image->set_raycastTarget(true);
+    auto* button = image->gameObject()->AddComponent<toolkit::UIButton>();
+    button->set_buttonName(name);
+    Label("Label", image->gameObject(), text, 32, {240, 80}, {0, 0});
+    return button;
+}
+
+void BuildCountryScreen(engine::GameObject* screens, const ScreenTexts& texts) {
+    engine::GameObject* go = ScreenObject("CountryScreen", screens, true);
+    auto* screen = go->AddComponent<CountryScreen>();
+    Label("Title", go, texts.countryTitle, 48, {640, 100}, {0, 560});
+    toolkit::RectTransform* viewport = Centered("List", go, {640, 900}, {0, 0});
+    auto* list = viewport->gameObject()->AddComponent<CountriesScrollAdapter>();
+    list->params.defaultItemSize = kCountryRowHeight;
+    list->_rowTemplate = CountryRow;
+    screen->_countriesScrollAdapter = list;
+
+    const engine::Ref<CountryScreen> target(screen);
+    TextButton("CloseButton", go, texts.close, {-160, -540})->OnClick += [target] {
+        if (target)
+            target->Close();
+    };
+    TextButton("ConfirmButton", go, texts.confirm, {160, -540})->OnClick += [target] {
+        if (target)
+            target->Confirm();
+    };
+}
+
+}  // namespace
+
+void BuildAccountScreens(engine::GameObject* screens, const std::string& assetsFolder) {
+    const ScreenTexts texts = ReadScreenTexts(assetsFolder + "/data/account_screens.json");
+    BuildPreloader(screens, texts);
+    BuildTutorial(screens, texts);
+    BuildCountryScreen(screens, texts);
+    // The sign-in choice is laid out by the sign-in screens' work; this
+    // object gives the routes their destination.
+    AddFullScreen<LoginScreen>(ScreenObject("LoginScreen", screens, true));
+}
+
+void SetUpCountries(CountriesManager* manager, const std::string& assetsFolder) {
+    manager->_countriesJsonAsset = ReadText(assetsFolder + "/data/countries.json");
+    manager->_spriteAtlas = BuildFlagAtlas(CountryCodesOf(manager->_countriesJsonAsset));
+}

@@ -1,0 +1,155 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AccountScreensScene.h"
+#include "FlagAtlas.h"
+#include "accounts/AccountsFixture.h"
+#include "accounts/CountriesManager.h"
+#include "data/CountryData.h"
+#include "data/UserData.h"
+#include "data/UserFullData.h"
+
+namespace {
+
+// The account manager's world with the country manager on the managers'
+// object, set up from the app's own country file and generated flags.
+class CountriesTest : public AccountsFixture {
+protected:
+    void SetUp() override {
+        AccountsFixture::SetUp();
+        countries = manager->gameObject()->AddComponent<CountriesManager>();
+        SetUpCountries(countries, CLIENT_ASSETS_DIR);
+        CountriesManager::OnCountryChange += [this](CountriesManager::CountryPtr country) {
+            changes.push_back(country ? country->Code : "(none)");
+        };
+    }
+
+    std::string PlayerFrom(const std::string& id, const std::string& countryMember) {
+        return R"({"user": {"id": ")" + id + R"(", "name": "Ann", "username": "ann", )" +
+               countryMember + R"("email": "ann@mail.test", "user_type": "email"},
+                "access_token": "acc", "refresh_token": "ref"})";
+    }
+
+    void SignInWith(const std::string& countryMember) {
+        ScriptEmailLogin(200, PlayerFrom("me-1", countryMember));
+        const std::size_t before = attempts.size();
+        manager->LoginWithEmail("ann@mail.test", "s3cret-pw");
+        ASSERT_TRUE(RunUntilAttempts(before + 1));
+        ASSERT_EQ(attempts.back().response.Result, Internal::Completed);
+    }
+
+    static CountriesManager::CountryPtr Find(const std::string& code) {
+        for (const auto& country : CountriesManager::Countries())
+            if (country->Code == code)
+                return country;
+        return nullptr;
+    }
+
+    // The colour of a flag's top-left pixel (sprite rectangles count y from the bottom).
+    static engine::Color TopLeftOf(const toolkit::Sprite& flag) {
+        const engine::Rect rect = flag.rect();
+        const int top = flag.texture()->height() - static_cast<int>(rect.y + rect.height);
+        return flag.texture()->GetPixel(static_cast<int>(rect.x), top);
+    }
+
+    CountriesManager* countries = nullptr;
+    std::vector<std::string> changes;
+};
+
+TEST_F(CountriesTest, TheListLoadsAtTheFirstSignInWithIndexesAndUpperCaseCodes) {
+    EXPECT_FALSE(CountriesManager::CountriesLoaded());
+    EXPECT_TRUE(CountriesManager::Countries().empty());
+    SignInWith(R"("country": "DE", )");
+    const auto& list = CountriesManager::Countries();
+    ASSERT_GT(list.size(), 200u);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i]->Index, static_cast<int>(i));
+        EXPECT_EQ(list[i]->Code.size(), 2u) << list[i]->Name;
+    }
+    ASSERT_NE(CountriesManager::ActiveCountryData(), nullptr);
+    EXPECT_EQ(CountriesManager::ActiveCountryData()->Name, "Germany");
+    EXPECT_TRUE(CountriesManager::ActiveCountryData()->IsSelected);
+    EXPECT_EQ(changes, std::vector<std::string>{"DE"});
+    EXPECT_TRUE(server.RequestsTo("PATCH", "/users/me-1").empty());
+}
+
+TEST_F(CountriesTest, APlayerWithoutACountryGetsUsOnTheRecordAndTheServer) {
+    SignInWith("");
+    ASSERT_NE(CountriesManager::ActiveCountryData(), nullptr);
+    EXPECT_EQ(CountriesManager::ActiveCountryData()->Code, "US");
+    EXPECT_EQ(UserManager::PlayerData()->user->country, "US");
+    ASSERT_TRUE(
+        world.RunUntil([&] { return !server.RequestsTo("PATCH", "/users/me-1").empty(); }, 5));
+    EXPECT_EQ(server.RequestsTo("PATCH", "/users/me-1")[0].body, "{\n  \"country\": \"US\"\n}");
+}
+
+TEST_F(CountriesTest, ALowerCaseOrUnknownRecordCountryLeavesNoActiveCountry) {
+    for (const std::string code : {"de", "XX"}) {
+        SignInWith(R"("country": ")" + code + R"(", )");
+        EXPECT_EQ(CountriesManager::ActiveCountryData(), nullptr) << code;
+        EXPECT_TRUE(log.Contains("Couldn't find country by user country code: <" + code + ">"))
+            << code;
+        UserManager::ClientLogout(false);
+    }
+}
+
+TEST_F(CountriesTest, ASecondSignInReusesTheListAndASignOutKeepsTheActiveCountry) {
+    SignInWith(R"("country": "FR", )");
+    const CountriesManager::CountryPtr france = CountriesManager::ActiveCountryData();
+    const CountryData* first = CountriesManager::Countries().front().get();
+    UserManager::ClientLogout(false);
+    EXPECT_EQ(CountriesManager::ActiveCountryData(), france);
+
+    SignInWith(R"("country": "IT", )");
+    EXPECT_EQ(CountriesManager::Countries().front().get(), first);
+    EXPECT_FALSE(france->IsSelected);
+    EXPECT_TRUE(CountriesManager::ActiveCountryData()->IsSelected);
+    EXPECT_EQ(changes, (std::vector<std::string>{"FR", "IT"}));
+}
+
+TEST_F(CountriesTest, SettingTheActiveCountryAgainChangesNothing) {
+    SignInWith(R"("country": "FR", )");
+    CountriesManager::SetCountry(Find("FR"));
+    EXPECT_TRUE(Find("FR")->IsSelected);
+    EXPECT_EQ(changes.size(), 1u);
+    CountriesManager::SetCountry(nullptr);
+    EXPECT_FALSE(Find("FR")->IsSelected);
+    EXPECT_EQ(changes, (std::vector<std::string>{"FR", "(none)"}));
+}
+
+TEST_F(CountriesTest, EveryCountryHasAFlagUnderItsLowerCaseCodeAndTheActiveOneUnderItsOwn) {
+    SignInWith(R"("country": "JP", )");
+    for (const auto& country : CountriesManager::Countries()) {
+        const toolkit::SpritePtr flag = countries->GetSprite(*country);
+        ASSERT_NE(flag, nullptr) << country->Code;
+        EXPECT_EQ(flag->size(), (engine::Vector2{30, 20}));
+    }
+    const toolkit::SpritePtr active = countries->GetSelectedCountrySprite();
+    ASSERT_NE(active, nullptr);
+    const toolkit::SpritePtr japan = countries->GetSprite(*Find("JP"));
+    EXPECT_EQ(active->texture(), japan->texture());
+    EXPECT_EQ(active->rect().x, japan->rect().x);
+    EXPECT_EQ(active->rect().y, japan->rect().y);
+    // Tiles are painted, and two countries' tiles differ.
+    EXPECT_NE(TopLeftOf(*japan), TopLeftOf(*countries->GetSprite(*Find("DE"))));
+    EXPECT_EQ(TopLeftOf(*japan).a, 1.0f);
+}
+
+TEST_F(CountriesTest, ABrokenCountryFileIsReportedAndLeavesAnEmptyList) {
+    countries->_countriesJsonAsset = "[{\"alpha2\": \"DE\", ";
+    SignInWith(R"("country": "DE", )");
+    EXPECT_TRUE(CountriesManager::Countries().empty());
+    EXPECT_EQ(CountriesManager::ActiveCountryData(), nullptr);
+    EXPECT_TRUE(log.Contains("Country list could not be read"));
+}
+
+TEST(FlagAtlasTest, CodesInAnyCaseAreNamedLowerAndUpper) {
+    const auto atlas = BuildFlagAtlas(CountryCodesOf(R"([{"alpha2": "gb", "Name": "UK"},
+        {"Name": "no code"}, {"alpha2": "NL", "Name": "Netherlands"}])"));
+    EXPECT_EQ(atlas->names(), (std::vector<std::string>{"GB", "NL", "gb", "nl"}));
+}
+
+}  // namespace
