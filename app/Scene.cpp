@@ -5,12 +5,13 @@
 #include "UiSceneData.h"
 #include "accounts/AppleAuthenticationManager.h"
 #include "accounts/CloudServicesManager.h"
+#include "accounts/NotificationManager.h"
 #include "accounts/PermissionManager.h"
 #include "accounts/UserManager.h"
 #include "core/AnalyticsManager.h"
 #include "core/AppManager.h"
-#include "core/ObjectPool.h"
 #include "core/ApplicationFrameRate.h"
+#include "core/ObjectPool.h"
 #include "core/RemoteLog.h"
 #include "core/SettingsManager.h"
 #include "core/UpdateManager.h"
@@ -75,6 +76,7 @@ void BuildScene(engine::World& world) {
     managers->AddComponent<PermissionManager>();
     managers->AddComponent<UserManager>();
     managers->AddComponent<AppleAuthenticationManager>();
+    managers->AddComponent<NotificationManager>();
     managers->SetActive(true);
 
     engine::GameObject* analytics = world.CreateObject("Analytics");

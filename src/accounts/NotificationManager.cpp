@@ -17,10 +17,14 @@
 
 bool NotificationManager::_pushTokenIsRegistered = false;
 bool NotificationManager::_pushWasActive = false;
+bool NotificationManager::_registrationInFlight = false;
 engine::Event<bool> NotificationManager::OnPushNotificationStateChange;
 
 namespace {
-engine::StaticReset reset{[] { NotificationManager::OnPushNotificationStateChange.Clear(); }};
+engine::StaticReset reset{[] {
+    NotificationManager::OnPushNotificationStateChange.Clear();
+    NotificationManager::ResetRegistration();
+}};
 
 const char* StatusName(NotificationManager::DevicePushServiceStatus status) {
     switch (status) {
@@ -34,10 +38,16 @@ const char* StatusName(NotificationManager::DevicePushServiceStatus status) {
     return "None";
 }
 
-const char* YesNo(bool value) { return value ? "True" : "False"; }
+const char* YesNo(bool value) {
+    return value ? "True" : "False";
+}
 
-device::PushMessaging& Push() { return device::Services::Get<device::PushMessaging>(); }
-device::ConsentStore& Consents() { return device::Services::Get<device::ConsentStore>(); }
+device::PushMessaging& Push() {
+    return device::Services::Get<device::PushMessaging>();
+}
+device::ConsentStore& Consents() {
+    return device::Services::Get<device::ConsentStore>();
+}
 }  // namespace
 
 void NotificationManager::DebugLog(std::string_view text) {
@@ -47,9 +57,11 @@ void NotificationManager::DebugLog(std::string_view text) {
 }
 
 void NotificationManager::Awake() {
-    CloudServicesManager::OnCloudServicesReady += engine::Delegate<>::Bind(this, &NotificationManager::Init);
-    UserManager::OnUserAuthChange +=
-        engine::Delegate<std::shared_ptr<UserFullData>, bool>::Bind(this, &NotificationManager::UserAuthChanged);
+    Instance();  // files this scene object as the one instance, for the debug switch
+    CloudServicesManager::OnCloudServicesReady +=
+        engine::Delegate<>::Bind(this, &NotificationManager::Init);
+    UserManager::OnUserAuthChange += engine::Delegate<std::shared_ptr<UserFullData>, bool>::Bind(
+        this, &NotificationManager::UserAuthChanged);
     Consents().OnPushConsentChanged +=
         engine::Delegate<device::ConsentStatus>::Bind(this, &NotificationManager::ConsentChanged);
     device::PushMessaging& push = Push();
@@ -64,9 +76,10 @@ void NotificationManager::Awake() {
 }
 
 void NotificationManager::OnDestroy() {
-    CloudServicesManager::OnCloudServicesReady -= engine::Delegate<>::Bind(this, &NotificationManager::Init);
-    UserManager::OnUserAuthChange -=
-        engine::Delegate<std::shared_ptr<UserFullData>, bool>::Bind(this, &NotificationManager::UserAuthChanged);
+    CloudServicesManager::OnCloudServicesReady -=
+        engine::Delegate<>::Bind(this, &NotificationManager::Init);
+    UserManager::OnUserAuthChange -= engine::Delegate<std::shared_ptr<UserFullData>, bool>::Bind(
+        this, &NotificationManager::UserAuthChanged);
     Consents().OnPushConsentChanged -=
         engine::Delegate<device::ConsentStatus>::Bind(this, &NotificationManager::ConsentChanged);
     device::PushMessaging& push = Push();
@@ -114,9 +127,8 @@ void NotificationManager::Init() {
     }
     const device::ConsentStatus consent = Consents().PushConsent();
     DebugLog(std::string("Init. Cloud services ready: ") +
-             YesNo(CloudServicesManager::IsCloudServicesInitialized) +
-             ", push was requested: " + YesNo(PushWasRequested()) +
-             ", notifications consent: " + device::ToString(consent));
+             YesNo(CloudServicesManager::IsCloudServicesInitialized) + ", push was requested: " +
+             YesNo(PushWasRequested()) + ", notifications consent: " + device::ToString(consent));
     if (consent == device::ConsentStatus::Granted)
         push.Initialize();
 }
@@ -124,6 +136,7 @@ void NotificationManager::Init() {
 void NotificationManager::UserAuthChanged(std::shared_ptr<UserFullData>, bool logged) {
     if (!logged) {
         _pushTokenIsRegistered = false;
+        _registrationInFlight = false;
         return;
     }
     if (!CloudServicesManager::IsCloudServicesInitialized)
@@ -137,7 +150,9 @@ void NotificationManager::OnPushTokenReceived(std::string) {
     TryRegisterPushToken();
 }
 
-void NotificationManager::TryRegisterPushToken() { TryRegisterPushToken(kRegistrationAttempts); }
+void NotificationManager::TryRegisterPushToken() {
+    TryRegisterPushToken(kRegistrationAttempts);
+}
 
 void NotificationManager::TryRegisterPushToken(int attemptsLeft) {
     const std::string moduleToken = Push().token();
@@ -148,8 +163,12 @@ void NotificationManager::TryRegisterPushToken(int attemptsLeft) {
              ", player: " + playerId + ", module has a token: " + YesNo(!moduleToken.empty()) +
              ", cached token exists: " + YesNo(!cached.empty()) +
              ", cached equals module token: " + YesNo(cached == moduleToken));
-    if (_pushTokenIsRegistered || !player || moduleToken.empty() || attemptsLeft <= 0)
+    // One registration in flight: the sign-in and the token event that the
+    // module's initialisation raises would otherwise both send one.
+    if (_pushTokenIsRegistered || _registrationInFlight || !player || moduleToken.empty() ||
+        attemptsLeft <= 0)
         return;
+    _registrationInFlight = true;
     if (!cached.empty() && cached != moduleToken) {
         DebugLog("Current token differ to the caches one. Unregister cached!");
         ApiManager::RequestUnregisterNotifications(cached, [](ServerResponse answer) {
@@ -158,6 +177,7 @@ void NotificationManager::TryRegisterPushToken(int attemptsLeft) {
         });
     }
     ApiManager::RequestRegisterNotifications(moduleToken, [attemptsLeft](ServerResponse answer) {
+        _registrationInFlight = false;
         if (answer.Result == ServerResponse::ServerResult::Completed) {
             // The token the module holds now: a rotation during the request
             // brings its own token event and registration.
@@ -177,7 +197,9 @@ bool NotificationManager::IsDevicePushEnabled() {
     return AndroidNotificationStatus::AreNotificationsEnabled();
 }
 
-void NotificationManager::DeleteNotifications() { Push().RemoveDeliveredNotifications(); }
+void NotificationManager::DeleteNotifications() {
+    Push().RemoveDeliveredNotifications();
+}
 
 void NotificationManager::OnApplicationFocus(bool focused) {
     if (!focused) {
@@ -207,4 +229,10 @@ void NotificationManager::RequestPushNotificationServiceAccess() {
     Push().Initialize();
     SetPushStatus(IsDevicePushEnabled() ? DevicePushServiceStatus::Granted
                                         : DevicePushServiceStatus::Denied);
+}
+
+void NotificationManager::ResetRegistration() {
+    _pushTokenIsRegistered = false;
+    _registrationInFlight = false;
+    _pushWasActive = false;
 }

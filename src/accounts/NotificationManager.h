@@ -53,6 +53,8 @@ public:
     static void TryRegisterPushToken();
     static void DeleteNotifications();
     static bool PushTokenIsRegistered() { return _pushTokenIsRegistered; }
+    // Back to the state of a fresh run (every new world).
+    static void ResetRegistration();
     void Init();
     void UserAuthChanged(std::shared_ptr<UserFullData> data, bool logged);
     void OnPushTokenReceived(std::string token);
@@ -81,6 +83,8 @@ public:
     static MessagePtr TryGetLastPopupMessage();
     // The pool, oldest first.
     static const std::vector<MessagePtr>& MessagePool() { return _messagePool; }
+    // Back to the state of a fresh run (every new world).
+    static void ResetPool();
 
     static engine::Event<MessagePtr> OnMessageReceived;
 
@@ -121,6 +125,7 @@ private:
 
     static bool _pushTokenIsRegistered;
     static bool _pushWasActive;
+    static bool _registrationInFlight;
     static bool _processingMessage;
     static std::vector<MessagePtr> _messagePool;
     std::vector<std::string> cachedReceivedNotification;

@@ -31,6 +31,7 @@ using MessageStatus = MessageData::MessageStatus;
 
 engine::StaticReset poolReset{[] {
     NotificationManager::OnMessageReceived.Clear();
+    NotificationManager::ResetPool();
 }};
 
 // One delegate for every pooled message, so that it can be removed again.
@@ -39,7 +40,9 @@ const engine::Delegate<MessageData*>& StatusHandler() {
     return handler;
 }
 
-std::string KindName(MessageType kind) { return std::string(EnumName(kind)); }
+std::string KindName(MessageType kind) {
+    return std::string(EnumName(kind));
+}
 
 // "friend_signup", "FRIEND_SIGNUP" and "friendsignup" all name FriendSignup.
 std::optional<MessageType> ParseKind(std::string_view trimmed) {
@@ -94,7 +97,8 @@ void NotificationManager::LoadPool() {
         } catch (const std::exception& error) {
             // An unreadable list stays on disk until the next write replaces it.
             engine::Debug::LogError(std::string("Notification Manager :: Stored messages "
-                                                "couldn't be read: ") + error.what());
+                                                "couldn't be read: ") +
+                                    error.what());
         }
         DebugLog("Messages pool count on Start: " + std::to_string(_messagePool.size()));
     }
@@ -216,7 +220,8 @@ void NotificationManager::MessageStatusChanged(MessageData* message) {
         return;
     DebugLog("Pool count before removal: " + std::to_string(_messagePool.size()));
     message->OnStatusChange -= StatusHandler();
-    std::erase_if(_messagePool, [message](const MessagePtr& pooled) { return pooled.get() == message; });
+    std::erase_if(_messagePool,
+                  [message](const MessagePtr& pooled) { return pooled.get() == message; });
     SavePool();
 }
 
@@ -284,8 +289,9 @@ void NotificationManager::GameVerified(MessagePtr message,
         if (GameManager::CompareGamesStatus(*payloadGame, *serverGame)) {
             PreProcessMessage(message);
         } else {
-            DebugLog("<color=orange>Notification game data status differ from actual. Skip this "
-                     "message!</color>");
+            DebugLog(
+                "<color=orange>Notification game data status differ from actual. Skip this "
+                "message!</color>");
             MarkMessageUsed(message, true);
         }
         return;
@@ -306,20 +312,36 @@ void NotificationManager::PreProcessMessage(MessagePtr message) {
     _processingMessage = true;
     try {
         switch (message->Type) {
-            case MessageType::Challenged: ProcessChallengedMessage(message); break;
-            case MessageType::Fighting: ProcessFightingMessage(message); break;
-            case MessageType::Forfeited: ProcessOpponentForfeitedMessage(message); break;
-            case MessageType::Declined: ProcessOpponentDeclinedMessage(message); break;
-            case MessageType::Nudged: ProcessNudgedMessage(message); break;
-            case MessageType::FriendSignup: ProcessFriendSignupMessage(message); break;
-            case MessageType::Rewarded: ProcessRewardedMessage(message); break;
+            case MessageType::Challenged:
+                ProcessChallengedMessage(message);
+                break;
+            case MessageType::Fighting:
+                ProcessFightingMessage(message);
+                break;
+            case MessageType::Forfeited:
+                ProcessOpponentForfeitedMessage(message);
+                break;
+            case MessageType::Declined:
+                ProcessOpponentDeclinedMessage(message);
+                break;
+            case MessageType::Nudged:
+                ProcessNudgedMessage(message);
+                break;
+            case MessageType::FriendSignup:
+                ProcessFriendSignupMessage(message);
+                break;
+            case MessageType::Rewarded:
+                ProcessRewardedMessage(message);
+                break;
             case MessageType::NewConnectionRewarded:
                 ProcessNewConnectionRewardedMessage(message);
                 break;
             case MessageType::DailyChallengeCompleted:
                 ProcessDailyChallengeCompletedMessage(message);
                 break;
-            case MessageType::TournamentRewarded: ProcessTournamentCompletedMessage(message); break;
+            case MessageType::TournamentRewarded:
+                ProcessTournamentCompletedMessage(message);
+                break;
             default:
                 MarkMessageUsed(message, true);
                 DebugLog("This message can't be processed. Type " + KindName(message->Type) +
@@ -327,15 +349,15 @@ void NotificationManager::PreProcessMessage(MessagePtr message) {
         }
     } catch (const std::exception& error) {
         MarkMessageUsed(message, true);
-        engine::Debug::LogError("Notification Manager :: Couldn't process message: " +
-                                message->ToString() + ". Error: " + error.what() +
-                                ", source: " + KindName(message->Type) + " handler");
+        engine::Debug::LogError(
+            "Notification Manager :: Couldn't process message: " + message->ToString() +
+            ". Error: " + error.what() + ", source: " + KindName(message->Type) + " handler");
     }
 }
 
 void NotificationManager::MarkMessageUsed(MessagePtr message, bool checkNext) {
-    DebugLog("MarkMessageUsed. Data: " + message->ToString() +
-             ", check next message? " + (checkNext ? "True" : "False"));
+    DebugLog("MarkMessageUsed. Data: " + message->ToString() + ", check next message? " +
+             (checkNext ? "True" : "False"));
     message->ChangeStatus(MessageStatus::Used);
     _processingMessage = false;
     if (checkNext)
@@ -423,4 +445,9 @@ NotificationManager::MessagePtr NotificationManager::TryGetLastPopupMessage() {
         return *it;
     }
     return nullptr;
+}
+
+void NotificationManager::ResetPool() {
+    _messagePool.clear();
+    _processingMessage = false;
 }

@@ -92,7 +92,9 @@ const JsonSchema<GameManager::GamePrize>& GameManager::GamePrize::Schema() {
     return schema;
 }
 
-void GameManager::Start() { toolkit::Tweens::SetTweensCapacity(400, 100); }
+void GameManager::Start() {
+    toolkit::Tweens::SetTweensCapacity(400, 100);
+}
 
 void GameManager::DebugLog(const std::string& text) {
     engine::Debug::Log("Game Manager :: " + text);
@@ -324,7 +326,8 @@ void GameManager::GetGame(const std::string& gameId, bool forceUpdate,
             return;
         }
         try {
-            response.Data = RegisterNewOrUpdateExistingGame(JsonText::Parse(answer.Data.value_or("")));
+            response.Data =
+                RegisterNewOrUpdateExistingGame(JsonText::Parse(answer.Data.value_or("")));
             response.Result = InternalResponse::InternalResult::Completed;
         } catch (const std::exception&) {
             response.Result = InternalResponse::InternalResult::InternalError;
