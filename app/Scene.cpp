@@ -7,6 +7,7 @@
 #include "accounts/AppleAuthenticationManager.h"
 #include "accounts/CloudServicesManager.h"
 #include "accounts/CountriesManager.h"
+#include "accounts/NotificationManager.h"
 #include "accounts/PermissionManager.h"
 #include "accounts/UserManager.h"
 #include "core/AnalyticsManager.h"
@@ -78,6 +79,7 @@ void BuildScene(engine::World& world) {
     managers->AddComponent<UserManager>();
     managers->AddComponent<AppleAuthenticationManager>();
     SetUpCountries(managers->AddComponent<CountriesManager>(), CLIENT_ASSETS_DIR);
+    managers->AddComponent<NotificationManager>();
     managers->SetActive(true);
 
     engine::GameObject* analytics = world.CreateObject("Analytics");

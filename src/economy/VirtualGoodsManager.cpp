@@ -6,6 +6,7 @@
 #include "accounts/UserManager.h"
 #include "api/ApiManager.h"
 #include "data/CurrenciesData.h"
+#include "data/CurrencyMap.h"
 #include "data/JsonRecord.h"
 #include "data/UserFullData.h"
 #include "engine/Debug.h"
@@ -38,4 +39,33 @@ void VirtualGoodsManager::UpdateUserBalance(std::function<void(InternalResponse)
             if (callback)
                 callback(response);
         });
+}
+
+namespace {
+constexpr VirtualGoodsManager::IAPType kWalletCurrencies[] = {
+    VirtualGoodsManager::IAPType::fifty_fifties, VirtualGoodsManager::IAPType::time_extensions,
+    VirtualGoodsManager::IAPType::coins};
+}  // namespace
+
+bool VirtualGoodsManager::IsCurrencyDiffValid(const CurrencyMap& diff) {
+    for (IAPType type : kWalletCurrencies) {
+        std::optional<std::int32_t> amount = diff.Amount(type);
+        if (!diff.Contains(type) || (amount && *amount > 0))
+            return true;
+    }
+    return false;
+}
+
+CurrencyMap VirtualGoodsManager::AddOrRemoveCurrency(CurrencyMap diff) {
+    for (IAPType type : kWalletCurrencies) {
+        if (!diff.Contains(type))
+            diff.Add(type, std::int32_t{0});
+    }
+    const auto& player = UserManager::PlayerData();
+    if (player) {
+        player->AddCurrencies(diff.Amount(IAPType::fifty_fifties).value_or(0),
+                              diff.Amount(IAPType::time_extensions).value_or(0),
+                              diff.Amount(IAPType::coins).value_or(0), 0);
+    }
+    return diff;
 }

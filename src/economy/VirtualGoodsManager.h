@@ -9,9 +9,11 @@
 #include "core/Singleton.h"
 #include "data/EnumNames.h"
 
+class CurrencyMap;
+
 // The economy manager: wallet, catalogue and currency differences. So far it
-// declares the types that the data model keys its currency maps by and loads
-// the signed-in player's wallet.
+// declares the types that the data model keys its currency maps by, loads
+// the signed-in player's wallet and applies pushed currency differences.
 class VirtualGoodsManager : public Singleton<VirtualGoodsManager> {
 public:
     // Currency and store-group types; in JSON by name.
@@ -40,6 +42,14 @@ public:
     // answers once (Completed, InternalError for an unreadable body,
     // NetworkError otherwise), always with the wallet request's answer.
     static void UpdateUserBalance(std::function<void(InternalResponse)> callback);
+
+    // False only when the map holds fifty-fifties, time extensions and coins
+    // and none of the three amounts is above zero.
+    static bool IsCurrencyDiffValid(const CurrencyMap& diff);
+    // Completes the three wallet currencies with 0 and adds their amounts to
+    // the signed-in player's wallet on the phone (no request); nothing
+    // changes in the wallet while nobody is signed in.
+    static CurrencyMap AddOrRemoveCurrency(CurrencyMap diff);
 };
 
 template <>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,6 +73,11 @@ public:
     // not finished. The payload's game is read strictly (JsonReadError).
     static bool IsPushMessageGameDataActual(const Json& payload);
     static bool CompareGamesStatus(GameData& a, GameData& b);
+    // Answers once: the filed game at once when registered and not forced,
+    // otherwise the server's game, filed (Completed with the GameData;
+    // InternalError for an unreadable body, NetworkError for any other outcome).
+    static void GetGame(const std::string& gameId, bool forceUpdate,
+                        std::function<void(InternalResponse)> callback);
 
     // The registry and one status list, for inspection.
     static std::shared_ptr<GameData> FindGame(const std::string& id);
