@@ -117,6 +117,15 @@ public:
     static void ForfeitGame(Callback callback);
     static void GetGameOutcome(const std::string& gameId, Callback callback);
 
+    // The games overview: the stored one at once unless forced or none is
+    // stored yet; a loaded one is stored, its games filed, OnGamesOverviewLoaded
+    // raised and then the callback answered (Data: the OverviewData).
+    static void GetGamesOverview(bool forceUpdate, Callback callback);
+    // One page of an overview group's query (Data: the GamePage, its games filed).
+    static void GetGamesByQuery(const std::string& query, int pageIndex, Callback callback);
+    // Refreshes only the dashboard's count of games waiting for the player.
+    static void GetAwaitingGames();
+
     // The registry and one status list, for inspection.
     static std::shared_ptr<GameData> FindGame(const std::string& id);
     static const std::vector<std::shared_ptr<GameData>>& GamesWithStatus(GameStatus status);
