@@ -6,6 +6,8 @@
 #include "data/UserFullData.h"
 #include "engine/GameObject.h"
 #include "engine/Texture.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/RectTransform.h"
 
 TopicsFixture::TopicsFixture() {
     server.TrustInClient();
@@ -51,4 +53,9 @@ std::shared_ptr<CategoryData> TopicsFixture::Category(const std::string& id,
     category->id = id;
     category->title = title;
     return category;
+}
+
+TopicsUiFixture::TopicsUiFixture() {
+    canvas = toolkit::RectTransform::Create("Canvas");
+    canvas->gameObject()->AddComponent<toolkit::Canvas>();
 }

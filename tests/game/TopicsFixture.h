@@ -44,3 +44,15 @@ protected:
     testsupport::LoopbackServer server;
     testsupport::LogRecorder log;
 };
+
+namespace toolkit {
+class RectTransform;
+}  // namespace toolkit
+
+// The same with a screen-covering root canvas named "Canvas" for views.
+class TopicsUiFixture : public TopicsFixture {
+protected:
+    TopicsUiFixture();
+
+    toolkit::RectTransform* canvas = nullptr;
+};
