@@ -1,14 +1,18 @@
 #include "TopicScreensScene.h"
 
 #include <string>
+#include <vector>
 
 #include "SceneLayout.h"
 #include "engine/GameObject.h"
 #include "game/CategoryUIView.h"
+#include "game/ChallengePopup.h"
+#include "game/GameModeScreen.h"
 #include "game/TopicToggleUIItem.h"
 #include "game/TopicUIItem.h"
 #include "game/TopicsScrollAdapter.h"
 #include "toolkit/Image.h"
+#include "toolkit/PopupTemplates.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScrollRect.h"
@@ -16,8 +20,11 @@
 #include "toolkit/Text.h"
 #include "toolkit/TweenAnimation.h"
 #include "toolkit/UIButton.h"
+#include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
 #include "toolkit/ViewAnimation.h"
+#include "ui/GlowAnimator.h"
+#include "ui/UserUIItem.h"
 
 namespace {
 
@@ -156,4 +163,138 @@ engine::GameObject* BuildCategoryRow(engine::GameObject* parent) {
     };
     row->SetActive(true);
     return row;
+}
+
+namespace {
+
+constexpr engine::Color kScreenBackground{0.09f, 0.12f, 0.27f, 1};
+constexpr engine::Color kModeButton{0.16f, 0.24f, 0.48f, 1};
+constexpr engine::Color kGlow{1, 0.84f, 0.25f, 0.8f};
+constexpr float kScreenFade = 0.25f;
+
+toolkit::ViewAnimation ScreenFade() {
+    toolkit::ViewAnimation fade;
+    fade.fade.enabled = true;
+    fade.fade.duration = kScreenFade;
+    return fade;
+}
+
+engine::GameObject* ScreenObject(const char* name, engine::GameObject* parent) {
+    engine::GameObject* go = Stretched(name, parent)->gameObject();
+    go->SetActive(false);
+    go->AddComponent<toolkit::Image>()->set_color(kScreenBackground);
+    auto* view = go->AddComponent<toolkit::UIView>();
+    view->set_viewCategory("Screens");
+    view->set_viewName(name);
+    view->set_showAnimation(ScreenFade());
+    view->set_hideAnimation(ScreenFade());
+    view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
+    return go;
+}
+
+struct ModeButton {
+    toolkit::UIButton* button;
+    GlowAnimator* glow;
+    std::vector<toolkit::Text*> labels;
+};
+
+ModeButton BuildModeButton(const char* name, engine::GameObject* parent, engine::Vector2 position,
+                           const std::string& title, const std::string& description) {
+    toolkit::Image* glowImage = Box("Glow", parent, {540, 300}, position, kGlow);
+    auto* glow = glowImage->gameObject()->AddComponent<GlowAnimator>();
+    glow->image = glowImage;
+    toolkit::Image* face = Box(name, parent, {500, 260}, position, kModeButton);
+    face->set_raycastTarget(true);
+    auto* button = face->gameObject()->AddComponent<toolkit::UIButton>();
+    button->set_buttonName(name);
+    std::vector<toolkit::Text*> labels{
+        Label("Title", face->gameObject(), {460, 80}, {0, 60}, title, 48),
+        Label("Description", face->gameObject(), {460, 120}, {0, -50}, description, 28)};
+    return {button, glow, labels};
+}
+
+}  // namespace
+
+GameModeScreen* BuildGameModeScreen(engine::GameObject* screensParent) {
+    engine::GameObject* go = ScreenObject("GameModeScreen", screensParent);
+    auto* screen = go->AddComponent<GameModeScreen>();
+    screen->IsConcurrentWithScreens = false;
+    Label("Title", go, {640, 100}, {0, 480}, "How do you want to watch?", 44);
+    ModeButton fight = BuildModeButton("FightMode", go, {0, 150}, "Fight",
+                                       "Watch your characters\nfight it out");
+    ModeButton classic = BuildModeButton("ClassicMode", go, {0, -220}, "Classic",
+                                         "Go through the answers\nquestion by question");
+    screen->_glowAnimations = {fight.glow, classic.glow};
+    screen->_classicModeButton = classic.button;
+    for (toolkit::Text* label : classic.labels)
+        screen->_labels.emplace_back(label);
+    const engine::Ref<GameModeScreen> target(screen);
+    fight.button->OnClick += [target] {
+        if (target)
+            target->FightMode();
+    };
+    classic.button->OnClick += [target] {
+        if (target)
+            target->ClassicMode();
+    };
+    go->SetActive(true);
+    return screen;
+}
+
+void BuildTopicScreens(engine::GameObject* screensParent) {
+    BuildGameModeScreen(screensParent);
+}
+
+namespace {
+
+constexpr engine::Vector2 kUserItemSize{180, 220};
+
+UserUIItem* BuildUserItem(const char* name, engine::GameObject* parent, engine::Vector2 position) {
+    engine::GameObject* go = Centered(name, parent, kUserItemSize, position)->gameObject();
+    auto* item = go->AddComponent<UserUIItem>();
+    item->avatarImage = Centered("Avatar", go, {140, 140}, {0, 30})
+                            ->gameObject()
+                            ->AddComponent<toolkit::RawImage>();
+    item->avatarImage->set_raycastTarget(false);
+    item->nameLabel = Label("Name", go, {kUserItemSize.x, 40}, {0, -70}, "", 26);
+    return item;
+}
+
+// The player left, the topic in the middle, the opponent right, between the
+// popup's message and its buttons.
+void AddChallengeContent(engine::GameObject* popupRoot) {
+    auto* popup = popupRoot->GetComponent<toolkit::UIPopup>();
+    if (popup == nullptr || popup->container() == nullptr)
+        return;
+    engine::GameObject* content =
+        Centered("Challenge", popup->container()->gameObject(), {600, 240}, {0, 20})->gameObject();
+    content->SetActive(false);
+    auto* script = content->AddComponent<ChallengePopup>();
+    script->_uiPopup = popup;
+    if (popup->labelCount() > 1)
+        script->_messageTMP = popup->GetLabelText(1);
+    script->_playerUiItem = BuildUserItem("Player", content, {-200, 0});
+    script->_opponentUiItem = BuildUserItem("Opponent", content, {200, 0});
+    engine::GameObject* tile = BuildTopicTile(content);
+    tile->GetComponent<toolkit::RectTransform>()->set_anchoredPosition({0, 0});
+    script->_topicUiItem = tile->GetComponent<TopicUIItem>();
+    content->SetActive(true);
+}
+
+}  // namespace
+
+void DecorateChallengePopups() {
+    for (const char* name :
+         {"ChallengedPopup", "FightingPopup", "OpponentForfeitedPopup", "OpponentDeclinedPopup",
+          "FriendSignedUpPopup", "NudgedPopup", "UserFoundNotificationPopup"}) {
+        toolkit::PopupTemplates::Factory designed = toolkit::PopupTemplates::Find(name);
+        if (!designed)
+            continue;
+        toolkit::PopupTemplates::Register(name, [designed](engine::GameObject* parent) {
+            engine::GameObject* root = designed(parent);
+            if (root != nullptr)
+                AddChallengeContent(root);
+            return root;
+        });
+    }
 }

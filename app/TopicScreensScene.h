@@ -14,3 +14,16 @@ engine::GameObject* BuildTopicToggleTile(engine::GameObject* parent);
 // A row of the categories list: title, loading text, reload object and a
 // horizontal strip of topic tiles.
 engine::GameObject* BuildCategoryRow(engine::GameObject* parent);
+
+class GameModeScreen;
+
+// The fight-or-classic choice under the screens' parent.
+GameModeScreen* BuildGameModeScreen(engine::GameObject* screensParent);
+// The catalogue's screens under the screens' parent, before the screen
+// manager wakes.
+void BuildTopicScreens(engine::GameObject* screensParent);
+// Gives the who-plays-whom popup templates (challenges, fights, forfeits,
+// declines, nudges, friends who signed up, users found) their player and
+// opponent items, topic tile and the popup script. Call after the templates
+// are registered.
+void DecorateChallengePopups();

@@ -1,6 +1,7 @@
 #include "UiRootScene.h"
 
 #include "HomeScreenScene.h"
+#include "TopicScreensScene.h"
 #include "SceneLayout.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -107,6 +108,7 @@ void BuildUiRoot(engine::World& world,
     // Screens are placed under "Screens" before it wakes: the manager
     // registers the screens it finds there when it is created.
     BuildHomeScreen(screens);
+    BuildTopicScreens(screens);
     if (placeScreens)
         placeScreens(screens);
     auto* manager = screens->AddComponent<GlobalUIManager>();

@@ -4,6 +4,7 @@
 
 #include "accounts/NotificationManager.h"
 #include "api/ApiManager.h"
+#include "data/JsonRecord.h"
 #include "data/JsonText.h"
 #include "device/PreferenceStore.h"
 #include "device/Services.h"
@@ -333,6 +334,42 @@ void GameManager::GetGame(const std::string& gameId, bool forceUpdate,
             response.Result = InternalResponse::InternalResult::InternalError;
             response.MessageInReadableFormat =
                 "Couldn't parse game data from: " + answer.Data.value_or("");
+        }
+        callback(std::move(response));
+    });
+}
+
+void GameManager::GetGameOutcome(const std::string& gameId,
+                                 std::function<void(InternalResponse)> callback) {
+    using Internal = InternalResponse::InternalResult;
+    ApiManager::RequestGameOutcome(gameId, [callback = std::move(callback)](ServerResponse answer) {
+        InternalResponse response;
+        response.ServerResponse = answer;
+        const std::string body = answer.Data.value_or("");
+        if (answer.Result == ServerResponse::ServerResult::TimedOut) {
+            response.Result = Internal::NetworkError;
+            response.MessageInReadableFormat = "Couldn't get game outcome from API.";
+        } else if (answer.Result == ServerResponse::ServerResult::Completed) {
+            try {
+                response.Data = JsonRecord::ParseArray<QuestionOutcome>(body);
+                response.Result = Internal::Completed;
+            } catch (const std::exception&) {
+                response.Result = Internal::InternalError;
+                response.MessageInReadableFormat = "Couldn't parse game outcome data.";
+            }
+        } else {
+            const auto& error = response.ServerResponse.ResponseApiData.ApiResponseException;
+            if (error.error.empty()) {
+                response.Result = Internal::InternalError;
+                response.MessageInReadableFormat =
+                    "Couldn't parse response body to ApiManager.GameResponseException from: " +
+                    body.substr(0, 300);
+            } else if (error.error == "invalid_state") {
+                response.Result = Internal::InternalError;
+                response.MessageInReadableFormat = "Invalid game state.\nAPI message: " + error.message;
+            } else {
+                response.Result = Internal::NetworkError;
+            }
         }
         callback(std::move(response));
     });

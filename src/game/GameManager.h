@@ -78,6 +78,11 @@ public:
     // InternalError for an unreadable body, NetworkError for any other outcome).
     static void GetGame(const std::string& gameId, bool forceUpdate,
                         std::function<void(InternalResponse)> callback);
+    // Answers once: Completed with the game's per-question outcomes (a
+    // std::vector of QuestionOutcome records), InternalError for an unreadable
+    // body or the server's "invalid_state", NetworkError otherwise.
+    static void GetGameOutcome(const std::string& gameId,
+                               std::function<void(InternalResponse)> callback);
 
     // The registry and one status list, for inspection.
     static std::shared_ptr<GameData> FindGame(const std::string& id);
