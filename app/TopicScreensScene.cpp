@@ -7,7 +7,9 @@
 #include "engine/GameObject.h"
 #include "game/CategoryUIView.h"
 #include "game/ChallengePopup.h"
+#include "game/CategoriesScrollAdapter.h"
 #include "game/GameModeScreen.h"
+#include "game/TopicsScreen.h"
 #include "game/TopicToggleUIItem.h"
 #include "game/TopicUIItem.h"
 #include "game/TopicsScrollAdapter.h"
@@ -241,7 +243,47 @@ GameModeScreen* BuildGameModeScreen(engine::GameObject* screensParent) {
     return screen;
 }
 
+TopicsScreen* BuildTopicsScreen(engine::GameObject* screensParent) {
+    engine::GameObject* go = ScreenObject("TopicsScreen", screensParent);
+    auto* screen = go->AddComponent<TopicsScreen>();
+    screen->IsConcurrentWithScreens = false;
+    screen->IsConcurrentWithNavigationMenu = true;
+    Label("Title", go, {520, 100}, {0, 560}, "Topics", 48);
+    const engine::Ref<TopicsScreen> target(screen);
+
+    toolkit::Image* info = Box("InfoButton", go, {80, 80}, {290, 560}, kModeButton);
+    info->set_raycastTarget(true);
+    Label("Label", info->gameObject(), {80, 80}, {0, 0}, "?", 40);
+    info->gameObject()->AddComponent<toolkit::UIButton>()->OnClick += [target] {
+        if (target)
+            target->ShowInfoPopup();
+    };
+
+    toolkit::RectTransform* viewport = Centered("Categories", go, {720, 940}, {0, 20});
+    viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
+    auto* list = viewport->gameObject()->AddComponent<CategoriesScrollAdapter>();
+    list->params.defaultItemSize = kCategoryRowHeight;
+    list->_rowTemplate = BuildCategoryRow;
+    screen->_categoriesScrollAdapter = list;
+
+    toolkit::Image* suggestion = Box("Suggestion", go, {520, 90}, {0, -510}, kModeButton);
+    suggestion->set_raycastTarget(true);
+    Label("Label", suggestion->gameObject(), {520, 90}, {0, 0}, "Suggest a topic", 34);
+    auto* suggestionView = suggestion->gameObject()->AddComponent<toolkit::UIView>();
+    suggestionView->set_showAnimation(FlagFade());
+    suggestionView->set_hideAnimation(FlagFade());
+    suggestionView->SetHiddenWithoutNotify();
+    screen->_suggestionView = suggestionView;
+    suggestion->gameObject()->AddComponent<toolkit::UIButton>()->OnClick += [target] {
+        if (target)
+            target->OpenSuggestion();
+    };
+    go->SetActive(true);
+    return screen;
+}
+
 void BuildTopicScreens(engine::GameObject* screensParent) {
+    BuildTopicsScreen(screensParent);
     BuildGameModeScreen(screensParent);
 }
 

@@ -16,6 +16,10 @@ engine::GameObject* BuildTopicToggleTile(engine::GameObject* parent);
 engine::GameObject* BuildCategoryRow(engine::GameObject* parent);
 
 class GameModeScreen;
+class TopicsScreen;
+
+// The catalogue browser under the screens' parent.
+TopicsScreen* BuildTopicsScreen(engine::GameObject* screensParent);
 
 // The fight-or-classic choice under the screens' parent.
 GameModeScreen* BuildGameModeScreen(engine::GameObject* screensParent);
