@@ -3,6 +3,7 @@
 #include "AccountScreensScene.h"
 #include "CaptureScene.h"
 #include "UiRootScene.h"
+#include "TopicScreensScene.h"
 #include "UiSceneData.h"
 #include "accounts/AppleAuthenticationManager.h"
 #include "accounts/CloudServicesManager.h"
@@ -54,6 +55,7 @@ void RouteMixerGroupsToSounds() {
 
 void BuildScene(engine::World& world) {
     LoadUiSceneData(CLIENT_ASSETS_DIR);
+    DecorateChallengePopups();
     DefineMixerSnapshots();
     RouteMixerGroupsToSounds();
 

@@ -1,6 +1,7 @@
 #include "UiRootScene.h"
 
 #include "HomeScreenScene.h"
+#include "TopicScreensScene.h"
 #include "SceneLayout.h"
 #include "ShopScreenScene.h"
 #include "engine/GameObject.h"
@@ -109,6 +110,7 @@ void BuildUiRoot(engine::World& world,
     // registers the screens it finds there when it is created.
     BuildHomeScreen(screens);
     BuildShopScreen(screens);
+    BuildTopicScreens(screens);
     if (placeScreens)
         placeScreens(screens);
     auto* manager = screens->AddComponent<GlobalUIManager>();
