@@ -52,6 +52,7 @@ void CharactersManager::Log(const std::string& text) {
 }
 
 void CharactersManager::Awake() {
+    SetUpStage();
     UserManager::OnUserAuthChange += engine::Delegate<std::shared_ptr<UserFullData>, bool>::Bind(
         this, &CharactersManager::OnUserAuthChange);
 }

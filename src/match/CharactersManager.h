@@ -11,17 +11,34 @@
 #include "api/ServerResponse.h"
 #include "core/Singleton.h"
 #include "data/CharacterData.h"
+#include "engine/Camera.h"
 #include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Prefab.h"
+#include "engine/RenderTexture.h"
 #include "engine/Routine.h"
 #include "engine/StaticState.h"
 
+#include "match/CharacterScriptableData.h"
+
+class CharacterController;
 class UserFullData;
 
 // The player's character roster as the server keeps it (which characters
 // exist, their prices, which are unlocked and which one fights), fetched once
 // per sign-in and shared by every screen that asks; selecting and unlocking.
+// And the fighter stage: pooled character views on four anchors, filmed by
+// the stage camera into Texture, with the slide of the pre-fight pair.
 class CharactersManager : public Singleton<CharactersManager> {
 public:
+    enum class PositionType {
+        FightPlayer = 0,
+        FightOpponent = 1,
+        PrefightPlayer = 2,
+        PrefightOpponent = 3
+    };
+
     using CharacterList = std::vector<std::shared_ptr<CharacterData>>;
     using CharacterListPtr = std::shared_ptr<CharacterList>;
     // Null when the roster request failed.
@@ -50,6 +67,32 @@ public:
     static bool IsRequesting() { return _isRequesting; }
     static void Log(const std::string& text);
 
+    // A view from the pool on the anchor of the type, bound to the asset.
+    static CharacterController* GetCharacterController(CharacterAsset asset, PositionType type);
+    static void ReturnController(CharacterController* controller);
+    static void ShowPrefight(CharacterAsset playerAsset, CharacterAsset opponentAsset,
+                             float duration);
+    static void HidePrefight(float duration);
+    // What the stage camera films; screens show it in an image.
+    static engine::RenderTexturePtr Texture;
+    static engine::Camera* Camera();
+    // The views of the pre-fight pair while it stands.
+    static std::vector<engine::Ref<CharacterController>> _prefightList;
+
+    // Scene values of the stage.
+    engine::Ref<engine::Camera> _camera;
+    std::shared_ptr<engine::Prefab> _controllerTemplate;
+    engine::Ref<engine::GameObject> _fightPlayerTransform;
+    engine::Ref<engine::GameObject> _fightOpponentTransform;
+    engine::Ref<engine::GameObject> _playerPrefightTransform;
+    engine::Ref<engine::GameObject> _opponentPrefightTransform;
+    engine::Vector3 _prefightOffset;
+
+    engine::Vector3 _pTargetPos;
+    engine::Vector3 _oTargetPos;
+    engine::Vector3 _pOutPos;
+    engine::Vector3 _oOutPos;
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -66,5 +109,7 @@ private:
     static void OnUnlockAnswer(std::shared_ptr<CharacterData> data, InternalCallback callback,
                                ServerResponse answer);
     static engine::Routine FirstGameRoutine(FirstGameCallback callback);
+    void SetUpStage();
+    engine::GameObject* Anchor(PositionType type);
     void OnUserAuthChange(std::shared_ptr<UserFullData> player, bool signedIn);
 };
