@@ -2,6 +2,7 @@
 
 #include "AccountScreensScene.h"
 #include "CaptureScene.h"
+#include "CharactersScene.h"
 #include "UiRootScene.h"
 #include "TopicScreensScene.h"
 #include "UiSceneData.h"
@@ -83,6 +84,8 @@ void BuildScene(engine::World& world) {
     SetUpCountries(managers->AddComponent<CountriesManager>(), CLIENT_ASSETS_DIR);
     managers->AddComponent<NotificationManager>();
     managers->SetActive(true);
+
+    BuildCharacters(world, CLIENT_ASSETS_DIR);
 
     engine::GameObject* analytics = world.CreateObject("Analytics");
     analytics->AddComponent<AnalyticsManager>();

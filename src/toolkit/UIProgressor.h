@@ -80,6 +80,9 @@ public:
         ShowValue();
     }
 
+    // The text targets as added; a change shows from the next value set.
+    std::vector<TextTarget>& textTargets() { return texts_; }
+
     // The label text the text target shows for a value.
     static std::string FormatText(const TextTarget& target, float value, float max, float progress);
 
