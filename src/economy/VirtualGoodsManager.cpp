@@ -7,9 +7,13 @@
 #include "api/ApiManager.h"
 #include "data/CurrenciesData.h"
 #include "data/CurrencyMap.h"
+#include "data/FullShopData.h"
 #include "data/JsonRecord.h"
 #include "data/UserFullData.h"
+#include "core/UpdateManager.h"
 #include "engine/Debug.h"
+#include "engine/Routine.h"
+#include "engine/StaticState.h"
 
 void VirtualGoodsManager::UpdateUserBalance(std::function<void(InternalResponse)> callback) {
     const auto& player = UserManager::PlayerData();
@@ -68,4 +72,68 @@ CurrencyMap VirtualGoodsManager::AddOrRemoveCurrency(CurrencyMap diff) {
                               diff.Amount(IAPType::coins).value_or(0), 0);
     }
     return diff;
+}
+
+bool VirtualGoodsManager::IsAdsRemoved() {
+    const auto& player = UserManager::PlayerData();
+    return player && player->Currencies() && player->Currencies()->ad_free;
+}
+
+namespace {
+UserManager::ProgressStatus catalogueStatus = UserManager::ProgressStatus::None;
+engine::StaticReset resetCatalogue{[] {
+    catalogueStatus = UserManager::ProgressStatus::None;
+    VirtualGoodsManager::OnInitialized.Clear();
+}};
+
+void CatalogueAnswered(const std::shared_ptr<InternalResponse>& response, ServerResponse answer) {
+    response->ServerResponse = answer;
+    if (answer.Result == ServerResponse::ServerResult::Completed) {
+        try {
+            JsonRecord::Parse<FullShopData>(answer.Data.value_or(""));
+            response->Result = InternalResponse::InternalResult::Completed;
+            response->MessageInReadableFormat = "Shop data loaded and initialized!";
+            catalogueStatus = UserManager::ProgressStatus::Completed;
+        } catch (const std::exception&) {
+            response->Result = InternalResponse::InternalResult::InternalError;
+            response->MessageInReadableFormat = "Couldn't parse shop data";
+            catalogueStatus = UserManager::ProgressStatus::Error;
+        }
+    } else if (answer.Result == ServerResponse::ServerResult::TimedOut) {
+        response->Result = InternalResponse::InternalResult::NetworkError;
+        response->MessageInReadableFormat = "Couldn't connect API. Bad connection...";
+        catalogueStatus = UserManager::ProgressStatus::Error;
+    } else {
+        if (answer.Result == ServerResponse::ServerResult::NetworkError)
+            response->MessageInReadableFormat = "Couldn't get shop data from API";
+        catalogueStatus = UserManager::ProgressStatus::Error;
+    }
+}
+
+engine::Routine CatalogueRoutine() {
+    auto response = std::make_shared<InternalResponse>();
+    if (catalogueStatus != UserManager::ProgressStatus::Completed &&
+        catalogueStatus != UserManager::ProgressStatus::Processing) {
+        catalogueStatus = UserManager::ProgressStatus::Processing;
+        ApiManager::RequestShopItems(
+            [response](ServerResponse answer) { CatalogueAnswered(response, std::move(answer)); });
+    }
+    while (catalogueStatus == UserManager::ProgressStatus::Processing)
+        co_await engine::NextFrame{};
+    VirtualGoodsManager::OnInitialized(*response);
+}
+}  // namespace
+
+engine::Event<InternalResponse> VirtualGoodsManager::OnInitialized;
+
+bool VirtualGoodsManager::IsInitialized() {
+    return catalogueStatus == UserManager::ProgressStatus::Completed;
+}
+
+void VirtualGoodsManager::Initialize() {
+    UpdateManager::PerformRoutine(CatalogueRoutine());
+}
+
+std::string VirtualGoodsManager::GetAdRemovePrice() {
+    return {};
 }

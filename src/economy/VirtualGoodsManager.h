@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "api/InternalResponse.h"
 #include "core/Singleton.h"
 #include "data/EnumNames.h"
+#include "engine/Event.h"
 
 class CurrencyMap;
 
@@ -50,6 +52,20 @@ public:
     // the signed-in player's wallet on the phone (no request); nothing
     // changes in the wallet while nobody is signed in.
     static CurrencyMap AddOrRemoveCurrency(CurrencyMap diff);
+
+    // The signed-in player's wallet says ad-free (false while nobody is
+    // signed in).
+    static bool IsAdsRemoved();
+    // The shop catalogue has loaded.
+    static bool IsInitialized();
+    // Starts a catalogue load unless one ran to success or is running; every
+    // call ends by raising OnInitialized once (an empty response for a call
+    // that sent no request).
+    static void Initialize();
+    static engine::Event<InternalResponse> OnInitialized;
+    // The ad-removal item's price for display; empty while store prices are
+    // not available.
+    static std::string GetAdRemovePrice();
 };
 
 template <>
