@@ -3,6 +3,7 @@
 #include "AccountScreensScene.h"
 #include "CaptureScene.h"
 #include "CharactersScene.h"
+#include "MissionsScreenScene.h"
 #include "UiRootScene.h"
 #include "TopicScreensScene.h"
 #include "UiSceneData.h"
@@ -96,6 +97,7 @@ void BuildScene(engine::World& world) {
 
     BuildUiRoot(world, [](engine::GameObject* screens) {
         BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
+        BuildMissionsScreen(screens);
     });
     BuildCaptureScene(world);
 }

@@ -82,6 +82,8 @@ public:
 
     // The text targets as added; a change shows from the next value set.
     std::vector<TextTarget>& textTargets() { return texts_; }
+    // Changes the suffix of the text target on that label and shows it.
+    void SetTextSuffix(const Text* text, std::string suffix);
 
     // The label text the text target shows for a value.
     static std::string FormatText(const TextTarget& target, float value, float max, float progress);
