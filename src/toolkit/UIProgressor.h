@@ -80,6 +80,10 @@ public:
         ShowValue();
     }
 
+    // The text target that writes into `text`, to change its prefix or
+    // suffix in place (the next value change redraws it); null when none does.
+    TextTarget* FindTextTarget(const Text* text);
+
     // The label text the text target shows for a value.
     static std::string FormatText(const TextTarget& target, float value, float max, float progress);
 
