@@ -2,6 +2,7 @@
 
 #include "AccountScreensScene.h"
 #include "CaptureScene.h"
+#include "ChallengeScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/AppleAuthenticationManager.h"
@@ -91,6 +92,7 @@ void BuildScene(engine::World& world) {
 
     BuildUiRoot(world, [](engine::GameObject* screens) {
         BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
+        BuildChallengeScreen(screens);
     });
     BuildCaptureScene(world);
 }

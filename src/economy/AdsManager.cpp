@@ -14,6 +14,12 @@ engine::StaticReset resetAdEvents{[] {
 }};
 }  // namespace
 
+bool AdsManager::IsInterstitialAdReady() { return false; }
+
+bool AdsManager::PreloadInterstitialAd() { return false; }
+
+bool AdsManager::ShowInterstitialAd(const std::string& /*placement*/) { return false; }
+
 const char* ToString(AdsManager::AdResult result) {
     switch (result) {
         case AdsManager::AdResult::Undefined:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/Singleton.h"
 #include "engine/Event.h"
 
@@ -19,6 +21,14 @@ public:
         Closed = 5,
         OnAppHold = 6
     };
+
+    // Interstitials until the advertising service is in place: none is ever
+    // loaded, so callers go on at once.
+    static bool IsInterstitialAdReady();
+    static bool PreloadInterstitialAd();
+    // False when no interstitial will show; otherwise its end comes through
+    // OnInterstitialAdStateChange.
+    static bool ShowInterstitialAd(const std::string& placement);
 
     static engine::Event<AdResult> OnInterstitialAdStateChange;
     static engine::Event<AdResult> OnRewardedAdStateChange;
