@@ -4,6 +4,7 @@
 #include "CaptureScene.h"
 #include "CharactersScene.h"
 #include "MissionsScreenScene.h"
+#include "ChallengeScreenScene.h"
 #include "UiRootScene.h"
 #include "TopicScreensScene.h"
 #include "UiSceneData.h"
@@ -98,6 +99,7 @@ void BuildScene(engine::World& world) {
     BuildUiRoot(world, [](engine::GameObject* screens) {
         BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
         BuildMissionsScreen(screens);
+        BuildChallengeScreen(screens);
     });
     BuildCaptureScene(world);
 }
