@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include "AccountScreensScene.h"
+#include "ChatScreenScene.h"
 #include "CaptureScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
@@ -20,6 +21,7 @@
 #include "device/AudioMixer.h"
 #include "device/Services.h"
 #include "economy/AdsManager.h"
+#include "social/ChatManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "toolkit/SoundManager.h"
@@ -80,6 +82,7 @@ void BuildScene(engine::World& world) {
     managers->AddComponent<AppleAuthenticationManager>();
     SetUpCountries(managers->AddComponent<CountriesManager>(), CLIENT_ASSETS_DIR);
     managers->AddComponent<NotificationManager>();
+    managers->AddComponent<ChatManager>();
     managers->SetActive(true);
 
     engine::GameObject* analytics = world.CreateObject("Analytics");
@@ -91,6 +94,7 @@ void BuildScene(engine::World& world) {
 
     BuildUiRoot(world, [](engine::GameObject* screens) {
         BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
+        BuildChatScreen(screens);
     });
     BuildCaptureScene(world);
 }
