@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "data/CharacterScriptableData.h"
+#include "match/CharacterScriptableData.h"
 
 // The per-character asset sets. So far the catalogue and the look-up by slug
 // that character previews use.

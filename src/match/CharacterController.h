@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "data/CharacterScriptableData.h"
+#include "match/CharacterScriptableData.h"
 #include "engine/Component.h"
 
 // The animated view of one character. So far it keeps the asset it is bound

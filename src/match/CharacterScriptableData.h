@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 // The asset set of one character, prepared with the app. So far the slug and
@@ -9,3 +10,5 @@ public:
     std::string Slug;
     std::string SkinName;
 };
+
+using CharacterAsset = std::shared_ptr<CharacterScriptableData>;
