@@ -48,37 +48,6 @@ constexpr const char* kBlock = "Block";
 constexpr const char* kDeleteAll = "Delete all";
 constexpr const char* kPlaceholder = "Write a message...";
 
-toolkit::ViewAnimation Fade() {
-    toolkit::ViewAnimation fade;
-    fade.fade.enabled = true;
-    fade.fade.duration = kFade;
-    return fade;
-}
-
-toolkit::UIView* FadingView(engine::GameObject* go, const char* category, const char* name,
-                            bool hidden) {
-    auto* view = go->AddComponent<toolkit::UIView>();
-    view->set_viewCategory(category);
-    view->set_viewName(name);
-    view->set_showAnimation(Fade());
-    view->set_hideAnimation(Fade());
-    if (hidden)
-        view->SetHiddenWithoutNotify();
-    return view;
-}
-
-toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                     engine::Vector2 position, const std::string& designed, float fontSize,
-                     toolkit::TextAnchor anchor = toolkit::TextAnchor::MiddleCenter) {
-    auto* text =
-        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
-    text->set_text(designed);
-    text->set_fontSize(fontSize);
-    text->set_alignment(anchor);
-    text->set_raycastTarget(false);
-    return text;
-}
-
 // A tappable box with a caption; the caller binds its click.
 toolkit::UIButton* Button(const char* name, engine::GameObject* parent, engine::Vector2 size,
                           engine::Vector2 position, const char* caption,
@@ -178,7 +147,7 @@ engine::GameObject* MessageRow(engine::GameObject* parent, bool player) {
 
 engine::GameObject* SubView(const char* name, engine::GameObject* parent) {
     engine::GameObject* go = Stretched(name, parent)->gameObject();
-    FadingView(go, "Chat", name, true);
+    FadingView(go, "Chat", name, true, kFade);
     return go;
 }
 
@@ -275,8 +244,8 @@ void BuildChatScreen(engine::GameObject* screens) {
     auto* view = go->AddComponent<toolkit::UIView>();
     view->set_viewCategory("Screens");
     view->set_viewName("ChatScreen");
-    view->set_showAnimation(Fade());
-    view->set_hideAnimation(Fade());
+    view->set_showAnimation(FadeAnimation(kFade));
+    view->set_hideAnimation(FadeAnimation(kFade));
     view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
     auto* screen = go->AddComponent<ChatScreen>();
     // A screen of its own with the navigation bar, unless it is made a popup.

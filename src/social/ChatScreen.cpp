@@ -177,6 +177,24 @@ void ChatScreen::HideCompleted() {
 
 // ---- Sub-views ----
 
+// Answers and popup actions reach the screen only while it exists.
+std::function<void(InternalResponse)> ChatScreen::Reply(
+    void (ChatScreen::*handler)(InternalResponse)) {
+    const engine::Ref<ChatScreen> self(this);
+    return [self, handler](InternalResponse response) {
+        if (self)
+            (self.get()->*handler)(std::move(response));
+    };
+}
+
+std::function<void()> ChatScreen::Action(void (ChatScreen::*action)()) {
+    const engine::Ref<ChatScreen> self(this);
+    return [self, action] {
+        if (self)
+            (self.get()->*action)();
+    };
+}
+
 // An answer that arrives after the hide began is not for this showing.
 bool ChatScreen::AnswerIsStale() const {
     return _hiding || !IsActive();
@@ -216,22 +234,15 @@ void ChatScreen::ShowConversations() {
     ChatManager::SetConversation(nullptr);
     BusyOverlay::Show(kGettingConversations);
     ChangeState(ScreenState::Conversations);
-    const engine::Ref<ChatScreen> self(this);
-    ChatManager::GetConversations(_forceUpdateConversations, [self](InternalResponse response) {
-        if (self)
-            self->ConversationsLoaded(std::move(response));
-    });
+    ChatManager::GetConversations(_forceUpdateConversations,
+                                  Reply(&ChatScreen::ConversationsLoaded));
 }
 
 void ChatScreen::ConversationsLoaded(InternalResponse response) {
     BusyOverlay::Hide();
     if (AnswerIsStale())
         return;
-    const engine::Ref<ChatScreen> self(this);
-    auto again = [self] {
-        if (self)
-            self->ShowConversations();
-    };
+    const auto again = Action(&ChatScreen::ShowConversations);
     if (response.Result != Internal::Completed) {
         ShowFailure(response, again, again, again);
         return;
@@ -250,11 +261,7 @@ void ChatScreen::ConversationsLoaded(InternalResponse response) {
 void ChatScreen::ShowConnections() {
     BusyOverlay::Show(kGettingConnections);
     ChangeState(ScreenState::Connections);
-    const engine::Ref<ChatScreen> self(this);
-    ChatManager::GetAvailableConnections([self](InternalResponse response) {
-        if (self)
-            self->ConnectionsLoaded(std::move(response));
-    });
+    ChatManager::GetAvailableConnections(Reply(&ChatScreen::ConnectionsLoaded));
 }
 
 void ChatScreen::ConnectionsLoaded(InternalResponse response) {
@@ -262,19 +269,12 @@ void ChatScreen::ConnectionsLoaded(InternalResponse response) {
     BusyOverlay::Hide();
     if (AnswerIsStale())
         return;
-    const engine::Ref<ChatScreen> self(this);
     if (response.Result != Internal::Completed) {
         auto home = [] {
             if (GlobalUIManager* screens = GlobalUIManager::Instance())
                 screens->TryShowObject<HomeScreen>(true);
         };
-        ShowFailure(
-            response,
-            [self] {
-                if (self)
-                    self->ShowConnections();
-            },
-            home, home);
+        ShowFailure(response, Action(&ChatScreen::ShowConnections), home, home);
         return;
     }
     // Rows of an earlier visit go: a connection with a chat by now is not offered.
@@ -295,30 +295,20 @@ void ChatScreen::ShowChat(ConversationPtr conversation) {
     if (_messageInput)
         _messageInput->set_text("");
     const std::string userId = conversation->UserData ? conversation->UserData->id : "";
-    const engine::Ref<ChatScreen> self(this);
-    ChatManager::GetChatMessages(userId, true, [self](InternalResponse response) {
-        if (self)
-            self->ChatMessagesLoaded(std::move(response));
-    });
+    ChatManager::GetChatMessages(userId, true, Reply(&ChatScreen::ChatMessagesLoaded));
 }
 
 void ChatScreen::ChatMessagesLoaded(InternalResponse response) {
     BusyOverlay::Hide();
     if (AnswerIsStale())
         return;
-    const engine::Ref<ChatScreen> self(this);
     if (response.Result != Internal::Completed) {
-        auto back = [self] {
+        const engine::Ref<ChatScreen> self(this);
+        auto again = [self] {
             if (self)
-                self->Back();
+                self->ShowChat(ChatManager::SelectedConversation());
         };
-        ShowFailure(
-            response,
-            [self] {
-                if (self)
-                    self->ShowChat(ChatManager::SelectedConversation());
-            },
-            back, back);
+        ShowFailure(response, again, Action(&ChatScreen::Back), Action(&ChatScreen::Back));
         return;
     }
     const auto* messages = std::any_cast<ChatManager::ChatList>(&response.Data);
@@ -365,11 +355,7 @@ void ChatScreen::SendMessage() {
     if (text.empty())
         return;
     _sendingMessage = true;
-    const engine::Ref<ChatScreen> self(this);
-    ChatManager::SendMessage(SelectedUserId(), text, [self](InternalResponse response) {
-        if (self)
-            self->MessageSent(std::move(response));
-    });
+    ChatManager::SendMessage(SelectedUserId(), text, Reply(&ChatScreen::MessageSent));
 }
 
 void ChatScreen::MessageSent(InternalResponse response) {
@@ -382,14 +368,7 @@ void ChatScreen::MessageSent(InternalResponse response) {
         return;
     }
     // The text stays in the field for another try.
-    const engine::Ref<ChatScreen> self(this);
-    ShowFailure(
-        response,
-        [self] {
-            if (self)
-                self->SendMessage();
-        },
-        nullptr, nullptr);
+    ShowFailure(response, Action(&ChatScreen::SendMessage), nullptr, nullptr);
 }
 
 void ChatScreen::Play() {
@@ -409,12 +388,7 @@ void ChatScreen::TryBlockUser() {
     popup->SetButtonsNames({"delete", "cancel"});
     popup->SetLabelsTexts({kBlockTitle, kBlockText});
     popup->SetButtonsLabels({"Remove now!", "Cancel"});
-    const engine::Ref<ChatScreen> self(this);
-    UIPopupExtensions::SetButtonsCallbacks(popup, {[self] {
-                                                       if (self)
-                                                           self->BlockUser();
-                                                   },
-                                                   [] {}});
+    UIPopupExtensions::SetButtonsCallbacks(popup, {Action(&ChatScreen::BlockUser), [] {}});
     popup->Show(false);
 }
 
@@ -423,11 +397,7 @@ void ChatScreen::BlockUser() {
     if (!selected || !selected->UserData)
         return;
     BusyOverlay::Show(kProcessing);
-    const engine::Ref<ChatScreen> self(this);
-    UserManager::BlockUser(selected->UserData, [self](InternalResponse response) {
-        if (self)
-            self->BlockAnswered(std::move(response));
-    });
+    UserManager::BlockUser(selected->UserData, Reply(&ChatScreen::BlockAnswered));
 }
 
 void ChatScreen::BlockAnswered(InternalResponse response) {
@@ -436,18 +406,8 @@ void ChatScreen::BlockAnswered(InternalResponse response) {
         Back();
         return;
     }
-    const engine::Ref<ChatScreen> self(this);
-    auto back = [self] {
-        if (self)
-            self->Back();
-    };
-    ShowFailure(
-        response,
-        [self] {
-            if (self)
-                self->BlockUser();
-        },
-        back, back);
+    ShowFailure(response, Action(&ChatScreen::BlockUser), Action(&ChatScreen::Back),
+                Action(&ChatScreen::Back));
 }
 
 void ChatScreen::DeleteConversations() {

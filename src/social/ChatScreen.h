@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,6 +101,8 @@ private:
     engine::Routine ChangeStateRoutine(ScreenState newState);
     toolkit::UIView* ViewOf(ScreenState state) const;
     bool AnswerIsStale() const;
+    std::function<void(InternalResponse)> Reply(void (ChatScreen::*handler)(InternalResponse));
+    std::function<void()> Action(void (ChatScreen::*action)());
     void ShowConversations();
     void ConversationsLoaded(InternalResponse response);
     void ConnectionsLoaded(InternalResponse response);
