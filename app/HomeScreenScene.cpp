@@ -89,8 +89,8 @@ HomeScreenButtonsController* BuildTiles(engine::GameObject* parent, HomeScreen* 
     loop->settings.loopType = toolkit::LoopType::Yoyo;
     loop->settings.autoPlay = false;
     character->loopAnimation = loop;
-    auto* daily =
-        BuildTile<HomeScreenButton>("DailyChallenge", go, {170, 0}, "Daily challenge", "{0} wins");
+    auto* daily = BuildTile<HomeScreenButton>("DailyChallenge", go, {170, 0}, "Daily challenge",
+                                              "{0} wins");
     auto* missions =
         BuildTile<HomeScreenButton>("Missions", go, {-170, -230}, "Missions", "{0} left");
     auto* tournament =
@@ -131,15 +131,16 @@ DetailedUserUIItem* BuildPlayerCard(engine::GameObject* parent, HomeScreen* home
     card->avatarImage->set_raycastTarget(false);
     card->nameLabel = Label("Name", go, {400, 50}, {80, 60}, "", 34);
     card->usernameLabel = Label("Username", go, {400, 40}, {80, 15}, "", 26);
-    card->changeAvatarButton = Centered("ChangeAvatar", go, {60, 60}, {-180, -30})->gameObject();
+    card->changeAvatarButton =
+        Centered("ChangeAvatar", go, {60, 60}, {-180, -30})->gameObject();
     card->coinsLabel = Label("Coins", go, {140, 40}, {-60, -70}, "", 28);
     card->fiftyFiftiesLabel = Label("FiftyFifties", go, {140, 40}, {90, -70}, "", 28);
     card->timeExtensionsLabel = Label("TimeExtensions", go, {140, 40}, {230, -70}, "", 28);
     EntryButton("CoinsShop", go, {-60, -70}, home, &HomeScreen::OpenCoinsShop, "", {140, 40});
     EntryButton("FiftyFiftiesShop", go, {90, -70}, home, &HomeScreen::OpenFiftyFiftiesShop, "",
                 {140, 40});
-    EntryButton("TimeExtensionsShop", go, {230, -70}, home, &HomeScreen::OpenTimeExtensionsShop, "",
-                {140, 40});
+    EntryButton("TimeExtensionsShop", go, {230, -70}, home, &HomeScreen::OpenTimeExtensionsShop,
+                "", {140, 40});
     return card;
 }
 
