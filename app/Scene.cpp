@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include "AccountScreensScene.h"
+#include "ChatScreenScene.h"
 #include "CaptureScene.h"
 #include "CharactersScene.h"
 #include "MissionsScreenScene.h"
@@ -24,6 +25,7 @@
 #include "device/AudioMixer.h"
 #include "device/Services.h"
 #include "economy/AdsManager.h"
+#include "social/ChatManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "toolkit/SoundManager.h"
@@ -85,6 +87,7 @@ void BuildScene(engine::World& world) {
     managers->AddComponent<AppleAuthenticationManager>();
     SetUpCountries(managers->AddComponent<CountriesManager>(), CLIENT_ASSETS_DIR);
     managers->AddComponent<NotificationManager>();
+    managers->AddComponent<ChatManager>();
     managers->SetActive(true);
 
     BuildCharacters(world, CLIENT_ASSETS_DIR);
@@ -100,6 +103,7 @@ void BuildScene(engine::World& world) {
         BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
         BuildMissionsScreen(screens);
         BuildChallengeScreen(screens);
+        BuildChatScreen(screens);
     });
     BuildCaptureScene(world);
 }
