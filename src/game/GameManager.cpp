@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "accounts/NotificationManager.h"
+#include "accounts/UserManager.h"
 #include "api/ApiManager.h"
+#include "data/JsonRecord.h"
 #include "data/JsonText.h"
+#include "data/UserFullData.h"
 #include "device/PreferenceStore.h"
 #include "device/Services.h"
 #include "engine/Debug.h"
@@ -335,5 +338,137 @@ void GameManager::GetGame(const std::string& gameId, bool forceUpdate,
                 "Couldn't parse game data from: " + answer.Data.value_or("");
         }
         callback(std::move(response));
+    });
+}
+
+// ---- Game requests ----
+
+namespace {
+
+using Internal = InternalResponse::InternalResult;
+
+InternalResponse Answer(Internal result, const ServerResponse& server, std::string message = {}) {
+    InternalResponse response;
+    response.Result = result;
+    response.ServerResponse = server;
+    if (!message.empty())
+        response.MessageInReadableFormat = std::move(message);
+    return response;
+}
+
+bool TimedOut(const ServerResponse& answer) {
+    return answer.Result == ServerResponse::ServerResult::TimedOut;
+}
+
+// The server's error code of a refused request, empty when the body has none.
+std::string ErrorCode(const ServerResponse& answer) {
+    APIConstants::ApiResponseData data = answer.ResponseApiData;
+    data.TryParseException(answer.Data ? &*answer.Data : nullptr);
+    return data.ApiResponseException.error;
+}
+
+}  // namespace
+
+void GameManager::AcceptChallenge(std::shared_ptr<GameData> game, bool startAfterAccept,
+                                  std::function<void(InternalResponse)> callback) {
+    if (!game || game->id.empty()) {
+        callback(Answer(Internal::InternalError, {}, "Game or game ID is empty."));
+        return;
+    }
+    ApiManager::RequestAcceptGame(
+        game->id, [game, startAfterAccept, callback = std::move(callback)](ServerResponse answer) {
+            if (answer.Result == ServerResponse::ServerResult::Completed) {
+                try {
+                    auto accepted =
+                        RegisterNewOrUpdateExistingGame(JsonText::Parse(answer.Data.value_or("")));
+                    if (startAfterAccept)
+                        set_Game(accepted);
+                    InternalResponse response = Answer(Internal::Completed, answer);
+                    response.Data = Game() ? Game() : accepted;
+                    callback(std::move(response));
+                } catch (const std::exception&) {
+                    callback(Answer(Internal::InternalError, answer,
+                                    "Couldn't parse game data from: " + answer.Data.value_or("")));
+                }
+                return;
+            }
+            if (TimedOut(answer)) {
+                callback(Answer(Internal::NetworkError, answer,
+                                "Couldn't connect API to accept the challenge."));
+                return;
+            }
+            if (ErrorCode(answer) == "invalid_state") {
+                set_Game(game);
+                InternalResponse response = Answer(Internal::Completed, answer);
+                response.Data = game;
+                callback(std::move(response));
+                return;
+            }
+            callback(Answer(Internal::NetworkError, answer, "Undefined API exception."));
+        });
+}
+
+void GameManager::CancelGame(const std::string& gameId,
+                             std::function<void(InternalResponse)> callback) {
+    if (gameId.empty()) {
+        callback(Answer(Internal::InternalError, {}, "Game ID is empty."));
+        return;
+    }
+    ApiManager::RequestCancelGame(
+        gameId, [gameId, callback = std::move(callback)](ServerResponse answer) {
+            if (answer.Result == ServerResponse::ServerResult::Completed) {
+                if (auto filed = FindGame(gameId))
+                    RemoveGame(filed);
+                callback(Answer(Internal::Completed, answer));
+                return;
+            }
+            callback(Answer(Internal::NetworkError, answer,
+                            TimedOut(answer) ? "Couldn't connect API because of bad connection!"
+                                             : "Couldn't connect API to cancel the game."));
+        });
+}
+
+void GameManager::GetGameOutcome(const std::string& gameId,
+                                 std::function<void(InternalResponse)> callback) {
+    ApiManager::RequestGameOutcome(gameId, [callback = std::move(callback)](ServerResponse answer) {
+        if (answer.Result == ServerResponse::ServerResult::Completed) {
+            try {
+                InternalResponse response = Answer(Internal::Completed, answer);
+                response.Data = JsonRecord::ParseArray<QuestionOutcome>(answer.Data.value_or(""));
+                callback(std::move(response));
+            } catch (const std::exception&) {
+                callback(
+                    Answer(Internal::InternalError, answer, "Couldn't parse game outcome data."));
+            }
+            return;
+        }
+        if (TimedOut(answer)) {
+            callback(Answer(Internal::NetworkError, answer, "Couldn't get game outcome from API."));
+            return;
+        }
+        if (ErrorCode(answer) == "invalid_state") {
+            callback(Answer(Internal::InternalError, answer, "Invalid game state."));
+            return;
+        }
+        callback(Answer(Internal::NetworkError, answer));
+    });
+}
+
+void GameManager::GetAwaitingGames() {
+    ApiManager::RequestGamesOverview([](ServerResponse answer) {
+        if (answer.Result != ServerResponse::ServerResult::Completed) {
+            DebugLog("Couldn't load the games overview: " + answer.ToString());
+            return;
+        }
+        try {
+            auto overview = JsonRecord::Parse<OverviewData>(answer.Data.value_or(""));
+            std::shared_ptr<UserFullData> player = UserManager::PlayerData();
+            if (!overview || !overview->users_turn || !player || !player->Dashboard())
+                return;
+            player->Dashboard()->games_overview.users_turn = overview->users_turn->total_items;
+            player->Dashboard()->CallDataUpdate();
+        } catch (const std::exception& error) {
+            DebugLog(std::string("Couldn't read the games overview: ") + error.what());
+        }
     });
 }

@@ -78,6 +78,19 @@ public:
     // InternalError for an unreadable body, NetworkError for any other outcome).
     static void GetGame(const std::string& gameId, bool forceUpdate,
                         std::function<void(InternalResponse)> callback);
+    // The server accepts the challenge; the accepted game is filed and, with
+    // startAfterAccept, becomes the game in play (Completed with that game).
+    static void AcceptChallenge(std::shared_ptr<GameData> game, bool startAfterAccept,
+                                std::function<void(InternalResponse)> callback);
+    // Cancels the game on the server; a filed game leaves the registry.
+    static void CancelGame(const std::string& gameId,
+                           std::function<void(InternalResponse)> callback);
+    // Completed with the game's question outcomes (a vector of QuestionOutcome).
+    static void GetGameOutcome(const std::string& gameId,
+                               std::function<void(InternalResponse)> callback);
+    // Refreshes the dashboard's count of games waiting for the player; failures
+    // are only logged.
+    static void GetAwaitingGames();
 
     // The registry and one status list, for inspection.
     static std::shared_ptr<GameData> FindGame(const std::string& id);

@@ -19,6 +19,9 @@ public:
 
     static void Register(const std::string& name, Factory factory);
     static bool Has(const std::string& name);
+    // The registered factory, empty when no template has the name; lets scene
+    // code add its popup scripts on top of a template read from data.
+    static Factory Find(const std::string& name);
     static std::vector<std::string> names();
     // The popup tree, or null when no template has the name or its factory made none.
     static engine::GameObject* Build(const std::string& name, engine::GameObject* parent);
