@@ -1,10 +1,11 @@
 #include "match/CharacterAssetManager.h"
 
-#include <memory>
-
 CharacterAsset CharacterAssetManager::GetCharacterAssetBySlug(const std::string& slug) {
-    auto asset = std::make_shared<CharacterScriptableData>();
-    asset->Slug = slug;
-    asset->SkinName = slug;
-    return asset;
+    CharacterAssetManager* manager = Instance();
+    if (manager == nullptr || manager->_characters.empty())
+        return nullptr;
+    for (const CharacterAsset& asset : manager->_characters)
+        if (asset && asset->Slug == slug)
+            return asset;
+    return manager->_characters.front();
 }

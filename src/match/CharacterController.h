@@ -16,7 +16,7 @@ public:
         idling_ = false;
     }
 
-    const CharacterAsset& characterAssetData() const { return _characterAssetData; }
+    CharacterAsset CharacterAssetData() const { return _characterAssetData; }
     bool idling() const { return idling_; }
 
 private:

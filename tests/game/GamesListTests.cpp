@@ -13,6 +13,7 @@
 #include "game/OpponentTurnUIItem.h"
 #include "game/TurnBlock.h"
 #include "game/UserTurnUIItem.h"
+#include "match/CharacterAssetManager.h"
 #include "match/CharacterController.h"
 #include "support/LogRecorder.h"
 #include "support/UiTest.h"
@@ -73,6 +74,13 @@ class GamesListTest : public testsupport::UiTest {
 protected:
     GamesListTest() {
         world.world().CreateObject("Pool")->AddComponent<ObjectPool>();
+        auto* assets =
+            world.world().CreateObject("Characters")->AddComponent<CharacterAssetManager>();
+        for (const char* slug : {"classic-professor", "brown-bear"}) {
+            auto asset = std::make_shared<CharacterScriptableData>();
+            asset->Slug = asset->SkinName = slug;
+            assets->_characters.push_back(asset);
+        }
         auto player = std::make_shared<UserFullData>();
         player->user = std::make_shared<UserData>();
         player->user->id = kPlayer;
@@ -219,7 +227,7 @@ TEST_F(GamesListTest, RowsShowTheActionsAndResultOfTheirGame) {
     }
     // A real opponent's character stands idle in the row.
     EXPECT_TRUE(yourTurn->_characterController->gameObject()->activeSelf());
-    EXPECT_EQ(yourTurn->_characterController->characterAssetData()->Slug, "brown-bear");
+    EXPECT_EQ(yourTurn->_characterController->CharacterAssetData()->Slug, "brown-bear");
 
     // Opponent's turn: nudge as the server allows; the unknown character for a random match.
     auto* opponentTurn = BuildRow<OpponentTurnUIItem>(canvas->gameObject());
