@@ -203,34 +203,31 @@ engine::Routine TestFightScreen::DoubleExchange(bool isLastTurn, bool resultsFro
     _isAnimating = false;
 }
 
-void TestFightScreen::PlayDefaultIdle() {
+template <typename Action>
+void TestFightScreen::ForBoth(Action&& action) {
     for (const auto& view : {_player, _opponent})
         if (view)
-            view->PlayDefaultIdle();
+            action(*view);
+}
+
+void TestFightScreen::PlayDefaultIdle() {
+    ForBoth([](CharacterController& view) { view.PlayDefaultIdle(); });
 }
 
 void TestFightScreen::PlayFightIdle() {
-    for (const auto& view : {_player, _opponent})
-        if (view)
-            view->PlayFightIdle();
+    ForBoth([](CharacterController& view) { view.PlayFightIdle(); });
 }
 
 void TestFightScreen::PlayVictoryFinal() {
-    for (const auto& view : {_player, _opponent})
-        if (view)
-            view->Victory();
+    ForBoth([](CharacterController& view) { view.Victory(); });
 }
 
 void TestFightScreen::PlayDefeatFinal() {
-    for (const auto& view : {_player, _opponent})
-        if (view)
-            view->Defeat();
+    ForBoth([](CharacterController& view) { view.Defeat(); });
 }
 
 void TestFightScreen::PlayTieFinal() {
-    for (const auto& view : {_player, _opponent})
-        if (view)
-            view->Tie();
+    ForBoth([](CharacterController& view) { view.Tie(); });
 }
 
 void TestFightScreen::PlayRandomLastTurn() {

@@ -66,6 +66,8 @@ protected:
 private:
     enum class Kind { Attack, FinalBlow };
 
+    template <typename Action>
+    void ForBoth(Action&& action);
     bool NextTurn();
     void SingleAttack(bool playerAttacks, int variant);
     void ShowDamage();
