@@ -13,6 +13,8 @@ class DesktopShareSheet : public ShareSheet {
 public:
     explicit DesktopShareSheet(std::string path) : file_(std::move(path)) {}
     void ShareText(const std::string& text, const std::string& subject) override;
+    void ShareImageFile(const std::string& path, const std::string& message,
+                        const std::string& subject) override;
 
 private:
     JsonLinesFile file_;

@@ -13,10 +13,16 @@ public:
     struct Shared {
         std::string text;
         std::string subject;
+        // The shared picture's file; empty for a text.
+        std::string path;
     };
 
     void ShareText(const std::string& text, const std::string& subject) override {
-        shared_.push_back({text, subject});
+        shared_.push_back({text, subject, {}});
+    }
+    void ShareImageFile(const std::string& path, const std::string& message,
+                        const std::string& subject) override {
+        shared_.push_back({message, subject, path});
     }
     const std::vector<Shared>& shared() const { return shared_; }
 
