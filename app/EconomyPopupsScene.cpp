@@ -4,11 +4,14 @@
 
 #include "SceneLayout.h"
 #include "economy/CurrencyPopup.h"
+#include "economy/ExternalShopItem.h"
+#include "economy/NotEnoughCurrencyPopup.h"
 #include "engine/GameObject.h"
 #include "toolkit/Image.h"
 #include "toolkit/PopupTemplates.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
 
 namespace {
@@ -70,8 +73,57 @@ void AddCurrencyPopupParts(engine::GameObject* root) {
     go->SetActive(true);
 }
 
+toolkit::Text* ItemLabel(const char* name, engine::GameObject* parent, float y, float fontSize) {
+    auto* text =
+        Centered(name, parent, {140, 40}, {0, y})->gameObject()->AddComponent<toolkit::Text>();
+    text->set_fontSize(fontSize);
+    text->set_alignment(toolkit::TextAnchor::MiddleCenter);
+    text->set_raycastTarget(false);
+    return text;
+}
+
+// Item 0 plays a video; the others show the currency's best packs.
+ExternalShopItem* OfferItem(const std::string& name, engine::GameObject* parent, float x,
+                            const char* caption) {
+    engine::GameObject* go = Centered(name.c_str(), parent, {140, 150}, {x, 0})->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color(kFiftyFiftiesColour);
+    auto* item = go->AddComponent<ExternalShopItem>();
+    item->titleLabel = ItemLabel("Title", go, 50, 20);
+    item->titleLabel->set_text(caption);
+    item->countLabel = ItemLabel("Count", go, 0, 28);
+    item->priceLabel = ItemLabel("Price", go, -50, 24);
+    auto* button = go->AddComponent<toolkit::UIButton>();
+    button->set_buttonName(name);
+    button->OnClick += [item = engine::Ref<ExternalShopItem>(item)] {
+        if (item)
+            item->Select();
+    };
+    return item;
+}
+
+void AddNotEnoughCurrencyParts(engine::GameObject* root) {
+    auto* popup = root->GetComponent<toolkit::UIPopup>();
+    engine::GameObject* container =
+        popup != nullptr && popup->container() ? popup->container()->gameObject() : root;
+    engine::GameObject* go = Centered("Offers", container, {600, 160}, {0, -30})->gameObject();
+    go->SetActive(false);
+    auto* script = go->AddComponent<NotEnoughCurrencyPopup>();
+    script->externalShopItems.emplace_back(OfferItem("WatchVideo", go, -225, "FREE"));
+    for (int i = 1; i <= 3; ++i)
+        script->externalShopItems.emplace_back(
+            OfferItem("Pack" + std::to_string(i), go, -225 + 150.0f * static_cast<float>(i), ""));
+    if (popup != nullptr) {
+        script->_messageTMP = popup->GetLabelText(1);
+        if (toolkit::UIButton* shop = popup->GetButton(0))
+            shop->OnClick +=
+                engine::Delegate<>::Bind(script, &NotEnoughCurrencyPopup::OpenShopScreen);
+    }
+    go->SetActive(true);
+}
+
 }  // namespace
 
 void ExtendEconomyPopups() {
     Extend(CurrencyPopup::TEMPLATE_NAME, &AddCurrencyPopupParts);
+    Extend(NotEnoughCurrencyPopup::TEMPLATE_NAME, &AddNotEnoughCurrencyParts);
 }

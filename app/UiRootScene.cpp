@@ -109,6 +109,7 @@ void BuildUiRoot(engine::World& world,
     // registers the screens it finds there when it is created.
     BuildHomeScreen(screens);
     BuildShopScreen(screens);
+    BuildOffersScreen(screens);
     if (placeScreens)
         placeScreens(screens);
     auto* manager = screens->AddComponent<GlobalUIManager>();
