@@ -64,32 +64,9 @@ constexpr TabData kTabs[] = {
 constexpr int kPacksPerPage = 3;
 constexpr int kExchangesPerPage = 3;
 
-toolkit::ViewAnimation Fade() {
-    toolkit::ViewAnimation fade;
-    fade.fade.enabled = true;
-    fade.fade.duration = kFade;
-    return fade;
-}
-
 toolkit::UIView* FadingView(engine::GameObject* go, const std::string& category,
                             const std::string& name) {
-    auto* view = go->AddComponent<toolkit::UIView>();
-    view->set_viewCategory(category);
-    view->set_viewName(name);
-    view->set_showAnimation(Fade());
-    view->set_hideAnimation(Fade());
-    return view;
-}
-
-toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                     engine::Vector2 position, const std::string& designed, float fontSize) {
-    auto* text =
-        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
-    text->set_text(designed);
-    text->set_fontSize(fontSize);
-    text->set_alignment(toolkit::TextAnchor::MiddleCenter);
-    text->set_raycastTarget(false);
-    return text;
+    return ::FadingView(go, category, name, false, kFade);
 }
 
 toolkit::Image* Picture(const char* name, engine::GameObject* parent, engine::Vector2 size,

@@ -86,7 +86,7 @@ TEST_F(NotEnoughCurrencyPopupTest, TheVideoItemAsksForARewardedVideoOfTheCurrenc
               events.end());
     ASSERT_EQ(sent.attribution->Count("event"), 1);
     // The video's end, whatever it is, takes the overlay away.
-    world.RunFor(1);
+    world.RunFor(12);
     EXPECT_FALSE(overlay->IsActive());
     EXPECT_EQ(popup->GetAnalyticsName(), "NotEnoughCurrencyPopup");
 }

@@ -4,6 +4,9 @@
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "core/ObjectPool.h"
+#include "device/ScriptedAdMediation.h"
+#include "device/Services.h"
+#include "economy/AdsManager.h"
 #include "economy/ShopContent.h"
 #include "economy/ShopNavigationButton.h"
 #include "engine/GameObject.h"
@@ -18,6 +21,8 @@ void ShopFixture::SetUp() {
     EconomyFixture::SetUp();
     ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
     engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
+    mediation = &device::Services::Use<device::AdMediation, device::ScriptedAdMediation>();
+    engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
     engine::GameObject* screens =
         toolkit::RectTransform::Create("Screens", canvas->gameObject())->gameObject();
     screens->SetActive(false);

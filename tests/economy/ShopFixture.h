@@ -12,6 +12,9 @@
 
 class OffersScreen;
 class ProgressUIManager;
+namespace device {
+class ScriptedAdMediation;
+}
 
 // The screen the shop is opened from.
 class StartScreen : public UIScreen {};
@@ -47,5 +50,7 @@ protected:
     OffersScreen* offers = nullptr;
     GlobalUIManager* manager = nullptr;
     ProgressUIManager* overlay = nullptr;
+    // No advertisement is available unless a test says so.
+    device::ScriptedAdMediation* mediation = nullptr;
     testsupport::PopupRecorder popups;
 };

@@ -278,7 +278,8 @@ TEST_F(ShopScreenTest, AnActionItemStartsItsAdvertisementAndAMissingVideoIsExpla
     OpenShop(IAPType::coins, ShopScreen::ShopType::Full);
     ASSERT_TRUE(testsupport::TapPath(Page(IAPType::coins) + "/WatchAd"));
     EXPECT_TRUE(overlay->IsActive());
-    ASSERT_TRUE(world.RunUntil([&] { return !popups.Of(Action::ShowStarted).empty(); }, 5));
+    // No video comes within the ads manager's wait.
+    ASSERT_TRUE(world.RunUntil([&] { return !popups.Of(Action::ShowStarted).empty(); }, 15));
     const auto shown = popups.Of(Action::ShowStarted).back();
     EXPECT_EQ(shown.templateName, "OneOptionNoSubtitleShortPopup");
     EXPECT_EQ(shown.labels,
@@ -292,8 +293,10 @@ TEST_F(ShopScreenTest, AnActionItemStartsItsAdvertisementAndAMissingVideoIsExpla
     ASSERT_TRUE(TapPopupButton("Button1"));
     world.RunFor(1);
     ASSERT_TRUE(testsupport::TapPath(Page(IAPType::coins) + "/SeeOptions"));
-    world.RunFor(1);
+    EXPECT_TRUE(overlay->IsActive());
+    world.RunFor(12);
     EXPECT_FALSE(overlay->IsActive());
+    EXPECT_EQ(popups.Of(Action::ShowStarted).size(), 1u);
     const Strings events = DesignEvents();
     for (const char* event : {"shop_screen:coins:watch_ad", "shop_screen:coins:see_options"})
         EXPECT_NE(std::find(events.begin(), events.end(), event), events.end()) << event;
