@@ -1,7 +1,6 @@
 #include "economy/CompletedMissionUIItem.h"
 
 #include <exception>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -44,7 +43,7 @@ void ApplyReward(const std::string& body) {
     const std::optional<CurrencyMap> applied =
         VirtualGoodsManager::AddOrRemoveCurrency(*wallet->currencyDiff);
     if (!applied)
-        throw std::runtime_error("the currency difference has no amounts");
+        throw std::runtime_error("the currency difference lacks an amount");
     const CurrencyMap& diff = *applied;
     toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(CompletedMissionUIItem::CURRENCIES_POPUP);
     if (popup == nullptr)
