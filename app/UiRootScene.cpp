@@ -2,6 +2,7 @@
 
 #include "HomeScreenScene.h"
 #include "SceneLayout.h"
+#include "ShopScreenScene.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "match/EffectsManager.h"
@@ -107,6 +108,7 @@ void BuildUiRoot(engine::World& world,
     // Screens are placed under "Screens" before it wakes: the manager
     // registers the screens it finds there when it is created.
     BuildHomeScreen(screens);
+    BuildShopScreen(screens);
     if (placeScreens)
         placeScreens(screens);
     auto* manager = screens->AddComponent<GlobalUIManager>();

@@ -1,5 +1,8 @@
 #include "economy/AdsManager.h"
 
+#include "core/UpdateManager.h"
+#include "engine/Debug.h"
+#include "engine/Routine.h"
 #include "engine/StaticState.h"
 
 engine::Event<AdsManager::AdResult> AdsManager::OnInterstitialAdStateChange;
@@ -13,6 +16,28 @@ engine::StaticReset resetAdEvents{[] {
     AdsManager::OnOfferwallStateChange.Clear();
 }};
 }  // namespace
+
+namespace {
+
+// Until the mediation service is wired in, no advertisement ever loads: each
+// request ends, one frame later, as a failed load.
+engine::Routine ReportNoAd(engine::Event<AdsManager::AdResult>* stateChange) {
+    co_await engine::NextFrame{};
+    stateChange->Invoke(AdsManager::AdResult::ErrorOnLoad);
+}
+
+}  // namespace
+
+void AdsManager::TryShowRewardAd(VirtualGoodsManager::IAPType type) {
+    engine::Debug::Log("Ads Manager :: TryShowRewardAd. Type: " + EnumName(type) +
+                       ". Is Rewarded Video available? False");
+    UpdateManager::PerformRoutine(ReportNoAd(&OnRewardedAdStateChange));
+}
+
+void AdsManager::ShowOfferwall(VirtualGoodsManager::IAPType type) {
+    engine::Debug::Log("Ads Manager :: ProcessOfferwall. Type: " + EnumName(type));
+    UpdateManager::PerformRoutine(ReportNoAd(&OnOfferwallStateChange));
+}
 
 const char* ToString(AdsManager::AdResult result) {
     switch (result) {

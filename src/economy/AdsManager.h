@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Singleton.h"
+#include "economy/VirtualGoodsManager.h"
 #include "engine/Event.h"
 
 // The client's advertising service: interstitials, rewarded videos and the
@@ -23,6 +24,12 @@ public:
     static engine::Event<AdResult> OnInterstitialAdStateChange;
     static engine::Event<AdResult> OnRewardedAdStateChange;
     static engine::Event<AdResult> OnOfferwallStateChange;
+
+    // A rewarded video for the good; the outcome comes through
+    // OnRewardedAdStateChange.
+    static void TryShowRewardAd(VirtualGoodsManager::IAPType type);
+    // The offerwall for the good; the outcome comes through OnOfferwallStateChange.
+    static void ShowOfferwall(VirtualGoodsManager::IAPType type);
 };
 
 const char* ToString(AdsManager::AdResult result);
