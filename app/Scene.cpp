@@ -3,7 +3,11 @@
 #include "AccountScreensScene.h"
 #include "ChatScreenScene.h"
 #include "CaptureScene.h"
+#include "CharactersScene.h"
+#include "MissionsScreenScene.h"
+#include "ChallengeScreenScene.h"
 #include "UiRootScene.h"
+#include "TopicScreensScene.h"
 #include "UiSceneData.h"
 #include "accounts/AppleAuthenticationManager.h"
 #include "accounts/CloudServicesManager.h"
@@ -56,6 +60,7 @@ void RouteMixerGroupsToSounds() {
 
 void BuildScene(engine::World& world) {
     LoadUiSceneData(CLIENT_ASSETS_DIR);
+    DecorateChallengePopups();
     DefineMixerSnapshots();
     RouteMixerGroupsToSounds();
 
@@ -85,6 +90,8 @@ void BuildScene(engine::World& world) {
     managers->AddComponent<ChatManager>();
     managers->SetActive(true);
 
+    BuildCharacters(world, CLIENT_ASSETS_DIR);
+
     engine::GameObject* analytics = world.CreateObject("Analytics");
     analytics->AddComponent<AnalyticsManager>();
     analytics->AddComponent<RemoteLog>();
@@ -94,6 +101,8 @@ void BuildScene(engine::World& world) {
 
     BuildUiRoot(world, [](engine::GameObject* screens) {
         BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
+        BuildMissionsScreen(screens);
+        BuildChallengeScreen(screens);
         BuildChatScreen(screens);
     });
     BuildCaptureScene(world);

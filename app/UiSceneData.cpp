@@ -1,6 +1,7 @@
 #include "UiSceneData.h"
 
 #include "EconomyPopupsScene.h"
+#include "MessagePopupsScene.h"
 #include "SocialPopupsScene.h"
 
 #include "engine/Debug.h"
@@ -42,6 +43,8 @@ bool LoadUiSceneData(const std::string& assetsFolder) {
     const bool popups = RegisterPopupTemplates(assetsFolder + "/ui/popups.json");
     ExtendEconomyPopups();
     DecorateSocialPopups();
+    if (popups)
+        AttachMessagePopupScripts();
     const bool sounds = toolkit::SoundManager::LoadDatabases(assetsFolder + "/ui/sounds.json");
     return animations && popups && sounds;
 }

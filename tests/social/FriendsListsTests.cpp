@@ -107,7 +107,8 @@ protected:
     void SetUp() override {
         engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
         randomAvatar = std::make_shared<engine::Texture>(4, 4);
-        CharacterAssetManager::CharacterAssets = {Asset("ninja"), Asset("witch")};
+        engine::GameObject::Create("Characters")->AddComponent<CharacterAssetManager>()->_characters =
+            {Asset("ninja"), Asset("witch")};
     }
     static std::shared_ptr<CharacterScriptableData> Asset(const std::string& slug) {
         auto asset = std::make_shared<CharacterScriptableData>();
@@ -234,8 +235,8 @@ TEST_F(FriendsListTest, FriendRowsShowTheCharacterOrTheRandomPlaceholder) {
         ConnectionUserUIItem* item = rowItem(c.row);
         EXPECT_FALSE(item->_unknownCharacter->activeSelf());
         ASSERT_TRUE(item->_characterController->gameObject()->activeSelf());
-        ASSERT_TRUE(item->_characterController->asset());
-        EXPECT_EQ(item->_characterController->asset()->Slug, c.slug);
+        ASSERT_TRUE(item->_characterController->CharacterAssetData());
+        EXPECT_EQ(item->_characterController->CharacterAssetData()->Slug, c.slug);
         EXPECT_TRUE(item->_characterController->idlePlaying());
     }
     ASSERT_TRUE(testsupport::TapObject(rowItem(1)->gameObject()));
