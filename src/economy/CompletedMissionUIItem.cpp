@@ -40,7 +40,8 @@ void ApplyReward(const std::string& body) {
     std::shared_ptr<CurrenciesData> wallet = JsonRecord::Parse<CurrenciesData>(body);
     if (!wallet || !wallet->currencyDiff)
         throw std::runtime_error("the answer holds no currency difference");
-    const CurrencyMap diff = VirtualGoodsManager::AddOrRemoveCurrency(*wallet->currencyDiff);
+    const CurrencyMap diff =
+        VirtualGoodsManager::AddOrRemoveCurrency(*wallet->currencyDiff).value_or(CurrencyMap());
     toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(CompletedMissionUIItem::CURRENCIES_POPUP);
     if (popup == nullptr)
         return;

@@ -101,8 +101,6 @@ private:
     engine::Routine ChangeStateRoutine(ScreenState newState);
     toolkit::UIView* ViewOf(ScreenState state) const;
     bool AnswerIsStale() const;
-    std::function<void(InternalResponse)> Reply(void (ChatScreen::*handler)(InternalResponse));
-    std::function<void()> Action(void (ChatScreen::*action)());
     void ShowConversations();
     void ConversationsLoaded(InternalResponse response);
     void ConnectionsLoaded(InternalResponse response);
