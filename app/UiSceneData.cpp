@@ -2,6 +2,7 @@
 
 #include "EconomyPopupsScene.h"
 #include "MessagePopupsScene.h"
+#include "PlayNowPopupScene.h"
 #include "SocialPopupsScene.h"
 
 #include "engine/Debug.h"
@@ -43,6 +44,7 @@ bool LoadUiSceneData(const std::string& assetsFolder) {
     const bool popups = RegisterPopupTemplates(assetsFolder + "/ui/popups.json");
     ExtendEconomyPopups();
     DecorateSocialPopups();
+    DecoratePlayNowPopups();
     if (popups)
         AttachMessagePopupScripts();
     const bool sounds = toolkit::SoundManager::LoadDatabases(assetsFolder + "/ui/sounds.json");
