@@ -48,18 +48,6 @@ constexpr const char* kBlock = "Block";
 constexpr const char* kDeleteAll = "Delete all";
 constexpr const char* kPlaceholder = "Write a message...";
 
-toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                     engine::Vector2 position, const std::string& designed, float fontSize,
-                     toolkit::TextAnchor anchor = toolkit::TextAnchor::MiddleCenter) {
-    auto* text =
-        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
-    text->set_text(designed);
-    text->set_fontSize(fontSize);
-    text->set_alignment(anchor);
-    text->set_raycastTarget(false);
-    return text;
-}
-
 // A tappable box with a caption; the caller binds its click.
 toolkit::UIButton* Button(const char* name, engine::GameObject* parent, engine::Vector2 size,
                           engine::Vector2 position, const char* caption,

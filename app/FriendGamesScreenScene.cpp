@@ -29,25 +29,13 @@ constexpr const char* kBack = "Back";
 constexpr const char* kHistory = "History";
 constexpr const char* kBlock = "Block";
 
-toolkit::Text* Caption(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                       engine::Vector2 position, const std::string& designed, float fontSize,
-                       toolkit::TextAnchor anchor = toolkit::TextAnchor::MiddleCenter) {
-    auto* text =
-        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
-    text->set_text(designed);
-    text->set_fontSize(fontSize);
-    text->set_alignment(anchor);
-    text->set_raycastTarget(false);
-    return text;
-}
-
 toolkit::UIButton* Button(const char* name, engine::GameObject* parent, engine::Vector2 size,
                           engine::Vector2 position, const char* caption, engine::Color colour) {
     engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
     go->AddComponent<toolkit::Image>()->set_color(colour);
     auto* button = go->AddComponent<toolkit::UIButton>();
     button->set_buttonName(name);
-    button->set_label(Caption("Caption", go, size, {0, 0}, caption, 28));
+    button->set_label(Label("Caption", go, size, {0, 0}, caption, 28));
     return button;
 }
 
@@ -79,9 +67,9 @@ void BuildFriendGamesScreen(engine::GameObject* screens) {
                                 ->gameObject()
                                 ->AddComponent<toolkit::RawImage>();
     userItem->nameLabel =
-        Caption("Name", user, {420, 44}, {0, 20}, "", 30, toolkit::TextAnchor::MiddleLeft);
+        Label("Name", user, {420, 44}, {0, 20}, "", 30, toolkit::TextAnchor::MiddleLeft);
     userItem->usernameLabel =
-        Caption("Username", user, {420, 36}, {0, -24}, "", 24, toolkit::TextAnchor::MiddleLeft);
+        Label("Username", user, {420, 36}, {0, -24}, "", 24, toolkit::TextAnchor::MiddleLeft);
     userItem->CanAnimate = false;
     screen->_userUiItem = userItem;
 

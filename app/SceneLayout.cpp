@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/Text.h"
 #include "toolkit/UIView.h"
 
 toolkit::RectTransform* Stretched(const char* name, engine::GameObject* parent) {
@@ -38,4 +39,16 @@ toolkit::UIView* FadingView(engine::GameObject* go, const std::string& category,
     if (hidden)
         view->SetHiddenWithoutNotify();
     return view;
+}
+
+toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                     engine::Vector2 position, const std::string& designed, float fontSize,
+                     toolkit::TextAnchor anchor) {
+    auto* text =
+        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
+    text->set_text(designed);
+    text->set_fontSize(fontSize);
+    text->set_alignment(anchor);
+    text->set_raycastTarget(false);
+    return text;
 }

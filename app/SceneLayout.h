@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "toolkit/TextAnchor.h"
 #include "toolkit/ViewAnimation.h"
 
 namespace engine {
@@ -10,6 +11,7 @@ class GameObject;
 }
 namespace toolkit {
 class RectTransform;
+class Text;
 class UIView;
 }  // namespace toolkit
 
@@ -25,3 +27,8 @@ toolkit::ViewAnimation FadeAnimation(float seconds);
 // A view of the category that fades in and out; hidden from the start when asked.
 toolkit::UIView* FadingView(engine::GameObject* go, const std::string& category,
                             const std::string& name, bool hidden, float fadeSeconds);
+// A label of a fixed size from its parent's centre with its designed text; it
+// catches no taps.
+toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                     engine::Vector2 position, const std::string& designed, float fontSize,
+                     toolkit::TextAnchor anchor = toolkit::TextAnchor::MiddleCenter);
