@@ -29,16 +29,6 @@ constexpr const char* kBack = "Back";
 constexpr const char* kHistory = "History";
 constexpr const char* kBlock = "Block";
 
-toolkit::UIButton* Button(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                          engine::Vector2 position, const char* caption, engine::Color colour) {
-    engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(colour);
-    auto* button = go->AddComponent<toolkit::UIButton>();
-    button->set_buttonName(name);
-    button->set_label(Label("Caption", go, size, {0, 0}, caption, 28));
-    return button;
-}
-
 }  // namespace
 
 void BuildFriendGamesScreen(engine::GameObject* screens) {
@@ -50,14 +40,14 @@ void BuildFriendGamesScreen(engine::GameObject* screens) {
     screen->IsConcurrentWithScreens = false;
     screen->IsConcurrentWithNavigationMenu = true;
 
-    Button("BackButton", go, {160, 80}, {-260, 560}, kBack, kButtonColour)->OnClick +=
+    CaptionButton("BackButton", go, {160, 80}, {-260, 560}, kBack, kButtonColour)->OnClick +=
         engine::Delegate<>::Bind(screen, &FriendGamesScreen::Back);
     toolkit::UIButton* history =
-        Button("HistoryButton", go, {180, 80}, {70, 560}, kHistory, kButtonColour);
+        CaptionButton("HistoryButton", go, {180, 80}, {70, 560}, kHistory, kButtonColour);
     history->OnClick += engine::Delegate<>::Bind(screen, &FriendGamesScreen::ShowHistory);
     screen->_historyButton = history->gameObject();
     toolkit::UIButton* block =
-        Button("BlockButton", go, {160, 80}, {270, 560}, kBlock, kBlockColour);
+        CaptionButton("BlockButton", go, {160, 80}, {270, 560}, kBlock, kBlockColour);
     block->OnClick += engine::Delegate<>::Bind(screen, &FriendGamesScreen::TryBlockUser);
     screen->_blockUserButton = FadingView(block->gameObject(), "FriendGames", "Block", true, kFade);
 

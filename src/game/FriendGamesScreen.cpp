@@ -11,7 +11,6 @@
 #include "core/WeakCallback.h"
 #include "device/GameplayAnalytics.h"
 #include "device/Services.h"
-#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "game/CategoriesScrollAdapter.h"
@@ -26,6 +25,7 @@
 #include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
 #include "ui/GlobalUIManager.h"
+#include "ui/ResponseErrorPopup.h"
 #include "ui/UIPopupExtensions.h"
 #include "ui/UserUIItem.h"
 
@@ -56,10 +56,6 @@ GlobalUIManager* Screens() {
 void ShowPreviousScreen() {
     if (GlobalUIManager* screens = Screens())
         screens->ShowPreviousScreen();
-}
-
-void QuitApp() {
-    engine::Application::Quit();
 }
 
 // The part of a design event that names the kind of opponent.
@@ -167,19 +163,8 @@ void FriendGamesScreen::CategoriesLoaded(InternalResponse response) {
         "Couldn't load categories with opponent id: " + (opponent ? opponent->id : std::string()) +
         "." + "\nError type: " + ::ToString(response.Result) +
         "\nError msg: " + response.MessageInReadableFormat.value_or(""));
-    GlobalUIManager* screens = Screens();
-    if (screens == nullptr)
-        return;
-    if (response.HasConnectionError()) {
-        screens->ShowConnectionErrorNotification(
-            "Quit", "Try again", QuitApp,
-            WeakCallback(this, &FriendGamesScreen::RequestCategories));
-    } else if (response.Result == Internal::InternalError) {
-        screens->ShowInternalErrorNotification(ShowPreviousScreen);
-    } else {
-        screens->ShowApiErrorNotification(response.ServerResponse.ResponseApiData,
-                                          ShowPreviousScreen);
-    }
+    ResponseErrorPopup::Show(response, WeakCallback(this, &FriendGamesScreen::RequestCategories),
+                             ShowPreviousScreen, ShowPreviousScreen);
 }
 
 void FriendGamesScreen::TopicSelectedInCategory(CategoryPtr categoryData, TopicPtr topicData) {
@@ -233,21 +218,15 @@ void FriendGamesScreen::GameStartResponse(InternalResponse response) {
             screens->TryShowObject<ChallengeScreen>(false);
         return;
     }
-    GlobalUIManager* screens = Screens();
-    if (screens == nullptr)
-        return;
-    if (response.HasConnectionError()) {
-        const engine::Ref<FriendGamesScreen> self(this);
-        screens->ShowConnectionErrorNotification("Quit", "Try again", QuitApp, [self] {
-            if (self)
-                self->TopicSelectedInCategory(self->_selectedCategoryData, GameManager::Topic());
-        });
-    } else if (response.Result == Internal::InternalError) {
-        screens->ShowInternalErrorNotification(nullptr);
-    } else {
+    const engine::Ref<FriendGamesScreen> self(this);
+    auto again = [self] {
+        if (self)
+            self->TopicSelectedInCategory(self->_selectedCategoryData, GameManager::Topic());
+    };
+    // A topic the server refused is not kept as the current one.
+    if (!response.HasConnectionError() && response.Result != Internal::InternalError)
         GameManager::set_Topic(nullptr);
-        screens->ShowApiErrorNotification(response.ServerResponse.ResponseApiData, nullptr);
-    }
+    ResponseErrorPopup::Show(response, again, nullptr, nullptr);
 }
 
 void FriendGamesScreen::ShowHistory() {
@@ -273,17 +252,8 @@ void FriendGamesScreen::BlockAnswered(InternalResponse response) {
         ShowPreviousScreen();
         return;
     }
-    GlobalUIManager* screens = Screens();
-    if (screens == nullptr)
-        return;
-    if (response.HasConnectionError()) {
-        screens->ShowConnectionErrorNotification("Quit", "Try again", QuitApp,
-                                                 WeakCallback(this, &FriendGamesScreen::BlockUser));
-    } else if (response.Result == Internal::InternalError) {
-        screens->ShowInternalErrorNotification(nullptr);
-    } else {
-        screens->ShowApiErrorNotification(response.ServerResponse.ResponseApiData, nullptr);
-    }
+    ResponseErrorPopup::Show(response, WeakCallback(this, &FriendGamesScreen::BlockUser), nullptr,
+                             nullptr);
 }
 
 void FriendGamesScreen::Back() {

@@ -13,7 +13,6 @@
 #include "data/UserFullData.h"
 #include "device/GameplayAnalytics.h"
 #include "device/Services.h"
-#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/StaticState.h"
@@ -26,6 +25,7 @@
 #include "social/FriendsToggleScrollAdapter.h"
 #include "toolkit/UIButton.h"
 #include "ui/GlobalUIManager.h"
+#include "ui/ResponseErrorPopup.h"
 #include "ui/SearchController.h"
 #include "ui/UIAnimationController.h"
 #include "ui/UIPopupExtensions.h"
@@ -60,10 +60,6 @@ constexpr std::int64_t kNotFound = 404;
 
 GlobalUIManager* Screens() {
     return GlobalUIManager::Instance();
-}
-
-void QuitApp() {
-    engine::Application::Quit();
 }
 
 void ShowPreviousScreen() {
@@ -245,16 +241,8 @@ void PlayNowPopup::CategoriesLoaded(InternalResponse response) {
         std::string("Couldn't load topics categories.") +
         "\nError type: " + ::ToString(response.Result) +
         "\nError msg: " + response.MessageInReadableFormat.value_or(""));
-    GlobalUIManager* screens = Screens();
-    if (screens == nullptr)
-        return;
     const auto retry = WeakCallback(this, &PlayNowPopup::RequestCategories);
-    if (response.HasConnectionError())
-        screens->ShowConnectionErrorNotification("Quit", "Try again", QuitApp, retry);
-    else if (response.Result == Internal::InternalError)
-        screens->ShowInternalErrorNotification(retry);
-    else
-        screens->ShowApiErrorNotification(response.ServerResponse.ResponseApiData, retry);
+    ResponseErrorPopup::Show(response, retry, retry, retry);
 }
 
 void PlayNowPopup::RequestTopicsInDefaultCategory() {
@@ -333,16 +321,8 @@ void PlayNowPopup::ConnectionsListReceived(InternalResponse response) {
             list->Initialized += ready;
         return;
     }
-    GlobalUIManager* screens = Screens();
-    if (screens == nullptr)
-        return;
-    if (response.HasConnectionError())
-        screens->ShowConnectionErrorNotification(
-            "Quit", "Try again", QuitApp, WeakCallback(this, &PlayNowPopup::LoadConnections));
-    else if (response.Result == Internal::InternalError)
-        screens->ShowInternalErrorNotification(nullptr);
-    else
-        screens->ShowApiErrorNotification(response.ServerResponse.ResponseApiData, nullptr);
+    ResponseErrorPopup::Show(response, WeakCallback(this, &PlayNowPopup::LoadConnections), nullptr,
+                             nullptr);
 }
 
 // Once the list exists; it reports its preselection through UserSelectedInPopup.
@@ -410,23 +390,14 @@ void PlayNowPopup::GameStartResponse(InternalResponse response) {
                kNoQuestionsText, "OK", false);
         return;
     }
-    GlobalUIManager* screens = Screens();
     if (response.Result == Internal::Completed) {
         Hide(true);
-        if (screens != nullptr)
+        if (GlobalUIManager* screens = Screens())
             screens->TryShowObject<ChallengeScreen>(false);
         return;
     }
-    if (screens == nullptr)
-        return;
-    if (response.HasConnectionError())
-        screens->ShowConnectionErrorNotification("Quit", "Try again", QuitApp,
-                                                 WeakCallback(this, &PlayNowPopup::StartGame));
-    else if (response.Result == Internal::InternalError)
-        screens->ShowInternalErrorNotification(ShowPreviousScreen);
-    else
-        screens->ShowApiErrorNotification(response.ServerResponse.ResponseApiData,
-                                          ShowPreviousScreen);
+    ResponseErrorPopup::Show(response, WeakCallback(this, &PlayNowPopup::StartGame),
+                             ShowPreviousScreen, ShowPreviousScreen);
 }
 
 // ---- Search by username ----
@@ -549,16 +520,9 @@ void PlayNowPopup::AuthenticationAttemptCompleted(UserManager::LoginType loginTy
             _facebookConnectButton->set_interactable(false);
         return;
     }
-    GlobalUIManager* screens = Screens();
-    if (screens == nullptr)
-        return;
-    if (answer.HasConnectionError())
-        screens->ShowConnectionErrorNotification(
-            "Cancel", "Try again", nullptr, WeakCallback(this, &PlayNowPopup::ConnectToFacebook));
-    else if (answer.Result == Internal::InternalError)
-        screens->ShowInternalErrorNotification(nullptr);
-    else
-        screens->ShowApiErrorNotification(answer.ServerResponse.ResponseApiData, nullptr);
+    ResponseErrorPopup::Show(answer, "Cancel", nullptr,
+                             WeakCallback(this, &PlayNowPopup::ConnectToFacebook), nullptr,
+                             nullptr);
 }
 
 void PlayNowPopup::BrowseTopics() {

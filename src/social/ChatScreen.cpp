@@ -29,6 +29,7 @@
 #include "toolkit/UIView.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
+#include "ui/ResponseErrorPopup.h"
 #include "ui/UserUIItem.h"
 
 engine::Ref<ChatScreen> ChatScreen::_instance;
@@ -218,7 +219,7 @@ void ChatScreen::ConversationsLoaded(InternalResponse response) {
         return;
     const auto again = WeakCallback(this, &ChatScreen::ShowConversations);
     if (response.Result != Internal::Completed) {
-        ShowFailure(response, again, again, again);
+        ResponseErrorPopup::Show(response, again, again, again);
         return;
     }
     const auto* conversations = std::any_cast<ChatManager::ConversationList>(&response.Data);
@@ -248,7 +249,8 @@ void ChatScreen::ConnectionsLoaded(InternalResponse response) {
             if (GlobalUIManager* screens = GlobalUIManager::Instance())
                 screens->TryShowObject<HomeScreen>(true);
         };
-        ShowFailure(response, WeakCallback(this, &ChatScreen::ShowConnections), home, home);
+        ResponseErrorPopup::Show(response, WeakCallback(this, &ChatScreen::ShowConnections), home,
+                                 home);
         return;
     }
     // Rows of an earlier visit go: a connection with a chat by now is not offered.
@@ -282,8 +284,8 @@ void ChatScreen::ChatMessagesLoaded(InternalResponse response) {
             if (self)
                 self->ShowChat(ChatManager::SelectedConversation());
         };
-        ShowFailure(response, again, WeakCallback(this, &ChatScreen::Back),
-                    WeakCallback(this, &ChatScreen::Back));
+        ResponseErrorPopup::Show(response, again, WeakCallback(this, &ChatScreen::Back),
+                                 WeakCallback(this, &ChatScreen::Back));
         return;
     }
     const auto* messages = std::any_cast<ChatManager::ChatList>(&response.Data);
@@ -343,7 +345,8 @@ void ChatScreen::MessageSent(InternalResponse response) {
         return;
     }
     // The text stays in the field for another try.
-    ShowFailure(response, WeakCallback(this, &ChatScreen::SendMessage), nullptr, nullptr);
+    ResponseErrorPopup::Show(response, WeakCallback(this, &ChatScreen::SendMessage), nullptr,
+                             nullptr);
 }
 
 void ChatScreen::Play() {
@@ -373,8 +376,9 @@ void ChatScreen::BlockAnswered(InternalResponse response) {
         Back();
         return;
     }
-    ShowFailure(response, WeakCallback(this, &ChatScreen::BlockUser),
-                WeakCallback(this, &ChatScreen::Back), WeakCallback(this, &ChatScreen::Back));
+    ResponseErrorPopup::Show(response, WeakCallback(this, &ChatScreen::BlockUser),
+                             WeakCallback(this, &ChatScreen::Back),
+                             WeakCallback(this, &ChatScreen::Back));
 }
 
 void ChatScreen::DeleteConversations() {
@@ -399,22 +403,6 @@ void ChatScreen::Back() {
             break;
         case ScreenState::Undefined:
             break;
-    }
-}
-
-void ChatScreen::ShowFailure(const InternalResponse& response, const std::function<void()>& retry,
-                             const std::function<void()>& internalAction,
-                             const std::function<void()>& serverAction) {
-    GlobalUIManager* screens = GlobalUIManager::Instance();
-    if (screens == nullptr)
-        return;
-    if (response.HasConnectionError()) {
-        screens->ShowConnectionErrorNotification(
-            "Quit", "Try again", [] { engine::Application::Quit(); }, retry);
-    } else if (response.Result == Internal::InternalError) {
-        screens->ShowInternalErrorNotification(internalAction);
-    } else {
-        screens->ShowApiErrorNotification(response.ServerResponse.ResponseApiData, serverAction);
     }
 }
 
