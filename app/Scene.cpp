@@ -2,6 +2,7 @@
 
 #include "AccountScreensScene.h"
 #include "ChatScreenScene.h"
+#include "FriendGamesScreenScene.h"
 #include "CaptureScene.h"
 #include "CharactersScene.h"
 #include "MissionsScreenScene.h"
@@ -104,6 +105,7 @@ void BuildScene(engine::World& world) {
         BuildMissionsScreen(screens);
         BuildChallengeScreen(screens);
         BuildChatScreen(screens);
+        BuildFriendGamesScreen(screens);
     });
     BuildCaptureScene(world);
 }
