@@ -18,6 +18,7 @@
 #include "match/AnswersController.h"
 #include "match/ChallengeCompleteScreen.h"
 #include "match/ChallengeScreen.h"
+#include "economy/ShopScreen.h"
 #include "social/TournamentScreen.h"
 #include "support/UiTap.h"
 #include "toolkit/RectTransform.h"
@@ -56,6 +57,8 @@ void TurnScreensFixture::SetUp() {
         PlainScreen<ChallengeCompleteScreen>("ChallengeCompleteScreen", screens);
         PlainScreen<GameModeScreen>("GameModeScreen", screens);
         PlainScreen<TournamentScreen>("TournamentScreen", screens);
+        // The shop opened as a popup stands over the question screen.
+        PlainScreen<ShopScreen>("ShopScreen", screens)->IsConcurrentWithScreens = true;
     });
     manager = GlobalUIManager::Instance();
     popups = std::make_unique<testsupport::PopupRecorder>();
