@@ -67,7 +67,7 @@ void ChallengeScreen::ShowPowerUpsDialog(int fiftyFifties, int timeExtensions) {
 void ChallengeScreen::BuyPowerUpsDialogHandler() {
     _waitingForShop = true;
     ShopScreen::OnScreenClosed += engine::Delegate<>::Bind(this, &ChallengeScreen::ShopScreenClosed);
-    ShopScreen::ShowAsPopup = true;
+    ShopScreen::set_ShowAsPopup(true);
     if (_powerUpPopup)
         _powerUpPopup->Hide();
     GlobalUIManager::Instance()->TryShowObject<ShopScreen>(false);

@@ -124,4 +124,12 @@ void UIProgressor::OnDestroy() {
     tween_.reset();
 }
 
+void UIProgressor::SetTextSuffix(const Text* text, std::string suffix) {
+    for (TextTarget& target : texts_) {
+        if (target.text == text)
+            target.suffix = suffix;
+    }
+    ShowValue();
+}
+
 }  // namespace toolkit
