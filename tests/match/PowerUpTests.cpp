@@ -235,15 +235,20 @@ TEST_F(PowerUpTest, BuyingFromTheRunningLowDialogOpensTheShopOverTheTurnAndItsCl
     SignIn(1, 1);
     StartGame();
     server.Script("GET", "/games/{id}/question", ServerAnswer::Json(200, QuestionJson(1, 3)));
+    server.Script("GET", "/store",
+                  ServerAnswer::Json(200, R"({"combos": {"iaps": []}, "coins": {"iaps": [], "coins": []}})"));
     OpenQuestionScreen(false);
     ASSERT_TRUE(testsupport::TapObject(screen->_powerUpPopup->GetButton("buy")->gameObject()));
     ASSERT_TRUE(RunUntilCurrent<ShopScreen>());
-    EXPECT_TRUE(ShopScreen::ShowAsPopup);
+    EXPECT_TRUE(ShopScreen::ShowAsPopup());
+    EXPECT_TRUE(screen->IsVisible());  // the shop stands over the turn
     EXPECT_FALSE(screen->_powerUpPopup->IsVisible());
     EXPECT_TRUE(server.RequestsTo("GET", "/games/g1/question").empty());
 
-    ShopScreen::OnScreenClosed.Invoke();
+    world.RunFor(1);
+    GlobalUIManager::CurrentScreen()->HideSelf(false);
     EXPECT_TRUE(WaitForQuestion(1));
+    EXPECT_FALSE(ShopScreen::ShowAsPopup());
 }
 
 TEST_F(PowerUpTest, AButtonCountsNeverBelowZeroAndDimsWhenEmpty) {

@@ -13,11 +13,11 @@
 #include "device/Services.h"
 #include "engine/GameObject.h"
 #include "game/GameManager.h"
-#include "game/GameModeScreen.h"
 #include "match/AnswerButton.h"
 #include "match/AnswersController.h"
 #include "match/ChallengeCompleteScreen.h"
 #include "match/ChallengeScreen.h"
+#include "economy/AdsManager.h"
 #include "economy/ShopScreen.h"
 #include "social/TournamentScreen.h"
 #include "support/UiTap.h"
@@ -51,14 +51,16 @@ void TurnScreensFixture::SetUp() {
     haptics = &device::Services::Use<device::Haptics, device::RecordingHaptics>();
     facebook = &device::Services::Use<device::FacebookClient, device::SimulatedFacebookClient>();
     AppManager::IsVibrationEnabled = true;
+    mediation = &device::Services::Use<device::AdMediation, device::ScriptedAdMediation>();
     engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
+    engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
+    // The app root's resume step, which undoes an ad's pause of the game clock.
+    for (auto* event : {&AdsManager::OnInterstitialAdStateChange, &AdsManager::OnRewardedAdStateChange})
+        *event += &AppManager::TryResumeMusic;
     BuildUiRoot(world.world(), [this](engine::GameObject* screens) {
         screen = BuildChallengeScreen(screens);
         PlainScreen<ChallengeCompleteScreen>("ChallengeCompleteScreen", screens);
-        PlainScreen<GameModeScreen>("GameModeScreen", screens);
         PlainScreen<TournamentScreen>("TournamentScreen", screens);
-        // The shop opened as a popup stands over the question screen.
-        PlainScreen<ShopScreen>("ShopScreen", screens)->IsConcurrentWithScreens = true;
     });
     manager = GlobalUIManager::Instance();
     popups = std::make_unique<testsupport::PopupRecorder>();

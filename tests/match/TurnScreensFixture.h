@@ -10,6 +10,7 @@
 #include "data/UserFullData.h"
 #include "device/AnalyticsServices.h"
 #include "device/RecordingHaptics.h"
+#include "device/ScriptedAdMediation.h"
 #include "device/RecordingLocalNotifications.h"
 #include "device/SimulatedFacebookClient.h"
 #include "support/LoopbackServer.h"
@@ -66,6 +67,7 @@ protected:
     device::RecordingLocalNotifications* notifications = nullptr;
     device::RecordingHaptics* haptics = nullptr;
     device::SimulatedFacebookClient* facebook = nullptr;
+    device::ScriptedAdMediation* mediation = nullptr;
     std::shared_ptr<UserFullData> player;
     GlobalUIManager* manager = nullptr;
     ChallengeScreen* screen = nullptr;
