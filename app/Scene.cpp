@@ -6,6 +6,7 @@
 #include "CharactersScene.h"
 #include "MissionsScreenScene.h"
 #include "ChallengeScreenScene.h"
+#include "EndOfTurnScreensScene.h"
 #include "UiRootScene.h"
 #include "TopicScreensScene.h"
 #include "UiSceneData.h"
@@ -61,6 +62,7 @@ void RouteMixerGroupsToSounds() {
 void BuildScene(engine::World& world) {
     LoadUiSceneData(CLIENT_ASSETS_DIR);
     DecorateChallengePopups();
+    DecorateSharePopups();
     DefineMixerSnapshots();
     RouteMixerGroupsToSounds();
 
@@ -103,6 +105,8 @@ void BuildScene(engine::World& world) {
         BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
         BuildMissionsScreen(screens);
         BuildChallengeScreen(screens);
+        BuildChallengeCompleteScreen(screens, CLIENT_ASSETS_DIR);
+        BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
         BuildChatScreen(screens);
     });
     BuildCaptureScene(world);

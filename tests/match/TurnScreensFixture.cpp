@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "ChallengeScreenScene.h"
+#include "CharactersScene.h"
+#include "EndOfTurnScreensScene.h"
 #include "SceneLayout.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
@@ -16,7 +18,9 @@
 #include "match/AnswerButton.h"
 #include "match/AnswersController.h"
 #include "match/ChallengeCompleteScreen.h"
+#include "match/ChallengeResultScreen.h"
 #include "match/ChallengeScreen.h"
+#include "game/FriendGamesScreen.h"
 #include "economy/AdsManager.h"
 #include "economy/ShopScreen.h"
 #include "social/TournamentScreen.h"
@@ -47,6 +51,7 @@ void TurnScreensFixture::SetUp() {
     server.TrustInClient();
     ApiManager::SetApiUrl(server.baseUrl());
     ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
+    DecorateSharePopups();
     notifications = &device::Services::Use<device::LocalNotifications, device::RecordingLocalNotifications>();
     haptics = &device::Services::Use<device::Haptics, device::RecordingHaptics>();
     facebook = &device::Services::Use<device::FacebookClient, device::SimulatedFacebookClient>();
@@ -54,12 +59,15 @@ void TurnScreensFixture::SetUp() {
     mediation = &device::Services::Use<device::AdMediation, device::ScriptedAdMediation>();
     engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
     engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
+    BuildCharacters(world.world(), CLIENT_ASSETS_DIR);
     // The app root's resume step, which undoes an ad's pause of the game clock.
     for (auto* event : {&AdsManager::OnInterstitialAdStateChange, &AdsManager::OnRewardedAdStateChange})
         *event += &AppManager::TryResumeMusic;
     BuildUiRoot(world.world(), [this](engine::GameObject* screens) {
         screen = BuildChallengeScreen(screens);
-        PlainScreen<ChallengeCompleteScreen>("ChallengeCompleteScreen", screens);
+        completeScreen = BuildChallengeCompleteScreen(screens, CLIENT_ASSETS_DIR);
+        resultScreen = BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
+        PlainScreen<FriendGamesScreen>("FriendGamesScreen", screens);
         PlainScreen<TournamentScreen>("TournamentScreen", screens);
     });
     manager = GlobalUIManager::Instance();

@@ -18,6 +18,8 @@
 #include "support/TestWorld.h"
 #include "ui/GlobalUIManager.h"
 
+class ChallengeCompleteScreen;
+class ChallengeResultScreen;
 class ChallengeScreen;
 
 // The app's UI root with the question screen and the screens a turn leads
@@ -71,5 +73,7 @@ protected:
     std::shared_ptr<UserFullData> player;
     GlobalUIManager* manager = nullptr;
     ChallengeScreen* screen = nullptr;
+    ChallengeCompleteScreen* completeScreen = nullptr;
+    ChallengeResultScreen* resultScreen = nullptr;
     std::unique_ptr<testsupport::PopupRecorder> popups;
 };
