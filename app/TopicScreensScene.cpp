@@ -39,7 +39,6 @@ constexpr engine::Vector2 kPictureSize{180, 180};
 constexpr float kCategoryRowHeight = 330;
 constexpr float kFlagFade = 0.2f;
 
-
 toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector2 size,
                     engine::Vector2 position, engine::Color colour) {
     auto* image =

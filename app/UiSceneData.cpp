@@ -3,6 +3,7 @@
 #include "EconomyPopupsScene.h"
 
 #include "SocialPopupsScene.h"
+#include "MessagePopupsScene.h"
 #include "engine/Debug.h"
 #include "toolkit/PopupTemplate.h"
 #include "toolkit/PopupTemplates.h"
@@ -42,6 +43,8 @@ bool LoadUiSceneData(const std::string& assetsFolder) {
     const bool popups = RegisterPopupTemplates(assetsFolder + "/ui/popups.json");
     ExtendEconomyPopups();
     DecorateSocialPopups();
+    if (popups)
+        AttachMessagePopupScripts();
     const bool sounds = toolkit::SoundManager::LoadDatabases(assetsFolder + "/ui/sounds.json");
     return animations && popups && sounds;
 }

@@ -1,6 +1,5 @@
 #include "economy/CompletedMissionUIItem.h"
 
-#include <optional>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -44,7 +43,7 @@ void ApplyReward(const std::string& body) {
     const std::optional<CurrencyMap> applied =
         VirtualGoodsManager::AddOrRemoveCurrency(*wallet->currencyDiff);
     if (!applied)
-        throw std::runtime_error("the answer's currency difference holds no amounts");
+        throw std::runtime_error("the currency difference lacks an amount");
     const CurrencyMap& diff = *applied;
     toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(CompletedMissionUIItem::CURRENCIES_POPUP);
     if (popup == nullptr)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,8 +237,6 @@ TEST_F(FriendsListTest, FriendRowsShowTheCharacterOrTheRandomPlaceholder) {
         ASSERT_TRUE(item->_characterController->gameObject()->activeSelf());
         ASSERT_TRUE(item->_characterController->CharacterAssetData());
         EXPECT_EQ(item->_characterController->CharacterAssetData()->Slug, c.slug);
-        // Without skeleton data in this scene the view has no animation
-        // state to play its idle on; the binding above is what the row does.
     }
     ASSERT_TRUE(testsupport::TapObject(rowItem(1)->gameObject()));
     EXPECT_EQ(selected, std::vector<std::string>{"b"});
