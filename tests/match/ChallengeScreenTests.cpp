@@ -49,14 +49,6 @@ protected:
             answers.push_back(ServerAnswer::Json(200, GameJson(state).dump()));
         server.ScriptSequence("POST", "/games/{id}/guess", std::move(answers));
     }
-    // The topmost visible popup made from that template, or null.
-    static toolkit::UIPopup* VisiblePopup(const std::string& templateName) {
-        std::vector<toolkit::UIPopup*> visible = Popup::Visible();
-        for (auto it = visible.rbegin(); it != visible.rend(); ++it)
-            if ((*it)->templateName() == templateName)
-                return *it;
-        return nullptr;
-    }
     void TapPopupButton(toolkit::UIPopup* popup, const std::string& button) {
         ASSERT_NE(popup, nullptr);
         ASSERT_NE(popup->GetButton(button), nullptr) << button;

@@ -68,15 +68,11 @@ protected:
     void TapButton(const char* path) {
         ASSERT_TRUE(testsupport::TapPath(std::string("UICanvas/Screens/ChallengeResultScreen/Buttons/") + path));
     }
-    bool HasDesignEvent(const std::string& name) const {
-        const std::vector<std::string> events = DesignEvents();
-        return std::find(events.begin(), events.end(), name) != events.end();
-    }
-    static toolkit::UIPopup* VisiblePopup(const std::string& templateName) {
-        for (toolkit::UIPopup* popup : testsupport::PopupRecorder::Visible())
-            if (popup->templateName() == templateName)
-                return popup;
-        return nullptr;
+    void SetFinishedGames(int count) {
+        auto dashboard = std::make_shared<DashboardData>();
+        dashboard->score = std::make_shared<ScoreData>();
+        dashboard->score->games_finished = count;
+        player->set_Dashboard(dashboard);
     }
     void NoSharePopupWanted() { device::Services::Get<device::PreferenceStore>().SetInt("show_share_popup", 0); }
 };
@@ -198,10 +194,7 @@ TEST_F(EndOfTurnTest, AWinOpensTheShareCardAndTheInterstitialFollowsOnlyWhenItHa
 TEST_F(EndOfTurnTest, ATournamentGameHasNoRematchOrAdButtonAndContinuesToTheTournament) {
     SignIn();
     NoSharePopupWanted();
-    auto dashboard = std::make_shared<DashboardData>();
-    dashboard->score = std::make_shared<ScoreData>();
-    dashboard->score->games_finished = 1;
-    player->set_Dashboard(dashboard);
+    SetFinishedGames(1);
     server.Script("GET", "/users/{id}", ServerAnswer::Json(200, R"({"id": "op-1", "username": "robo"})"));
     DecidedGame("loss", 1, 5, "tournament");
     GameManager::Opponent()->IsBot = true;
@@ -221,10 +214,7 @@ TEST_F(EndOfTurnTest, ATournamentGameHasNoRematchOrAdButtonAndContinuesToTheTour
 TEST_F(EndOfTurnTest, TheFirstFinishedGameSetsTheFirstGameFlagAndARematchKeepsTheOpponent) {
     SignIn();
     NoSharePopupWanted();
-    auto dashboard = std::make_shared<DashboardData>();
-    dashboard->score = std::make_shared<ScoreData>();
-    dashboard->score->games_finished = 1;
-    player->set_Dashboard(dashboard);
+    SetFinishedGames(1);
     DecidedGame("win", 2, 1);
     std::shared_ptr<BaseUserData> opponent = GameManager::Opponent();
     ShowResult(Prize("1", "1"));

@@ -42,16 +42,6 @@ protected:
     std::vector<testsupport::ReceivedRequest> PowerUpRequests(const char* kind) const {
         return server.RequestsTo("POST", std::string("/games/g1/powerup/") + kind);
     }
-    bool HasDesignEvent(const std::string& name) const {
-        const std::vector<std::string> events = DesignEvents();
-        return std::find(events.begin(), events.end(), name) != events.end();
-    }
-    static toolkit::UIPopup* VisiblePopup(const std::string& templateName) {
-        for (toolkit::UIPopup* popup : testsupport::PopupRecorder::Visible())
-            if (popup->templateName() == templateName)
-                return popup;
-        return nullptr;
-    }
     int SecondsLeft() const { return screen->countdownTimer()->remainingLoops(); }
     // Ends the visit, so that the next case opens the screen afresh.
     void LeaveTurn() {

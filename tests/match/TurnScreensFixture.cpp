@@ -26,6 +26,7 @@
 #include "social/TournamentScreen.h"
 #include "support/UiTap.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
 
 namespace {
@@ -168,6 +169,19 @@ std::vector<std::string> TurnScreensFixture::DesignEvents() const {
     for (const nlohmann::json& call : sent.gameplayAnalytics->Named("design"))
         names.push_back(call.at("event").get<std::string>());
     return names;
+}
+
+bool TurnScreensFixture::HasDesignEvent(const std::string& name) const {
+    const std::vector<std::string> events = DesignEvents();
+    return std::find(events.begin(), events.end(), name) != events.end();
+}
+
+toolkit::UIPopup* TurnScreensFixture::VisiblePopup(const std::string& templateName) {
+    std::vector<toolkit::UIPopup*> visible = testsupport::PopupRecorder::Visible();
+    for (auto it = visible.rbegin(); it != visible.rend(); ++it)
+        if ((*it)->templateName() == templateName)
+            return *it;
+    return nullptr;
 }
 
 std::vector<std::string> TurnScreensFixture::ProgressionEvents() const {

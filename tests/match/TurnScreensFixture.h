@@ -18,6 +18,10 @@
 #include "support/TestWorld.h"
 #include "ui/GlobalUIManager.h"
 
+namespace toolkit {
+class UIPopup;
+}  // namespace toolkit
+
 class ChallengeCompleteScreen;
 class ChallengeResultScreen;
 class ChallengeScreen;
@@ -58,6 +62,9 @@ protected:
     void TapAnswer(int index);
 
     std::vector<std::string> DesignEvents() const;
+    bool HasDesignEvent(const std::string& name) const;
+    // The topmost visible popup made from that template, or null.
+    static toolkit::UIPopup* VisiblePopup(const std::string& templateName);
     // "Start:1", "Complete:1", "Fail:2" ...
     std::vector<std::string> ProgressionEvents() const;
     std::vector<testsupport::ReceivedRequest> Requests(const char* method, const std::string& path) const {
