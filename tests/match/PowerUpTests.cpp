@@ -16,7 +16,13 @@
 #include "match/TurnScreensFixture.h"
 #include "support/LogRecorder.h"
 #include "support/UiTap.h"
+#include "support/UiTest.h"
+#include "toolkit/AnimationState.h"
 #include "toolkit/Graphic.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/SkeletonData.h"
+#include "toolkit/SkeletonGraphic.h"
+#include "toolkit/TrackEntry.h"
 #include "toolkit/Text.h"
 #include "toolkit/Toggle.h"
 #include "toolkit/UIButton.h"
@@ -263,6 +269,46 @@ TEST_F(PowerUpTest, AButtonCountsNeverBelowZeroAndDimsWhenEmpty) {
         EXPECT_EQ(button->IsInteractable(), step.expected > 0);
         EXPECT_FLOAT_EQ(button->_background->color().a, step.expected > 0 ? 1.0f : 0.5f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A one-bone rig whose "Pulse" lasts half a second.
+constexpr const char* kPulseRig = R"({
+  "bones": [{"name": "root"}],
+  "slots": [{"name": "face", "bone": "root", "width": 10, "height": 10}],
+  "skins": [{"name": "default", "attachments": {"face": "#FFFFFF"}}],
+  "animations": [{"name": "Pulse", "duration": 0.5}]})";
+
+class PowerUpPulseTest : public testsupport::UiTest {};
+
+TEST_F(PowerUpPulseTest, TheSkeletalPulseLoopsUntilStoppedAndThenSettlesAtTheEndOfItsCycle) {
+    std::string error;
+    toolkit::SkeletonDataPtr rig = toolkit::SkeletonData::Parse(kPulseRig, &error);
+    ASSERT_TRUE(rig) << error;
+    engine::GameObject* go = toolkit::RectTransform::Create("PowerUp", canvas->gameObject())->gameObject();
+    auto* background = toolkit::RectTransform::Create("Bg", go)->gameObject()->AddComponent<toolkit::SkeletonGraphic>();
+    background->SetSkeletonData(rig);
+    auto* button = go->AddComponent<PowerUpButton>();
+    button->_bgSkeleton = background;
+    button->_bgAnimationName = "Pulse";
+    world.RunFrames(1);
+
+    button->StartLoopAnimation();
+    toolkit::TrackEntryPtr entry = background->animationState()->GetCurrent(0);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->name(), "Pulse");
+    world.RunFor(1.2);
+    EXPECT_TRUE(entry->loop);  // still pulsing after two cycles
+    button->StopLoopAnimation();
+    EXPECT_TRUE(entry->loop);  // finishes the cycle under way
+    world.RunFor(0.5);
+    EXPECT_FALSE(entry->loop);
+
+    button->SetActive(false);
+    EXPECT_FLOAT_EQ(background->color().a, 0.5f);
 }
 
 }  // namespace
