@@ -8,6 +8,9 @@
 #include "SceneLayout.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
+#include "core/AppManager.h"
+#include "device/ScriptedAdMediation.h"
+#include "economy/AdsManager.h"
 #include "accounts/UserManager.h"
 #include "api/ApiManager.h"
 #include "core/AppManager.h"
@@ -62,7 +65,8 @@ void TurnScreensFixture::SetUp() {
     engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
     BuildCharacters(world.world(), CLIENT_ASSETS_DIR);
     // The app root's resume step, which undoes an ad's pause of the game clock.
-    for (auto* event : {&AdsManager::OnInterstitialAdStateChange, &AdsManager::OnRewardedAdStateChange})
+    for (auto* event : {&AdsManager::OnInterstitialAdStateChange,
+                        &AdsManager::OnRewardedAdStateChange, &AdsManager::OnOfferwallStateChange})
         *event += &AppManager::TryResumeMusic;
     BuildUiRoot(world.world(), [this](engine::GameObject* screens) {
         screen = BuildChallengeScreen(screens);
