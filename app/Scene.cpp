@@ -7,6 +7,7 @@
 #include "CharactersScene.h"
 #include "MissionsScreenScene.h"
 #include "ChallengeScreenScene.h"
+#include "EndOfTurnScreensScene.h"
 #include "UiRootScene.h"
 #include "TopicScreensScene.h"
 #include "UiSceneData.h"
@@ -62,6 +63,7 @@ void RouteMixerGroupsToSounds() {
 void BuildScene(engine::World& world) {
     LoadUiSceneData(CLIENT_ASSETS_DIR);
     DecorateChallengePopups();
+    DecorateSharePopups();
     DefineMixerSnapshots();
     RouteMixerGroupsToSounds();
 
@@ -104,6 +106,8 @@ void BuildScene(engine::World& world) {
         BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
         BuildMissionsScreen(screens);
         BuildChallengeScreen(screens);
+        BuildChallengeCompleteScreen(screens, CLIENT_ASSETS_DIR);
+        BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
         BuildChatScreen(screens);
         BuildFriendGamesScreen(screens);
     });
