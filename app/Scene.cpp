@@ -56,6 +56,7 @@ void RouteMixerGroupsToSounds() {
 void BuildScene(engine::World& world) {
     LoadUiSceneData(CLIENT_ASSETS_DIR);
     DecorateChallengePopups();
+    RegisterOpponentPopups();
     DefineMixerSnapshots();
     RouteMixerGroupsToSounds();
 

@@ -7,13 +7,18 @@
 #include "engine/GameObject.h"
 #include "game/CategoryUIView.h"
 #include "game/ChallengePopup.h"
+#include "game/BotSelectionPopup.h"
+#include "game/BotUIItem.h"
 #include "game/CategoriesScrollAdapter.h"
 #include "game/GameModeScreen.h"
+#include "game/OpponentSelectionPopup.h"
 #include "game/TopicsScreen.h"
 #include "game/TopicToggleUIItem.h"
 #include "game/TopicUIItem.h"
 #include "game/TopicsScrollAdapter.h"
+#include "toolkit/Button.h"
 #include "toolkit/Image.h"
+#include "toolkit/InputField.h"
 #include "toolkit/PopupTemplates.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
@@ -25,7 +30,10 @@
 #include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
 #include "toolkit/ViewAnimation.h"
+#include "social/FriendsScrollAdapter.h"
 #include "ui/GlowAnimator.h"
+#include "ui/SearchController.h"
+#include "ui/UIAnimationController.h"
 #include "ui/UserUIItem.h"
 
 namespace {
@@ -339,4 +347,138 @@ void DecorateChallengePopups() {
             return root;
         });
     }
+}
+
+namespace {
+
+constexpr int kBotEntries = 3;
+constexpr engine::Vector2 kBotEntrySize{190, 200};
+
+BotUIItem* BuildBotEntry(engine::GameObject* parent, int index, float y) {
+    const float x = (static_cast<float>(index) - 1) * (kBotEntrySize.x + 16);
+    const std::string name = "Bot" + std::to_string(index + 1);
+    toolkit::Image* face = Box(name.c_str(), parent, kBotEntrySize, {x, y}, kModeButton);
+    face->set_raycastTarget(true);
+    engine::GameObject* go = face->gameObject();
+    auto* entry = go->AddComponent<BotUIItem>();
+    entry->_difficultyLabel = Label("Difficulty", go, {kBotEntrySize.x, 50}, {0, 40}, "", 30);
+    entry->_rewardLabel = Label("Reward", go, {kBotEntrySize.x, 40}, {0, -40}, "Up to {0} coins", 24);
+    const engine::Ref<BotUIItem> target(entry);
+    go->AddComponent<toolkit::UIButton>()->OnClick += [target] {
+        if (target)
+            target->UserSelected();
+    };
+    return entry;
+}
+
+// Binds the template's button of that name to an action of the picker.
+template <typename Popup>
+void BindButton(toolkit::UIPopup* popup, const char* name, Popup* picker, void (Popup::*action)()) {
+    toolkit::UIButton* button = popup->GetButton(name);
+    if (button == nullptr)
+        return;
+    const engine::Ref<Popup> target(picker);
+    button->OnClick += [target, action] {
+        if (target)
+            (target.get()->*action)();
+    };
+}
+
+template <typename Picker>
+Picker* AddPicker(engine::GameObject* root, float botsY) {
+    auto* popup = root->GetComponent<toolkit::UIPopup>();
+    engine::GameObject* content =
+        Centered("Picker", popup->container()->gameObject(), {680, 900}, {0, 0})->gameObject();
+    content->SetActive(false);
+    auto* picker = content->AddComponent<Picker>();
+    picker->_popup = popup;
+    for (int i = 0; i < kBotEntries; ++i)
+        picker->_botsUiItems.emplace_back(BuildBotEntry(content, i, botsY));
+    BindButton<BotSelectionPopup>(popup, "close", picker, &BotSelectionPopup::Close);
+    return picker;
+}
+
+UIAnimationController* AttentionLoop(engine::GameObject* go) {
+    auto* pulse = go->AddComponent<toolkit::TweenAnimation>();
+    pulse->settings.kind = toolkit::TweenAnimationSettings::Kind::Scale;
+    pulse->settings.endValue = {1.06f, 1.06f, 1};
+    pulse->settings.duration = 0.6f;
+    pulse->settings.loops = -1;
+    pulse->settings.loopType = toolkit::LoopType::Yoyo;
+    pulse->settings.autoPlay = false;
+    auto* loop = go->AddComponent<UIAnimationController>();
+    loop->animation = pulse;
+    return loop;
+}
+
+SearchController* BuildSearchBar(engine::GameObject* parent, engine::Vector2 position) {
+    engine::GameObject* bar = Centered("Search", parent, {600, 80}, position)->gameObject();
+    toolkit::Image* field = Box("Field", bar, {460, 70}, {-60, 0}, {1, 1, 1, 0.15f});
+    field->set_raycastTarget(true);
+    auto* input = field->gameObject()->AddComponent<toolkit::InputField>();
+    toolkit::Text* text = Label("Text", field->gameObject(), {420, 60}, {10, 0}, "", 30);
+    text->set_alignment(toolkit::TextAnchor::MiddleLeft);
+    input->set_textComponent(text);
+    toolkit::Image* button = Box("SearchButton", bar, {120, 70}, {240, 0}, kModeButton);
+    button->set_raycastTarget(true);
+    Label("Label", button->gameObject(), {120, 70}, {0, 0}, "Search", 26);
+    auto* buttonView = button->gameObject()->AddComponent<toolkit::UIView>();
+    buttonView->SetHiddenWithoutNotify();
+    auto* search = bar->AddComponent<SearchController>();
+    search->inputField = input;
+    search->searchButtonView = buttonView;
+    search->searchButton = button->gameObject()->AddComponent<toolkit::Button>();
+    search->prefix = Label("At", field->gameObject(), {30, 60}, {-215, 0}, "@", 30)->gameObject();
+    return search;
+}
+
+engine::GameObject* BuildBotPicker(const toolkit::PopupTemplates::Factory& designed,
+                                   engine::GameObject* parent) {
+    engine::GameObject* root = designed(parent);
+    if (root == nullptr || root->GetComponent<toolkit::UIPopup>() == nullptr)
+        return root;
+    AddPicker<BotSelectionPopup>(root, 0)->gameObject()->SetActive(true);
+    return root;
+}
+
+engine::GameObject* BuildOpponentPicker(const toolkit::PopupTemplates::Factory& designed,
+                                        engine::GameObject* parent) {
+    engine::GameObject* root = designed(parent);
+    if (root == nullptr || root->GetComponent<toolkit::UIPopup>() == nullptr)
+        return root;
+    auto* picker = AddPicker<OpponentSelectionPopup>(root, 300);
+    engine::GameObject* content = picker->gameObject();
+    auto* popup = root->GetComponent<toolkit::UIPopup>();
+    engine::GameObject* friends = Centered("Friends", content, {640, 420}, {0, -40})->gameObject();
+    picker->_friendsScrollAdapter = friends->AddComponent<FriendsScrollAdapter>();
+    picker->_noConnectionsLabel =
+        Label("NoConnections", content, {600, 80}, {0, -40},
+              "Invite your friends\nto challenge them!", 30);
+    picker->_searchController = BuildSearchBar(content, {0, 140});
+    picker->_searchBarLoopAnimation = AttentionLoop(picker->_searchController->gameObject());
+    if (toolkit::UIButton* invite = popup->GetButton("invite_friend"))
+        picker->_inviteButtonLoopAnimation = AttentionLoop(invite->gameObject());
+    BindButton<OpponentSelectionPopup>(popup, "bot_info", picker,
+                                       &OpponentSelectionPopup::ShowBotPopup);
+    BindButton<OpponentSelectionPopup>(
+        popup, "invite_friend", picker,
+        static_cast<void (OpponentSelectionPopup::*)()>(&OpponentSelectionPopup::ShowInviteFriendPopup));
+    content->SetActive(true);
+    return root;
+}
+
+}  // namespace
+
+void RegisterOpponentPopups() {
+    if (toolkit::PopupTemplates::Factory designed =
+            toolkit::PopupTemplates::Find("BotSelectionPopup"))
+        toolkit::PopupTemplates::Register("BotSelectionPopup", [designed](engine::GameObject* parent) {
+            return BuildBotPicker(designed, parent);
+        });
+    if (toolkit::PopupTemplates::Factory designed =
+            toolkit::PopupTemplates::Find("OpponentSelectionPopup"))
+        toolkit::PopupTemplates::Register("OpponentSelectionPopup",
+                                          [designed](engine::GameObject* parent) {
+                                              return BuildOpponentPicker(designed, parent);
+                                          });
 }

@@ -31,3 +31,6 @@ void BuildTopicScreens(engine::GameObject* screensParent);
 // opponent items, topic tile and the popup script. Call after the templates
 // are registered.
 void DecorateChallengePopups();
+// Gives the bot and opponent pickers their entries, lists, search field and
+// scripts. Call after the templates are registered.
+void RegisterOpponentPopups();

@@ -1,14 +1,18 @@
 #include "game/GameManager.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string_view>
 
 #include "accounts/NotificationManager.h"
 #include "api/ApiManager.h"
 #include "data/JsonRecord.h"
 #include "data/JsonText.h"
+#include "device/GameplayAnalytics.h"
 #include "device/PreferenceStore.h"
 #include "device/Services.h"
 #include "engine/Debug.h"
+#include "engine/Random.h"
 #include "engine/StaticState.h"
 #include "toolkit/Tweens.h"
 
@@ -372,5 +376,128 @@ void GameManager::GetGameOutcome(const std::string& gameId,
             }
         }
         callback(std::move(response));
+    });
+}
+
+namespace {
+
+enum class StartKind { FriendOrBot, RandomOpponent };
+
+void SendDesignEvent(const std::string& name) {
+    device::Services::Get<device::GameplayAnalytics>().SendDesignEvent(name);
+}
+
+// The design events of a started game, in the order its kind sends them.
+void SendStartEvents(const GameData& game, StartKind kind) {
+    SendDesignEvent("topic_started_" + game.Topic->title);
+    std::string opponentEvent = "play_with_random_opponent";
+    if (kind == StartKind::FriendOrBot) {
+        const auto& opponent = game.OpponentUserData;
+        if (opponent && opponent->IsBot)
+            opponentEvent = "play_with_robot";
+        else if (!opponent || !opponent->IsRandomOpponent)
+            opponentEvent = "play_with_friend";
+    }
+    SendDesignEvent(opponentEvent);
+    SendDesignEvent("game_started_" + game.challenge_type);
+}
+
+void GameStartAnswered(StartKind kind, const ServerResponse& answer,
+                       const std::function<void(InternalResponse)>& callback) {
+    using Internal = InternalResponse::InternalResult;
+    InternalResponse response;
+    response.ServerResponse = answer;
+    const std::string body = answer.Data.value_or("");
+    if (answer.Result == ServerResponse::ServerResult::TimedOut) {
+        response.Result = Internal::NetworkError;
+        response.MessageInReadableFormat = "Couldn't connect API to start new game";
+    } else if (answer.Result == ServerResponse::ServerResult::Completed) {
+        try {
+            auto game = GameManager::RegisterNewOrUpdateExistingGame(JsonText::Parse(body));
+            GameManager::set_Game(game);
+            if (!game->Topic)
+                throw std::runtime_error("The game has no topic.");
+            SendStartEvents(*game, kind);
+            response.Result = Internal::Completed;
+            response.Data = game;
+        } catch (const std::exception& error) {
+            response.Result = Internal::InternalError;
+            response.MessageInReadableFormat =
+                "Couldn't parse the game data from json. JSON: " + body.substr(0, 300) + ".";
+            engine::Debug::LogError(*response.MessageInReadableFormat +
+                                    "\nException msg: " + error.what());
+        }
+        // The pause stands for the matchmaking.
+        if (kind == StartKind::RandomOpponent && response.Result == Internal::Completed) {
+            const double pause = 1.5 + 1.5 * engine::Random::value();
+            toolkit::Tweens::DelayedCall(
+                pause, [callback, response] { callback(response); }, true);
+            return;
+        }
+    } else {
+        const auto& error = response.ServerResponse.ResponseApiData.ApiResponseException;
+        if (error.error.empty()) {
+            response.Result = Internal::InternalError;
+            response.MessageInReadableFormat =
+                "Couldn't parse response body to ApiManager.GameResponseException from: " +
+                body.substr(0, 300);
+        } else {
+            GameManager::DebugLog("Response exception error: " + error.error +
+                                  ", message: " + error.message);
+            if (std::string_view(GameManager::NO_AVAILABLE_QUESTION_SET_EXCEPTION)
+                    .find(error.error) != std::string_view::npos) {
+                response.Result = Internal::NotAvailable;
+                response.MessageInReadableFormat = "No more questions to play in selected topic.";
+            } else {
+                response.Result = Internal::NetworkError;
+                response.MessageInReadableFormat = "Undefined API exception. Error: " +
+                                                   error.error + ", Message: " + error.message;
+                engine::Debug::LogWarning(*response.MessageInReadableFormat);
+            }
+        }
+    }
+    callback(response);
+}
+
+void RefuseStart(const std::string& message, const std::function<void(InternalResponse)>& callback) {
+    InternalResponse response;
+    response.Result = InternalResponse::InternalResult::InternalError;
+    response.MessageInReadableFormat = message;
+    GameManager::DebugLog(message);
+    if (callback)
+        callback(response);
+}
+
+}  // namespace
+
+void GameManager::StartNewGame(const std::string& opponentId, const std::string& topicId,
+                               std::function<void(InternalResponse)> callback) {
+    if (opponentId.empty() || topicId.empty()) {
+        RefuseStart("Some data is not provided. topic id: " + topicId +
+                        ", opponent id: " + opponentId,
+                    callback);
+        return;
+    }
+    ApiManager::RequestStartGame(opponentId, topicId, [callback](ServerResponse answer) {
+        GameStartAnswered(StartKind::FriendOrBot, answer, [callback](InternalResponse response) {
+            if (callback)
+                callback(std::move(response));
+        });
+    });
+}
+
+void GameManager::StartNewGameWithRandomOpponent(const std::string& topicId,
+                                                 std::function<void(InternalResponse)> callback) {
+    DebugLog("StartNewGameWithRandomOpponent. topic id: " + topicId);
+    if (topicId.empty()) {
+        RefuseStart("Some data is not provided. topic id: " + topicId, callback);
+        return;
+    }
+    ApiManager::RequestStartGameWithRandomOpponent(topicId, [callback](ServerResponse answer) {
+        GameStartAnswered(StartKind::RandomOpponent, answer,
+                          [callback](InternalResponse response) {
+                              if (callback)
+                                  callback(std::move(response));
+                          });
     });
 }

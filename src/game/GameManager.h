@@ -30,6 +30,8 @@ public:
     static constexpr std::int32_t ChallengeeTurn = 205;
     static constexpr std::int32_t HistoryType = 256;
     static constexpr const char* ONGOING_GAME_KEY = "OngoingGameId";
+    static constexpr const char* NO_AVAILABLE_QUESTION_SET_EXCEPTION =
+        "no_available_question_sets, no_available_questions";
 
     // The prize of a redeemed game as the server sends it: whole numbers as texts.
     struct GamePrize {
@@ -78,6 +80,15 @@ public:
     // InternalError for an unreadable body, NetworkError for any other outcome).
     static void GetGame(const std::string& gameId, bool forceUpdate,
                         std::function<void(InternalResponse)> callback);
+    // Start a game against a friend or bot, or a randomly matched player, on
+    // a topic. Answer once: Completed with the filed game (now the current
+    // one; a random match answers after a pause of 1.5 to 3 s of real time),
+    // NotAvailable when the topic has no questions left, InternalError for
+    // missing ids or an unreadable game, NetworkError otherwise.
+    static void StartNewGame(const std::string& opponentId, const std::string& topicId,
+                             std::function<void(InternalResponse)> callback);
+    static void StartNewGameWithRandomOpponent(const std::string& topicId,
+                                               std::function<void(InternalResponse)> callback);
     // Answers once: Completed with the game's per-question outcomes (a
     // std::vector of QuestionOutcome records), InternalError for an unreadable
     // body or the server's "invalid_state", NetworkError otherwise.
