@@ -6,7 +6,6 @@
 #include "SceneLayout.h"
 #include "engine/GameObject.h"
 #include "game/CategoryUIView.h"
-#include "game/ChallengePopup.h"
 #include "game/BotSelectionPopup.h"
 #include "game/BotUIItem.h"
 #include "game/CategoriesScrollAdapter.h"
@@ -46,16 +45,6 @@ constexpr engine::Vector2 kTileSize{200, 250};
 constexpr engine::Vector2 kPictureSize{180, 180};
 constexpr float kCategoryRowHeight = 330;
 constexpr float kFlagFade = 0.2f;
-
-toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                     engine::Vector2 position, const std::string& text, float fontSize) {
-    auto* label = Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
-    label->set_text(text);
-    label->set_fontSize(fontSize);
-    label->set_alignment(toolkit::TextAnchor::MiddleCenter);
-    label->set_raycastTarget(false);
-    return label;
-}
 
 toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector2 size,
                     engine::Vector2 position, engine::Color colour) {
@@ -107,12 +96,6 @@ engine::GameObject* TileRow(const char* name, engine::GameObject* parent, Item**
     return row;
 }
 
-toolkit::ViewAnimation FlagFade() {
-    toolkit::ViewAnimation fade;
-    fade.fade.enabled = true;
-    fade.fade.duration = kFlagFade;
-    return fade;
-}
 
 }  // namespace
 
@@ -134,8 +117,8 @@ engine::GameObject* BuildTopicToggleTile(engine::GameObject* parent) {
     item->_selectionBorderImage = border;
     toolkit::Image* flag = Box("SelectionFlag", row, {48, 48}, {70, 95}, kSelection);
     auto* flagView = flag->gameObject()->AddComponent<toolkit::UIView>();
-    flagView->set_showAnimation(FlagFade());
-    flagView->set_hideAnimation(FlagFade());
+    flagView->set_showAnimation(FadeAnimation(kFlagFade));
+    flagView->set_hideAnimation(FadeAnimation(kFlagFade));
     flagView->SetHiddenWithoutNotify();
     item->_selectionFlagView = flagView;
     row->SetActive(true);
@@ -182,12 +165,6 @@ constexpr engine::Color kModeButton{0.16f, 0.24f, 0.48f, 1};
 constexpr engine::Color kGlow{1, 0.84f, 0.25f, 0.8f};
 constexpr float kScreenFade = 0.25f;
 
-toolkit::ViewAnimation ScreenFade() {
-    toolkit::ViewAnimation fade;
-    fade.fade.enabled = true;
-    fade.fade.duration = kScreenFade;
-    return fade;
-}
 
 engine::GameObject* ScreenObject(const char* name, engine::GameObject* parent) {
     engine::GameObject* go = Stretched(name, parent)->gameObject();
@@ -196,8 +173,8 @@ engine::GameObject* ScreenObject(const char* name, engine::GameObject* parent) {
     auto* view = go->AddComponent<toolkit::UIView>();
     view->set_viewCategory("Screens");
     view->set_viewName(name);
-    view->set_showAnimation(ScreenFade());
-    view->set_hideAnimation(ScreenFade());
+    view->set_showAnimation(FadeAnimation(kScreenFade));
+    view->set_hideAnimation(FadeAnimation(kScreenFade));
     view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
     return go;
 }
@@ -278,8 +255,8 @@ TopicsScreen* BuildTopicsScreen(engine::GameObject* screensParent) {
     suggestion->set_raycastTarget(true);
     Label("Label", suggestion->gameObject(), {520, 90}, {0, 0}, "Suggest a topic", 34);
     auto* suggestionView = suggestion->gameObject()->AddComponent<toolkit::UIView>();
-    suggestionView->set_showAnimation(FlagFade());
-    suggestionView->set_hideAnimation(FlagFade());
+    suggestionView->set_showAnimation(FadeAnimation(kFlagFade));
+    suggestionView->set_hideAnimation(FadeAnimation(kFlagFade));
     suggestionView->SetHiddenWithoutNotify();
     screen->_suggestionView = suggestionView;
     suggestion->gameObject()->AddComponent<toolkit::UIButton>()->OnClick += [target] {
@@ -293,60 +270,6 @@ TopicsScreen* BuildTopicsScreen(engine::GameObject* screensParent) {
 void BuildTopicScreens(engine::GameObject* screensParent) {
     BuildTopicsScreen(screensParent);
     BuildGameModeScreen(screensParent);
-}
-
-namespace {
-
-constexpr engine::Vector2 kUserItemSize{180, 220};
-
-UserUIItem* BuildUserItem(const char* name, engine::GameObject* parent, engine::Vector2 position) {
-    engine::GameObject* go = Centered(name, parent, kUserItemSize, position)->gameObject();
-    auto* item = go->AddComponent<UserUIItem>();
-    item->avatarImage = Centered("Avatar", go, {140, 140}, {0, 30})
-                            ->gameObject()
-                            ->AddComponent<toolkit::RawImage>();
-    item->avatarImage->set_raycastTarget(false);
-    item->nameLabel = Label("Name", go, {kUserItemSize.x, 40}, {0, -70}, "", 26);
-    return item;
-}
-
-// The player left, the topic in the middle, the opponent right, between the
-// popup's message and its buttons.
-void AddChallengeContent(engine::GameObject* popupRoot) {
-    auto* popup = popupRoot->GetComponent<toolkit::UIPopup>();
-    if (popup == nullptr || popup->container() == nullptr)
-        return;
-    engine::GameObject* content =
-        Centered("Challenge", popup->container()->gameObject(), {600, 240}, {0, 20})->gameObject();
-    content->SetActive(false);
-    auto* script = content->AddComponent<ChallengePopup>();
-    script->_uiPopup = popup;
-    if (popup->labelCount() > 1)
-        script->_messageTMP = popup->GetLabelText(1);
-    script->_playerUiItem = BuildUserItem("Player", content, {-200, 0});
-    script->_opponentUiItem = BuildUserItem("Opponent", content, {200, 0});
-    engine::GameObject* tile = BuildTopicTile(content);
-    tile->GetComponent<toolkit::RectTransform>()->set_anchoredPosition({0, 0});
-    script->_topicUiItem = tile->GetComponent<TopicUIItem>();
-    content->SetActive(true);
-}
-
-}  // namespace
-
-void DecorateChallengePopups() {
-    for (const char* name :
-         {"ChallengedPopup", "FightingPopup", "OpponentForfeitedPopup", "OpponentDeclinedPopup",
-          "FriendSignedUpPopup", "NudgedPopup", "UserFoundNotificationPopup"}) {
-        toolkit::PopupTemplates::Factory designed = toolkit::PopupTemplates::Find(name);
-        if (!designed)
-            continue;
-        toolkit::PopupTemplates::Register(name, [designed](engine::GameObject* parent) {
-            engine::GameObject* root = designed(parent);
-            if (root != nullptr)
-                AddChallengeContent(root);
-            return root;
-        });
-    }
 }
 
 namespace {
@@ -411,6 +334,34 @@ UIAnimationController* AttentionLoop(engine::GameObject* go) {
     return loop;
 }
 
+constexpr float kFriendRowHeight = 110;
+
+// One connection to challenge: avatar, name and handle, tapped as a whole.
+engine::GameObject* FriendRow(engine::GameObject* parent) {
+    toolkit::RectTransform* rt = toolkit::RectTransform::Create("FriendRow", parent);
+    rt->set_sizeDelta({0, kFriendRowHeight});
+    engine::GameObject* row = rt->gameObject();
+    row->SetActive(false);
+    row->AddComponent<toolkit::Image>()->set_color(kModeButton);
+    auto* item = row->AddComponent<UserUIItem>();
+    item->avatarImage = Centered("Avatar", row, {90, 90}, {-250, 0})
+                            ->gameObject()
+                            ->AddComponent<toolkit::RawImage>();
+    item->avatarImage->set_raycastTarget(false);
+    item->nameLabel = Label("Name", row, {420, 44}, {20, 20}, "", 30);
+    item->nameLabel->set_alignment(toolkit::TextAnchor::MiddleLeft);
+    item->usernameLabel = Label("Username", row, {420, 36}, {20, -24}, "", 24);
+    item->usernameLabel->set_alignment(toolkit::TextAnchor::MiddleLeft);
+    item->CanAnimate = false;
+    const engine::Ref<UserUIItem> target(item);
+    row->AddComponent<toolkit::UIButton>()->OnClick += [target] {
+        if (target)
+            target->UserSelected();
+    };
+    row->SetActive(true);
+    return row;
+}
+
 SearchController* BuildSearchBar(engine::GameObject* parent, engine::Vector2 position) {
     engine::GameObject* bar = Centered("Search", parent, {600, 80}, position)->gameObject();
     toolkit::Image* field = Box("Field", bar, {460, 70}, {-60, 0}, {1, 1, 1, 0.15f});
@@ -432,25 +383,23 @@ SearchController* BuildSearchBar(engine::GameObject* parent, engine::Vector2 pos
     return search;
 }
 
-engine::GameObject* BuildBotPicker(const toolkit::PopupTemplates::Factory& designed,
-                                   engine::GameObject* parent) {
-    engine::GameObject* root = designed(parent);
-    if (root == nullptr || root->GetComponent<toolkit::UIPopup>() == nullptr)
-        return root;
-    AddPicker<BotSelectionPopup>(root, 0)->gameObject()->SetActive(true);
-    return root;
+void AddBotPicker(engine::GameObject* root) {
+    if (root->GetComponent<toolkit::UIPopup>() != nullptr)
+        AddPicker<BotSelectionPopup>(root, 0)->gameObject()->SetActive(true);
 }
 
-engine::GameObject* BuildOpponentPicker(const toolkit::PopupTemplates::Factory& designed,
-                                        engine::GameObject* parent) {
-    engine::GameObject* root = designed(parent);
-    if (root == nullptr || root->GetComponent<toolkit::UIPopup>() == nullptr)
-        return root;
+void AddOpponentPicker(engine::GameObject* root) {
+    if (root->GetComponent<toolkit::UIPopup>() == nullptr)
+        return;
     auto* picker = AddPicker<OpponentSelectionPopup>(root, 300);
     engine::GameObject* content = picker->gameObject();
     auto* popup = root->GetComponent<toolkit::UIPopup>();
     engine::GameObject* friends = Centered("Friends", content, {640, 420}, {0, -40})->gameObject();
-    picker->_friendsScrollAdapter = friends->AddComponent<FriendsScrollAdapter>();
+    auto* list = friends->AddComponent<FriendsScrollAdapter>();
+    list->params.defaultItemSize = kFriendRowHeight;
+    list->params.spacing = 8;
+    list->_rowTemplate = FriendRow;
+    picker->_friendsScrollAdapter = list;
     picker->_noConnectionsLabel =
         Label("NoConnections", content, {600, 80}, {0, -40},
               "Invite your friends\nto challenge them!", 30);
@@ -464,21 +413,11 @@ engine::GameObject* BuildOpponentPicker(const toolkit::PopupTemplates::Factory& 
         popup, "invite_friend", picker,
         static_cast<void (OpponentSelectionPopup::*)()>(&OpponentSelectionPopup::ShowInviteFriendPopup));
     content->SetActive(true);
-    return root;
 }
 
 }  // namespace
 
 void RegisterOpponentPopups() {
-    if (toolkit::PopupTemplates::Factory designed =
-            toolkit::PopupTemplates::Find("BotSelectionPopup"))
-        toolkit::PopupTemplates::Register("BotSelectionPopup", [designed](engine::GameObject* parent) {
-            return BuildBotPicker(designed, parent);
-        });
-    if (toolkit::PopupTemplates::Factory designed =
-            toolkit::PopupTemplates::Find("OpponentSelectionPopup"))
-        toolkit::PopupTemplates::Register("OpponentSelectionPopup",
-                                          [designed](engine::GameObject* parent) {
-                                              return BuildOpponentPicker(designed, parent);
-                                          });
+    toolkit::PopupTemplates::Decorate("BotSelectionPopup", AddBotPicker);
+    toolkit::PopupTemplates::Decorate("OpponentSelectionPopup", AddOpponentPicker);
 }

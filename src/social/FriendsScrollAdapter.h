@@ -1,27 +1,41 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "data/BaseUserData.h"
-#include "engine/Component.h"
+#include "toolkit/ScrollAdapter.h"
+#include "toolkit/SimpleDataHolder.h"
+#include "toolkit/ViewsHolder.h"
+#include "ui/UserUIItem.h"
 
-// The list of the player's connections with an invite entry. So far only
-// what the opponent pickers hand it and the callbacks they follow; its rows
-// come with the friends work.
-class FriendsScrollAdapter : public engine::Component {
+// One row holder of the friends list: its user item.
+class FriendViewHolder : public toolkit::ViewsHolder {
+public:
+    void CollectViews() override;
+    void OnBeforeDestroy() override;
+
+    UserUIItem* item = nullptr;
+};
+
+// The player's friends to pick an opponent from; the embedding screen
+// decides what a tap and an invitation do.
+class FriendsScrollAdapter : public toolkit::ScrollAdapter<FriendViewHolder> {
 public:
     using UserPtr = std::shared_ptr<BaseUserData>;
-    using UserDelegate = std::function<void(UserPtr)>;
 
-    UserDelegate UserItemSelectDelegate;
-    UserDelegate UserInviteDelegate;
+    toolkit::SimpleDataHolder<UserPtr> Data{this};
+    UserUIItem::UserItemSelected UserItemSelectDelegate;
+    UserUIItem::UserItemSelected UserInviteDelegate;
 
-    void SetItems(std::vector<UserPtr> items) { _items = std::move(items); }
-    void Dispose() { _items.clear(); }
-    const std::vector<UserPtr>& items() const { return _items; }
+    void SetItems(std::vector<UserPtr> users);
+    void Dispose();
 
-private:
-    std::vector<UserPtr> _items;
+    // Scene value.
+    toolkit::RowTemplate _rowTemplate;
+
+protected:
+    std::unique_ptr<FriendViewHolder> CreateViewsHolder(int itemIndex) override;
+    void UpdateViewsHolder(FriendViewHolder& holder) override;
+    void OnBeforeRecycleOrDisableViewsHolder(FriendViewHolder& holder, int newItemIndex) override;
 };

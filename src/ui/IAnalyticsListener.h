@@ -4,8 +4,8 @@
 
 #include "engine/Event.h"
 
-// A popup that raises analytics events of its own and hands them to its
-// opener, which sends each under its own analytics name.
+// A popup that raises analytics events of its own, for its opener to send
+// under the opener's analytics name.
 class IAnalyticsListener {
 public:
     virtual ~IAnalyticsListener() = default;

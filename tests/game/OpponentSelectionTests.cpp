@@ -53,7 +53,6 @@ protected:
     void SetUp() override {
         recorders = device::AnalyticsServices::InstallRecorders();
         ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
-        DecorateChallengePopups();
         RegisterOpponentPopups();
         BuildUiRoot(world.world(), [this](engine::GameObject* screens) {
             engine::GameObject* go =
@@ -184,7 +183,7 @@ TEST_F(OpponentSelectionTest, ConnectionsComeHeadedByTheRandomOpponent) {
         server.Script("GET", "/topics/t1/connections", ConnectionsAnswer(c.users));
         server.ClearRequests();
         auto* picker = OpenPicker();
-        const auto& list = picker->_friendsScrollAdapter->items();
+        const auto& list = picker->_friendsScrollAdapter->Data.List();
         ASSERT_EQ(list.size(), c.users.size() + 1);
         EXPECT_EQ(list.front(), UserManager::RandomOpponentUserData());
         for (std::size_t i = 0; i < c.users.size(); ++i) {
@@ -203,7 +202,7 @@ TEST_F(OpponentSelectionTest, ConnectionsComeHeadedByTheRandomOpponent) {
 TEST_F(OpponentSelectionTest, AnIneligibleConnectionStartsNothing) {
     server.Script("GET", "/topics/t1/connections", ConnectionsAnswer({{"u2", false}}));
     auto* picker = OpenPicker();
-    picker->_friendsScrollAdapter->UserItemSelectDelegate(picker->_friendsScrollAdapter->items()[1]);
+    picker->_friendsScrollAdapter->UserItemSelectDelegate(picker->_friendsScrollAdapter->Data.List()[1]);
     world.RunFor(1.0);
     auto shown = Popups("OneOptionNoSubtitlePopup");
     ASSERT_EQ(shown.size(), 1u);
@@ -255,7 +254,7 @@ TEST_F(OpponentSelectionTest, AFailedStartOffersToTryAgain) {
     server.ScriptSequence("POST", "/games", {dropped, ServerAnswer::Json(200, GameAnswer("u1"))});
     server.Script("GET", "/topics/t1/connections", ConnectionsAnswer({{"u1", true}}));
     auto* picker = OpenPicker();
-    picker->_friendsScrollAdapter->UserItemSelectDelegate(picker->_friendsScrollAdapter->items()[1]);
+    picker->_friendsScrollAdapter->UserItemSelectDelegate(picker->_friendsScrollAdapter->Data.List()[1]);
     ASSERT_TRUE(RunUntil([&] { return !Popups("TwoOptionsRedButtonPopup").empty(); }));
     world.RunFor(1.0);
     EXPECT_EQ(Popups("TwoOptionsRedButtonPopup")[0].labels.at(0), "Connection issue");

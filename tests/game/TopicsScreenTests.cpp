@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         recorders = device::AnalyticsServices::InstallRecorders();
         ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
-        toolkit::PopupTemplates::Factory plain = toolkit::PopupTemplates::Find("OneOptionPopup");
+        toolkit::PopupTemplates::Factory plain = toolkit::PopupTemplates::Get("OneOptionPopup");
         toolkit::PopupTemplates::Register("PlayNowPopup", [plain](engine::GameObject* parent) {
             engine::GameObject* root = plain(parent);
             engine::GameObject* script = engine::GameObject::Create("Script", root);
