@@ -55,6 +55,18 @@ toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector
     return image;
 }
 
+// An endless scale pulse that waits to be played.
+toolkit::TweenAnimation* Pulse(engine::GameObject* go, float scale, float seconds) {
+    auto* pulse = go->AddComponent<toolkit::TweenAnimation>();
+    pulse->settings.kind = toolkit::TweenAnimationSettings::Kind::Scale;
+    pulse->settings.endValue = {scale, scale, 1};
+    pulse->settings.duration = seconds;
+    pulse->settings.loops = -1;
+    pulse->settings.loopType = toolkit::LoopType::Yoyo;
+    pulse->settings.autoPlay = false;
+    return pulse;
+}
+
 // Lays the tile's views out on an inactive row and wires them into the item.
 void LayOutTile(engine::GameObject* row, TopicUIItem* item) {
     toolkit::RawImage* picture =
@@ -73,15 +85,8 @@ void LayOutTile(engine::GameObject* row, TopicUIItem* item) {
     item->_progressBar = bar;
     track->gameObject()->SetActive(false);
 
-    auto* pulse = row->AddComponent<toolkit::TweenAnimation>();
-    pulse->settings.kind = toolkit::TweenAnimationSettings::Kind::Scale;
-    pulse->settings.endValue = {1.04f, 1.04f, 1};
-    pulse->settings.duration = 0.8f;
-    pulse->settings.loops = -1;
-    pulse->settings.loopType = toolkit::LoopType::Yoyo;
-    pulse->settings.autoPlay = false;
-    pulse->settings.ignoreTimeScale = true;
-    item->_idleAnimation = pulse;
+    item->_idleAnimation = Pulse(row, 1.04f, 0.8f);
+    item->_idleAnimation->settings.ignoreTimeScale = true;
 }
 
 template <typename Item>
@@ -322,15 +327,8 @@ Picker* AddPicker(engine::GameObject* root, float botsY) {
 }
 
 UIAnimationController* AttentionLoop(engine::GameObject* go) {
-    auto* pulse = go->AddComponent<toolkit::TweenAnimation>();
-    pulse->settings.kind = toolkit::TweenAnimationSettings::Kind::Scale;
-    pulse->settings.endValue = {1.06f, 1.06f, 1};
-    pulse->settings.duration = 0.6f;
-    pulse->settings.loops = -1;
-    pulse->settings.loopType = toolkit::LoopType::Yoyo;
-    pulse->settings.autoPlay = false;
     auto* loop = go->AddComponent<UIAnimationController>();
-    loop->animation = pulse;
+    loop->animation = Pulse(go, 1.06f, 0.6f);
     return loop;
 }
 

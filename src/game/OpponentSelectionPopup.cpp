@@ -3,7 +3,6 @@
 #include "accounts/UserManager.h"
 #include "api/ApiManager.h"
 #include "data/JsonRecord.h"
-#include "engine/Application.h"
 #include "engine/CompositeFormat.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -40,16 +39,6 @@ constexpr const char* kBotText =
     "Joe is the friendly (or not-so-friendly) robot\nplayer - and he wants play with\nyou "
     "wherever, wherever!\n\nChallenge Joe for immediate gameplay\nwithout any delays - and earn "
     "up\nto {0} coins if you win.";
-
-void ShowOverlay(const std::string& message) {
-    if (ProgressUIManager* overlay = ProgressUIManager::Instance())
-        overlay->ShowInfinite(message);
-}
-
-void HideOverlay() {
-    if (ProgressUIManager* overlay = ProgressUIManager::Instance())
-        overlay->Hide();
-}
 
 std::string CurrentTopicId() {
     const std::shared_ptr<TopicData>& topic = GameManager::Topic();
@@ -121,13 +110,13 @@ void OpponentSelectionPopup::Hide(bool instantAction) {
 }
 
 void OpponentSelectionPopup::LoadConnections() {
-    ShowOverlay(CONNECTIONS_MESSAGE);
+    ProgressUIManager::ShowBusy(CONNECTIONS_MESSAGE);
     const engine::Ref<OpponentSelectionPopup> self(this);
     UserManager::GetEligibleConnections(CurrentTopicId(), true, [self](InternalResponse response) {
         if (self)
             self->ConnectionsListReceived(std::move(response));
         else
-            HideOverlay();
+            ProgressUIManager::HideBusy();
     });
 }
 
@@ -142,7 +131,7 @@ void OpponentSelectionPopup::SetNoConnectionsVisible(bool visible) {
 }
 
 void OpponentSelectionPopup::ConnectionsListReceived(InternalResponse response) {
-    HideOverlay();
+    ProgressUIManager::HideBusy();
     if (response.Result == Internal::NotAvailable) {
         SetNoConnectionsVisible(true);
         SetConnectionsVisible(false);
@@ -169,22 +158,15 @@ void OpponentSelectionPopup::ConnectionsListReceived(InternalResponse response) 
         SetNoConnectionsVisible(onlyThePlaceholder);
         return;
     }
-    GlobalUIManager* screens = GlobalUIManager::Instance();
-    if (screens == nullptr)
-        return;
-    if (response.HasConnectionError()) {
-        const engine::Ref<OpponentSelectionPopup> self(this);
-        screens->ShowConnectionErrorNotification(
-            "Quit", "Try again", [] { engine::Application::Quit(); },
+    const engine::Ref<OpponentSelectionPopup> self(this);
+    if (GlobalUIManager* screens = GlobalUIManager::Instance())
+        screens->ShowErrorNotification(
+            response,
             [self] {
                 if (self)
                     self->LoadConnections();
-            });
-    } else if (response.Result == Internal::InternalError) {
-        screens->ShowInternalErrorNotification(nullptr);
-    } else {
-        screens->ShowApiErrorNotification(response.ServerResponse.ResponseApiData, nullptr);
-    }
+            },
+            nullptr);
 }
 
 void OpponentSelectionPopup::UserSelectedInPopup(std::shared_ptr<BaseUserData> user) {
@@ -227,21 +209,21 @@ void OpponentSelectionPopup::StartGame() {
         if (self) {
             self->GameStartResponse(std::move(response));
         } else {
-            HideOverlay();
+            ProgressUIManager::HideBusy();
             ProgressUIManager::UnblockInput();
         }
     };
     if (_selectedOpponent->IsRandomOpponent) {
-        ShowOverlay(RANDOM_MATCH_MESSAGE);
+        ProgressUIManager::ShowBusy(RANDOM_MATCH_MESSAGE);
         GameManager::StartNewGameWithRandomOpponent(CurrentTopicId(), answered);
     } else {
-        ShowOverlay(STARTING_MESSAGE);
+        ProgressUIManager::ShowBusy(STARTING_MESSAGE);
         GameManager::StartNewGame(_selectedOpponent->id, CurrentTopicId(), answered);
     }
 }
 
 void OpponentSelectionPopup::GameStartResponse(InternalResponse response) {
-    HideOverlay();
+    ProgressUIManager::HideBusy();
     ProgressUIManager::UnblockInput();
     GlobalUIManager* screens = GlobalUIManager::Instance();
     if (response.Result == Internal::NotAvailable) {
@@ -261,23 +243,17 @@ void OpponentSelectionPopup::GameStartResponse(InternalResponse response) {
         screens->TryShowObject<ChallengeScreen>(false);
         return;
     }
-    auto back = [] {
-        if (GlobalUIManager* manager = GlobalUIManager::Instance())
-            manager->ShowPreviousScreen();
-    };
-    if (response.HasConnectionError()) {
-        const engine::Ref<OpponentSelectionPopup> self(this);
-        screens->ShowConnectionErrorNotification(
-            "Quit", "Try again", [] { engine::Application::Quit(); },
-            [self] {
-                if (self)
-                    self->StartGame();
-            });
-    } else if (response.Result == Internal::InternalError) {
-        screens->ShowInternalErrorNotification(back);
-    } else {
-        screens->ShowApiErrorNotification(response.ServerResponse.ResponseApiData, back);
-    }
+    const engine::Ref<OpponentSelectionPopup> self(this);
+    screens->ShowErrorNotification(
+        response,
+        [self] {
+            if (self)
+                self->StartGame();
+        },
+        [] {
+            if (GlobalUIManager* manager = GlobalUIManager::Instance())
+                manager->ShowPreviousScreen();
+        });
 }
 
 void OpponentSelectionPopup::SearchClicked(const std::string& username) {
