@@ -130,7 +130,7 @@ void WireTournamentPopup(toolkit::UIPopup* popup) {
 void AttachMessagePopupScripts() {
     for (const char* name :
          {"ChallengedPopup", "FightingPopup", "NudgedPopup", "OpponentForfeitedPopup",
-          "OpponentDeclinedPopup", "FriendSignedUpPopup"})
+          "OpponentDeclinedPopup", "FriendSignedUpPopup", "UserFoundNotificationPopup"})
         AttachPopupScript(name, WireChallengePopup);
     AttachPopupScript("CurrenciesUpdatePopup", WireCurrencyPopup);
     AttachPopupScript("NewConnectionRewardedPopup", WireNewConnectionPopup);

@@ -64,6 +64,7 @@ void BuildScene(engine::World& world) {
     LoadUiSceneData(CLIENT_ASSETS_DIR);
     DecorateChallengePopups();
     DecorateSharePopups();
+    RegisterOpponentPopups();
     DefineMixerSnapshots();
     RouteMixerGroupsToSounds();
 
