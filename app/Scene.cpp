@@ -62,7 +62,6 @@ void RouteMixerGroupsToSounds() {
 
 void BuildScene(engine::World& world) {
     LoadUiSceneData(CLIENT_ASSETS_DIR);
-    DecorateChallengePopups();
     DecorateSharePopups();
     RegisterOpponentPopups();
     DefineMixerSnapshots();

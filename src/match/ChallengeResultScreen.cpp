@@ -40,7 +40,7 @@ constexpr const char* kTournamentType = "tournament";
 constexpr const char* kLoadingAd = "Loading ad...";
 constexpr std::int64_t kConflict = 409;
 
-Analytics& GameAnalytics() { return device::Services::Get<Analytics>(); }
+Analytics& GameplayAnalytics() { return device::Services::Get<Analytics>(); }
 
 // A whole number written by the server as text.
 std::optional<int> ReadWholeNumber(const std::string& text) {
@@ -76,7 +76,7 @@ bool ChallengeResultScreen::IsTournamentGame() const {
 }
 
 void ChallengeResultScreen::SendDesignEvent(const std::string& suffix) {
-    GameAnalytics().SendDesignEvent(GetAnalyticsName() + suffix);
+    GameplayAnalytics().SendDesignEvent(GetAnalyticsName() + suffix);
 }
 
 void ChallengeResultScreen::ShowStarted() {
@@ -166,10 +166,10 @@ void ChallengeResultScreen::UpdatePrizeData(InternalResponse response) {
     if (response.Result == Result::Completed) {
         AppManager::set_CompletedGamesCounter(AppManager::CompletedGamesCounter() + 1);
         if (IsTournamentGame()) {
-            GameAnalytics().SendDesignEvent("tournament_game_completed");
+            GameplayAnalytics().SendDesignEvent("tournament_game_completed");
             const std::shared_ptr<BaseUserData>& opponent = GameManager::Opponent();
             if (opponent && opponent->IsBot)
-                GameAnalytics().SendDesignEvent("tournament_game_completed_" + opponent->username);
+                GameplayAnalytics().SendDesignEvent("tournament_game_completed_" + opponent->username);
         }
         const auto* prize = std::any_cast<std::shared_ptr<GameManager::GamePrize>>(&response.Data);
         if (prize == nullptr || !*prize) {
@@ -181,7 +181,7 @@ void ChallengeResultScreen::UpdatePrizeData(InternalResponse response) {
         if (coins) {
             SetText(_coinsLabel, engine::CompositeFormat(_initialCoinsText, {(*prize)->coins_reward}) + " " +
                                      (*coins > 1 ? "coins" : "coin"));
-            GameAnalytics().SendResourceEvent(Analytics::ResourceFlowType::Source, "Coins",
+            GameplayAnalytics().SendResourceEvent(Analytics::ResourceFlowType::Source, "Coins",
                                               static_cast<float>(*coins), "ChallengeComplete", "coins");
         } else {
             engine::Debug::LogWarning("Can't parse coins reward value: <" + (*prize)->coins_reward + ">");
@@ -190,7 +190,7 @@ void ChallengeResultScreen::UpdatePrizeData(InternalResponse response) {
         if (points) {
             SetText(_pointsLabel,
                     engine::CompositeFormat(_initialPointsText, {static_cast<long long>(*points)}));
-            GameAnalytics().SendResourceEvent(Analytics::ResourceFlowType::Source, "LeaguePoints",
+            GameplayAnalytics().SendResourceEvent(Analytics::ResourceFlowType::Source, "LeaguePoints",
                                               static_cast<float>(*points), "ChallengeComplete",
                                               "league_points");
         } else {
