@@ -5,6 +5,8 @@
 
 #include "SceneLayout.h"
 #include "economy/CompletedMissionUIItem.h"
+#include "economy/DailyChallengeScreen.h"
+#include "economy/DailyMissionUIItem.h"
 #include "economy/MissionsScreen.h"
 #include "economy/MissionsScrollAdapter.h"
 #include "economy/ProgressMissionUIItem.h"
@@ -17,9 +19,11 @@
 #include "toolkit/SpriteAtlas.h"
 #include "toolkit/Text.h"
 #include "toolkit/TextAnchor.h"
+#include "toolkit/TweenAnimation.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIProgressor.h"
 #include "toolkit/UIView.h"
+#include "ui/DateTimeTimer.h"
 #include "ui/FormatLabel.h"
 
 namespace {
@@ -146,17 +150,70 @@ engine::GameObject* CompletedRow(engine::GameObject* parent) {
     return row;
 }
 
-}  // namespace
-
-MissionsScreen* BuildMissionsScreen(engine::GameObject* screensParent) {
-    engine::GameObject* go = Stretched("MissionsScreen", screensParent)->gameObject();
+engine::GameObject* ScreenObject(const char* name, engine::GameObject* parent) {
+    engine::GameObject* go = Stretched(name, parent)->gameObject();
     go->AddComponent<toolkit::Image>()->set_color(kBackground);
     auto* view = go->AddComponent<toolkit::UIView>();
     view->set_viewCategory("Screens");
-    view->set_viewName("MissionsScreen");
+    view->set_viewName(name);
     view->set_showAnimation(Fade());
     view->set_hideAnimation(Fade());
     view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
+    return go;
+}
+
+toolkit::UIButton* TextButton(const char* name, engine::GameObject* parent, const char* text,
+                              engine::Vector2 position) {
+    toolkit::Image* image = Box(name, parent, {240, 80}, position, kBarTrack);
+    image->set_raycastTarget(true);
+    auto* button = image->gameObject()->AddComponent<toolkit::UIButton>();
+    button->set_buttonName(name);
+    Label("Label", image->gameObject(), text, 32, {240, 80}, {0, 0})
+        ->set_alignment(toolkit::TextAnchor::MiddleCenter);
+    return button;
+}
+
+constexpr int kDailyMissionViews = 3;
+constexpr float kDailyRowHeight = 150;
+
+DailyMissionUIItem* DailyMissionView(engine::GameObject* parent, int index) {
+    const std::string name = "DailyMission" + std::to_string(index + 1);
+    toolkit::RectTransform* rt =
+        Centered(name.c_str(), parent, {kRowWidth, kDailyRowHeight},
+                 {0, 300 - static_cast<float>(index) * (kDailyRowHeight + 20)});
+    engine::GameObject* row = rt->gameObject();
+    auto* item = row->AddComponent<DailyMissionUIItem>();
+    item->passedBgImage = Box("PassedBackground", row, {kRowWidth, kDailyRowHeight}, {0, 0},
+                              engine::Color{0.18f, 0.2f, 0.3f, 1});
+    item->currentBgImage =
+        Box("CurrentBackground", row, {kRowWidth, kDailyRowHeight}, {0, 0}, kBarFill);
+    item->upcomingBgImage =
+        Box("UpcomingBackground", row, {kRowWidth, kDailyRowHeight}, {0, 0}, kRowColour);
+    item->titleLabel = Label("Title", row, "", 32, {420, 50}, {-90, 35});
+    item->resultLabel = Label("Result", row, "", 30, {420, 50}, {-90, -30});
+    item->rewardImage = Box("RewardImage", row, {60, 60}, {230, 20}, engine::Color::white());
+    item->rewardLabel = Label("Reward", row, "", 30, {100, 40}, {240, -40});
+    item->fiftyFiftiesSprite = PlainSprite("FiftyFifties", engine::Color{0.3f, 0.6f, 1, 1});
+    item->timeExtensionsSprite = PlainSprite("TimeExtensions", engine::Color{1, 0.5f, 0.3f, 1});
+    item->coinsSprite = PlainSprite("Coins", kGold);
+    item->activeColor = engine::Color::white();
+    item->completedColor = engine::Color{0.6f, 0.6f, 0.65f, 1};
+    // A short pulse of the wins still to go.
+    auto* pulse = item->resultLabel->gameObject()->AddComponent<toolkit::TweenAnimation>();
+    pulse->settings.kind = toolkit::TweenAnimationSettings::Kind::Scale;
+    pulse->settings.endValue = {1.08f, 1.08f, 1};
+    pulse->settings.duration = 0.4f;
+    pulse->settings.loops = 2;
+    pulse->settings.loopType = toolkit::LoopType::Yoyo;
+    pulse->settings.autoPlay = false;
+    item->textTween = pulse;
+    return item;
+}
+
+}  // namespace
+
+MissionsScreen* BuildMissionsScreen(engine::GameObject* screensParent) {
+    engine::GameObject* go = ScreenObject("MissionsScreen", screensParent);
     auto* screen = go->AddComponent<MissionsScreen>();
     screen->IsConcurrentWithScreens = false;
 
@@ -170,14 +227,46 @@ MissionsScreen* BuildMissionsScreen(engine::GameObject* screensParent) {
     list->preFetchedItemsCount = 5;
     screen->scrollAdapter = list;
 
-    toolkit::Image* close = Box("CloseButton", go, {240, 80}, {0, -560}, kBarTrack);
-    close->set_raycastTarget(true);
-    auto* closeButton = close->gameObject()->AddComponent<toolkit::UIButton>();
-    closeButton->set_buttonName("CloseButton");
-    Label("Label", close->gameObject(), "Close", 32, {240, 80}, {0, 0})
-        ->set_alignment(toolkit::TextAnchor::MiddleCenter);
     const engine::Ref<MissionsScreen> target(screen);
-    closeButton->OnClick += [target] {
+    TextButton("CloseButton", go, "Close", {0, -560})->OnClick += [target] {
+        if (target)
+            target->Close();
+    };
+    return screen;
+}
+
+DailyChallengeScreen* BuildDailyChallengeScreen(engine::GameObject* screensParent) {
+    engine::GameObject* go = ScreenObject("DailyChallengeScreen", screensParent);
+    auto* screen = go->AddComponent<DailyChallengeScreen>();
+    screen->IsConcurrentWithScreens = false;
+    Label("Title", go, "Daily challenge", 48, {640, 100}, {0, 560})
+        ->set_alignment(toolkit::TextAnchor::MiddleCenter);
+    for (int i = 0; i < kDailyMissionViews; ++i)
+        screen->uiItems.emplace_back(DailyMissionView(go, i));
+
+    engine::GameObject* timerObject = Centered("Timer", go, {400, 60}, {0, 450})->gameObject();
+    auto* timerView = timerObject->AddComponent<toolkit::UIView>();
+    timerView->set_showAnimation(Fade());
+    timerView->set_hideAnimation(Fade());
+    timerView->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
+    auto* countdown = timerObject->AddComponent<DateTimeTimer>();
+    countdown->label = Label("Countdown", timerObject, "", 34, {400, 60}, {0, 0});
+    countdown->label->set_alignment(toolkit::TextAnchor::MiddleCenter);
+    screen->timerUIView = timerView;
+    screen->timer = countdown;
+
+    const engine::Ref<DailyChallengeScreen> target(screen);
+    toolkit::UIButton* play = TextButton("PlayButton", go, "Play", {0, -300});
+    auto* playView = play->gameObject()->AddComponent<toolkit::UIView>();
+    playView->set_showAnimation(Fade());
+    playView->set_hideAnimation(Fade());
+    playView->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
+    screen->playButtonUIView = playView;
+    play->OnClick += [target] {
+        if (target)
+            target->Play();
+    };
+    TextButton("CloseButton", go, "Close", {0, -560})->OnClick += [target] {
         if (target)
             target->Close();
     };

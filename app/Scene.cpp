@@ -93,6 +93,7 @@ void BuildScene(engine::World& world) {
     BuildUiRoot(world, [](engine::GameObject* screens) {
         BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
         BuildMissionsScreen(screens);
+        BuildDailyChallengeScreen(screens);
     });
     BuildCaptureScene(world);
 }
