@@ -2,8 +2,10 @@
 
 #include "AccountScreensScene.h"
 #include "CaptureScene.h"
+#include "CharactersScene.h"
 #include "MissionsScreenScene.h"
 #include "UiRootScene.h"
+#include "TopicScreensScene.h"
 #include "UiSceneData.h"
 #include "accounts/AppleAuthenticationManager.h"
 #include "accounts/CloudServicesManager.h"
@@ -55,6 +57,7 @@ void RouteMixerGroupsToSounds() {
 
 void BuildScene(engine::World& world) {
     LoadUiSceneData(CLIENT_ASSETS_DIR);
+    DecorateChallengePopups();
     DefineMixerSnapshots();
     RouteMixerGroupsToSounds();
 
@@ -82,6 +85,8 @@ void BuildScene(engine::World& world) {
     SetUpCountries(managers->AddComponent<CountriesManager>(), CLIENT_ASSETS_DIR);
     managers->AddComponent<NotificationManager>();
     managers->SetActive(true);
+
+    BuildCharacters(world, CLIENT_ASSETS_DIR);
 
     engine::GameObject* analytics = world.CreateObject("Analytics");
     analytics->AddComponent<AnalyticsManager>();

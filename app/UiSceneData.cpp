@@ -1,5 +1,7 @@
 #include "UiSceneData.h"
 
+#include "EconomyPopupsScene.h"
+
 #include "engine/Debug.h"
 #include "toolkit/PopupTemplate.h"
 #include "toolkit/PopupTemplates.h"
@@ -37,6 +39,7 @@ bool LoadViewAnimations(const std::string& file) {
 bool LoadUiSceneData(const std::string& assetsFolder) {
     const bool animations = LoadViewAnimations(assetsFolder + "/ui/animations.json");
     const bool popups = RegisterPopupTemplates(assetsFolder + "/ui/popups.json");
+    ExtendEconomyPopups();
     const bool sounds = toolkit::SoundManager::LoadDatabases(assetsFolder + "/ui/sounds.json");
     return animations && popups && sounds;
 }

@@ -230,7 +230,17 @@ bool AdsManager::IsInterstitialAdReady() {
     return AdsManagerState::Mediation().IsInterstitialReady();
 }
 
+namespace {
+// The per-frame hand-off needs the manager in the scene; like every manager
+// it is created on first use.
+void EnsureManager() {
+    if (!AdsManager::HasInstance())
+        AdsManager::Instance();
+}
+}  // namespace
+
 bool AdsManager::PreloadInterstitialAd() {
+    EnsureManager();
     if (VirtualGoodsManager::IsAdsRemoved())
         return false;
     AdsManagerState::Mediation().LoadInterstitial();
@@ -242,11 +252,13 @@ bool AdsManager::ShowInterstitialAd(const std::string& placement) {
     DebugLog(std::string("ShowInterstitialAd. IsAdsRemoved? ") + BoolText(removed));
     if (removed)
         return false;
+    EnsureManager();
     UpdateManager::PerformRoutine(ProcessShowInterstitialAd(placement));
     return true;
 }
 
 void AdsManager::TryShowRewardAd(VirtualGoodsManager::IAPType type) {
+    EnsureManager();
     DebugLog("TryShowRewardAd. Type: " + EnumName(type) +
              ". Is Rewarded Video available? " +
              BoolText(AdsManagerState::Mediation().IsRewardedVideoAvailable()));
@@ -258,6 +270,7 @@ void AdsManager::TryShowRewardAd() {
 }
 
 void AdsManager::ShowOfferwall(VirtualGoodsManager::IAPType type) {
+    EnsureManager();
     UpdateManager::PerformRoutine(ProcessOfferwall(OfferwallPlacement(type)));
 }
 

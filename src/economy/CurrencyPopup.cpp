@@ -1,20 +1,22 @@
 #include "economy/CurrencyPopup.h"
 
 #include "engine/Culture.h"
-#include "engine/GameObject.h"
 #include "toolkit/Text.h"
 
 namespace {
-void ShowAmount(engine::GameObject* content, toolkit::Text* label, int amount) {
-    if (label != nullptr)
+
+void ShowBlock(const engine::Ref<engine::GameObject>& content,
+               const engine::Ref<toolkit::Text>& label, int amount) {
+    if (label)
         label->set_text(engine::Culture::FormatN0(amount));
-    if (content != nullptr)
+    if (content)
         content->SetActive(amount > 0);
 }
+
 }  // namespace
 
 void CurrencyPopup::SetData(int fiftyFifties, int timeExtensions, int coins) {
-    ShowAmount(fiftyFiftiesPopupContent.get(), fiftyFiftiesPopupText.get(), fiftyFifties);
-    ShowAmount(timeExtensionsPopupContent.get(), timeExtensionsPopupText.get(), timeExtensions);
-    ShowAmount(coinsPopupContent.get(), coinsPopupText.get(), coins);
+    ShowBlock(fiftyFiftiesPopupContent, fiftyFiftiesPopupText, fiftyFifties);
+    ShowBlock(timeExtensionsPopupContent, timeExtensionsPopupText, timeExtensions);
+    ShowBlock(coinsPopupContent, coinsPopupText, coins);
 }

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "ui/BaseNotificationPopup.h"
 
-namespace engine {
-class GameObject;
-}
 namespace toolkit {
 class Text;
 }
 
-// The popup of currencies just added to the wallet: one block per currency,
-// shown only for an amount above 0.
+// The popup that shows what was just added to the wallet: one block per
+// good, shown only for an amount above zero. The opener takes a fresh popup
+// from its template, sets the title and text, calls SetData and shows it.
 class CurrencyPopup : public BaseNotificationPopup {
 public:
+    static constexpr const char* TEMPLATE_NAME = "CurrenciesUpdatePopup";
+
     void SetData(int fiftyFifties, int timeExtensions, int coins);
 
     // Scene values.

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "accounts/NotificationManager.h"
-#include "api/ApiManager.h"
-#include "data/JsonText.h"
 #include "device/PreferenceStore.h"
 #include "device/Services.h"
 #include "engine/Debug.h"
@@ -305,35 +303,4 @@ std::vector<std::shared_ptr<GameData>> GameManager::GenerateRandomHistoryDatas(i
     for (int i = 0; i < count; ++i)
         games.push_back(GenerateRandomHistoryData());
     return games;
-}
-
-void GameManager::GetGame(const std::string& gameId, bool forceUpdate,
-                          std::function<void(InternalResponse)> callback) {
-    if (auto filed = FindGame(gameId); filed && !forceUpdate) {
-        InternalResponse response;
-        response.Result = InternalResponse::InternalResult::Completed;
-        response.Data = filed;
-        callback(std::move(response));
-        return;
-    }
-    ApiManager::RequestGame(gameId, [callback = std::move(callback)](ServerResponse answer) {
-        InternalResponse response;
-        response.ServerResponse = answer;
-        if (answer.Result != ServerResponse::ServerResult::Completed) {
-            response.Result = InternalResponse::InternalResult::NetworkError;
-            response.MessageInReadableFormat = "Couldn't connect API to get the game data.";
-            callback(std::move(response));
-            return;
-        }
-        try {
-            response.Data =
-                RegisterNewOrUpdateExistingGame(JsonText::Parse(answer.Data.value_or("")));
-            response.Result = InternalResponse::InternalResult::Completed;
-        } catch (const std::exception&) {
-            response.Result = InternalResponse::InternalResult::InternalError;
-            response.MessageInReadableFormat =
-                "Couldn't parse game data from: " + answer.Data.value_or("");
-        }
-        callback(std::move(response));
-    });
 }

@@ -19,6 +19,11 @@ bool PopupTemplates::Has(const std::string& name) {
     return factories.count(name) > 0;
 }
 
+PopupTemplates::Factory PopupTemplates::Get(const std::string& name) {
+    auto it = factories.find(name);
+    return it != factories.end() ? it->second : Factory();
+}
+
 std::vector<std::string> PopupTemplates::names() {
     std::vector<std::string> all;
     for (const auto& [name, factory] : factories)

@@ -19,6 +19,9 @@ public:
 
     static void Register(const std::string& name, Factory factory);
     static bool Has(const std::string& name);
+    // The registered factory, or an empty one; lets a scene wrap a template
+    // with parts of its own and register the wrapper under the same name.
+    static Factory Get(const std::string& name);
     static std::vector<std::string> names();
     // The popup tree, or null when no template has the name or its factory made none.
     static engine::GameObject* Build(const std::string& name, engine::GameObject* parent);

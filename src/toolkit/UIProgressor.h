@@ -80,6 +80,8 @@ public:
         ShowValue();
     }
 
+    // The text targets as added; a change shows from the next value set.
+    std::vector<TextTarget>& textTargets() { return texts_; }
     // Changes the suffix of the text target on that label and shows it.
     void SetTextSuffix(const Text* text, std::string suffix);
 
