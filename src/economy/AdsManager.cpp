@@ -6,12 +6,12 @@
 #include "accounts/UserManager.h"
 #include "core/AppManager.h"
 #include "core/UpdateManager.h"
+#include "data/EnumNames.h"
 #include "data/UserFullData.h"
 #include "device/AdvertisingConsent.h"
 #include "device/PreferenceStore.h"
 #include "device/Services.h"
 #include "economy/AdsManagerState.h"
-#include "data/EnumNames.h"
 #include "engine/CompositeFormat.h"
 #include "engine/Debug.h"
 #include "engine/StaticState.h"
@@ -259,8 +259,7 @@ bool AdsManager::ShowInterstitialAd(const std::string& placement) {
 
 void AdsManager::TryShowRewardAd(VirtualGoodsManager::IAPType type) {
     EnsureManager();
-    DebugLog("TryShowRewardAd. Type: " + EnumName(type) +
-             ". Is Rewarded Video available? " +
+    DebugLog("TryShowRewardAd. Type: " + EnumName(type) + ". Is Rewarded Video available? " +
              BoolText(AdsManagerState::Mediation().IsRewardedVideoAvailable()));
     UpdateManager::PerformRoutine(ProcessShowRewardedAd(RewardedPlacement(type)));
 }
@@ -288,9 +287,10 @@ engine::Routine AdsManager::ProcessShowInterstitialAd(std::string placement) {
         mediation.LoadInterstitial();
         while (kind.result == AdResult::Loading) {
             if (TimedOut(kind)) {
-                DebugLog("Interstitial ad failed to load in time, most likely because of an ad "
-                         "blocker. Placement: " +
-                         placement);
+                DebugLog(
+                    "Interstitial ad failed to load in time, most likely because of an ad "
+                    "blocker. Placement: " +
+                    placement);
                 SendAdEvent(kind, Analytics::AdType::Interstitial, Analytics::AdAction::FailedShow);
                 kind.placement.reset();
                 kind.result = AdResult::ErrorOnLoad;
@@ -319,9 +319,10 @@ engine::Routine AdsManager::ProcessShowRewardedAd(Placement placement) {
         while (!AdsManagerState::Mediation().IsRewardedVideoAvailable() &&
                kind.result != AdResult::ErrorOnLoad) {
             if (TimedOut(kind)) {
-                DebugLog("Rewarded video failed to load in time, most likely because of an ad "
-                         "blocker. Placement: " +
-                         placement.value_or(""));
+                DebugLog(
+                    "Rewarded video failed to load in time, most likely because of an ad "
+                    "blocker. Placement: " +
+                    placement.value_or(""));
                 if (kind.placement) {
                     SendAdEvent(kind, Analytics::AdType::RewardedVideo,
                                 Analytics::AdAction::FailedShow);
@@ -359,9 +360,10 @@ engine::Routine AdsManager::ProcessOfferwall(Placement placement) {
         // The service's availability callback turns the state to Loaded.
         while (kind.result == AdResult::Loading) {
             if (TimedOut(kind)) {
-                DebugLog("Offerwall failed to load in time, most likely because of an ad "
-                         "blocker. Placement: " +
-                         placement.value_or(""));
+                DebugLog(
+                    "Offerwall failed to load in time, most likely because of an ad "
+                    "blocker. Placement: " +
+                    placement.value_or(""));
                 if (kind.placement) {
                     SendAdEvent(kind, Analytics::AdType::OfferWall,
                                 Analytics::AdAction::FailedShow);
@@ -455,8 +457,8 @@ void AdsManager::ShowAdRemovePopup() {
     }
     popup->set_hideOnClickOverlay(true);
     if (toolkit::UIButton* button = popup->GetButton(std::size_t{0})) {
-        button->SetLabelText(
-            engine::CompositeFormat(button->labelText(), {VirtualGoodsManager::GetAdRemovePrice()}));
+        button->SetLabelText(engine::CompositeFormat(button->labelText(),
+                                                     {VirtualGoodsManager::GetAdRemovePrice()}));
     }
     popup->OnHideFinished += [] {
         DebugLog("Popup hide completed");

@@ -75,9 +75,8 @@ void DailyChallengeScreen::DataLoaded(const ServerResponse& answer) {
         loadingProgressStatus_ = ProgressStatus::Completed;
         UpdateView();
     } catch (const std::exception& exception) {
-        engine::Debug::LogError("Couldn't parse stats page data from: " +
-                                answer.Data.value_or("") + ". Target: DataLoaded, Msg: " +
-                                exception.what());
+        engine::Debug::LogError("Couldn't parse stats page data from: " + answer.Data.value_or("") +
+                                ". Target: DataLoaded, Msg: " + exception.what());
         if (screens != nullptr)
             screens->ShowInternalErrorNotification(&GoBack);
         loadingProgressStatus_ = ProgressStatus::Error;

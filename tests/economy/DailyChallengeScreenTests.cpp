@@ -30,8 +30,8 @@ std::string DayMission(const std::string& id, bool done, int current = 3, int ma
                        const char* reward = "coins") {
     return R"({"id": ")" + id + R"(", "title": "Win )" + id + R"(", "reward_type": ")" + reward +
            R"(", "reward_amount": 25, "progress_current": )" + std::to_string(current) +
-           R"(, "progress_max": )" + std::to_string(max) +
-           R"(, "progress_percentage": )" + (done ? "100" : "40") + "}";
+           R"(, "progress_max": )" + std::to_string(max) + R"(, "progress_percentage": )" +
+           (done ? "100" : "40") + "}";
 }
 
 // An hour from now, as the server writes its dates.
@@ -41,11 +41,13 @@ std::string InAnHour() {
     return DateTime(now + std::chrono::hours(1)).ToIso8601();
 }
 
-std::string DayPage(const std::vector<std::string>& missions, const std::string& endsAt = InAnHour()) {
+std::string DayPage(const std::vector<std::string>& missions,
+                    const std::string& endsAt = InAnHour()) {
     std::string items;
     for (const std::string& mission : missions)
         items += (items.empty() ? "" : ", ") + mission;
-    return R"({"page": 1, "pages": 1, "items": [)" + items + R"(], "ends_at": ")" + endsAt + R"("})";
+    return R"({"page": 1, "pages": 1, "items": [)" + items + R"(], "ends_at": ")" + endsAt +
+           R"("})";
 }
 
 class DailyChallengeScreenTest : public MissionScreensTest {

@@ -26,9 +26,9 @@ class UIPopup;
 class MissionsOpenerScreen : public UIScreen {};
 
 // The missions screens as the scene lays them out, under the screen manager
-// with an opener screen shown first and the games list behind the play button, the busy overlay, the popup templates,
-// a signed-in player with a dashboard, and the API client on a loopback
-// HTTPS server.
+// with an opener screen shown first and the games list behind the play button, the busy overlay,
+// the popup templates, a signed-in player with a dashboard, and the API client on a loopback HTTPS
+// server.
 class MissionScreensTest : public testsupport::UiTest {
 protected:
     using ServerAnswer = testsupport::ServerAnswer;
