@@ -3,6 +3,7 @@
 #include <string>
 
 #include "SceneLayout.h"
+#include "accounts/NotificationManager.h"
 #include "engine/GameObject.h"
 #include "game/TopicUIItem.h"
 #include "toolkit/Image.h"
@@ -36,31 +37,11 @@ constexpr engine::Vector2 kButtonSize{150, 90};
 constexpr engine::Vector2 kBadgeSize{56, 56};
 
 toolkit::ViewAnimation Fade() {
-    toolkit::ViewAnimation fade;
-    fade.fade.enabled = true;
-    fade.fade.duration = kFade;
-    return fade;
+    return FadeAnimation(kFade);
 }
 
 toolkit::UIView* FadingView(engine::GameObject* go, const std::string& name, bool hidden) {
-    auto* view = go->AddComponent<toolkit::UIView>();
-    view->set_viewCategory("Home");
-    view->set_viewName(name);
-    view->set_showAnimation(Fade());
-    view->set_hideAnimation(Fade());
-    if (hidden)
-        view->SetHiddenWithoutNotify();
-    return view;
-}
-
-toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                     engine::Vector2 position, const std::string& designed, float fontSize) {
-    auto* text = Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
-    text->set_text(designed);
-    text->set_fontSize(fontSize);
-    text->set_alignment(toolkit::TextAnchor::MiddleCenter);
-    text->set_raycastTarget(false);
-    return text;
+    return ::FadingView(go, "Home", name, hidden, kFade);
 }
 
 // A tappable box that runs one of the screen's handlers.
@@ -109,8 +90,8 @@ HomeScreenButtonsController* BuildTiles(engine::GameObject* parent, HomeScreen* 
     loop->settings.loopType = toolkit::LoopType::Yoyo;
     loop->settings.autoPlay = false;
     character->loopAnimation = loop;
-    auto* daily = BuildTile<HomeScreenButton>("DailyChallenge", go, {170, 0}, "Daily challenge",
-                                              "{0} wins");
+    auto* daily =
+        BuildTile<HomeScreenButton>("DailyChallenge", go, {170, 0}, "Daily challenge", "{0} wins");
     auto* missions =
         BuildTile<HomeScreenButton>("Missions", go, {-170, -230}, "Missions", "{0} left");
     auto* tournament =
@@ -151,16 +132,15 @@ DetailedUserUIItem* BuildPlayerCard(engine::GameObject* parent, HomeScreen* home
     card->avatarImage->set_raycastTarget(false);
     card->nameLabel = Label("Name", go, {400, 50}, {80, 60}, "", 34);
     card->usernameLabel = Label("Username", go, {400, 40}, {80, 15}, "", 26);
-    card->changeAvatarButton =
-        Centered("ChangeAvatar", go, {60, 60}, {-180, -30})->gameObject();
+    card->changeAvatarButton = Centered("ChangeAvatar", go, {60, 60}, {-180, -30})->gameObject();
     card->coinsLabel = Label("Coins", go, {140, 40}, {-60, -70}, "", 28);
     card->fiftyFiftiesLabel = Label("FiftyFifties", go, {140, 40}, {90, -70}, "", 28);
     card->timeExtensionsLabel = Label("TimeExtensions", go, {140, 40}, {230, -70}, "", 28);
     EntryButton("CoinsShop", go, {-60, -70}, home, &HomeScreen::OpenCoinsShop, "", {140, 40});
     EntryButton("FiftyFiftiesShop", go, {90, -70}, home, &HomeScreen::OpenFiftyFiftiesShop, "",
                 {140, 40});
-    EntryButton("TimeExtensionsShop", go, {230, -70}, home, &HomeScreen::OpenTimeExtensionsShop,
-                "", {140, 40});
+    EntryButton("TimeExtensionsShop", go, {230, -70}, home, &HomeScreen::OpenTimeExtensionsShop, "",
+                {140, 40});
     return card;
 }
 
@@ -204,6 +184,13 @@ HomeScreen* BuildHomeScreen(engine::GameObject* screensParent) {
     home->IsConcurrentWithScreens = false;
     home->IsConcurrentWithNavigationMenu = true;
     home->IsConcurrentWithNotificationsPopups = true;
+    // Every kind of message that opens a popup may open it over the dashboard.
+    using Kind = MessageData::MessageType;
+    home->SuitableMessagesPopup =
+        static_cast<Kind>(static_cast<std::int32_t>(NotificationManager::PopupMessages) |
+                          static_cast<std::int32_t>(Kind::NewConnectionRewarded) |
+                          static_cast<std::int32_t>(Kind::DailyChallengeCompleted) |
+                          static_cast<std::int32_t>(Kind::TournamentRewarded));
 
     home->playerCard = BuildPlayerCard(go, home);
     engine::GameObject* stats = Centered("Stats", go, {640, 80}, {0, 320})->gameObject();

@@ -1,9 +1,11 @@
 #include "Scene.h"
 
 #include "AccountScreensScene.h"
+#include "ChatScreenScene.h"
 #include "CaptureScene.h"
 #include "CharactersScene.h"
 #include "MissionsScreenScene.h"
+#include "ChallengeScreenScene.h"
 #include "UiRootScene.h"
 #include "TopicScreensScene.h"
 #include "UiSceneData.h"
@@ -23,6 +25,7 @@
 #include "device/AudioMixer.h"
 #include "device/Services.h"
 #include "economy/AdsManager.h"
+#include "social/ChatManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "toolkit/SoundManager.h"
@@ -84,6 +87,7 @@ void BuildScene(engine::World& world) {
     managers->AddComponent<AppleAuthenticationManager>();
     SetUpCountries(managers->AddComponent<CountriesManager>(), CLIENT_ASSETS_DIR);
     managers->AddComponent<NotificationManager>();
+    managers->AddComponent<ChatManager>();
     managers->SetActive(true);
 
     BuildCharacters(world, CLIENT_ASSETS_DIR);
@@ -99,6 +103,8 @@ void BuildScene(engine::World& world) {
         BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
         BuildMissionsScreen(screens);
         BuildDailyChallengeScreen(screens);
+        BuildChallengeScreen(screens);
+        BuildChatScreen(screens);
     });
     BuildCaptureScene(world);
 }

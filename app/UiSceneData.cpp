@@ -2,6 +2,8 @@
 
 #include "EconomyPopupsScene.h"
 
+#include "SocialPopupsScene.h"
+#include "MessagePopupsScene.h"
 #include "engine/Debug.h"
 #include "toolkit/PopupTemplate.h"
 #include "toolkit/PopupTemplates.h"
@@ -40,6 +42,9 @@ bool LoadUiSceneData(const std::string& assetsFolder) {
     const bool animations = LoadViewAnimations(assetsFolder + "/ui/animations.json");
     const bool popups = RegisterPopupTemplates(assetsFolder + "/ui/popups.json");
     ExtendEconomyPopups();
+    DecorateSocialPopups();
+    if (popups)
+        AttachMessagePopupScripts();
     const bool sounds = toolkit::SoundManager::LoadDatabases(assetsFolder + "/ui/sounds.json");
     return animations && popups && sounds;
 }

@@ -10,6 +10,8 @@
 #include "device/ConsentStatus.h"
 #include "engine/Event.h"
 
+class ChallengePopup;
+class BaseUserData;
 class GameData;
 class UIScreen;
 class UserFullData;
@@ -101,6 +103,15 @@ public:
     static void ProcessDailyChallengeCompletedMessage(MessagePtr message);
     static void ProcessTournamentCompletedMessage(MessagePtr message);
 
+    // The player's choices in the game message popups; the popup may be null.
+    static void AcceptAndPlayChallenge(ChallengePopup* popup, MessagePtr message,
+                                       std::shared_ptr<GameData> game);
+    static void DeclineChallenge(ChallengePopup* popup, MessagePtr message,
+                                 std::shared_ptr<GameData> game);
+    static void FightNow(ChallengePopup* popup, MessagePtr message, std::shared_ptr<GameData> game);
+    static void PlayChallenge(ChallengePopup* popup, MessagePtr message,
+                              std::shared_ptr<GameData> game);
+
     static void DebugLog(std::string_view text);
 
     // Scene value.
@@ -122,6 +133,12 @@ private:
     static void VerifyGameMessage(MessagePtr message);
     static void GameVerified(MessagePtr message, const std::shared_ptr<GameData>& payloadGame,
                              const InternalResponse& answer);
+    // The game a game message carries, filed; none (and the message finished)
+    // when the payload has no game or the game is not initialised.
+    static std::shared_ptr<GameData> FileMessageGame(const MessagePtr& message);
+    // The play action of the friend popups: the friend becomes the opponent and
+    // the friend screen opens; the next message waits for that screen.
+    static void PlayWithFriend(const MessagePtr& message, std::shared_ptr<BaseUserData> friendUser);
 
     static bool _pushTokenIsRegistered;
     static bool _pushWasActive;

@@ -44,7 +44,7 @@ void ApplyReward(const std::string& body) {
     const std::optional<CurrencyMap> applied =
         VirtualGoodsManager::AddOrRemoveCurrency(*wallet->currencyDiff);
     if (!applied)
-        throw std::runtime_error("a currency of the difference has no amount");
+        throw std::runtime_error("the currency difference lacks an amount");
     const CurrencyMap& diff = *applied;
     toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(CompletedMissionUIItem::CURRENCIES_POPUP);
     if (popup == nullptr)

@@ -18,6 +18,11 @@ public:
     using Factory = std::function<engine::GameObject*(engine::GameObject* parent)>;
 
     static void Register(const std::string& name, Factory factory);
+    // Runs `step` on every popup the named template builds from now on, after
+    // the template's own building (a script of the popup, wired to its parts).
+    // False when no template has the name.
+    static bool Decorate(const std::string& name,
+                         std::function<void(engine::GameObject* popup)> step);
     static bool Has(const std::string& name);
     // The registered factory, or an empty one; lets a scene wrap a template
     // with parts of its own and register the wrapper under the same name.

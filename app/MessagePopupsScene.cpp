@@ -1,0 +1,137 @@
+#include "MessagePopupsScene.h"
+
+#include <functional>
+#include <string>
+
+#include "SceneLayout.h"
+#include "accounts/NewConnectionRewardedPopup.h"
+#include "economy/CurrencyPopup.h"
+#include "engine/GameObject.h"
+#include "game/ChallengePopup.h"
+#include "game/TopicUIItem.h"
+#include "social/TournamentRewardPopup.h"
+#include "toolkit/PopupTemplates.h"
+#include "toolkit/RawImage.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/Text.h"
+#include "toolkit/TextAnchor.h"
+#include "toolkit/UIPopup.h"
+#include "ui/UserUIItem.h"
+
+namespace {
+
+constexpr float kItemSize = 140;
+constexpr float kItemsY = 90;
+
+toolkit::Text* Caption(const char* name, engine::GameObject* parent, engine::Vector2 position,
+                       float fontSize) {
+    auto* text =
+        Centered(name, parent, {200, 40}, position)->gameObject()->AddComponent<toolkit::Text>();
+    text->set_fontSize(fontSize);
+    text->set_alignment(toolkit::TextAnchor::MiddleCenter);
+    text->set_raycastTarget(false);
+    return text;
+}
+
+UserUIItem* UserItem(const char* name, engine::GameObject* parent, float x) {
+    engine::GameObject* go =
+        Centered(name, parent, {kItemSize, kItemSize}, {x, kItemsY})->gameObject();
+    auto* item = go->AddComponent<UserUIItem>();
+    item->avatarImage = Centered("Avatar", go, {kItemSize, kItemSize}, {0, 0})
+                            ->gameObject()
+                            ->AddComponent<toolkit::RawImage>();
+    item->avatarImage->set_raycastTarget(false);
+    item->nameLabel = Caption("Name", go, {0, -kItemSize / 2 - 20}, 24);
+    return item;
+}
+
+TopicUIItem* TopicTile(engine::GameObject* parent, float x) {
+    return Centered("Topic", parent, {kItemSize, kItemSize}, {x, kItemsY})
+        ->gameObject()
+        ->AddComponent<TopicUIItem>();
+}
+
+// The popup's container, where the script's parts are laid out.
+engine::GameObject* Content(toolkit::UIPopup* popup) {
+    return popup->container() != nullptr ? popup->container()->gameObject() : popup->gameObject();
+}
+
+toolkit::Text* MessageLabel(toolkit::UIPopup* popup) {
+    return popup->labelCount() > 1 ? popup->GetLabelText(1) : popup->GetLabelText(0);
+}
+
+using Wiring = std::function<void(toolkit::UIPopup*)>;
+
+// Re-registers the template so that each fresh popup gets its script: the
+// script is added while the tree is inactive, so it wakes with its parts set.
+void Attach(const std::string& templateName, Wiring wire) {
+    toolkit::PopupTemplates::Factory build = toolkit::PopupTemplates::Get(templateName);
+    if (!build)
+        return;
+    toolkit::PopupTemplates::Register(
+        templateName, [build, wire](engine::GameObject* parent) -> engine::GameObject* {
+            engine::GameObject* root = build(parent);
+            auto* popup = root != nullptr ? root->GetComponent<toolkit::UIPopup>() : nullptr;
+            if (popup == nullptr)
+                return root;
+            const bool active = root->activeSelf();
+            root->SetActive(false);
+            wire(popup);
+            root->SetActive(active);
+            return root;
+        });
+}
+
+void WireChallengePopup(toolkit::UIPopup* popup) {
+    auto* script = popup->gameObject()->AddComponent<ChallengePopup>();
+    engine::GameObject* content = Content(popup);
+    script->_messageTMP = MessageLabel(popup);
+    script->_playerUiItem = UserItem("Player", content, -200);
+    script->_topicUiItem = TopicTile(content, 0);
+    script->_opponentUiItem = UserItem("Opponent", content, 200);
+}
+
+void WireCurrencyPopup(toolkit::UIPopup* popup) {
+    auto* script = popup->gameObject()->AddComponent<CurrencyPopup>();
+    engine::GameObject* content = Content(popup);
+    script->_messageTMP = MessageLabel(popup);
+    auto block = [content](const char* name, float x, engine::Ref<engine::GameObject>& object,
+                           engine::Ref<toolkit::Text>& label) {
+        engine::GameObject* go = Centered(name, content, {180, 80}, {x, kItemsY})->gameObject();
+        object = go;
+        label = Caption("Amount", go, {0, 0}, 36);
+    };
+    block("FiftyFifties", -200, script->fiftyFiftiesPopupContent, script->fiftyFiftiesPopupText);
+    block("TimeExtensions", 0, script->timeExtensionsPopupContent, script->timeExtensionsPopupText);
+    block("Coins", 200, script->coinsPopupContent, script->coinsPopupText);
+}
+
+void WireNewConnectionPopup(toolkit::UIPopup* popup) {
+    auto* script = popup->gameObject()->AddComponent<NewConnectionRewardedPopup>();
+    engine::GameObject* content = Content(popup);
+    script->_messageTMP = MessageLabel(popup);
+    script->_rewardedText = MessageLabel(popup);
+    script->_playerUiItem = UserItem("Player", content, -120);
+    script->_opponentUiItem = UserItem("Opponent", content, 120);
+}
+
+void WireTournamentPopup(toolkit::UIPopup* popup) {
+    auto* script = popup->gameObject()->AddComponent<TournamentRewardPopup>();
+    engine::GameObject* content = Content(popup);
+    script->_messageTMP = MessageLabel(popup);
+    script->_rankText = MessageLabel(popup);
+    script->_topicUiItem = TopicTile(content, -120);
+    script->_rewardText = Caption("Reward", content, {120, kItemsY}, 40);
+}
+
+}  // namespace
+
+void AttachMessagePopupScripts() {
+    for (const char* name :
+         {"ChallengedPopup", "FightingPopup", "NudgedPopup", "OpponentForfeitedPopup",
+          "OpponentDeclinedPopup", "FriendSignedUpPopup"})
+        Attach(name, WireChallengePopup);
+    Attach("CurrenciesUpdatePopup", WireCurrencyPopup);
+    Attach("NewConnectionRewardedPopup", WireNewConnectionPopup);
+    Attach("TournamentRewardPopup", WireTournamentPopup);
+}

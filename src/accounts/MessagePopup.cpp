@@ -1,0 +1,29 @@
+#include "accounts/MessagePopup.h"
+
+#include "ui/GlobalUIManager.h"
+#include "ui/UIPopupExtensions.h"
+#include "ui/UIScreen.h"
+
+toolkit::UIPopup* MessagePopup::TakePopup(const std::string& templateName) {
+    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(templateName);
+    if (popup == nullptr)
+        throw std::runtime_error("No popup template \"" + templateName + "\"");
+    return popup;
+}
+
+void MessagePopup::NameForAnalytics(toolkit::UIPopup* popup, const std::string& templateName,
+                                    const std::vector<std::string>& buttonNames) {
+    UIScreen* screen = GlobalUIManager::CurrentScreen();
+    UIPopupExtensions::SetPopupAnalyticsName(popup, screen ? screen->GetAnalyticsName() : "",
+                                             templateName);
+    popup->SetButtonsNames(buttonNames);
+}
+
+void MessagePopup::SetActions(toolkit::UIPopup* popup, const std::vector<Action>& actions) {
+    UIPopupExtensions::SetButtonsCallbacks(popup, actions);
+}
+
+void MessagePopup::Hide(const engine::Ref<toolkit::UIPopup>& popup) {
+    if (popup)
+        popup->Hide();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "toolkit/UIPopup.h"
+
+// How the push-message handlers open their popups: a fresh popup from the
+// kind's template, its script, the analytics names of the popup and its
+// buttons, and the button actions in button order.
+class MessagePopup {
+public:
+    using Action = std::function<void()>;
+
+    // The template's popup script. A template without one (or a template that
+    // is missing) is a fault of the scene: it throws, and the caller's error
+    // guard drops the message.
+    template <typename Script>
+    static Script* Take(const std::string& templateName) {
+        toolkit::UIPopup* popup = TakePopup(templateName);
+        auto* script = popup->gameObject()->GetComponent<Script>();
+        if (script == nullptr) {
+            engine::Object::Destroy(popup->gameObject());
+            throw std::runtime_error("The popup template \"" + templateName +
+                                     "\" carries no popup script of its kind");
+        }
+        return script;
+    }
+    static toolkit::UIPopup* TakePopup(const std::string& templateName);
+
+    // Names the popup after the current screen and the template, then its
+    // buttons in order, so that every tap reports "<popup>:<button>".
+    static void NameForAnalytics(toolkit::UIPopup* popup, const std::string& templateName,
+                                 const std::vector<std::string>& buttonNames);
+    static void SetActions(toolkit::UIPopup* popup, const std::vector<Action>& actions);
+    // Hides a popup that is still there, with its animation.
+    static void Hide(const engine::Ref<toolkit::UIPopup>& popup);
+};
