@@ -8,7 +8,7 @@
 #include "core/UpdateManager.h"
 #include "data/EnumNames.h"
 #include "data/UserFullData.h"
-#include "device/AdvertisingConsent.h"
+#include "device/AdsConsent.h"
 #include "device/PreferenceStore.h"
 #include "device/Services.h"
 #include "economy/AdsManagerState.h"
@@ -64,8 +64,8 @@ std::string PlayerId() {
     return player && player->user ? player->user->id : std::string();
 }
 
-device::AdvertisingConsent& Consent() {
-    return device::Services::Get<device::AdvertisingConsent>();
+device::AdsConsent& Consent() {
+    return device::Services::Get<device::AdsConsent>();
 }
 
 const engine::Delegate<device::ConsentStatus>& ConsentFollower() {
@@ -187,7 +187,7 @@ void AdsManager::OnApplicationPause(bool paused) {
 
 void AdsManager::UserAuthChanged(std::shared_ptr<UserFullData> player, bool signedIn) {
     AdsManagerState& state = AdsManagerState::Get();
-    device::AdvertisingConsent& consent = Consent();
+    device::AdsConsent& consent = Consent();
     if (!signedIn) {
         consent.Revoke();
         consent.OnConsentChanged -= ConsentFollower();
@@ -217,7 +217,8 @@ void AdsManager::InitMediation() {
     state.rewarded.initialized = true;
     mediation.Init(MediationAppKey, device::AdMediation::AdUnit::Offerwall);
     state.offerwall.initialized = true;
-    UpdatePersonalizedAdsSettings(Consent().Status());
+    UpdatePersonalizedAdsSettings(Consent().IsGranted() ? device::ConsentStatus::Granted
+                                                        : device::ConsentStatus::Revoked);
 }
 
 void AdsManager::UpdatePersonalizedAdsSettings(device::ConsentStatus /*status*/) {

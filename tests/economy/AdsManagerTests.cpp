@@ -11,7 +11,7 @@
 #include "core/AppManager.h"
 #include "core/UpdateManager.h"
 #include "data/UserFullData.h"
-#include "device/AdvertisingConsent.h"
+#include "device/AdsConsent.h"
 #include "device/AnalyticsServices.h"
 #include "device/CallRecorder.h"
 #include "device/DesktopAdMediation.h"
@@ -131,15 +131,16 @@ TEST_F(AdsManagerTest, FirstSignInSetsUpTheServiceOnceAndConsentFollowsThePlayer
     SignOut();
     EXPECT_EQ(mediation->consent(), false);
     // The service no longer follows once signed out.
-    device::Services::Get<device::AdvertisingConsent>().Grant();
+    device::Services::Get<device::AdsConsent>().Grant();
     EXPECT_EQ(mediation->consent(), false);
 
     SignIn(false);
     EXPECT_EQ(mediation->Count("Init:"), 3);
     EXPECT_EQ(mediation->Count("SetUserId"), 1);
-    EXPECT_FALSE(device::Services::Get<device::AdvertisingConsent>().IsGranted());
-    // The settings' switch reaches the service while signed in.
-    device::Services::Get<device::AdvertisingConsent>().Grant();
+    EXPECT_FALSE(device::Services::Get<device::AdsConsent>().IsGranted());
+    // A choice made elsewhere (the turn's personalised-ads prompt) reaches the
+    // service while signed in.
+    device::Services::Get<device::AdsConsent>().Grant();
     EXPECT_EQ(mediation->consent(), true);
 }
 
