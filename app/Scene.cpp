@@ -105,6 +105,7 @@ void BuildScene(engine::World& world) {
     BuildUiRoot(world, [](engine::GameObject* screens) {
         BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
         BuildMissionsScreen(screens);
+        BuildDailyChallengeScreen(screens);
         BuildChallengeScreen(screens);
         BuildChallengeCompleteScreen(screens, CLIENT_ASSETS_DIR);
         BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);

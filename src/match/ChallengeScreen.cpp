@@ -8,7 +8,7 @@
 #include "core/AppManager.h"
 #include "core/Constants.h"
 #include "data/UserFullData.h"
-#include "device/AdvertisingConsent.h"
+#include "device/AdsConsent.h"
 #include "device/FacebookClient.h"
 #include "device/GameplayAnalytics.h"
 #include "device/SaveGameStore.h"
@@ -239,7 +239,7 @@ void ChallengeScreen::UpdatePersonalizedAdsSettings(bool isEnabled,
         if (answer.Result == ServerResponse::ServerResult::Completed) {
             if (const std::shared_ptr<UserFullData>& player = UserManager::PlayerData(); player && player->user)
                 player->user->personalized_ads = isEnabled;
-            auto& consent = device::Services::Get<device::AdvertisingConsent>();
+            auto& consent = device::Services::Get<device::AdsConsent>();
             isEnabled ? consent.Grant() : consent.Revoke();
             onComplete(true);
             return;

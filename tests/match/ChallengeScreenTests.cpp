@@ -6,7 +6,7 @@
 
 #include "core/AppManager.h"
 #include "data/JsonText.h"
-#include "device/AdvertisingConsent.h"
+#include "device/AdsConsent.h"
 #include "device/SaveGameStore.h"
 #include "device/Services.h"
 #include "economy/AdsManager.h"
@@ -342,7 +342,7 @@ TEST_F(ChallengeScreenTest, ThePersonalizedAdsPromptStoresTheChoiceBeforeTheTurn
     ASSERT_EQ(patches.size(), 1u);
     EXPECT_EQ(JsonText::Parse(patches[0].body), Json({{"personalized_ads", true}}));
     EXPECT_TRUE(player->user->personalized_ads);
-    EXPECT_TRUE(device::Services::Get<device::AdvertisingConsent>().IsGranted());
+    EXPECT_TRUE(device::Services::Get<device::AdsConsent>().IsGranted());
     EXPECT_EQ(AppManager::PersonalizedAdsPopupCounter(), 1);
     const std::vector<std::string> design = DesignEvents();
     for (const char* event : {"challenge_screen:personalized_ads_popup", "challenge_screen:personalized_ads_on",
@@ -359,7 +359,7 @@ TEST_F(ChallengeScreenTest, AFailedPersonalizedAdsUpdateStartsTheTurnWithTheSett
     TapPopupButton(VisiblePopup("IDFAPopup"), "random_ads_only");
     ASSERT_TRUE(WaitForQuestion(1));
     EXPECT_FALSE(player->user->personalized_ads);
-    EXPECT_EQ(device::Services::Get<device::AdvertisingConsent>().Status(), device::ConsentStatus::Unknown);
+    EXPECT_FALSE(device::Services::Get<device::AdsConsent>().granted().has_value());
     EXPECT_EQ(AppManager::PersonalizedAdsPopupCounter(), 0);
 }
 
