@@ -19,6 +19,7 @@ void ChallengeSharePopup::Awake() {
 }
 
 void ChallengeSharePopup::SetData(const std::shared_ptr<GameData>& game) {
+    game_ = game;
     if (!game)
         return;
     const GameData::GameUser* player = game->PlayerGameUser();

@@ -20,6 +20,7 @@ class Text;
 // the card from opening after every won fight.
 class ChallengeSharePopup : public SharePopup {
 public:
+    static constexpr const char* TEMPLATE_NAME = "ChallengeSharePopup";
     // 1 (the default): open the card after a won fight; 0: don't.
     static constexpr const char* SHOW_SHARE_POPUP_KEY = "show_share_popup";
 
@@ -27,6 +28,9 @@ public:
     void SetData(std::shared_ptr<BaseUserData> playerData,
                  std::shared_ptr<BaseUserData> opponentData, std::shared_ptr<TopicData> topicData,
                  int playerScore, int opponentScore);
+
+    // The game given to the game form of SetData; null for the other form.
+    const std::shared_ptr<GameData>& game() const { return game_; }
 
     // The never-show-again toggle.
     void TogglePopupVisibility(bool hide);
@@ -47,4 +51,5 @@ protected:
 
 private:
     std::string _initialMessageText;
+    std::shared_ptr<GameData> game_;
 };
