@@ -6,6 +6,7 @@
 
 #include "FlagAtlas.h"
 #include "SceneLayout.h"
+#include "SettingsScreensScene.h"
 #include "accounts/CountriesManager.h"
 #include "accounts/CountriesScrollAdapter.h"
 #include "accounts/CountryScreen.h"
@@ -304,6 +305,7 @@ void BuildAccountScreens(engine::GameObject* screens, const std::string& assetsF
     // The sign-in choice is laid out by the sign-in screens' work; this
     // object gives the routes their destination.
     AddFullScreen<LoginScreen>(ScreenObject("LoginScreen", screens, true));
+    BuildSettingsScreens(screens);
 }
 
 void SetUpCountries(CountriesManager* manager, const std::string& assetsFolder) {

@@ -33,3 +33,17 @@ const char* ToString(AdsManager::AdResult result) {
     }
     return "Undefined";
 }
+
+namespace {
+// Until the mediation service is connected the consent is only kept here.
+bool mediationConsent = false;
+engine::StaticReset resetMediationConsent{[] { mediationConsent = false; }};
+}  // namespace
+
+void AdsManager::SetMediationConsent(bool granted) {
+    mediationConsent = granted;
+}
+
+bool AdsManager::MediationConsent() {
+    return mediationConsent;
+}

@@ -23,6 +23,10 @@ public:
     static engine::Event<AdResult> OnInterstitialAdStateChange;
     static engine::Event<AdResult> OnRewardedAdStateChange;
     static engine::Event<AdResult> OnOfferwallStateChange;
+
+    // The mediation service's data-privacy consent (personalised ads).
+    static void SetMediationConsent(bool granted);
+    static bool MediationConsent();
 };
 
 const char* ToString(AdsManager::AdResult result);

@@ -5,11 +5,15 @@
 
 #include "accounts/UserManager.h"
 #include "api/ApiManager.h"
+#include "core/UpdateManager.h"
 #include "data/CurrenciesData.h"
 #include "data/CurrencyMap.h"
 #include "data/JsonRecord.h"
 #include "data/UserFullData.h"
 #include "engine/Debug.h"
+#include "engine/Routine.h"
+#include "engine/StaticState.h"
+#include "ui/ProgressUIManager.h"
 
 void VirtualGoodsManager::UpdateUserBalance(std::function<void(InternalResponse)> callback) {
     const auto& player = UserManager::PlayerData();
@@ -68,4 +72,41 @@ CurrencyMap VirtualGoodsManager::AddOrRemoveCurrency(CurrencyMap diff) {
                               diff.Amount(IAPType::coins).value_or(0), 0);
     }
     return diff;
+}
+
+// ---- Ad removal ----
+
+engine::Event<InternalResponse> VirtualGoodsManager::OnPurchaseAttemptComplete;
+
+namespace {
+engine::StaticReset resetPurchaseEvents{
+    [] { VirtualGoodsManager::OnPurchaseAttemptComplete.Clear(); }};
+}  // namespace
+
+bool VirtualGoodsManager::IsAdsRemoved() {
+    const auto& player = UserManager::PlayerData();
+    return player && player->Currencies() && player->Currencies()->ad_free;
+}
+
+std::string VirtualGoodsManager::GetAdRemovePrice() {
+    // No store module is connected yet, so there is no price to show.
+    return {};
+}
+
+namespace {
+// Without a store module the product cannot be bought; the store answers
+// a purchase later, never within the call.
+engine::Routine AnswerPurchaseNotAvailable() {
+    co_await engine::NextFrame{};
+    InternalResponse response;
+    response.Result = InternalResponse::InternalResult::NotAvailable;
+    response.MessageInReadableFormat = "This item is not available for purchasing";
+    VirtualGoodsManager::OnPurchaseAttemptComplete.Invoke(response);
+}
+}  // namespace
+
+void VirtualGoodsManager::TryRemoveAds() {
+    if (ProgressUIManager* overlay = ProgressUIManager::Instance())
+        overlay->ShowInfinite("Processing purchase...");
+    UpdateManager::PerformRoutine(AnswerPurchaseNotAvailable());
 }

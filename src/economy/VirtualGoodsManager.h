@@ -8,6 +8,7 @@
 #include "api/InternalResponse.h"
 #include "core/Singleton.h"
 #include "data/EnumNames.h"
+#include "engine/Event.h"
 
 class CurrencyMap;
 
@@ -50,6 +51,24 @@ public:
     // the signed-in player's wallet on the phone (no request); nothing
     // changes in the wallet while nobody is signed in.
     static CurrencyMap AddOrRemoveCurrency(CurrencyMap diff);
+
+    // One purchase: the store's product.
+    struct PurchaseDataContainer {
+        struct Product {
+            struct Definition {
+                // The store identifier; it contains "ad_removal" for the ad removal.
+                std::string id;
+            } definition;
+        } product;
+    };
+    // The ad_free flag of the signed-in player's wallet.
+    static bool IsAdsRemoved();
+    // The store's price text of the ad removal; empty while the store is not ready.
+    static std::string GetAdRemovePrice();
+    // Starts the purchase of the ad removal; its end comes as one
+    // OnPurchaseAttemptComplete.
+    static void TryRemoveAds();
+    static engine::Event<InternalResponse> OnPurchaseAttemptComplete;
 };
 
 template <>
