@@ -1,6 +1,7 @@
 #include "DesktopServices.h"
 
 #include "device/AnalyticsServices.h"
+#include "device/DesktopShareSheet.h"
 #include "device/DesktopUrlOpener.h"
 #include "device/Services.h"
 #include "engine/Application.h"
@@ -10,4 +11,6 @@ void InstallDesktopServices() {
     device::AnalyticsServices::InstallDesktop(engine::Application::persistentDataPath() +
                                               "/device");
     device::Services::Use<device::UrlOpener, device::DesktopUrlOpener>();
+    device::Services::Use<device::ShareSheet, device::DesktopShareSheet>(
+        engine::Application::persistentDataPath() + "/device/share.jsonl");
 }

@@ -37,32 +37,11 @@ constexpr engine::Vector2 kButtonSize{150, 90};
 constexpr engine::Vector2 kBadgeSize{56, 56};
 
 toolkit::ViewAnimation Fade() {
-    toolkit::ViewAnimation fade;
-    fade.fade.enabled = true;
-    fade.fade.duration = kFade;
-    return fade;
+    return FadeAnimation(kFade);
 }
 
 toolkit::UIView* FadingView(engine::GameObject* go, const std::string& name, bool hidden) {
-    auto* view = go->AddComponent<toolkit::UIView>();
-    view->set_viewCategory("Home");
-    view->set_viewName(name);
-    view->set_showAnimation(Fade());
-    view->set_hideAnimation(Fade());
-    if (hidden)
-        view->SetHiddenWithoutNotify();
-    return view;
-}
-
-toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                     engine::Vector2 position, const std::string& designed, float fontSize) {
-    auto* text =
-        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
-    text->set_text(designed);
-    text->set_fontSize(fontSize);
-    text->set_alignment(toolkit::TextAnchor::MiddleCenter);
-    text->set_raycastTarget(false);
-    return text;
+    return ::FadingView(go, "Home", name, hidden, kFade);
 }
 
 // A tappable box that runs one of the screen's handlers.

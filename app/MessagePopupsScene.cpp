@@ -65,7 +65,7 @@ using Wiring = std::function<void(toolkit::UIPopup*)>;
 // Re-registers the template so that each fresh popup gets its script: the
 // script is added while the tree is inactive, so it wakes with its parts set.
 void Attach(const std::string& templateName, Wiring wire) {
-    toolkit::PopupTemplates::Factory build = toolkit::PopupTemplates::Find(templateName);
+    toolkit::PopupTemplates::Factory build = toolkit::PopupTemplates::Get(templateName);
     if (!build)
         return;
     toolkit::PopupTemplates::Register(

@@ -1,8 +1,13 @@
 #include "Scene.h"
 
 #include "AccountScreensScene.h"
+#include "ChatScreenScene.h"
 #include "CaptureScene.h"
+#include "CharactersScene.h"
+#include "MissionsScreenScene.h"
+#include "ChallengeScreenScene.h"
 #include "UiRootScene.h"
+#include "TopicScreensScene.h"
 #include "UiSceneData.h"
 #include "accounts/AppleAuthenticationManager.h"
 #include "accounts/CloudServicesManager.h"
@@ -20,6 +25,7 @@
 #include "device/AudioMixer.h"
 #include "device/Services.h"
 #include "economy/AdsManager.h"
+#include "social/ChatManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "toolkit/SoundManager.h"
@@ -54,6 +60,7 @@ void RouteMixerGroupsToSounds() {
 
 void BuildScene(engine::World& world) {
     LoadUiSceneData(CLIENT_ASSETS_DIR);
+    DecorateChallengePopups();
     DefineMixerSnapshots();
     RouteMixerGroupsToSounds();
 
@@ -80,7 +87,10 @@ void BuildScene(engine::World& world) {
     managers->AddComponent<AppleAuthenticationManager>();
     SetUpCountries(managers->AddComponent<CountriesManager>(), CLIENT_ASSETS_DIR);
     managers->AddComponent<NotificationManager>();
+    managers->AddComponent<ChatManager>();
     managers->SetActive(true);
+
+    BuildCharacters(world, CLIENT_ASSETS_DIR);
 
     engine::GameObject* analytics = world.CreateObject("Analytics");
     analytics->AddComponent<AnalyticsManager>();
@@ -91,6 +101,9 @@ void BuildScene(engine::World& world) {
 
     BuildUiRoot(world, [](engine::GameObject* screens) {
         BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
+        BuildMissionsScreen(screens);
+        BuildChallengeScreen(screens);
+        BuildChatScreen(screens);
     });
     BuildCaptureScene(world);
 }

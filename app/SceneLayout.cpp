@@ -1,6 +1,9 @@
 #include "SceneLayout.h"
 
+#include "engine/GameObject.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIView.h"
 
 toolkit::RectTransform* Stretched(const char* name, engine::GameObject* parent) {
     toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, parent);
@@ -17,4 +20,35 @@ toolkit::RectTransform* Centered(const char* name, engine::GameObject* parent, e
     rt->set_sizeDelta(size);
     rt->set_anchoredPosition(position);
     return rt;
+}
+
+toolkit::ViewAnimation FadeAnimation(float seconds) {
+    toolkit::ViewAnimation fade;
+    fade.fade.enabled = true;
+    fade.fade.duration = seconds;
+    return fade;
+}
+
+toolkit::UIView* FadingView(engine::GameObject* go, const std::string& category,
+                            const std::string& name, bool hidden, float fadeSeconds) {
+    auto* view = go->AddComponent<toolkit::UIView>();
+    view->set_viewCategory(category);
+    view->set_viewName(name);
+    view->set_showAnimation(FadeAnimation(fadeSeconds));
+    view->set_hideAnimation(FadeAnimation(fadeSeconds));
+    if (hidden)
+        view->SetHiddenWithoutNotify();
+    return view;
+}
+
+toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                     engine::Vector2 position, const std::string& designed, float fontSize,
+                     toolkit::TextAnchor anchor) {
+    auto* text =
+        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
+    text->set_text(designed);
+    text->set_fontSize(fontSize);
+    text->set_alignment(anchor);
+    text->set_raycastTarget(false);
+    return text;
 }

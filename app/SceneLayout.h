@@ -1,13 +1,19 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Math.h"
+#include "toolkit/TextAnchor.h"
+#include "toolkit/ViewAnimation.h"
 
 namespace engine {
 class GameObject;
 }
 namespace toolkit {
 class RectTransform;
-}
+class Text;
+class UIView;
+}  // namespace toolkit
 
 // Rectangles the scene builders lay their objects out with.
 // One that fills its parent.
@@ -15,3 +21,14 @@ toolkit::RectTransform* Stretched(const char* name, engine::GameObject* parent);
 // One of a fixed size, placed from its parent's centre.
 toolkit::RectTransform* Centered(const char* name, engine::GameObject* parent, engine::Vector2 size,
                                  engine::Vector2 position);
+
+// A fade in or out over the given seconds.
+toolkit::ViewAnimation FadeAnimation(float seconds);
+// A view of the category that fades in and out; hidden from the start when asked.
+toolkit::UIView* FadingView(engine::GameObject* go, const std::string& category,
+                            const std::string& name, bool hidden, float fadeSeconds);
+// A label of a fixed size from its parent's centre with its designed text; it
+// catches no taps.
+toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                     engine::Vector2 position, const std::string& designed, float fontSize,
+                     toolkit::TextAnchor anchor = toolkit::TextAnchor::MiddleCenter);

@@ -1,10 +1,12 @@
 #include "UiRootScene.h"
 
+#include "EffectsScene.h"
 #include "HomeScreenScene.h"
+#include "TopicScreensScene.h"
 #include "SceneLayout.h"
+#include "ShopScreenScene.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "match/EffectsManager.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
 #include "toolkit/Image.h"
@@ -27,7 +29,6 @@ constexpr float kViewFade = 0.25f;
 constexpr float kMainSpinnerSize = 160;
 constexpr float kSmallSpinnerSize = 56;
 constexpr engine::Vector2 kSmallSpinnerOffset{120, 40};
-constexpr float kCurtainSeconds = 3.0f;
 
 toolkit::ViewAnimation Fade() {
     toolkit::ViewAnimation fade;
@@ -95,10 +96,7 @@ ProgressUIManager* BuildProgressOverlay(engine::GameObject* parent) {
 
 void BuildUiRoot(engine::World& world,
                  const std::function<void(engine::GameObject* screens)>& placeScreens) {
-    engine::GameObject* effects = world.CreateObject("Effects");
-    effects->SetActive(false);
-    effects->AddComponent<EffectsManager>()->_curtainDuration = kCurtainSeconds;
-    effects->SetActive(true);
+    BuildEffects(world, CLIENT_ASSETS_DIR);
 
     toolkit::RectTransform* canvas = toolkit::RectTransform::Create("UICanvas");
     canvas->gameObject()->AddComponent<toolkit::Canvas>();
@@ -107,6 +105,8 @@ void BuildUiRoot(engine::World& world,
     // Screens are placed under "Screens" before it wakes: the manager
     // registers the screens it finds there when it is created.
     BuildHomeScreen(screens);
+    BuildShopScreen(screens);
+    BuildTopicScreens(screens);
     if (placeScreens)
         placeScreens(screens);
     auto* manager = screens->AddComponent<GlobalUIManager>();

@@ -1,5 +1,8 @@
 #include "UiSceneData.h"
 
+#include "EconomyPopupsScene.h"
+
+#include "SocialPopupsScene.h"
 #include "MessagePopupsScene.h"
 #include "engine/Debug.h"
 #include "toolkit/PopupTemplate.h"
@@ -38,6 +41,8 @@ bool LoadViewAnimations(const std::string& file) {
 bool LoadUiSceneData(const std::string& assetsFolder) {
     const bool animations = LoadViewAnimations(assetsFolder + "/ui/animations.json");
     const bool popups = RegisterPopupTemplates(assetsFolder + "/ui/popups.json");
+    ExtendEconomyPopups();
+    DecorateSocialPopups();
     if (popups)
         AttachMessagePopupScripts();
     const bool sounds = toolkit::SoundManager::LoadDatabases(assetsFolder + "/ui/sounds.json");

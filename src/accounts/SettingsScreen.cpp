@@ -14,12 +14,12 @@
 #include "core/SettingsManager.h"
 #include "data/UserData.h"
 #include "data/UserFullData.h"
+#include "device/AdMediation.h"
 #include "device/FacebookClient.h"
 #include "device/GameplayAnalytics.h"
 #include "device/NativeDialogs.h"
 #include "device/Services.h"
 #include "device/UrlOpener.h"
-#include "economy/AdsManager.h"
 #include "economy/VirtualGoodsManager.h"
 #include "engine/Application.h"
 #include "engine/CompositeFormat.h"
@@ -265,7 +265,7 @@ void SettingsScreen::AdsSettingsAnswered(bool newValue, const ServerResponse& an
     SendSwitchEvent(AnalyticsManager::PERSONALIZED_ADS, newValue);
     if (std::shared_ptr<UserData> user = PlayerRecord())
         user->personalized_ads = newValue;
-    AdsManager::SetMediationConsent(newValue);
+    device::Services::Get<device::AdMediation>().SetConsent(newValue);
     if (_adsToggle)
         _adsToggle->SetValue(newValue, false);
     if (!newValue && !VirtualGoodsManager::IsAdsRemoved())

@@ -23,6 +23,8 @@ public:
         std::string webSite = "https://www.example.com/";
         // The public feedback board.
         std::string suggestionUrl = "https://feedback.example.com/";
+        // Where a friend downloads the app; the invitation text ends with it.
+        std::string downloadLink = "https://www.example.com/download";
     };
     static void Configure(Links links);
     static const Links& Settings();

@@ -1,5 +1,7 @@
 #include "data/ChatConversationData.h"
 
+#include "data/JsonText.h"
+
 const JsonSchema<ChatConversationData>& ChatConversationData::Schema() {
     static const JsonSchema<ChatConversationData> schema =
         JsonSchema<ChatConversationData>()
@@ -40,4 +42,16 @@ void ChatConversationData::Dispose() {
     UserData.reset();
     Messages.clear();
     isSelected_ = false;
+}
+
+std::string ChatConversationData::ToString() const {
+    Json object = Json::object();
+    object["id"] = id;
+    object["from"] = from;
+    object["to"] = to;
+    object["message"] = message;
+    object["timestamp"] = timestamp.ToIso8601();
+    object["unread_count"] = unread_count;
+    object["user_id"] = UserData ? UserData->id : std::string();
+    return JsonText::Compact(object);
 }

@@ -30,12 +30,16 @@ public:
     bool IsSelected() const { return isSelected_; }
     // Selecting the conversation marks its messages read.
     void set_IsSelected(bool selected);
+    // The flag alone, for the chat's own bookkeeping of the open conversation.
+    void SetSelectionFlag(bool selected) { isSelected_ = selected; }
     void MarkMessagesRead();
     void AddMessage(std::shared_ptr<ChatData> data);
     // Forgets the user and the messages; clears the selection without marking read.
     void Dispose();
 
     std::tm localTimestamp() const { return timestamp.ToLocalTime(); }
+    // The server members and the other user's id, for logs.
+    std::string ToString() const;
 
     static const JsonSchema<ChatConversationData>& Schema();
 

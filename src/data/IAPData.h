@@ -32,6 +32,8 @@ public:
     std::string LocalizedDescription;
     double LocalizedPrice = 0;
     std::string LocalizedPriceString;
+    // A one-time pack that the player owns already.
+    bool IsProductOwned = false;
 
     Json ToJson() const override;
     static const JsonSchema<IAPData>& Schema();

@@ -4,17 +4,19 @@
 #include "toolkit/Text.h"
 
 namespace {
-void ShowAmount(const engine::Ref<engine::GameObject>& content,
-                const engine::Ref<toolkit::Text>& label, int amount) {
+
+void ShowBlock(const engine::Ref<engine::GameObject>& content,
+               const engine::Ref<toolkit::Text>& label, int amount) {
     if (label)
         label->set_text(engine::Culture::FormatN0(amount));
     if (content)
         content->SetActive(amount > 0);
 }
+
 }  // namespace
 
 void CurrencyPopup::SetData(int fiftyFifties, int timeExtensions, int coins) {
-    ShowAmount(fiftyFiftiesPopupContent, fiftyFiftiesPopupText, fiftyFifties);
-    ShowAmount(timeExtensionsPopupContent, timeExtensionsPopupText, timeExtensions);
-    ShowAmount(coinsPopupContent, coinsPopupText, coins);
+    ShowBlock(fiftyFiftiesPopupContent, fiftyFiftiesPopupText, fiftyFifties);
+    ShowBlock(timeExtensionsPopupContent, timeExtensionsPopupText, timeExtensions);
+    ShowBlock(coinsPopupContent, coinsPopupText, coins);
 }

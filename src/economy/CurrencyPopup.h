@@ -8,10 +8,13 @@ namespace toolkit {
 class Text;
 }
 
-// What was just added to the wallet: one block per currency, each shown only
-// for an amount above zero.
+// The popup that shows what was just added to the wallet: one block per
+// good, shown only for an amount above zero. The opener takes a fresh popup
+// from its template, sets the title and text, calls SetData and shows it.
 class CurrencyPopup : public BaseNotificationPopup {
 public:
+    static constexpr const char* TEMPLATE_NAME = "CurrenciesUpdatePopup";
+
     void SetData(int fiftyFifties, int timeExtensions, int coins);
 
     // Scene values.

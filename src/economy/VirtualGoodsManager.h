@@ -2,19 +2,31 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "api/InternalResponse.h"
 #include "core/Singleton.h"
 #include "data/EnumNames.h"
 #include "engine/Event.h"
+#include "engine/Routine.h"
 
 class CurrencyMap;
+class FullShopData;
+class IAPData;
 
-// The economy manager: wallet, catalogue and currency differences. So far it
-// declares the types that the data model keys its currency maps by, loads
-// the signed-in player's wallet and applies pushed currency differences.
+// The economy manager: the balances the player spends, the shop catalogue
+// (loaded once per run, on demand), the server's currency differences applied
+// to the wallet, the wallet refresh and the exchange of coins for power-ups.
+// Amounts and prices are the server's; the wallet itself is the signed-in
+// player's record, changed only through it so that every change raises its
+// OnCurrenciesUpdate.
 class VirtualGoodsManager : public Singleton<VirtualGoodsManager> {
 public:
     // Currency and store-group types; in JSON by name.
@@ -39,18 +51,50 @@ public:
         Mission = 5,
     };
 
+    // Scene value: the switch of the debug log.
+    bool _debug = false;
+
+    // Balances of the signed-in player's wallet (0 and false without one).
+    static int FiftyFiftiesCount();
+    static int TimeExtensionsCount();
+    static int CoinsCount();
+    static bool IsAdsRemoved();
+    static bool IsInitialized();
+
+    // The catalogue of the last successful load; null until then.
+    static std::shared_ptr<FullShopData> ShopData;
+    // Raised at the end of every catalogue routine. Only the run that sent
+    // the request passes a filled answer; the others pass an empty one.
+    static engine::Event<InternalResponse> OnInitialized;
+
+    // Starts the catalogue routine on the routine host.
+    static void Initialize();
+    // The featured packs of a group: the only-popular ones first, the best
+    // value ones last, in catalogue order among equals. Empty while the
+    // catalogue lacks the group.
+    static std::vector<std::shared_ptr<IAPData>> GetBestDatasByType(IAPType type);
+    // The ad-removal pack's price text, empty while no price is known.
+    static std::string GetAdRemovePrice();
+
+    // Local debits and credits of the wallet (no request); nothing while
+    // nobody is signed in.
+    static void AddOrRemoveCurrency(int fiftyFifties, int timeExtensions, int coins);
+    // Completes the three wallet currencies with 0 and applies their amounts.
+    // Nothing (and the wallet unchanged) when one of them is present without
+    // an amount, as an empty server list reads.
+    static std::optional<CurrencyMap> AddOrRemoveCurrency(CurrencyMap diff);
+    // False only when the map holds fifty-fifties, time extensions and coins
+    // and none of the three amounts is above zero.
+    static bool IsCurrencyDiffValid(const CurrencyMap& diff);
+
     // Loads the signed-in player's wallet into PlayerData's Currencies and
     // answers once (Completed, InternalError for an unreadable body,
     // NetworkError otherwise), always with the wallet request's answer.
     static void UpdateUserBalance(std::function<void(InternalResponse)> callback);
-
-    // False only when the map holds fifty-fifties, time extensions and coins
-    // and none of the three amounts is above zero.
-    static bool IsCurrencyDiffValid(const CurrencyMap& diff);
-    // Completes the three wallet currencies with 0 and adds their amounts to
-    // the signed-in player's wallet on the phone (no request); nothing
-    // changes in the wallet while nobody is signed in.
-    static CurrencyMap AddOrRemoveCurrency(CurrencyMap diff);
+    // Exchanges coins for power-ups and applies the server's difference; the
+    // callback gets the applied map as data, which is emptied once it returns.
+    static void ExchangeCoins(const nlohmann::ordered_json& body,
+                              std::function<void(InternalResponse)> callback);
 
     // One purchase: the store's product.
     struct PurchaseDataContainer {
@@ -61,14 +105,20 @@ public:
             } definition;
         } product;
     };
-    // The ad_free flag of the signed-in player's wallet.
-    static bool IsAdsRemoved();
-    // The store's price text of the ad removal; empty while the store is not ready.
-    static std::string GetAdRemovePrice();
     // Starts the purchase of the ad removal; its end comes as one
     // OnPurchaseAttemptComplete.
     static void TryRemoveAds();
     static engine::Event<InternalResponse> OnPurchaseAttemptComplete;
+
+    static void DebugLog(const std::string& text, const engine::Object* context = nullptr);
+
+    // Developer operations.
+    static void TestExchange();
+    static void TestParsingPlayerCurrencies();
+
+private:
+    static engine::Routine InitializeRoutine();
+    static void ShopItemsAnswered(const ServerResponse& answer, InternalResponse& response);
 };
 
 template <>

@@ -63,6 +63,7 @@ struct AppState {
     std::string dataPath;
     int targetFrameRate = -1;
     bool quitRequested = false;
+    bool focused = true;
     std::string os;
     std::string model;
     std::string deviceName;
@@ -107,6 +108,8 @@ int Application::targetFrameRate() { return S().targetFrameRate; }
 void Application::set_targetFrameRate(int fps) { S().targetFrameRate = fps; }
 void Application::Quit() { S().quitRequested = true; }
 bool Application::quitRequested() { return S().quitRequested; }
+bool Application::isFocused() { return S().focused; }
+void Application::set_isFocused(bool focused) { S().focused = focused; }
 
 const std::string& SystemInfo::operatingSystem() {
     if (S().os.empty()) S().os = DescribeOs();

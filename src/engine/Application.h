@@ -34,6 +34,9 @@ public:
     // Asks the frame loop to end after the current frame.
     static void Quit();
     static bool quitRequested();
+    // Whether the app has the input focus; follows World::SetApplicationFocus.
+    static bool isFocused();
+    static void set_isFocused(bool focused);
 
     static void Reset();
 };

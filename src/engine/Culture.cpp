@@ -46,6 +46,31 @@ void Culture::SetCurrent(Info info) {
     current = std::move(info);
 }
 
+std::string Culture::FormatShortTime(const std::tm& time) {
+    const std::string& pattern = current.shortTimePattern;
+    auto twoDigits = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size();) {
+        std::size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == pattern[i])
+            ++run;
+        const char c = pattern[i];
+        const int hour12 = time.tm_hour % 12 == 0 ? 12 : time.tm_hour % 12;
+        if (c == 'h')
+            out += run >= 2 ? twoDigits(hour12) : std::to_string(hour12);
+        else if (c == 'H')
+            out += run >= 2 ? twoDigits(time.tm_hour) : std::to_string(time.tm_hour);
+        else if (c == 'm')
+            out += run >= 2 ? twoDigits(time.tm_min) : std::to_string(time.tm_min);
+        else if (c == 't')
+            out += time.tm_hour < 12 ? current.amDesignator : current.pmDesignator;
+        else
+            out.append(run, c);
+        i += run;
+    }
+    return out;
+}
+
 std::string Culture::FormatN0(long long value) {
     const bool negative = value < 0;
     // Digits of the magnitude, built from an unsigned value so LLONG_MIN works.

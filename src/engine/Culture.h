@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ public:
     struct Info {
         std::string name = "en-US";
         std::string groupSeparator = ",";
+        // The short time pattern ("t"): h/hh 12-hour, H/HH 24-hour, mm minutes,
+        // tt the day-half designator; other characters are copied.
+        std::string shortTimePattern = "h:mm tt";
+        std::string amDesignator = "AM";
+        std::string pmDesignator = "PM";
     };
 
     static const Info& Current();
@@ -21,6 +27,8 @@ public:
     // A whole number with the current culture's group separators and no
     // decimals (the engine's "N0" format).
     static std::string FormatN0(long long value);
+    // A time of day in the current culture's short time pattern.
+    static std::string FormatShortTime(const std::tm& time);
 
     // Case mappings of single code points and of UTF-8 text; these follow the
     // Unicode simple mappings and do not vary by culture.

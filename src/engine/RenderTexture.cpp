@@ -21,9 +21,13 @@ RenderTexture::~RenderTexture() {
 }
 
 Texture& RenderTexture::colorBuffer() {
+    return *colorTexture();
+}
+
+TexturePtr RenderTexture::colorTexture() {
     if (!color_)
-        color_ = std::make_unique<Texture>(width_, height_, Color::clear());
-    return *color_;
+        color_ = std::make_shared<Texture>(width_, height_, Color::clear());
+    return color_;
 }
 
 void RenderTexture::Clear(Color color) {

@@ -25,6 +25,9 @@ public:
 
     // The colour buffer (allocated on first use and again after Release).
     Texture& colorBuffer();
+    // The same buffer as a shared texture, so an image can show what the
+    // camera draws; a handle taken before Release keeps the old pixels.
+    TexturePtr colorTexture();
     void Clear(Color color);
     // Frees the pixels; the target stays usable and comes back cleared.
     void Release();
@@ -38,7 +41,7 @@ private:
     int height_;
     int depth_;
     Format format_;
-    std::unique_ptr<Texture> color_;
+    TexturePtr color_;
 };
 
 using RenderTexturePtr = std::shared_ptr<RenderTexture>;

@@ -170,6 +170,7 @@ void World::SetApplicationPaused(bool paused) {
 }
 
 void World::SetApplicationFocus(bool focused) {
+    Application::set_isFocused(focused);
     ForEachLive([focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 

@@ -3,24 +3,27 @@
 #include "engine/CompositeFormat.h"
 #include "engine/Debug.h"
 #include "game/TopicUIItem.h"
-#include "toolkit/RichText.h"
 #include "toolkit/Text.h"
-#include "ui/UserUIItem.h"
+#include "ui/BaseUserUIItem.h"
 
 namespace {
-std::string Described(const std::shared_ptr<BaseUserData>& user) {
-    return user ? user->id : "null";
+
+template <typename Record>
+std::string Describe(const std::shared_ptr<Record>& record) {
+    return record ? record->ToString() : std::string("null");
 }
+
 }  // namespace
 
 void ChallengePopup::SetData(std::shared_ptr<BaseUserData> playerData,
                              std::shared_ptr<BaseUserData> opponentData,
-                             std::shared_ptr<TopicData> topicData, const std::string& messageParam1,
-                             const std::string& messageParam2) {
-    engine::Debug::Log("playerData: " + Described(playerData) +
-                       ", opponentData: " + Described(opponentData) +
-                       ", topicData: " + (topicData ? topicData->id : "null") +
-                       ", messageParam1: " + messageParam1 + ", messageParam2: " + messageParam2);
+                             std::shared_ptr<TopicData> topicData,
+                             const std::string& messageParam1, const std::string& messageParam2) {
+    engine::Debug::Log(engine::CompositeFormat(
+        "playerData: {0}, opponentData: {1}, topicData: {2}, messageParam1: {3}, "
+        "messageParam2: {4}",
+        {Describe(playerData), Describe(opponentData), Describe(topicData), messageParam1,
+         messageParam2}));
     if (playerData && _playerUiItem)
         _playerUiItem->SetData(std::move(playerData));
     if (opponentData && _opponentUiItem)
@@ -29,13 +32,11 @@ void ChallengePopup::SetData(std::shared_ptr<BaseUserData> playerData,
         _topicUiItem->SetData(std::move(topicData));
     if (!_messageTMP)
         return;
-    // The values are other players' names and titles: shown as typed, never as markup.
-    const std::string first = toolkit::RichText::Escape(messageParam1);
     if (messageParam2.empty())
-        _messageTMP->set_text(engine::CompositeFormat(InitialMessage, {first}));
+        _messageTMP->set_text(engine::CompositeFormat(InitialMessage, {messageParam1}));
     else
-        _messageTMP->set_text(engine::CompositeFormat(
-            InitialMessage, {first, toolkit::RichText::Escape(messageParam2)}));
+        _messageTMP->set_text(
+            engine::CompositeFormat(InitialMessage, {messageParam1, messageParam2}));
 }
 
 void ChallengePopup::Dispose() {

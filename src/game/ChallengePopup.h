@@ -8,23 +8,24 @@
 #include "engine/Object.h"
 #include "ui/BaseNotificationPopup.h"
 
+class BaseUserUIItem;
 class TopicUIItem;
-class UserUIItem;
 
-// Who plays whom on which topic, with the template's message formatted with
-// one or two values. The push-message popups and the user searches open it.
+// Who plays whom on which topic, with the template's message filled in: the
+// popup of challenges, fights ready to watch, forfeits, declines, nudges,
+// friends who signed up and users found by a search.
 class ChallengePopup : public BaseNotificationPopup {
 public:
-    // Binds each item whose record is given; a null record leaves that item
-    // as it was. The message is the designed text formatted with the first
-    // value alone when the second is empty, otherwise with both.
+    // Scene values.
+    engine::Ref<TopicUIItem> _topicUiItem;
+    engine::Ref<BaseUserUIItem> _playerUiItem;
+    engine::Ref<BaseUserUIItem> _opponentUiItem;
+
+    // Binds each item whose record is given (a missing record leaves its
+    // item as it was) and formats the message with the first value, or with
+    // both when the second is not empty.
     void SetData(std::shared_ptr<BaseUserData> playerData,
                  std::shared_ptr<BaseUserData> opponentData, std::shared_ptr<TopicData> topicData,
                  const std::string& messageParam1, const std::string& messageParam2);
     void Dispose() override;
-
-    // Scene values.
-    engine::Ref<TopicUIItem> _topicUiItem;
-    engine::Ref<UserUIItem> _playerUiItem;
-    engine::Ref<UserUIItem> _opponentUiItem;
 };

@@ -2,6 +2,6 @@
 
 #include "ui/UIScreen.h"
 
-// The screen for playing the opponent held in GameManager::Opponent. So far
-// only the type; the screen itself comes with the friends work.
+// The screen that starts a game against the opponent held by the game
+// manager. So far only the type, opened by the chat's play button.
 class FriendGamesScreen : public UIScreen {};

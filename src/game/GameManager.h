@@ -31,6 +31,21 @@ public:
     static constexpr std::int32_t HistoryType = 256;
     static constexpr const char* ONGOING_GAME_KEY = "OngoingGameId";
 
+    // Error codes of the server's game answers.
+    static constexpr const char* NO_QUESTION_EXCEPTION = "no_questions_to_guess";
+    static constexpr const char* INTRODUCTION_PLAYED_EXCEPTION = "introduction_played";
+    static constexpr const char* CHALLENGEE_NOT_AVAILABLE = "challengee_not_available";
+    static constexpr const char* NO_TOURNAMENT_LIVE = "no_tournament_live";
+    static constexpr const char* NOT_ENOUGH_COINS = "not_enough_coins";
+    // A start's error code matches when this text contains it.
+    static constexpr const char* NO_AVAILABLE_QUESTION_SET_EXCEPTION =
+        "no_available_question_sets, no_available_questions";
+    static constexpr const char* INVALID_STATE_EXCEPTION = "invalid_state";
+    static constexpr const char* GUESSED_TOO_SLOW_EXCEPTION = "guessed_too_slow";
+    static constexpr const char* ALREADY_GUESSED_EXCEPTION = "already_guessed";
+
+    using Callback = std::function<void(InternalResponse)>;
+
     // The prize of a redeemed game as the server sends it: whole numbers as texts.
     struct GamePrize {
         std::string coins_reward;
@@ -73,24 +88,61 @@ public:
     // not finished. The payload's game is read strictly (JsonReadError).
     static bool IsPushMessageGameDataActual(const Json& payload);
     static bool CompareGamesStatus(GameData& a, GameData& b);
-    // Answers once: the filed game at once when registered and not forced,
-    // otherwise the server's game, filed (Completed with the GameData;
-    // InternalError for an unreadable body, NetworkError for any other outcome).
-    static void GetGame(const std::string& gameId, bool forceUpdate,
-                        std::function<void(InternalResponse)> callback);
-    // The server accepts the challenge; the accepted game is filed and, with
-    // startAfterAccept, becomes the game in play (Completed with that game).
+    // Game requests. Each answers its callback (when given) exactly once; a
+    // refused precondition answers InternalError at once, before any request.
+    // Data, where there is any: the GameData (starts, accept, GetGame), the
+    // QuestionData, the GamePrize or the list of QuestionOutcome.
+    static void StartIntroductoryGame(Callback callback);
+    static void StartNewGame(const std::string& opponentId, const std::string& topicId,
+                             Callback callback);
+    static void StartTournamentGame(const std::string& opponentId, Callback callback);
+    // A successful start answers after 1.5 to 3 seconds of real time, the
+    // wait standing for matchmaking; the game is current already meanwhile.
+    static void StartNewGameWithRandomOpponent(const std::string& topicId, Callback callback);
     static void AcceptChallenge(std::shared_ptr<GameData> game, bool startAfterAccept,
-                                std::function<void(InternalResponse)> callback);
-    // Cancels the game on the server; a filed game leaves the registry.
-    static void CancelGame(const std::string& gameId,
-                           std::function<void(InternalResponse)> callback);
-    // Completed with the game's question outcomes (a vector of QuestionOutcome).
-    static void GetGameOutcome(const std::string& gameId,
-                               std::function<void(InternalResponse)> callback);
-    // Refreshes the dashboard's count of games waiting for the player; failures
-    // are only logged.
+                                Callback callback);
+    static void DeclineChallenge(const std::string& gameId, Callback callback);
+    static void CancelGame(const std::string& gameId, Callback callback);
+    // The filed game at once (inside the call) when registered and not
+    // forced; otherwise the server's copy, filed.
+    static void GetGame(const std::string& gameId, bool forceUpdate, Callback callback);
+    // The operations below act on the current Game, read again when the
+    // answer arrives.
+    static void FetchQuestion(Callback callback);
+    // The option at optionIndex of the current question; a negative time is
+    // not sent.
+    static void GuessQuestion(int optionIndex, int timeTakenMs, Callback callback);
+    static void FinishFighting(Callback callback);
+    static void RedeemGamePrize(Callback callback);
+    static void ForfeitGame(Callback callback);
+    static void GetGameOutcome(const std::string& gameId, Callback callback);
+
+    // The games overview: the stored one at once unless forced or none is
+    // stored yet; a loaded one is stored, its games filed, OnGamesOverviewLoaded
+    // raised and then the callback answered (Data: the OverviewData).
+    static void GetGamesOverview(bool forceUpdate, Callback callback);
+    // One page of an overview group's query (Data: the GamePage, its games filed).
+    static void GetGamesByQuery(const std::string& query, int pageIndex, Callback callback);
+    // Refreshes only the dashboard's count of games waiting for the player.
     static void GetAwaitingGames();
+
+    // The turn's requests on the current game (and question); each answers once.
+    // Completed with the QuestionData, which becomes the current Question;
+    // NotAvailable once the player has no question left (the game is reloaded first).
+    static void FetchQuestion(std::function<void(InternalResponse)> callback);
+    // The option at that index of the current question; a negative time is not sent.
+    // Completed without data, or NotAvailable when the player is no longer guessing.
+    static void GuessQuestion(int optionIndex, int timeTakenMs,
+                              std::function<void(InternalResponse)> callback);
+    // Completed once the game has left the registry and Game is cleared.
+    static void ForfeitGame(std::function<void(InternalResponse)> callback);
+    // Completed with the GamePrize; the game moves to History first.
+    static void RedeemGamePrize(std::function<void(InternalResponse)> callback);
+
+    static constexpr const char* NO_QUESTION_EXCEPTION = "no_questions_to_guess";
+    static constexpr const char* INVALID_STATE_EXCEPTION = "invalid_state";
+    static constexpr const char* GUESSED_TOO_SLOW_EXCEPTION = "guessed_too_slow";
+    static constexpr const char* ALREADY_GUESSED_EXCEPTION = "already_guessed";
 
     // The registry and one status list, for inspection.
     static std::shared_ptr<GameData> FindGame(const std::string& id);

@@ -2,6 +2,6 @@
 
 #include "ui/UIScreen.h"
 
-// The fight replay of the game in play and its outcomes. So far only the
-// type; the replay comes with the match work.
+// The animated fight replay of a decided game. So far only the type; the
+// replay itself comes with the match work.
 class FightScreen : public UIScreen {};

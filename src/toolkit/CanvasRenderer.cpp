@@ -17,6 +17,7 @@
 #include "toolkit/Rasterizer.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectMask2D.h"
+#include "toolkit/SkeletonGraphic.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/TextLayout.h"
@@ -247,6 +248,30 @@ void DrawText(Text& text, DrawContext& ctx) {
     layout.Draw(ctx.rasterizer, m, groupAlpha);
 }
 
+// A stand-in drawing of the pose: each slot's attachment as a box of its
+// colour centred on its bone, tinted by the graphic's colour.
+void DrawSkeleton(SkeletonGraphic& graphic, DrawContext& ctx) {
+    RectTransform* rt = graphic.rectTransform();
+    const Rect rect = rt->rect();
+    const Color tint = DrawColor(graphic);
+    Skeleton* skeleton = graphic.skeleton();
+    if (skeleton == nullptr || tint.a <= 0 || rect.width <= 0 || rect.height <= 0)
+        return;
+    const LocalToPixels m = ctx.mapping.ForRect(rect, rt->GetWorldCorners());
+    const SkeletonData& data = skeleton->data();
+    for (std::size_t i = 0; i < data.slots.size(); ++i) {
+        const auto attachment = skeleton->SlotAttachment(static_cast<int>(i));
+        if (!attachment)
+            continue;
+        const SkeletonData::Slot& slot = data.slots[i];
+        const Vector2 at = skeleton->BoneWorldPosition(slot.bone);
+        const Color colour{attachment->r * tint.r, attachment->g * tint.g, attachment->b * tint.b,
+                           attachment->a * tint.a};
+        ctx.rasterizer.FillRect(
+            m, {at.x - slot.size.x / 2, at.y - slot.size.y / 2, slot.size.x, slot.size.y}, colour);
+    }
+}
+
 void DrawGraphic(Graphic& graphic, DrawContext& ctx) {
     if (auto* image = dynamic_cast<Image*>(&graphic))
         DrawImage(*image, ctx);
@@ -254,6 +279,8 @@ void DrawGraphic(Graphic& graphic, DrawContext& ctx) {
         DrawRawImage(*raw, ctx);
     else if (auto* text = dynamic_cast<Text*>(&graphic))
         DrawText(*text, ctx);
+    else if (auto* skeleton = dynamic_cast<SkeletonGraphic*>(&graphic))
+        DrawSkeleton(*skeleton, ctx);
 }
 
 // The pixels whose centres lie inside the object's rectangle.
@@ -379,6 +406,11 @@ void CanvasRenderer::PaintScreen(engine::Texture& target) {
     Canvas::ForceUpdateCanvases();
     // The layout is done once for the cameras and the overlay together.
     paintingScreen = true;
+    // Cameras that draw into textures go first, so that images showing those
+    // textures show this frame's picture.
+    for (engine::Camera* camera : engine::Camera::allCameras())
+        if (camera->targetTexture())
+            camera->Render();
     for (engine::Camera* camera : engine::Camera::allCameras()) {
         if (camera->targetTexture())
             continue;

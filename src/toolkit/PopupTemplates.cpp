@@ -15,11 +15,26 @@ void PopupTemplates::Register(const std::string& name, Factory factory) {
     factories[name] = std::move(factory);
 }
 
+bool PopupTemplates::Decorate(const std::string& name,
+                              std::function<void(engine::GameObject* popup)> step) {
+    auto it = factories.find(name);
+    if (it == factories.end() || !it->second)
+        return false;
+    it->second = [build = std::move(it->second),
+                  step = std::move(step)](engine::GameObject* parent) {
+        engine::GameObject* popup = build(parent);
+        if (popup != nullptr && step)
+            step(popup);
+        return popup;
+    };
+    return true;
+}
+
 bool PopupTemplates::Has(const std::string& name) {
     return factories.count(name) > 0;
 }
 
-PopupTemplates::Factory PopupTemplates::Find(const std::string& name) {
+PopupTemplates::Factory PopupTemplates::Get(const std::string& name) {
     auto it = factories.find(name);
     return it != factories.end() ? it->second : Factory();
 }

@@ -18,10 +18,15 @@ public:
     using Factory = std::function<engine::GameObject*(engine::GameObject* parent)>;
 
     static void Register(const std::string& name, Factory factory);
+    // Runs `step` on every popup the named template builds from now on, after
+    // the template's own building (a script of the popup, wired to its parts).
+    // False when no template has the name.
+    static bool Decorate(const std::string& name,
+                         std::function<void(engine::GameObject* popup)> step);
     static bool Has(const std::string& name);
-    // The registered factory, empty when no template has the name; lets scene
-    // code add its popup scripts on top of a template read from data.
-    static Factory Find(const std::string& name);
+    // The registered factory, or an empty one; lets a scene wrap a template
+    // with parts of its own and register the wrapper under the same name.
+    static Factory Get(const std::string& name);
     static std::vector<std::string> names();
     // The popup tree, or null when no template has the name or its factory made none.
     static engine::GameObject* Build(const std::string& name, engine::GameObject* parent);

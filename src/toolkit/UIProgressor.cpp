@@ -96,6 +96,13 @@ std::string UIProgressor::FormatText(const TextTarget& target, float value, floa
     return target.prefix + body + target.suffix;
 }
 
+UIProgressor::TextTarget* UIProgressor::FindTextTarget(const Text* text) {
+    for (TextTarget& target : texts_)
+        if (target.text == text)
+            return &target;
+    return nullptr;
+}
+
 void UIProgressor::ShowValue() {
     const float p = progress();
     for (Image* fill : fills_)
@@ -115,6 +122,14 @@ void UIProgressor::OnDestroy() {
     if (tween_)
         tween_->Kill();
     tween_.reset();
+}
+
+void UIProgressor::SetTextSuffix(const Text* text, std::string suffix) {
+    for (TextTarget& target : texts_) {
+        if (target.text == text)
+            target.suffix = suffix;
+    }
+    ShowValue();
 }
 
 }  // namespace toolkit

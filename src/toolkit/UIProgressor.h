@@ -80,6 +80,14 @@ public:
         ShowValue();
     }
 
+    // The text targets as added; a change shows from the next value set.
+    std::vector<TextTarget>& textTargets() { return texts_; }
+    // Changes the suffix of the text target on that label and shows it.
+    void SetTextSuffix(const Text* text, std::string suffix);
+    // The text target that writes into `text`, to change its prefix or
+    // suffix in place (the next value change redraws it); null when none does.
+    TextTarget* FindTextTarget(const Text* text);
+
     // The label text the text target shows for a value.
     static std::string FormatText(const TextTarget& target, float value, float max, float progress);
 

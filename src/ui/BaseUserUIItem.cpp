@@ -18,7 +18,8 @@ void BaseUserUIItem::SetData(std::shared_ptr<BaseUserData> data) {
 
 void BaseUserUIItem::UpdateView() {
     if (nameLabel)
-        nameLabel->set_text(Data ? Data->name : std::string());
+        // A name is other players' text: its markup shows as written.
+        nameLabel->SetTextLiteral(Data ? Data->name : std::string());
 }
 
 void BaseUserUIItem::OnTextureReady(engine::TexturePtr texture) {

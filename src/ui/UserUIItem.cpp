@@ -31,9 +31,9 @@ void UserUIItem::UpdateView() {
 void UserUIItem::ShowHandle() {
     const std::string handle = "@" + Data->username;
     if (nameLabel && nameLabel->enabled() && nameLabel->text().empty())
-        nameLabel->set_text(handle);
+        nameLabel->SetTextLiteral(handle);
     else if (usernameLabel)
-        usernameLabel->set_text(handle);
+        usernameLabel->SetTextLiteral(handle);
 }
 
 // A button once disabled (the player, a bot, the random placeholder) stays

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -23,9 +24,9 @@
 #include "data/UserData.h"
 #include "data/UserFullData.h"
 #include "device/RecordingUrlOpener.h"
+#include "device/ScriptedAdMediation.h"
 #include "device/Services.h"
 #include "device/SimulatedNativeDialogs.h"
-#include "economy/AdsManager.h"
 #include "economy/VirtualGoodsManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -202,12 +203,12 @@ TEST_P(PersonalizedAdsTest, TurningThemOff) {
     ASSERT_NO_FATAL_FAILURE(ShowSettings());
     UserManager::PlayerData()->Currencies()->ad_free = GetParam().adsRemoved;
     Record()->personalized_ads = true;
-    AdsManager::SetMediationConsent(true);
+    auto& mediation = device::Services::Use<device::AdMediation, device::ScriptedAdMediation>();
     server.Script("PATCH", "/users/me-1", ServerAnswer::Json(200, "{}"));
     ASSERT_TRUE(TapSwitch(settings->_adsToggle.get()));
     ASSERT_TRUE(world.RunUntil([] { return !Record()->personalized_ads; }, 10));
     Settle(1);
-    EXPECT_FALSE(AdsManager::MediationConsent());
+    EXPECT_EQ(mediation.consent(), std::optional<bool>(false));
     EXPECT_FALSE(settings->_adsToggle->IsOn());
     EXPECT_EQ(Count("settings_screen:personalized_ads_off"), 1);
     EXPECT_EQ(settings->adRemovePopup() != nullptr, GetParam().offersRemoval);

@@ -1,6 +1,10 @@
 #include "ScreenManagerFixture.h"
 
+#include "EffectsScene.h"
+
 ScreenManagerTest::ScreenManagerTest() {
+    // The curtain before the question screen is the scene's own.
+    BuildEffects(world.world(), CLIENT_ASSETS_DIR);
     toolkit::RectTransform* barRect =
         toolkit::RectTransform::Create("NavigationBar", canvas->gameObject());
     auto* barView = barRect->gameObject()->AddComponent<toolkit::UIView>();

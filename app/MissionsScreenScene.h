@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}  // namespace engine
+
+class MissionsScreen;
+
+// The missions screen's layout under the screens' parent: title, the list
+// with its two row templates (a mission under way, a completed mission) and
+// the close button.
+MissionsScreen* BuildMissionsScreen(engine::GameObject* screensParent);

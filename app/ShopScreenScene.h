@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}  // namespace engine
+
+class ShopScreen;
+
+// The shop's layout under the screens' parent: the offers view with its
+// bundle template, the full shop with its tab bar, ad-removal item and four
+// category pages, and the back button of the popup mode.
+ShopScreen* BuildShopScreen(engine::GameObject* screensParent);

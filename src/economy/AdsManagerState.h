@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "device/AdMediation.h"
+#include "device/GameplayAnalytics.h"
+#include "economy/AdsManager.h"
+
+// The ads manager's static state, shared by its operations and its mediation
+// callbacks, and reset with every world.
+struct AdsManagerState {
+    // One ad kind: interstitial, rewarded video or offerwall.
+    struct Kind {
+        double loadStartTime = 0.0;
+        bool initialized = false;
+        // Set while a show request runs; the ad events are recorded only then.
+        std::optional<std::string> placement;
+        AdsManager::AdResult result = AdsManager::AdResult::Undefined;
+    };
+
+    Kind interstitial;
+    Kind rewarded;
+    Kind offerwall;
+
+    // The service whose callbacks are attached; every call goes to it.
+    std::shared_ptr<device::AdMediation> mediation;
+    bool callbacksAttached = false;
+
+    static AdsManagerState& Get();
+    static device::AdMediation& Mediation();
+};
+
+// The game-analytics ad event of a kind, when its placement is set.
+void SendAdEvent(const AdsManagerState::Kind& kind, device::GameplayAnalytics::AdType type,
+                 device::GameplayAnalytics::AdAction action,
+                 std::optional<device::GameplayAnalytics::AdError> error = std::nullopt,
+                 std::optional<long long> durationMs = std::nullopt);
+// The error kind of a mediation error code.
+device::GameplayAnalytics::AdError GetMediationAdError(int code);

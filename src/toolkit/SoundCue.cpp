@@ -1,0 +1,13 @@
+#include "toolkit/SoundCue.h"
+
+#include "toolkit/SoundManager.h"
+
+namespace toolkit {
+
+SoundControllerPtr SoundCue::Play() const {
+    if (!IsSet())
+        return nullptr;
+    return SoundManager::Play(database, name);
+}
+
+}  // namespace toolkit

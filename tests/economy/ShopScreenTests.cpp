@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ShopScreenScene.h"
+#include "UiRootScene.h"
+#include "UiSceneData.h"
+#include "core/ObjectPool.h"
+#include "data/CoinsData.h"
+#include "data/IAPData.h"
+#include "data/UserFullData.h"
+#include "economy/CurrencyPopup.h"
+#include "economy/EconomyFixture.h"
+#include "economy/ShopBundleUIItem.h"
+#include "economy/ShopContent.h"
+#include "economy/ShopExceptionUIItem.h"
+#include "economy/ShopExchangeUIItem.h"
+#include "economy/ShopNavigationButton.h"
+#include "economy/ShopScreen.h"
+#include "engine/GameObject.h"
+#include "support/PopupRecorder.h"
+#include "support/UiTap.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/Image.h"
+#include "toolkit/ScrollRect.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIToggle.h"
+#include "toolkit/UIView.h"
+#include "ui/GlobalUIManager.h"
+#include "ui/ProgressUIManager.h"
+
+namespace {
+
+using IAPType = VirtualGoodsManager::IAPType;
+using Action = toolkit::UIPopup::Action;
+using Strings = std::vector<std::string>;
+
+// The screen the shop is opened from.
+class StartScreen : public UIScreen {};
+
+constexpr const char* kShop = "Canvas/Screens/ShopScreen";
+
+// The shop as the scene lays it out, under the screen manager, opened from a
+// plain screen, with the busy overlay and the object pool.
+class ShopScreenTest : public EconomyFixture {
+protected:
+    void SetUp() override {
+        EconomyFixture::SetUp();
+        ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
+        engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
+        engine::GameObject* screens =
+            toolkit::RectTransform::Create("Screens", canvas->gameObject())->gameObject();
+        screens->SetActive(false);
+        start = AddStartScreen(screens);
+        shop = BuildShopScreen(screens);
+        manager = screens->AddComponent<GlobalUIManager>();
+        screens->SetActive(true);
+        auto* progressCanvas = toolkit::RectTransform::Create("ProgressCanvas");
+        progressCanvas->gameObject()->AddComponent<toolkit::Canvas>()->set_sortingOrder(500);
+        overlay = BuildProgressOverlay(progressCanvas->gameObject());
+        SignIn(1000, 2, 3);
+        world.RunFrames(2);
+        manager->TryShowObject<StartScreen>(false);
+        world.RunFor(1);
+    }
+
+    static StartScreen* AddStartScreen(engine::GameObject* parent) {
+        toolkit::RectTransform* rt = toolkit::RectTransform::Create("Start", parent);
+        rt->set_anchors({0, 0}, {1, 1});
+        engine::GameObject* go = rt->gameObject();
+        go->SetActive(false);
+        auto* view = go->AddComponent<toolkit::UIView>();
+        view->set_viewCategory("Screens");
+        view->set_viewName("Start");
+        auto* screen = go->AddComponent<StartScreen>();
+        screen->IsConcurrentWithScreens = false;
+        go->SetActive(true);
+        view->SetHiddenWithoutNotify();
+        return screen;
+    }
+
+    static Catalogue Shop() {
+        Catalogue catalogue;
+        catalogue.combos = R"({"iaps": [)" + Pack("combo_small", true, false) +
+                           R"(], "coins": [{"id": "x-combo", "price": 150, "fifty_fifties": 3,
+                               "time_extensions": 3}]})";
+        catalogue.fifty_fifties =
+            R"({"iaps": [)" + Pack("ff_10", false, false, R"("fifty_fifties": 10)") +
+            R"(], "coins": [{"id": "x-ff-1", "price": 100, "fifty_fifties": 3},
+                            {"id": "x-ff-2", "price": 250, "fifty_fifties": 10}]})";
+        catalogue.coins = R"({"iaps": [)" + Pack("coins_500", false, false, R"("coins": 500)") +
+                          ", " + Pack("coins_2000", false, true, R"("coins": 2000)") +
+                          R"(], "coins": []})";
+        catalogue.ad_removal = R"({"iaps": [)" + Pack("ad_removal", false, false) +
+                               R"(], "coins": []})";
+        catalogue.store_front =
+            R"({"iaps": [)" +
+            Pack("bundle_bearsx", false, false,
+                 R"("coins": 500, "characters": [{"slug": "brown-bear"}])") +
+            ", " + Pack("bundle_starter", false, false) +
+            R"(], "coins": []})";
+        return catalogue;
+    }
+
+    // Opens the shop and waits for its catalogue.
+    void OpenShop(IAPType page, ShopScreen::ShopType view = ShopScreen::ShopType::Offers) {
+        ShopScreen::PredefinedIAPType = page;
+        ShopScreen::PredefinedShopType = view;
+        manager->TryShowObject<ShopScreen>(false);
+        ASSERT_TRUE(world.RunUntil([&] { return shop->IsActive(); }, 10));
+        ASSERT_TRUE(world.RunUntil(
+            [&] { return shop->scrollContentCanvas->enabled() && !overlay->IsActive(); }, 10));
+        world.RunFor(0.5);
+    }
+    void CloseShop() {
+        manager->TryShowObject<StartScreen>(false);
+        world.RunFor(1);
+    }
+    bool TabOn(std::size_t index) const {
+        return shop->navigationButtons[index]->Toggle()->isOn();
+    }
+    std::vector<bool> PagesVisible() const {
+        std::vector<bool> visible;
+        for (const auto& page : shop->contents)
+            visible.push_back(page->IsVisible());
+        return visible;
+    }
+    std::string Page(IAPType type) const {
+        static const char* names[] = {"Combos", "FiftyFifties", "TimeExtensions", "Coins"};
+        return std::string(kShop) + "/FullShop/Scroll/Content/" + names[static_cast<int>(type)];
+    }
+    Strings NavigationEvents() const {
+        Strings events;
+        for (const std::string& event : DesignEvents())
+            if (event.find(":shop_nav_bar:") != std::string::npos)
+                events.push_back(event);
+        return events;
+    }
+    std::vector<nlohmann::json> ExchangeBodies() const {
+        std::vector<nlohmann::json> bodies;
+        for (const auto& request : server.RequestsTo("POST", "/store/exchange/coins"))
+            bodies.push_back(nlohmann::json::parse(request.body));
+        return bodies;
+    }
+    // Taps a button of the topmost popup by its name.
+    static bool TapPopupButton(const std::string& name) {
+        auto visible = testsupport::PopupRecorder::Visible();
+        if (visible.empty())
+            return false;
+        toolkit::UIButton* button = visible.back()->GetButton(name);
+        if (button == nullptr)
+            return false;
+        button->ExecuteClick();
+        return true;
+    }
+
+    StartScreen* start = nullptr;
+    ShopScreen* shop = nullptr;
+    GlobalUIManager* manager = nullptr;
+    ProgressUIManager* overlay = nullptr;
+    testsupport::PopupRecorder popups;
+};
+
+TEST_F(ShopScreenTest, TheOffersViewShowsTheBundlesAndTheFullShopOpensOnThePresetPage) {
+    ScriptCatalogue(Shop());
+    OpenShop(IAPType::coins);
+    EXPECT_TRUE(shop->offersContentCanvas->enabled());
+    EXPECT_FALSE(shop->fullShopContentCanvas->enabled());
+    ASSERT_EQ(shop->shopBundles().size(), 2u);
+    EXPECT_EQ(shop->shopBundles()[0]->bundleTitleLabel->text(), "BUNDLE_BEARSX");
+    EXPECT_EQ(shop->shopBundles()[0]->Type(), IAPType::bundles);
+    EXPECT_EQ(shop->shopBundles()[1]->bundleTitleLabel->text(), "BUNDLE_STARTER");
+    EXPECT_TRUE(shop->openFullShopButtonObject->activeSelf());
+    EXPECT_FALSE(shop->backButtons[0]->activeSelf());
+    // The ad-removal item carries the catalogue's pack.
+    ASSERT_NE(shop->removeAdsUiItem->Data(), nullptr);
+    EXPECT_EQ(shop->removeAdsUiItem->Data()->id, "ad_removal");
+
+    ASSERT_TRUE(testsupport::TapPath(std::string(kShop) + "/Offers/OpenFullShop"));
+    EXPECT_FALSE(shop->offersContentCanvas->enabled());
+    EXPECT_TRUE(shop->fullShopContentCanvas->enabled());
+    EXPECT_TRUE(TabOn(3));
+    EXPECT_EQ(PagesVisible(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(NavigationEvents(), Strings{"shop_screen:shop_nav_bar:coins"});
+    EXPECT_EQ(server.RequestsTo("GET", "/store").size(), 1u);
+    EXPECT_TRUE(shop->CanShowGamePopups);
+}
+
+TEST_F(ShopScreenTest, APresetThatIsNoPageKeepsThePageOfTheLastOpening) {
+    ScriptCatalogue(Shop());
+    OpenShop(IAPType::fifty_fifties, ShopScreen::ShopType::Full);
+    CloseShop();
+    EXPECT_EQ(ShopScreen::PredefinedIAPType, IAPType::combos);
+    EXPECT_EQ(ShopScreen::PredefinedShopType, ShopScreen::ShopType::Offers);
+
+    OpenShop(IAPType::characters, ShopScreen::ShopType::Full);
+    EXPECT_EQ(shop->predefinedIndex(), 1);
+    EXPECT_TRUE(TabOn(1));
+    // The tab was still on, so switching it on changed nothing and sent
+    // nothing; the page comes from its fit at the end of the frame.
+    EXPECT_EQ(NavigationEvents(), Strings{"shop_screen:shop_nav_bar:fifty_fifties"});
+    EXPECT_EQ(PagesVisible(), (std::vector<bool>{false, true, false, false}));
+    // The catalogue was loaded once for the run.
+    EXPECT_EQ(server.RequestsTo("GET", "/store").size(), 1u);
+}
+
+TEST_F(ShopScreenTest, SwitchingTabsShowsTheNewPageAndDimsTheOldTab) {
+    ScriptCatalogue(Shop());
+    OpenShop(IAPType::fifty_fifties, ShopScreen::ShopType::Full);
+    ASSERT_TRUE(testsupport::TapPath(std::string(kShop) + "/FullShop/Tabs/TimeExtensions"));
+    world.RunFor(0.5);
+    EXPECT_TRUE(TabOn(2));
+    EXPECT_FALSE(TabOn(1));
+    EXPECT_EQ(PagesVisible(), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(NavigationEvents(), (Strings{"shop_screen:shop_nav_bar:fifty_fifties",
+                                           "shop_screen:shop_nav_bar:time_extensions"}));
+    const auto dimensions = sent.gameplayAnalytics->Named("custom_dimension");
+    ASSERT_FALSE(dimensions.empty());
+    EXPECT_EQ(dimensions.back().at("index"), 3);
+    EXPECT_EQ(dimensions.back().at("value"), "time_extensions");
+    ShopNavigationButton* old = shop->navigationButtons[1].get();
+    EXPECT_EQ(old->labelText->color().a, 0.5f);
+    EXPECT_EQ(old->iconImage->color().a, 0.5f);
+    EXPECT_EQ(shop->navigationButtons[2]->labelText->color().a, 1.0f);
+}
+
+TEST_F(ShopScreenTest, ACompletedExchangeShowsTheAddedGoodsAndRecordsTheResources) {
+    ScriptCatalogue(Shop());
+    server.Script("POST", "/store/exchange/coins",
+                  ServerAnswer::Json(200, R"({"coins": 900, "fifty_fifties": 5, "diff": [
+                      {"type": "coins", "amount": -100}, {"type": "fifty_fifties", "amount": 3},
+                      {"type": "time_extensions", "amount": 0}]})"));
+    OpenShop(IAPType::fifty_fifties, ShopScreen::ShopType::Full);
+    ShopContent* page = shop->contents[1].get();
+    ASSERT_EQ(page->exchangeUiItems().size(), 3u);
+    EXPECT_EQ(page->exchangeUiItems()[1]->Data()->id, "x-ff-2");
+    EXPECT_EQ(page->exchangeUiItems()[2]->Data(), nullptr);
+
+    ASSERT_TRUE(testsupport::TapPath(Page(IAPType::fifty_fifties) + "/Exchange1"));
+    EXPECT_TRUE(overlay->IsActive());
+    ASSERT_TRUE(world.RunUntil([&] { return !popups.Of(Action::ShowStarted).empty(); }, 10));
+    EXPECT_EQ(ExchangeBodies(),
+              (std::vector<nlohmann::json>{{{"id", "x-ff-1"}, {"fifty_fifties", 3},
+                                            {"time_extensions", 0}}}));
+    const auto shown = popups.Of(Action::ShowStarted).back();
+    EXPECT_EQ(shown.templateName, "CurrenciesUpdatePopup");
+    EXPECT_EQ(shown.labels, (Strings{"Exchange Completed!", "was added to your balance"}));
+    EXPECT_EQ(shown.analyticsName, "shop_screen:currencies_update_popup");
+    auto* amounts = testsupport::PopupRecorder::Visible().back()->gameObject()
+                        ->GetComponentInChildren<CurrencyPopup>(true);
+    ASSERT_NE(amounts, nullptr);
+    EXPECT_TRUE(amounts->fiftyFiftiesPopupContent->activeSelf());
+    EXPECT_EQ(amounts->fiftyFiftiesPopupText->text(), "3");
+    EXPECT_FALSE(amounts->timeExtensionsPopupContent->activeSelf());
+    EXPECT_FALSE(amounts->coinsPopupContent->activeSelf());
+
+    EXPECT_EQ(VirtualGoodsManager::CoinsCount(), 900);
+    EXPECT_EQ(VirtualGoodsManager::FiftyFiftiesCount(), 5);
+    std::vector<std::string> resources;
+    for (const auto& call : sent.gameplayAnalytics->Named("resource"))
+        resources.push_back(call.at("flow").get<std::string>() + " " +
+                            call.at("currency").get<std::string>() + " " +
+                            std::to_string(call.at("amount").get<int>()) + " " +
+                            call.at("item_type").get<std::string>() + " " +
+                            call.at("item_id").get<std::string>());
+    EXPECT_EQ(resources, (Strings{"Sink Coins 100 Exchange coins",
+                                  "Source FiftyFifties 3 Exchange fifty_fifties"}));
+    const Strings events = DesignEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(),
+                        "shop_screen:fifty_fifties:exchange:100_coins"),
+              events.end());
+    world.RunFor(1);
+    EXPECT_FALSE(overlay->IsActive());
+}
+
+TEST_F(ShopScreenTest, AnExchangeWithoutEnoughCoinsLeadsToTheCoinsPage) {
+    ScriptCatalogue(Shop());
+    server.Script("POST", "/store/exchange/coins",
+                  ServerAnswer::Json(400, R"({"error": "not_enough_coins"})"));
+    OpenShop(IAPType::fifty_fifties, ShopScreen::ShopType::Full);
+    ASSERT_TRUE(testsupport::TapPath(Page(IAPType::fifty_fifties) + "/Exchange2"));
+    ASSERT_TRUE(world.RunUntil([&] { return !popups.Of(Action::ShowStarted).empty(); }, 10));
+    const auto shown = popups.Of(Action::ShowStarted).back();
+    EXPECT_EQ(shown.templateName, "OneOptionWithClosePopup");
+    EXPECT_EQ(shown.labels,
+              (Strings{"Not enough coins", "Notice",
+                       "You don\u2019t have enough coins to make this exchange.\nPurchase or earn "
+                       "more coins in the shop."}));
+    EXPECT_TRUE(testsupport::PopupRecorder::Visible().back()->hideOnClickOverlay());
+    EXPECT_EQ(VirtualGoodsManager::CoinsCount(), 1000);
+
+    ASSERT_TRUE(TapPopupButton("Button1"));
+    world.RunFor(1);
+    EXPECT_TRUE(TabOn(3));
+    EXPECT_EQ(PagesVisible(), (std::vector<bool>{false, false, false, true}));
+    EXPECT_FLOAT_EQ(shop->fullShopScrollRect->verticalNormalizedPosition(), 0);
+}
+
+TEST_F(ShopScreenTest, AnExchangeCutOffByTheConnectionCanBeTriedAgain) {
+    ScriptCatalogue(Shop());
+    ServerAnswer silent = ServerAnswer::Json(200, "{}");
+    silent.delaySeconds = 120;
+    server.ScriptSequence("POST", "/store/exchange/coins",
+                          {silent, ServerAnswer::Json(200, R"({"diff": [
+                              {"type": "coins", "amount": -150},
+                              {"type": "fifty_fifties", "amount": 3},
+                              {"type": "time_extensions", "amount": 3}]})")});
+    OpenShop(IAPType::combos, ShopScreen::ShopType::Full);
+    ASSERT_TRUE(testsupport::TapPath(Page(IAPType::combos) + "/Exchange1"));
+    ASSERT_TRUE(world.RunUntil([&] { return !popups.Of(Action::ShowStarted).empty(); }, 30));
+    const auto shown = popups.Of(Action::ShowStarted).back();
+    EXPECT_EQ(shown.labels[0], "Connection issue");
+    EXPECT_EQ(VirtualGoodsManager::CoinsCount(), 1000);
+
+    ASSERT_TRUE(TapPopupButton("retry"));
+    ASSERT_TRUE(world.RunUntil([&] { return VirtualGoodsManager::CoinsCount() == 850; }, 10));
+    const auto bodies = ExchangeBodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[0], bodies[1]);
+}
+
+TEST_F(ShopScreenTest, ACatalogueThatFailsToLoadOffersTheWayBack) {
+    struct Case {
+        const char* name;
+        ServerAnswer answer;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"unreadable", ServerAnswer::Json(200, "{oops"), "Whoops!"},
+        {"server error", ServerAnswer::Json(500, R"({"error": "down"})"),
+         APIConstants::GetApiResponseDataByCode(500).Title},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Script("GET", "/store", c.answer);
+        const std::size_t before = popups.Of(Action::ShowStarted).size();
+        manager->TryShowObject<ShopScreen>(false);
+        ASSERT_TRUE(
+            world.RunUntil([&] { return popups.Of(Action::ShowStarted).size() > before; }, 20));
+        const auto shown = popups.Of(Action::ShowStarted).back();
+        EXPECT_EQ(shown.templateName, "TwoOptionsRedButtonPopup");
+        EXPECT_EQ(shown.labels[0], c.title);
+        EXPECT_FALSE(shop->scrollContentCanvas->enabled());
+        ASSERT_TRUE(world.RunUntil([&] { return GlobalUIManager::CurrentScreen() == shop; }, 5));
+        ASSERT_TRUE(TapPopupButton("back"));
+        ASSERT_TRUE(world.RunUntil([&] { return GlobalUIManager::CurrentScreen() == start; }, 5));
+        world.RunFor(1);
+    }
+}
+
+TEST_F(ShopScreenTest, ACatalogueCutOffByTheConnectionLoadsOnTryAgain) {
+    ServerAnswer silent = ServerAnswer::Json(200, "{}");
+    silent.delaySeconds = 120;
+    server.ScriptSequence("GET", "/store", {silent, ServerAnswer::Json(200, Shop().Json())});
+    manager->TryShowObject<ShopScreen>(false);
+    ASSERT_TRUE(world.RunUntil([&] { return !popups.Of(Action::ShowStarted).empty(); }, 30));
+    EXPECT_EQ(popups.Of(Action::ShowStarted).back().labels[0], "Connection issue");
+    ASSERT_TRUE(TapPopupButton("retry"));
+    ASSERT_TRUE(world.RunUntil([&] { return shop->scrollContentCanvas->enabled(); }, 10));
+    EXPECT_EQ(server.RequestsTo("GET", "/store").size(), 2u);
+    EXPECT_EQ(shop->shopBundles().size(), 2u);
+}
+
+TEST_F(ShopScreenTest, AsAPopupTheShopOpensOverTheScreenAndResetsItselfWhenItHides) {
+    ScriptCatalogue(Shop());
+    ShopScreen::set_ShowAsPopup(true);
+    EXPECT_TRUE(shop->IsConcurrentWithScreens);
+    EXPECT_FALSE(shop->IsConcurrentWithNavigationMenu);
+    OpenShop(IAPType::coins);
+    EXPECT_TRUE(start->IsVisible());
+    EXPECT_TRUE(shop->backButtons[0]->activeSelf());
+    // Raised as the hide starts, before the shop resets its mode.
+    std::vector<bool> closedWhileShopVisible;
+    ShopScreen::OnScreenClosed += [&] { closedWhileShopVisible.push_back(ShopScreen::ShowAsPopup()); };
+    std::vector<engine::Ref<engine::GameObject>> bundles;
+    for (const auto& bundle : shop->shopBundles())
+        bundles.emplace_back(bundle->gameObject());
+
+    ASSERT_TRUE(testsupport::TapPath(std::string(kShop) + "/Back"));
+    EXPECT_EQ(closedWhileShopVisible, std::vector<bool>{true});
+    world.RunFor(1);
+    EXPECT_FALSE(shop->IsVisible());
+    EXPECT_FALSE(ShopScreen::ShowAsPopup());
+    EXPECT_FALSE(shop->IsConcurrentWithScreens);
+    EXPECT_EQ(ShopScreen::PredefinedShopType, ShopScreen::ShopType::Offers);
+    EXPECT_TRUE(shop->shopBundles().empty());
+    for (const auto& bundle : bundles) {
+        ASSERT_TRUE(bundle);
+        EXPECT_FALSE(bundle->activeSelf());
+        EXPECT_FALSE(ObjectPool::SpawnedWithPool(bundle.get()));
+    }
+    // In the normal mode the back button does nothing.
+    OpenShop(IAPType::coins);
+    shop->Back();
+    world.RunFor(1);
+    EXPECT_TRUE(shop->IsActive());
+}
+
+TEST_F(ShopScreenTest, AnActionItemStartsItsAdvertisementAndAMissingVideoIsExplained) {
+    ScriptCatalogue(Shop());
+    OpenShop(IAPType::coins, ShopScreen::ShopType::Full);
+    ASSERT_TRUE(testsupport::TapPath(Page(IAPType::coins) + "/WatchAd"));
+    EXPECT_TRUE(overlay->IsActive());
+    ASSERT_TRUE(world.RunUntil([&] { return !popups.Of(Action::ShowStarted).empty(); }, 5));
+    const auto shown = popups.Of(Action::ShowStarted).back();
+    EXPECT_EQ(shown.templateName, "OneOptionNoSubtitleShortPopup");
+    EXPECT_EQ(shown.labels,
+              (Strings{"No ad available",
+                       "Sadly, there doesn't seem to be any ads available for you, right "
+                       "now.\nTry again later..."}));
+    EXPECT_TRUE(testsupport::PopupRecorder::Visible().back()->hideOnClickAnywhere());
+    world.RunFor(1);
+    EXPECT_FALSE(overlay->IsActive());
+
+    ASSERT_TRUE(TapPopupButton("Button1"));
+    world.RunFor(1);
+    ASSERT_TRUE(testsupport::TapPath(Page(IAPType::coins) + "/SeeOptions"));
+    world.RunFor(1);
+    EXPECT_FALSE(overlay->IsActive());
+    const Strings events = DesignEvents();
+    for (const char* event : {"shop_screen:coins:watch_ad", "shop_screen:coins:see_options"})
+        EXPECT_NE(std::find(events.begin(), events.end(), event), events.end()) << event;
+    const auto tokens = sent.attribution->Named("event");
+    ASSERT_EQ(tokens.size(), 2u);
+    EXPECT_EQ(tokens[0].at("token"), "w3kz8p");
+}
+
+TEST_F(ShopScreenTest, AnAdFreePlayerSeesNoAdRemovalItemAndAnEmptyGroupGivesItNoPack) {
+    SignIn(1000, 2, 3, true);
+    Catalogue catalogue = Shop();
+    catalogue.ad_removal = R"({"iaps": [], "coins": []})";
+    ScriptCatalogue(catalogue);
+    OpenShop(IAPType::combos, ShopScreen::ShopType::Full);
+    EXPECT_FALSE(shop->removeAdsUiItem->gameObject()->activeSelf());
+    EXPECT_FALSE(shop->adsTitleObject->activeSelf());
+    EXPECT_EQ(shop->removeAdsUiItem->Data(), nullptr);
+}
+
+}  // namespace

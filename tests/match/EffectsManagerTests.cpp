@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EffectsScene.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "match/EffectsManager.h"
+#include "support/LogRecorder.h"
+#include "support/RenderCheck.h"
+#include "support/TestWorld.h"
+#include "toolkit/EventSystem.h"
+#include "toolkit/SoundManager.h"
+
+namespace {
+
+using IntroType = EffectsManager::IntroType;
+
+// The scene's effects with their shipped skeletons: the curtain lasts 3 s,
+// VS 2 s, the Fight intro 1.5 s and each outro 2.5 s.
+class EffectsManagerTest : public testsupport::WorldTest {
+protected:
+    void SetUp() override {
+        engine::Screen::SetResolution(180, 320);
+        ASSERT_TRUE(toolkit::SoundManager::LoadDatabases(CLIENT_ASSETS_DIR "/ui/sounds.json"));
+        effects = BuildEffects(world.world(), CLIENT_ASSETS_DIR);
+        EffectsManager::OnIntroAnimationComplete +=
+            [this](IntroType type) { intros.push_back(type); };
+        EffectsManager::OnScreenTransitionAnimationComplete += [this] { ++curtainsEnded; };
+        EffectsManager::OnVSAnimationComplete += [this] { ++vsEnded; };
+        world.RunFrames(1);
+    }
+
+    static bool Playing(const std::string& clip) {
+        for (const auto& sound : toolkit::SoundManager::playing())
+            if (sound->clipName() == clip && sound->isPlaying())
+                return true;
+        return false;
+    }
+    static std::string Current(toolkit::SkeletonGraphic* graphic) {
+        auto entry = graphic->animationState()->GetCurrent(0);
+        return entry ? entry->name() : "";
+    }
+    toolkit::SkeletonGraphic* curtain() const { return effects->_courtainAnimationGraphic.get(); }
+    toolkit::SkeletonGraphic* intro() const { return effects->_introAnimationGraphic.get(); }
+    toolkit::SkeletonGraphic* vs() const { return effects->_vsAnimationGraphic.get(); }
+
+    EffectsManager* effects = nullptr;
+    std::vector<IntroType> intros;
+    int curtainsEnded = 0;
+    int vsEnded = 0;
+};
+
+TEST_F(EffectsManagerTest, GraphicsWaitInactiveUntilAnEffectPlays) {
+    ASSERT_TRUE(curtain() && intro() && vs());
+    EXPECT_FALSE(curtain()->gameObject()->activeSelf());
+    EXPECT_FALSE(intro()->gameObject()->activeSelf());
+    EXPECT_FALSE(vs()->gameObject()->activeSelf());
+    ASSERT_TRUE(EffectsManager::EffectsTexture);
+    EXPECT_EQ(EffectsManager::EffectsTexture->width(), 180);
+    EXPECT_EQ(EffectsManager::EffectsCamera(), effects->_camera.get());
+}
+
+TEST_F(EffectsManagerTest, TheCurtainBlocksInputUntilItsAnimationEnds) {
+    effects->ShowTransitionScreen();
+    EXPECT_TRUE(EffectsManager::TransitionScreenInTransition);
+    EXPECT_FALSE(toolkit::EventSystem::interactionEnabled());
+    EXPECT_TRUE(curtain()->gameObject()->activeSelf());
+    EXPECT_EQ(Current(curtain()), "UI_courtain");
+    EXPECT_TRUE(Playing("whoosh_in"));
+    auto entry = curtain()->animationState()->GetCurrent(0);
+
+    world.RunFor(1.0);
+    effects->ShowTransitionScreen();  // a second request changes nothing
+    EXPECT_EQ(curtain()->animationState()->GetCurrent(0), entry);
+    EXPECT_FALSE(Playing("logo"));
+    world.RunFor(0.15);
+    EXPECT_TRUE(Playing("logo"));
+    world.RunFor(1.0);
+    EXPECT_TRUE(Playing("whoosh_out"));
+
+    world.RunFor(0.8);  // 2.95 s
+    EXPECT_EQ(curtainsEnded, 0);
+    EXPECT_FALSE(toolkit::EventSystem::interactionEnabled());
+    world.RunFor(0.1);
+    EXPECT_EQ(curtainsEnded, 1);
+    EXPECT_FALSE(EffectsManager::TransitionScreenInTransition);
+    EXPECT_TRUE(toolkit::EventSystem::interactionEnabled());
+    EXPECT_FALSE(curtain()->gameObject()->activeSelf());
+    EXPECT_EQ(curtain()->animationState()->GetCurrent(0), nullptr);
+    world.RunFor(3.0);
+    EXPECT_EQ(curtainsEnded, 1);
+}
+
+TEST_F(EffectsManagerTest, InputStaysOffForAsLongAsTheCurtainRuns) {
+    curtain()->timeScale = 0.25f;  // a 12 s curtain
+    effects->ShowTransitionScreen();
+    world.RunFor(11.5);
+    EXPECT_FALSE(toolkit::EventSystem::interactionEnabled());
+    EXPECT_TRUE(EffectsManager::TransitionScreenInTransition);
+    world.RunFor(0.6);
+    EXPECT_TRUE(toolkit::EventSystem::interactionEnabled());
+    EXPECT_EQ(curtainsEnded, 1);
+}
+
+TEST_F(EffectsManagerTest, TheCurtainIsWhatTheEffectsTextureShows) {
+    effects->ShowTransitionScreen();
+    world.RunFor(1.0);  // the panel covers the screen from 0.5 s
+    testsupport::RenderScreen("effects");
+    const auto panel = testsupport::PixelAt(*EffectsManager::EffectsTexture, 5, 5);
+    EXPECT_TRUE(testsupport::Near(panel, {0x1B, 0x2A, 0x4A, 255})) << panel;
+}
+
+TEST_F(EffectsManagerTest, EachIntroReportsItsOwnTypeWhenItEnds) {
+    struct Case {
+        IntroType type;
+        const char* animation;
+        const char* sound;
+        double length;
+    };
+    const Case cases[] = {
+        {IntroType::Fight, "Fight_Intro", "fight_announcement", 1.5},
+        {IntroType::Win, "You_Win_Outro", "whoosh_in", 2.5},
+        {IntroType::Loss, "You_Lost_Outro", "whoosh_in", 2.5},
+        {IntroType::Tie, "Tie_Outro", "whoosh_in", 2.5},
+    };
+    for (const Case& c : cases) {
+        intros.clear();
+        effects->PlayIntro(c.type);
+        EXPECT_TRUE(intro()->gameObject()->activeSelf());
+        EXPECT_EQ(Current(intro()), c.animation);
+        EXPECT_TRUE(Playing(c.sound)) << c.animation;
+        EXPECT_EQ(effects->_winParticles->isPlaying(), c.type == IntroType::Win) << c.animation;
+        world.RunFor(c.length - 0.1);
+        EXPECT_TRUE(intros.empty()) << c.animation;
+        world.RunFor(0.15);
+        EXPECT_EQ(intros, std::vector<IntroType>{c.type}) << c.animation;
+        EXPECT_FALSE(intro()->gameObject()->activeSelf());
+        effects->HideIntro();
+    }
+}
+
+TEST_F(EffectsManagerTest, HidingAnIntroEndsItSilentlyAndStopsTheWinParticles) {
+    effects->PlayIntro(IntroType::Win);
+    world.RunFor(1.0);
+    effects->HideIntro();
+    EXPECT_FALSE(intro()->gameObject()->activeSelf());
+    EXPECT_FALSE(effects->_winParticles->isPlaying());
+    EXPECT_EQ(effects->_winParticles->particleCount(), 0);
+    world.RunFor(3.0);
+    EXPECT_TRUE(intros.empty());
+
+    // A curtain stops them too.
+    effects->PlayIntro(IntroType::Win);
+    effects->ShowTransitionScreen();
+    EXPECT_FALSE(effects->_winParticles->isEmitting());
+}
+
+TEST_F(EffectsManagerTest, TheVSAnimationEndsWithItsEvent) {
+    effects->ShowVS();
+    EXPECT_TRUE(vs()->gameObject()->activeSelf());
+    EXPECT_EQ(Current(vs()), "VS");
+    world.RunFor(1.9);
+    EXPECT_EQ(vsEnded, 0);
+    world.RunFor(0.15);
+    EXPECT_EQ(vsEnded, 1);
+    EXPECT_FALSE(vs()->gameObject()->activeSelf());
+}
+
+TEST_F(EffectsManagerTest, WithoutItsGraphicAnEffectRaisesNothing) {
+    effects->_introAnimationGraphic = nullptr;
+    effects->_vsAnimationGraphic = nullptr;
+    effects->PlayIntro(IntroType::Tie);
+    effects->ShowVS();
+    world.RunFor(5.0);
+    EXPECT_EQ(effects->_currentIntro, IntroType::Tie);
+    EXPECT_TRUE(intros.empty());
+    EXPECT_EQ(vsEnded, 0);
+}
+
+TEST_F(EffectsManagerTest, TheDebugSwitchWritesEachStep) {
+    testsupport::LogRecorder log;
+    effects->PlayIntro(IntroType::Fight);
+    EXPECT_FALSE(log.Contains("Effects Manager :: "));
+    effects->_debug = true;
+    effects->ShowTransitionScreen();
+    effects->PlayIntro(IntroType::Loss);
+    world.RunFor(3.1);
+    EXPECT_TRUE(
+        log.Contains("Effects Manager :: ShowTransitionScreen. "
+                     "TransitionScreenInTransition: False"));
+    EXPECT_TRUE(log.Contains("Effects Manager :: PlayIntro. Type: Loss"));
+    EXPECT_TRUE(log.Contains("Effects Manager :: TransitionAnimationCompleted"));
+    EXPECT_TRUE(log.Contains("Effects Manager :: IntroAnimationCompleted"));
+}
+
+}  // namespace
