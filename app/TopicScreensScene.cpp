@@ -39,16 +39,6 @@ constexpr engine::Vector2 kPictureSize{180, 180};
 constexpr float kCategoryRowHeight = 330;
 constexpr float kFlagFade = 0.2f;
 
-toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                     engine::Vector2 position, const std::string& text, float fontSize) {
-    auto* label = Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
-    label->set_text(text);
-    label->set_fontSize(fontSize);
-    label->set_alignment(toolkit::TextAnchor::MiddleCenter);
-    label->set_raycastTarget(false);
-    return label;
-}
-
 toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector2 size,
                     engine::Vector2 position, engine::Color colour) {
     auto* image =

@@ -28,7 +28,7 @@ AdsManagerState::Kind& Offerwall() {
     return AdsManagerState::Get().offerwall;
 }
 
-Analytics& GameAnalytics() {
+Analytics& GameplayAnalytics() {
     return device::Services::Get<Analytics>();
 }
 
@@ -48,12 +48,12 @@ void Failed(AdsManagerState::Kind& kind, AdType type, AdResult result, const Err
 std::optional<long long> StopTimer(const AdsManagerState::Kind& kind) {
     if (!kind.placement)
         return std::nullopt;
-    return GameAnalytics().StopTimer(*kind.placement);
+    return GameplayAnalytics().StopTimer(*kind.placement);
 }
 
 void StartTimer(const AdsManagerState::Kind& kind) {
     if (kind.placement)
-        GameAnalytics().StartTimer(*kind.placement);
+        GameplayAnalytics().StartTimer(*kind.placement);
 }
 
 // ---- Interstitial ----
@@ -219,7 +219,7 @@ void SendAdEvent(const AdsManagerState::Kind& kind, Analytics::AdType type,
     event.placement = *kind.placement;
     event.error = error;
     event.durationMs = durationMs;
-    GameAnalytics().SendAdEvent(event);
+    GameplayAnalytics().SendAdEvent(event);
 }
 
 Analytics::AdError GetMediationAdError(int code) {

@@ -40,7 +40,11 @@ void ApplyReward(const std::string& body) {
     std::shared_ptr<CurrenciesData> wallet = JsonRecord::Parse<CurrenciesData>(body);
     if (!wallet || !wallet->currencyDiff)
         throw std::runtime_error("the answer holds no currency difference");
-    const CurrencyMap diff = VirtualGoodsManager::AddOrRemoveCurrency(*wallet->currencyDiff);
+    const std::optional<CurrencyMap> applied =
+        VirtualGoodsManager::AddOrRemoveCurrency(*wallet->currencyDiff);
+    if (!applied)
+        throw std::runtime_error("the currency difference lacks an amount");
+    const CurrencyMap& diff = *applied;
     toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(CompletedMissionUIItem::CURRENCIES_POPUP);
     if (popup == nullptr)
         return;

@@ -126,24 +126,6 @@ public:
     // Refreshes only the dashboard's count of games waiting for the player.
     static void GetAwaitingGames();
 
-    // The turn's requests on the current game (and question); each answers once.
-    // Completed with the QuestionData, which becomes the current Question;
-    // NotAvailable once the player has no question left (the game is reloaded first).
-    static void FetchQuestion(std::function<void(InternalResponse)> callback);
-    // The option at that index of the current question; a negative time is not sent.
-    // Completed without data, or NotAvailable when the player is no longer guessing.
-    static void GuessQuestion(int optionIndex, int timeTakenMs,
-                              std::function<void(InternalResponse)> callback);
-    // Completed once the game has left the registry and Game is cleared.
-    static void ForfeitGame(std::function<void(InternalResponse)> callback);
-    // Completed with the GamePrize; the game moves to History first.
-    static void RedeemGamePrize(std::function<void(InternalResponse)> callback);
-
-    static constexpr const char* NO_QUESTION_EXCEPTION = "no_questions_to_guess";
-    static constexpr const char* INVALID_STATE_EXCEPTION = "invalid_state";
-    static constexpr const char* GUESSED_TOO_SLOW_EXCEPTION = "guessed_too_slow";
-    static constexpr const char* ALREADY_GUESSED_EXCEPTION = "already_guessed";
-
     // The registry and one status list, for inspection.
     static std::shared_ptr<GameData> FindGame(const std::string& id);
     static const std::vector<std::shared_ptr<GameData>>& GamesWithStatus(GameStatus status);

@@ -53,7 +53,7 @@ constexpr const char* kPersonalizedAdsText =
     "you to agree to receiving\npersonalized ads instead of random ads that\nmay be of no interest to "
     "you. Do you accept\npersonalized ads instead of random ads?";
 
-Analytics& GameAnalytics() { return device::Services::Get<Analytics>(); }
+Analytics& GameplayAnalytics() { return device::Services::Get<Analytics>(); }
 
 // The local clock in ticks of 100 ns, as the pause mark stores it.
 std::int64_t LocalClockTicks() {
@@ -366,9 +366,9 @@ void ChallengeScreen::OnQuestionReady(InternalResponse response) {
         _powerUpsUiView->Show(false);
     SetTimers(question->time_to_guess_in_seconds);
     const std::string level = std::to_string(question->question_number);
-    GameAnalytics().SendDesignEvent(
+    GameplayAnalytics().SendDesignEvent(
         engine::CompositeFormat("{0}:{1}_{2}", {GetAnalyticsName(), std::string("question"), level}));
-    GameAnalytics().SendProgressionEvent(Analytics::ProgressionStatus::Start, level);
+    GameplayAnalytics().SendProgressionEvent(Analytics::ProgressionStatus::Start, level);
 }
 
 void ChallengeScreen::SetTimers(int loops) {
@@ -420,7 +420,7 @@ engine::Routine ChallengeScreen::NotifyLastTurnRoutine() {
     if (_timeIsUpPopup)
         _timeIsUpPopup->Show();
     SendDesignEvent(":time_is_up_popup");
-    GameAnalytics().SendProgressionEvent(
+    GameplayAnalytics().SendProgressionEvent(
         Analytics::ProgressionStatus::Fail,
         std::to_string(_currentQuestion ? _currentQuestion->question_number : 0));
 }
@@ -472,11 +472,11 @@ void ChallengeScreen::OnAnswerReply(InternalResponse response) {
         case Result::Completed: {
             // A guess the server refused (too slow, already made) fails the question.
             if (response.ServerResponse.Result == ServerResponse::ServerResult::NetworkError) {
-                GameAnalytics().SendProgressionEvent(Analytics::ProgressionStatus::Fail, level);
+                GameplayAnalytics().SendProgressionEvent(Analytics::ProgressionStatus::Fail, level);
                 StartRoutine(NextQuestionRoutine());
                 return;
             }
-            GameAnalytics().SendProgressionEvent(Analytics::ProgressionStatus::Complete, level);
+            GameplayAnalytics().SendProgressionEvent(Analytics::ProgressionStatus::Complete, level);
             if (_currentQuestion &&
                 _currentQuestion->question_number == _currentQuestion->number_of_questions)
                 return;
@@ -669,7 +669,7 @@ void ChallengeScreen::ShowIncorrectAnswers(const QuestionData& data) {
 }
 
 void ChallengeScreen::SendDesignEvent(const std::string& suffix) {
-    GameAnalytics().SendDesignEvent(GetAnalyticsName() + suffix);
+    GameplayAnalytics().SendDesignEvent(GetAnalyticsName() + suffix);
 }
 
 void ChallengeScreen::ShowHomeWithHistoryCleared() { Screens()->TryShowObject<HomeScreen>(true); }

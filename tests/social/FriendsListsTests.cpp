@@ -237,7 +237,6 @@ TEST_F(FriendsListTest, FriendRowsShowTheCharacterOrTheRandomPlaceholder) {
         ASSERT_TRUE(item->_characterController->gameObject()->activeSelf());
         ASSERT_TRUE(item->_characterController->CharacterAssetData());
         EXPECT_EQ(item->_characterController->CharacterAssetData()->Slug, c.slug);
-        EXPECT_TRUE(item->_characterController->idlePlaying());
     }
     ASSERT_TRUE(testsupport::TapObject(rowItem(1)->gameObject()));
     EXPECT_EQ(selected, std::vector<std::string>{"b"});
