@@ -562,10 +562,10 @@ void GameManager::ForfeitGame(Callback callback) {
                 const Json body = JsonText::Parse(Body(answer));
                 DebugLog("Forfeited game. Current: " + game->ToString() +
                          "\nFrom the server: " + JsonText::Indented(body));
-                JsonRecord::Populate(body, *game, JsonReadMode::Strict);
+                JsonRecord::Populate(body, *game);
                 // Forfeiting against a person costs league points on the server.
                 if (!game->OpponentUserData || !game->OpponentUserData->IsBot)
-                    VirtualGoodsManager::UpdateUserBalance(nullptr);
+                    VirtualGoodsManager::UpdateUserBalance([](InternalResponse) {});
                 // Removing the current game also clears Game (and "OngoingGameId").
                 RemoveGame(game);
                 response.Result = Result::Completed;

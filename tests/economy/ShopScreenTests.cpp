@@ -18,6 +18,9 @@
 #include "economy/ShopExceptionUIItem.h"
 #include "economy/ShopExchangeUIItem.h"
 #include "economy/ShopNavigationButton.h"
+#include "device/ScriptedAdMediation.h"
+#include "device/Services.h"
+#include "economy/AdsManager.h"
 #include "economy/ShopScreen.h"
 #include "engine/GameObject.h"
 #include "support/PopupRecorder.h"
@@ -400,11 +403,14 @@ TEST_F(ShopScreenTest, AsAPopupTheShopOpensOverTheScreenAndResetsItselfWhenItHid
 }
 
 TEST_F(ShopScreenTest, AnActionItemStartsItsAdvertisementAndAMissingVideoIsExplained) {
+    // No rewarded video ever loads: the ads manager gives up after its wait.
+    device::Services::Use<device::AdMediation, device::ScriptedAdMediation>();
+    engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
     ScriptCatalogue(Shop());
     OpenShop(IAPType::coins, ShopScreen::ShopType::Full);
     ASSERT_TRUE(testsupport::TapPath(Page(IAPType::coins) + "/WatchAd"));
     EXPECT_TRUE(overlay->IsActive());
-    ASSERT_TRUE(world.RunUntil([&] { return !popups.Of(Action::ShowStarted).empty(); }, 5));
+    ASSERT_TRUE(world.RunUntil([&] { return !popups.Of(Action::ShowStarted).empty(); }, 12));
     const auto shown = popups.Of(Action::ShowStarted).back();
     EXPECT_EQ(shown.templateName, "OneOptionNoSubtitleShortPopup");
     EXPECT_EQ(shown.labels,
@@ -418,7 +424,7 @@ TEST_F(ShopScreenTest, AnActionItemStartsItsAdvertisementAndAMissingVideoIsExpla
     ASSERT_TRUE(TapPopupButton("Button1"));
     world.RunFor(1);
     ASSERT_TRUE(testsupport::TapPath(Page(IAPType::coins) + "/SeeOptions"));
-    world.RunFor(1);
+    world.RunFor(11);  // no offerwall loads either: the manager's wait runs out
     EXPECT_FALSE(overlay->IsActive());
     const Strings events = DesignEvents();
     for (const char* event : {"shop_screen:coins:watch_ad", "shop_screen:coins:see_options"})

@@ -5,31 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "GameManagerServerFixture.h"
 #include "device/AnalyticsServices.h"
 #include "device/CallRecorder.h"
 #include "device/PreferenceStore.h"
 #include "device/Services.h"
 #include "engine/Time.h"
 #include "game/GameManager.h"
-#include "localserver/GameServerFixture.h"
-#include "localserver/JsonAnswer.h"
 
 namespace {
 
 using Result = InternalResponse::InternalResult;
-using Operation = std::function<void(GameManager::Callback)>;
 
 constexpr const char* kTopic = "59bac81d-b1f3-4de5-9c28-21bb8432f2a9";  // General Knowledge
 constexpr const char* kBot = "b0710001-0000-4000-8000-000000000001";
 
-// The game requests against the local game server over HTTPS; single answers
-// that the server would not give by itself are scripted in front of its routes.
-class GameRequestsTest : public GameServerFixture {
+class GameRequestsTest : public GameManagerServerFixture {
 protected:
     GameRequestsTest() : sent(device::AnalyticsServices::InstallRecorders()) {}
 
     void SetUp() override {
-        GameServerFixture::SetUp();
+        GameManagerServerFixture::SetUp();
         friendAccount = SignUp("friend@quiz.example");
         me = SignUp("me@quiz.example");
         // The directory knows the bots, so that a bot opponent reads as one.
@@ -38,29 +34,6 @@ protected:
         ASSERT_TRUE(world.RunUntil([&] { return bots.has_value(); }, 30));
         ASSERT_EQ(bots->Result, Result::Completed);
         sent.gameplayAnalytics->Clear();
-    }
-
-    // Runs one operation until it answers; fails when it answers twice.
-    InternalResponse Run(const Operation& operation, double maxSeconds = 30) {
-        std::optional<InternalResponse> answer;
-        int answers = 0;
-        operation([&](InternalResponse response) {
-            answer = std::move(response);
-            ++answers;
-        });
-        EXPECT_TRUE(world.RunUntil([&] { return answer.has_value(); }, maxSeconds)) << "no answer";
-        world.RunFrames(3);
-        EXPECT_EQ(answers, 1);
-        return answer.value_or(InternalResponse{});
-    }
-
-    // Every request of this verb to this path answers with this error.
-    void ScriptError(const std::string& method, const std::string& pattern, int status,
-                     const std::string& code, const std::string& message = "Scripted.") {
-        server.router().Add(method, pattern, [=](const localserver::ReceivedRequest&) {
-            return code.empty() ? localserver::ServerAnswer::Json(status, "Not an error object")
-                                : localserver::JsonAnswer::Error(status, code, message);
-        });
     }
 
     std::shared_ptr<GameData> StartBotGame() {

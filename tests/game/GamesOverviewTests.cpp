@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "GameManagerServerFixture.h"
 #include "data/DashboardData.h"
 #include "data/GamePage.h"
 #include "game/GameManager.h"
-#include "localserver/GameServerFixture.h"
 
 namespace {
 
@@ -17,27 +17,14 @@ constexpr const char* kTopic = "59bac81d-b1f3-4de5-9c28-21bb8432f2a9";
 constexpr const char* kBot = "b0710002-0000-4000-8000-000000000002";
 
 // The games overview and its pages from the local game server over HTTPS.
-class GamesOverviewTest : public GameServerFixture {
+class GamesOverviewTest : public GameManagerServerFixture {
 protected:
     void SetUp() override {
-        GameServerFixture::SetUp();
+        GameManagerServerFixture::SetUp();
         SignUp("lister@quiz.example");
         // Games the client has not seen yet: started on the server only.
         for (int i = 0; i < 3; ++i)
             Ok([](ApiManager::Callback done) { ApiManager::RequestStartGame(kBot, kTopic, done); });
-    }
-
-    InternalResponse Run(const std::function<void(GameManager::Callback)>& operation) {
-        std::optional<InternalResponse> answer;
-        int answers = 0;
-        operation([&](InternalResponse response) {
-            answer = std::move(response);
-            ++answers;
-        });
-        EXPECT_TRUE(world.RunUntil([&] { return answer.has_value(); }, 30)) << "no answer";
-        world.RunFrames(3);
-        EXPECT_EQ(answers, 1);
-        return answer.value_or(InternalResponse{});
     }
 };
 

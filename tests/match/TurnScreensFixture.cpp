@@ -6,6 +6,9 @@
 #include "SceneLayout.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
+#include "core/AppManager.h"
+#include "device/ScriptedAdMediation.h"
+#include "economy/AdsManager.h"
 #include "accounts/UserManager.h"
 #include "api/ApiManager.h"
 #include "core/AppManager.h"
@@ -51,6 +54,13 @@ void TurnScreensFixture::SetUp() {
     facebook = &device::Services::Use<device::FacebookClient, device::SimulatedFacebookClient>();
     AppManager::IsVibrationEnabled = true;
     engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
+    // Interstitials load and close at once, so a turn's end goes straight on.
+    device::Services::Use<device::AdMediation, device::ScriptedAdMediation>();
+    engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
+    // The app root's resume step, which undoes an ad's pause of the game clock.
+    for (auto* event : {&AdsManager::OnInterstitialAdStateChange,
+                        &AdsManager::OnRewardedAdStateChange, &AdsManager::OnOfferwallStateChange})
+        *event += &AppManager::TryResumeMusic;
     BuildUiRoot(world.world(), [this](engine::GameObject* screens) {
         screen = BuildChallengeScreen(screens);
         PlainScreen<ChallengeCompleteScreen>("ChallengeCompleteScreen", screens);
