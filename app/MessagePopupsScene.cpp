@@ -5,9 +5,7 @@
 
 #include "SceneLayout.h"
 #include "accounts/NewConnectionRewardedPopup.h"
-#include "economy/CurrencyPopup.h"
 #include "engine/GameObject.h"
-#include "game/ChallengePopup.h"
 #include "game/TopicUIItem.h"
 #include "social/TournamentRewardPopup.h"
 #include "toolkit/PopupTemplates.h"
@@ -82,30 +80,6 @@ void Attach(const std::string& templateName, Wiring wire) {
         });
 }
 
-void WireChallengePopup(toolkit::UIPopup* popup) {
-    auto* script = popup->gameObject()->AddComponent<ChallengePopup>();
-    engine::GameObject* content = Content(popup);
-    script->_messageTMP = MessageLabel(popup);
-    script->_playerUiItem = UserItem("Player", content, -200);
-    script->_topicUiItem = TopicTile(content, 0);
-    script->_opponentUiItem = UserItem("Opponent", content, 200);
-}
-
-void WireCurrencyPopup(toolkit::UIPopup* popup) {
-    auto* script = popup->gameObject()->AddComponent<CurrencyPopup>();
-    engine::GameObject* content = Content(popup);
-    script->_messageTMP = MessageLabel(popup);
-    auto block = [content](const char* name, float x, engine::Ref<engine::GameObject>& object,
-                           engine::Ref<toolkit::Text>& label) {
-        engine::GameObject* go = Centered(name, content, {180, 80}, {x, kItemsY})->gameObject();
-        object = go;
-        label = Caption("Amount", go, {0, 0}, 36);
-    };
-    block("FiftyFifties", -200, script->fiftyFiftiesPopupContent, script->fiftyFiftiesPopupText);
-    block("TimeExtensions", 0, script->timeExtensionsPopupContent, script->timeExtensionsPopupText);
-    block("Coins", 200, script->coinsPopupContent, script->coinsPopupText);
-}
-
 void WireNewConnectionPopup(toolkit::UIPopup* popup) {
     auto* script = popup->gameObject()->AddComponent<NewConnectionRewardedPopup>();
     engine::GameObject* content = Content(popup);
@@ -127,11 +101,6 @@ void WireTournamentPopup(toolkit::UIPopup* popup) {
 }  // namespace
 
 void AttachMessagePopupScripts() {
-    for (const char* name :
-         {"ChallengedPopup", "FightingPopup", "NudgedPopup", "OpponentForfeitedPopup",
-          "OpponentDeclinedPopup", "FriendSignedUpPopup"})
-        Attach(name, WireChallengePopup);
-    Attach("CurrenciesUpdatePopup", WireCurrencyPopup);
     Attach("NewConnectionRewardedPopup", WireNewConnectionPopup);
     Attach("TournamentRewardPopup", WireTournamentPopup);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Puts the push-message and reward popup scripts (with their user items,
-// topic tiles and amount blocks) on the popup templates of the same names.
+// Puts the scripts of the new-connection and tournament reward popups (with
+// their user items, topic tile and reward label) on the templates of the same
+// names; the challenge and currency popups are decorated with their own work.
 // Call after the templates are registered.
 void AttachMessagePopupScripts();

@@ -22,7 +22,7 @@ public:
     template <typename Script>
     static Script* Take(const std::string& templateName) {
         toolkit::UIPopup* popup = TakePopup(templateName);
-        auto* script = popup->gameObject()->GetComponent<Script>();
+        auto* script = popup->gameObject()->GetComponentInChildren<Script>(true);
         if (script == nullptr) {
             engine::Object::Destroy(popup->gameObject());
             throw std::runtime_error("The popup template \"" + templateName +
