@@ -2,18 +2,24 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "SceneLayout.h"
+#include "accounts/CountryUIItem.h"
 #include "accounts/HelpScreen.h"
+#include "accounts/ProfileScreen.h"
 #include "accounts/SettingsScreen.h"
 #include "engine/GameObject.h"
 #include "toolkit/Button.h"
 #include "toolkit/Image.h"
+#include "toolkit/InputField.h"
+#include "toolkit/PopupTemplate.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/TextAnchor.h"
 #include "toolkit/UIButton.h"
+#include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
 #include "toolkit/ViewAnimation.h"
 #include "ui/SlidingSwitch.h"
@@ -188,9 +194,128 @@ void BuildHelpScreen(engine::GameObject* screens) {
     go->SetActive(true);
 }
 
+toolkit::InputField* Field(const char* name, engine::GameObject* parent, const char* placeholder,
+                           float y) {
+    engine::GameObject* go = Centered(name, parent, {560, 70}, {0, y})->gameObject();
+    go->AddComponent<toolkit::Image>();
+    auto* field = go->AddComponent<toolkit::InputField>();
+    auto* shown = Stretched("Text", go)->gameObject()->AddComponent<toolkit::Text>();
+    shown->set_fontSize(32);
+    shown->set_color({0, 0, 0, 1});
+    auto* hint = Stretched("Placeholder", go)->gameObject()->AddComponent<toolkit::Text>();
+    hint->set_text(placeholder);
+    hint->set_fontSize(32);
+    hint->set_color({0.5f, 0.5f, 0.5f, 1});
+    field->set_textComponent(shown);
+    field->set_placeholder(hint);
+    return field;
+}
+
+// A popup placed on the screen by hand, built from the framework's template data.
+toolkit::UIPopup* ScenePopup(const char* name, engine::GameObject* parent,
+                             std::vector<toolkit::PopupTemplate::Label> labels,
+                             std::vector<toolkit::PopupTemplate::ButtonData> buttons) {
+    toolkit::PopupTemplate data;
+    data.name = name;
+    data.size = {640, 640};
+    data.labels = std::move(labels);
+    data.buttons = std::move(buttons);
+    data.hideOnClickOverlay = true;
+    engine::GameObject* root = data.Build(parent);
+    return root->GetComponent<toolkit::UIPopup>();
+}
+
+toolkit::PopupTemplate::Label PopupLabel(const char* name, const char* text, bool input = false) {
+    toolkit::PopupTemplate::Label label;
+    label.name = name;
+    label.text = input ? "" : text;
+    label.placeholder = input ? text : "";
+    label.inputField = input;
+    label.fontSize = input ? 32 : 36;
+    return label;
+}
+
+toolkit::PopupTemplate::ButtonData PopupButton(const char* name, const char* label, bool closes) {
+    toolkit::PopupTemplate::ButtonData button;
+    button.name = name;
+    button.label = label;
+    button.closes = closes;
+    return button;
+}
+
+void BuildProfileScreen(engine::GameObject* screens) {
+    engine::GameObject* go = ScreenObject("ProfileScreen", screens);
+    auto* screen = go->AddComponent<ProfileScreen>();
+    screen->IsConcurrentWithScreens = false;
+    screen->IsConcurrentWithNavigationMenu = true;
+    screen->IsConcurrentWithNotificationsPopups = true;
+
+    engine::GameObject* picture = Centered("Picture", go, {180, 180}, {0, 480})->gameObject();
+    screen->_avatarRawImage =
+        Stretched("Avatar", picture)->gameObject()->AddComponent<toolkit::RawImage>();
+    screen->_changeAvatarImage =
+        Label("ChangeAvatar", picture, "+", {180, 180}, {0, 0}, 80)->gameObject();
+    picture->AddComponent<toolkit::Image>()->set_color({1, 1, 1, 0.1f});
+    picture->AddComponent<toolkit::UIButton>()->OnClick +=
+        Call(screen, &ProfileScreen::ChangeAvatar);
+
+    screen->_usernameInput = Field("Username", go, "User name", 300);
+    screen->_emailInput = Field("Email", go, "E-mail address", 200);
+    screen->_nameInput = Field("Name", go, "Name", 100);
+
+    engine::GameObject* country = Centered("Country", go, {560, 80}, {0, 0})->gameObject();
+    auto* item = country->AddComponent<CountryUIItem>();
+    item->_selectedBg = country->AddComponent<toolkit::Image>();
+    item->_iconImage = Centered("Flag", country, {60, 40}, {-230, 0})
+                           ->gameObject()
+                           ->AddComponent<toolkit::Image>();
+    item->_countryLabel = Label("CountryName", country, "", {420, 70}, {50, 0}, 32);
+    country->AddComponent<toolkit::UIButton>()->OnClick +=
+        Call(screen, &ProfileScreen::ChangeCountry);
+    screen->_countryUiItem = item;
+
+    TextButton("ChangePassword", go, "Change password", {-160, -120},
+               Call(screen, &ProfileScreen::ShowChangePasswordDialog));
+    TextButton("DeleteAccount", go, "Delete account", {160, -120},
+               Call(screen, &ProfileScreen::ShowDeleteUserPopup));
+    TextButton("Suggestion", go, "Suggest a feature", {0, -220},
+               Call(screen, &ProfileScreen::OpenSuggestion));
+
+    toolkit::UIPopup* password = ScenePopup(
+        ProfileScreen::CHANGE_PASSWORD_POPUP, go,
+        {PopupLabel("Title", "Change password"), PopupLabel("NewPassword", "New password", true),
+         PopupLabel("RepeatPassword", "Repeat password", true), PopupLabel("Message", "")},
+        {PopupButton("cancel", "Cancel", true), PopupButton("change", "Change", false)});
+    for (std::size_t index : {1u, 2u})
+        screen->_newPasswordInputFields.emplace_back(
+            password->GetLabel(index)->GetComponent<toolkit::InputField>());
+    screen->_passwordPopupMessageField = password->GetLabelText(3);
+    password->SetButtonsCallbacks({{}, Call(screen, &ProfileScreen::CheckNewPassword)});
+    screen->_passwordPopup = password;
+
+    toolkit::UIPopup* deletion = ScenePopup(
+        ProfileScreen::DELETE_USER_POPUP, go,
+        {PopupLabel("Title", "Delete account"),
+         PopupLabel("Message", "Your account and all your games will be deleted.")},
+        {PopupButton("cancel", "Cancel", true), PopupButton("confirm", "Delete", false)});
+    deletion->SetButtonsCallbacks({{}, Call(screen, &ProfileScreen::ConfirmDeleteUser)});
+    engine::GameObject* user =
+        Centered("UserItem", deletion->container()->gameObject(), {300, 140}, {0, 60})
+            ->gameObject();
+    auto* userItem = user->AddComponent<UserUIItem>();
+    userItem->avatarImage = Centered("Avatar", user, {100, 100}, {-90, 0})
+                                ->gameObject()
+                                ->AddComponent<toolkit::RawImage>();
+    userItem->nameLabel = Label("Name", user, "", {180, 50}, {60, 0}, 30);
+    screen->_deletePopupUserUiItem = userItem;
+    screen->_deleteUserPopup = deletion;
+    go->SetActive(true);
+}
+
 }  // namespace
 
 void BuildSettingsScreens(engine::GameObject* screens) {
     BuildSettingsScreen(screens);
     BuildHelpScreen(screens);
+    BuildProfileScreen(screens);
 }

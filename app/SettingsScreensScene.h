@@ -5,6 +5,7 @@ class GameObject;
 }
 
 // The settings screen (user item, version, six switches, account buttons and
-// links) and the help screen under the screen manager's "Screens" object.
+// links), the help screen and the profile screen with its password and
+// deletion popups, under the screen manager's "Screens" object.
 // Call before "Screens" wakes.
 void BuildSettingsScreens(engine::GameObject* screens);

@@ -67,7 +67,6 @@ protected:
         BuildUiRoot(world.world(), [](engine::GameObject* screens) {
             BuildSettingsScreens(screens);
             AddScreen<LoginScreen>(screens, "LoginScreen");
-            AddScreen<ProfileScreen>(screens, "ProfileScreen");
         });
         settings = world.world().FindObjectOfType<SettingsScreen>();
         world.RunFrames(2);
