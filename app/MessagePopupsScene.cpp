@@ -5,6 +5,7 @@
 
 #include "SceneLayout.h"
 #include "accounts/NewConnectionRewardedPopup.h"
+#include "economy/CurrencyPopup.h"
 #include "engine/GameObject.h"
 #include "game/TopicUIItem.h"
 #include "social/TournamentRewardPopup.h"
@@ -58,11 +59,10 @@ toolkit::Text* MessageLabel(toolkit::UIPopup* popup) {
     return popup->labelCount() > 1 ? popup->GetLabelText(1) : popup->GetLabelText(0);
 }
 
-using Wiring = std::function<void(toolkit::UIPopup*)>;
+}  // namespace
 
-// Re-registers the template so that each fresh popup gets its script: the
-// script is added while the tree is inactive, so it wakes with its parts set.
-void Attach(const std::string& templateName, Wiring wire) {
+void AttachPopupScript(const std::string& templateName,
+                       std::function<void(toolkit::UIPopup*)> wire) {
     toolkit::PopupTemplates::Factory build = toolkit::PopupTemplates::Get(templateName);
     if (!build)
         return;
@@ -78,6 +78,23 @@ void Attach(const std::string& templateName, Wiring wire) {
             root->SetActive(active);
             return root;
         });
+}
+
+namespace {
+
+void WireCurrencyPopup(toolkit::UIPopup* popup) {
+    auto* script = popup->gameObject()->AddComponent<CurrencyPopup>();
+    engine::GameObject* content = Content(popup);
+    script->_messageTMP = MessageLabel(popup);
+    auto block = [content](const char* name, float x, engine::Ref<engine::GameObject>& object,
+                           engine::Ref<toolkit::Text>& label) {
+        engine::GameObject* go = Centered(name, content, {180, 80}, {x, kItemsY})->gameObject();
+        object = go;
+        label = Caption("Amount", go, {0, 0}, 36);
+    };
+    block("FiftyFifties", -200, script->fiftyFiftiesPopupContent, script->fiftyFiftiesPopupText);
+    block("TimeExtensions", 0, script->timeExtensionsPopupContent, script->timeExtensionsPopupText);
+    block("Coins", 200, script->coinsPopupContent, script->coinsPopupText);
 }
 
 void WireNewConnectionPopup(toolkit::UIPopup* popup) {
@@ -101,6 +118,7 @@ void WireTournamentPopup(toolkit::UIPopup* popup) {
 }  // namespace
 
 void AttachMessagePopupScripts() {
-    Attach("NewConnectionRewardedPopup", WireNewConnectionPopup);
-    Attach("TournamentRewardPopup", WireTournamentPopup);
+    AttachPopupScript("CurrenciesUpdatePopup", WireCurrencyPopup);
+    AttachPopupScript("NewConnectionRewardedPopup", WireNewConnectionPopup);
+    AttachPopupScript("TournamentRewardPopup", WireTournamentPopup);
 }

@@ -1,7 +1,20 @@
 #pragma once
 
-// Puts the scripts of the new-connection and tournament reward popups (with
-// their user items, topic tile and reward label) on the templates of the same
-// names; the challenge and currency popups are decorated with their own work.
+#include <functional>
+#include <string>
+
+namespace toolkit {
+class UIPopup;
+}
+
+// Puts the reward popup scripts (currencies, new connection, tournament, with
+// their user items, topic tile and amount blocks) on the popup templates of
+// the same names; the challenge popups are decorated with the topic screens.
 // Call after the templates are registered.
 void AttachMessagePopupScripts();
+
+// Re-registers the template so that each fresh popup gets its script: wire
+// adds the script and its parts while the tree is inactive, so that the
+// script wakes with its parts set.
+void AttachPopupScript(const std::string& templateName,
+                       std::function<void(toolkit::UIPopup*)> wire);
