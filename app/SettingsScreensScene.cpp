@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AccountsLayout.h"
 #include "SceneLayout.h"
 #include "accounts/CountryUIItem.h"
 #include "accounts/HelpScreen.h"
@@ -27,55 +28,13 @@
 
 namespace {
 
-constexpr engine::Color kBackground{0.09f, 0.12f, 0.25f, 1};
-constexpr engine::Color kButtonColour{0.2f, 0.5f, 0.9f, 1};
 constexpr engine::Color kSwitchOff{0.45f, 0.45f, 0.5f, 1};
 constexpr engine::Color kSwitchOn{0.3f, 0.8f, 0.4f, 1};
 constexpr engine::Vector2 kSwitchSize{150, 56};
-constexpr engine::Vector2 kButtonSize{300, 70};
-constexpr float kFade = 0.25f;
 
-toolkit::ViewAnimation Fade() {
-    toolkit::ViewAnimation fade;
-    fade.fade.enabled = true;
-    fade.fade.duration = kFade;
-    return fade;
-}
-
-engine::GameObject* ScreenObject(const char* name, engine::GameObject* parent) {
-    engine::GameObject* go = Stretched(name, parent)->gameObject();
-    go->SetActive(false);
-    go->AddComponent<toolkit::Image>()->set_color(kBackground);
-    auto* view = go->AddComponent<toolkit::UIView>();
-    view->set_viewCategory("Screens");
-    view->set_viewName(name);
-    view->set_showAnimation(Fade());
-    view->set_hideAnimation(Fade());
-    view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
-    return go;
-}
-
-toolkit::Text* Label(const char* name, engine::GameObject* parent, const std::string& text,
-                     engine::Vector2 size, engine::Vector2 position, float fontSize = 30) {
-    auto* label =
-        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
-    label->set_text(text);
-    label->set_fontSize(fontSize);
-    label->set_alignment(toolkit::TextAnchor::MiddleCenter);
-    label->set_raycastTarget(false);
-    return label;
-}
-
-toolkit::UIButton* TextButton(const char* name, engine::GameObject* parent, const char* caption,
-                              engine::Vector2 position, std::function<void()> action,
-                              engine::Vector2 size = kButtonSize) {
-    engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kButtonColour);
-    auto* button = go->AddComponent<toolkit::UIButton>();
-    button->set_buttonName(name);
-    button->set_label(Label("Caption", go, caption, size, {0, 0}, 26));
-    button->OnClick += std::move(action);
-    return button;
+toolkit::Text* Caption(const char* name, engine::GameObject* parent, const std::string& text,
+                       engine::Vector2 size, engine::Vector2 position, float fontSize = 30) {
+    return Label(name, parent, size, position, text, fontSize);
 }
 
 // A switch with its description on the left. A switch that flips itself
@@ -84,7 +43,7 @@ toolkit::UIButton* TextButton(const char* name, engine::GameObject* parent, cons
 SlidingSwitch* Switch(const char* name, engine::GameObject* parent, const char* description,
                       float y, std::function<void()> tapped = {}) {
     engine::GameObject* row = Centered(name, parent, {640, 70}, {0, y})->gameObject();
-    Label("Description", row, description, {400, 60}, {-110, 0});
+    Caption("Description", row, description, {400, 60}, {-110, 0});
     engine::GameObject* go = Centered("Switch", row, kSwitchSize, {230, 0})->gameObject();
     go->AddComponent<toolkit::Image>();
     auto* knob = Centered("Knob", go, {56, 50}, {-40, 0});
@@ -95,8 +54,8 @@ SlidingSwitch* Switch(const char* name, engine::GameObject* parent, const char* 
     sliding->toggleContainerImage = go->GetComponent<toolkit::Image>();
     sliding->containerColorA = kSwitchOff;
     sliding->containerColorB = kSwitchOn;
-    sliding->optionALabel = Label("Off", go, "OFF", {70, 40}, {30, 0}, 22)->gameObject();
-    sliding->optionBLabel = Label("On", go, "ON", {70, 40}, {-30, 0}, 22)->gameObject();
+    sliding->optionALabel = Caption("Off", go, "OFF", {70, 40}, {30, 0}, 22)->gameObject();
+    sliding->optionBLabel = Caption("On", go, "ON", {70, 40}, {-30, 0}, 22)->gameObject();
     sliding->analyticsGroupName = "settings_screen";
     sliding->analyticsButtonName = name;
     if (tapped) {
@@ -109,15 +68,6 @@ SlidingSwitch* Switch(const char* name, engine::GameObject* parent, const char* 
     return sliding;
 }
 
-template <typename Screen>
-std::function<void()> Call(Screen* screen, void (Screen::*operation)()) {
-    engine::Ref<Screen> target(screen);
-    return [target, operation] {
-        if (target)
-            (target.get()->*operation)();
-    };
-}
-
 UserUIItem* PlayerItem(engine::GameObject* parent) {
     engine::GameObject* go = Centered("UserItem", parent, {640, 140}, {0, 540})->gameObject();
     auto* item = go->AddComponent<UserUIItem>();
@@ -125,19 +75,19 @@ UserUIItem* PlayerItem(engine::GameObject* parent) {
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
     item->avatarImage->set_raycastTarget(false);
-    item->nameLabel = Label("Name", go, "", {400, 50}, {60, 20}, 34);
-    item->usernameLabel = Label("Username", go, "", {400, 40}, {60, -25}, 26);
+    item->nameLabel = Caption("Name", go, "", {400, 50}, {60, 20}, 34);
+    item->usernameLabel = Caption("Username", go, "", {400, 40}, {60, -25}, 26);
     return item;
 }
 
 void BuildSettingsScreen(engine::GameObject* screens) {
-    engine::GameObject* go = ScreenObject("SettingsScreen", screens);
+    engine::GameObject* go = AccountScreenObject("SettingsScreen", screens);
     auto* screen = go->AddComponent<SettingsScreen>();
     screen->IsConcurrentWithScreens = false;
     screen->IsConcurrentWithNavigationMenu = true;
     screen->IsConcurrentWithNotificationsPopups = true;
     screen->_userUiItem = PlayerItem(go);
-    screen->_versionTMP = Label("Version", go, "", {400, 40}, {0, -600}, 22);
+    screen->_versionTMP = Caption("Version", go, "", {400, 40}, {0, -600}, 22);
     screen->_sfxToggle = Switch("Sfx", go, "Sound effects", 420);
     screen->_musicToggle = Switch("Music", go, "Music", 340);
     screen->_vibrationToggle = Switch("Vibration", go, "Vibration", 260);
@@ -153,7 +103,7 @@ void BuildSettingsScreen(engine::GameObject* screens) {
         TextButton("FacebookConnect", go, "Connect Facebook", {-160, -80},
                    Call(screen, &SettingsScreen::ConnectToFacebook));
     screen->_facebookCoinsContainer =
-        Label("FacebookCoins", go, "+500 coins", {200, 40}, {-160, -135}, 24)->gameObject();
+        Caption("FacebookCoins", go, "+500 coins", {200, 40}, {-160, -135}, 24)->gameObject();
     TextButton("RemoveAds", go, "Remove ads", {160, -80},
                Call(screen, &SettingsScreen::ShowAdRemovePopup));
     TextButton("Profile", go, "Profile", {-160, -190},
@@ -171,7 +121,7 @@ void BuildSettingsScreen(engine::GameObject* screens) {
 }
 
 void BuildHelpScreen(engine::GameObject* screens) {
-    engine::GameObject* go = ScreenObject("HelpScreen", screens);
+    engine::GameObject* go = AccountScreenObject("HelpScreen", screens);
     auto* screen = go->AddComponent<HelpScreen>();
     screen->IsConcurrentWithScreens = false;
     screen->IsConcurrentWithNavigationMenu = true;
@@ -192,23 +142,6 @@ void BuildHelpScreen(engine::GameObject* screens) {
         y -= 100;
     }
     go->SetActive(true);
-}
-
-toolkit::InputField* Field(const char* name, engine::GameObject* parent, const char* placeholder,
-                           float y) {
-    engine::GameObject* go = Centered(name, parent, {560, 70}, {0, y})->gameObject();
-    go->AddComponent<toolkit::Image>();
-    auto* field = go->AddComponent<toolkit::InputField>();
-    auto* shown = Stretched("Text", go)->gameObject()->AddComponent<toolkit::Text>();
-    shown->set_fontSize(32);
-    shown->set_color({0, 0, 0, 1});
-    auto* hint = Stretched("Placeholder", go)->gameObject()->AddComponent<toolkit::Text>();
-    hint->set_text(placeholder);
-    hint->set_fontSize(32);
-    hint->set_color({0.5f, 0.5f, 0.5f, 1});
-    field->set_textComponent(shown);
-    field->set_placeholder(hint);
-    return field;
 }
 
 // A popup placed on the screen by hand, built from the framework's template data.
@@ -244,7 +177,7 @@ toolkit::PopupTemplate::ButtonData PopupButton(const char* name, const char* lab
 }
 
 void BuildProfileScreen(engine::GameObject* screens) {
-    engine::GameObject* go = ScreenObject("ProfileScreen", screens);
+    engine::GameObject* go = AccountScreenObject("ProfileScreen", screens);
     auto* screen = go->AddComponent<ProfileScreen>();
     screen->IsConcurrentWithScreens = false;
     screen->IsConcurrentWithNavigationMenu = true;
@@ -254,14 +187,14 @@ void BuildProfileScreen(engine::GameObject* screens) {
     screen->_avatarRawImage =
         Stretched("Avatar", picture)->gameObject()->AddComponent<toolkit::RawImage>();
     screen->_changeAvatarImage =
-        Label("ChangeAvatar", picture, "+", {180, 180}, {0, 0}, 80)->gameObject();
+        Caption("ChangeAvatar", picture, "+", {180, 180}, {0, 0}, 80)->gameObject();
     picture->AddComponent<toolkit::Image>()->set_color({1, 1, 1, 0.1f});
     picture->AddComponent<toolkit::UIButton>()->OnClick +=
         Call(screen, &ProfileScreen::ChangeAvatar);
 
-    screen->_usernameInput = Field("Username", go, "User name", 300);
-    screen->_emailInput = Field("Email", go, "E-mail address", 200);
-    screen->_nameInput = Field("Name", go, "Name", 100);
+    screen->_usernameInput = TextField("Username", go, "User name", 300);
+    screen->_emailInput = TextField("Email", go, "E-mail address", 200);
+    screen->_nameInput = TextField("Name", go, "Name", 100);
 
     engine::GameObject* country = Centered("Country", go, {560, 80}, {0, 0})->gameObject();
     auto* item = country->AddComponent<CountryUIItem>();
@@ -269,7 +202,7 @@ void BuildProfileScreen(engine::GameObject* screens) {
     item->_iconImage = Centered("Flag", country, {60, 40}, {-230, 0})
                            ->gameObject()
                            ->AddComponent<toolkit::Image>();
-    item->_countryLabel = Label("CountryName", country, "", {420, 70}, {50, 0}, 32);
+    item->_countryLabel = Caption("CountryName", country, "", {420, 70}, {50, 0}, 32);
     country->AddComponent<toolkit::UIButton>()->OnClick +=
         Call(screen, &ProfileScreen::ChangeCountry);
     screen->_countryUiItem = item;
@@ -306,7 +239,7 @@ void BuildProfileScreen(engine::GameObject* screens) {
     userItem->avatarImage = Centered("Avatar", user, {100, 100}, {-90, 0})
                                 ->gameObject()
                                 ->AddComponent<toolkit::RawImage>();
-    userItem->nameLabel = Label("Name", user, "", {180, 50}, {60, 0}, 30);
+    userItem->nameLabel = Caption("Name", user, "", {180, 50}, {60, 0}, 30);
     screen->_deletePopupUserUiItem = userItem;
     screen->_deleteUserPopup = deletion;
     go->SetActive(true);

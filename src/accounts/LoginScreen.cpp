@@ -3,6 +3,7 @@
 #include "accounts/AppleAuthenticationManager.h"
 #include "accounts/BusyOverlay.h"
 #include "accounts/EmailSignUpScreen.h"
+#include "accounts/MessagePopup.h"
 #include "accounts/PermissionManager.h"
 #include "core/AppManager.h"
 #include "engine/Application.h"
@@ -15,8 +16,6 @@ namespace {
 using LoginType = UserManager::LoginType;
 using Internal = InternalResponse::InternalResult;
 
-constexpr const char* kNoticeTemplate = "OneOptionNoSubtitleShortPopup";
-
 engine::Delegate<bool> ConsentHandler(LoginScreen* screen) {
     return engine::Delegate<bool>::Bind(screen, &LoginScreen::GeneralConsentReceived);
 }
@@ -24,17 +23,6 @@ engine::Delegate<bool> ConsentHandler(LoginScreen* screen) {
 engine::Delegate<LoginType, InternalResponse> AttemptHandler(LoginScreen* screen) {
     return engine::Delegate<LoginType, InternalResponse>::Bind(
         screen, &LoginScreen::AuthenticationAttemptCompleted);
-}
-
-void ShowNotice(const char* title, const char* text) {
-    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kNoticeTemplate);
-    if (popup == nullptr)
-        return;
-    popup->set_hideOnAnyButton(true);
-    popup->set_hideOnClickOverlay(true);
-    popup->SetLabelsTexts({title, text});
-    popup->SetButtonsLabels({"Ok"});
-    popup->Show();
 }
 
 }  // namespace
@@ -149,18 +137,21 @@ void LoginScreen::AuthenticationAttemptCompleted(LoginType type, InternalRespons
     }
     const bool conflict = response.ServerResponse.ResponseApiData.Code == 409;
     if (conflict && type == LoginType::Apple) {
-        ShowNotice("Login with email",
-                   "It seems you're attempting to create a user with your Apple ID with an email "
-                   "that already exists in our system.\nPlease login with your email and password "
-                   "instead.");
+        MessagePopup::ShowNotice(
+            "Login with email",
+            "It seems you're attempting to create a user with your Apple ID with an email "
+            "that already exists in our system.\nPlease login with your email and password "
+            "instead.");
     } else if (conflict && type == LoginType::Facebook) {
-        ShowNotice("Login with email",
-                   "It seems you're attempting to create a user with your Facebook with an email "
-                   "that already exists in our system.\nPlease login with your email and password "
-                   "instead.");
+        MessagePopup::ShowNotice(
+            "Login with email",
+            "It seems you're attempting to create a user with your Facebook with an email "
+            "that already exists in our system.\nPlease login with your email and password "
+            "instead.");
     } else {
-        ShowNotice("Whoops!",
-                   "Something unexpected happened.\n\nGo back or report the bug to support if "
-                   "this keeps happening...");
+        MessagePopup::ShowNotice(
+            "Whoops!",
+            "Something unexpected happened.\n\nGo back or report the bug to support if "
+            "this keeps happening...");
     }
 }

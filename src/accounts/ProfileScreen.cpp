@@ -6,6 +6,7 @@
 #include "accounts/CountriesManager.h"
 #include "accounts/CountryScreen.h"
 #include "accounts/CountryUIItem.h"
+#include "accounts/MessagePopup.h"
 #include "accounts/UserManager.h"
 #include "api/ApiManager.h"
 #include "core/Constants.h"
@@ -33,7 +34,6 @@ namespace {
 
 using Result = ServerResponse::ServerResult;
 
-constexpr const char* kNoticeTemplate = "OneOptionNoSubtitleShortPopup";
 constexpr const char* kPermissionTemplate = "TwoOptionsRedButtonPopup";
 constexpr std::size_t kPasswordMin = 6;
 constexpr std::size_t kPasswordMax = 48;
@@ -45,17 +45,6 @@ std::shared_ptr<UserData> Player() {
 
 GlobalUIManager* Screens() {
     return GlobalUIManager::Instance();
-}
-
-void ShowNotice(const char* title, const char* text) {
-    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kNoticeTemplate);
-    if (popup == nullptr)
-        return;
-    popup->set_hideOnAnyButton(true);
-    popup->set_hideOnClickOverlay(true);
-    popup->SetLabelsTexts({title, text});
-    popup->SetButtonsLabels({"Ok"});
-    popup->Show();
 }
 
 void ShowServerError(const ServerResponse& answer) {
@@ -313,9 +302,11 @@ void ProfileScreen::FieldChangeAnswered(Field field, const std::string& text,
     if (field != Field::Name && answer.Result == Result::NetworkError) {
         if (answer.ResponseApiData.Code == 409) {
             if (field == Field::Username)
-                ShowNotice("Wrong username!", "Either there is already a user with this username.");
+                MessagePopup::ShowNotice("Wrong username!",
+                                         "Either there is already a user with this username.");
             else
-                ShowNotice("Wrong email!", "Either there is already a user with this email.");
+                MessagePopup::ShowNotice("Wrong email!",
+                                         "Either there is already a user with this email.");
         }
         return;
     }

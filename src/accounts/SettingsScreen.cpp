@@ -5,6 +5,7 @@
 #include "accounts/BusyOverlay.h"
 #include "accounts/HelpScreen.h"
 #include "accounts/LoginScreen.h"
+#include "accounts/MessagePopup.h"
 #include "accounts/NotificationManager.h"
 #include "accounts/ProfileScreen.h"
 #include "api/ApiManager.h"
@@ -39,7 +40,6 @@ using LoginType = UserManager::LoginType;
 
 constexpr const char* kRedirectTemplate = "TwoOptionsPopup";
 constexpr const char* kAdsTemplate = "AdsPopup";
-constexpr const char* kNoticeTemplate = "OneOptionNoSubtitleShortPopup";
 
 GlobalUIManager* Screens() {
     return GlobalUIManager::Instance();
@@ -352,15 +352,8 @@ void SettingsScreen::AuthenticationAttemptCompleted(LoginType type, InternalResp
         return;
     GlobalUIManager* screens = Screens();
     if (response.Result == Internal::NotAvailable) {
-        toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kNoticeTemplate);
-        if (popup == nullptr)
-            return;
-        popup->set_hideOnAnyButton(true);
-        popup->set_hideOnClickOverlay(true);
-        popup->SetLabelsTexts({"Can't connect to Facebook",
-                               "Either there is already a user with this Facebook account."});
-        popup->SetButtonsLabels({"Ok"});
-        popup->Show();
+        MessagePopup::ShowNotice("Can't connect to Facebook",
+                                 "Either there is already a user with this Facebook account.");
         return;
     }
     if (response.Result == Internal::Canceled)

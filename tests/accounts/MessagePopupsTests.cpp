@@ -67,17 +67,6 @@ device::PushNotification Pushed(const std::string& extra) {
     return notification;
 }
 
-template <typename Screen>
-void AddScreen(engine::GameObject* screens, const char* name) {
-    engine::GameObject* go = toolkit::RectTransform::Create(name, screens)->gameObject();
-    go->AddComponent<toolkit::Image>();
-    auto* view = go->AddComponent<toolkit::UIView>();
-    view->set_viewCategory("Screens");
-    view->set_viewName(name);
-    view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
-    go->AddComponent<Screen>()->IsConcurrentWithScreens = false;
-}
-
 // The signed-in player on the home screen of the app's own UI root, with the
 // push manager, the push simulator and the screens the message popups open;
 // the API client talks to a loopback HTTPS server.
@@ -93,9 +82,9 @@ protected:
         engine::GameObject::Create("Notifications")->AddComponent<NotificationManager>()->_debug =
             true;
         BuildUiRoot(world.world(), [](engine::GameObject* screens) {
-            AddScreen<ChallengeScreen>(screens, "ChallengeScreen");
-            AddScreen<FightScreen>(screens, "FightScreen");
-            AddScreen<FriendGamesScreen>(screens, "FriendGamesScreen");
+            AddPlainScreen<ChallengeScreen>(screens, "ChallengeScreen");
+            AddPlainScreen<FightScreen>(screens, "FightScreen");
+            AddPlainScreen<FriendGamesScreen>(screens, "FriendGamesScreen");
         });
         world.RunFrames(2);
     }
@@ -111,32 +100,10 @@ protected:
         Settle(1);
     }
 
-    template <typename Screen>
-    static bool CurrentIs() {
-        UIScreen* current = GlobalUIManager::CurrentScreen();
-        return current != nullptr && typeid(*current) == typeid(Screen);
-    }
-    template <typename Screen>
-    bool RunUntilCurrent(double seconds = 10) {
-        return world.RunUntil([] { return CurrentIs<Screen>(); }, seconds);
-    }
 
     void Deliver(const std::string& extra) { push->Deliver(Pushed(extra)); }
 
     // The visible popup made from the template, once it has shown.
-    toolkit::UIPopup* WaitForPopup(const std::string& templateName, double seconds = 10) {
-        toolkit::UIPopup* found = nullptr;
-        world.RunUntil(
-            [&] {
-                for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups())
-                    if (popup->templateName() == templateName &&
-                        popup->visibility() == toolkit::VisibilityState::Visible)
-                        found = popup;
-                return found != nullptr;
-            },
-            seconds);
-        return found;
-    }
     static bool IsShown(const std::string& templateName) {
         for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups())
             if (popup->templateName() == templateName)

@@ -68,19 +68,6 @@ protected:
     bool RunUntilPatches(std::size_t count) {
         return world.RunUntil([&] { return Patches().size() >= count; }, 10);
     }
-    toolkit::UIPopup* WaitForPopup(const std::string& templateName, double seconds = 10) {
-        toolkit::UIPopup* found = nullptr;
-        world.RunUntil(
-            [&] {
-                for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups())
-                    if (popup->templateName() == templateName &&
-                        popup->visibility() == toolkit::VisibilityState::Visible)
-                        found = popup;
-                return found != nullptr;
-            },
-            seconds);
-        return found;
-    }
     static std::shared_ptr<UserData> Record() { return UserManager::PlayerData()->user; }
 
     ProfileScreen* profile = nullptr;

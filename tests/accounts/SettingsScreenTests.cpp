@@ -44,17 +44,6 @@
 
 namespace {
 
-template <typename Screen>
-void AddScreen(engine::GameObject* screens, const char* name) {
-    engine::GameObject* go = toolkit::RectTransform::Create(name, screens)->gameObject();
-    go->AddComponent<toolkit::Image>();
-    auto* view = go->AddComponent<toolkit::UIView>();
-    view->set_viewCategory("Screens");
-    view->set_viewName(name);
-    view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
-    go->AddComponent<Screen>()->IsConcurrentWithScreens = false;
-}
-
 // The settings and help screens as the scene lays them out, under the app's
 // UI root, for a player signed in by e-mail against a loopback HTTPS server.
 class SettingsScreenTest : public AccountsFixture {
@@ -66,7 +55,7 @@ protected:
         dialogs = &device::Services::Use<device::NativeDialogs, device::SimulatedNativeDialogs>();
         BuildUiRoot(world.world(), [](engine::GameObject* screens) {
             BuildSettingsScreens(screens);
-            AddScreen<LoginScreen>(screens, "LoginScreen");
+            AddPlainScreen<LoginScreen>(screens, "LoginScreen");
         });
         settings = world.world().FindObjectOfType<SettingsScreen>();
         world.RunFrames(2);
@@ -79,30 +68,8 @@ protected:
         Settle(0.5);
     }
 
-    template <typename Screen>
-    static bool CurrentIs() {
-        UIScreen* current = GlobalUIManager::CurrentScreen();
-        return current != nullptr && typeid(*current) == typeid(Screen);
-    }
-    template <typename Screen>
-    bool RunUntilCurrent(double seconds = 10) {
-        return world.RunUntil([] { return CurrentIs<Screen>(); }, seconds);
-    }
     static bool TapSwitch(SlidingSwitch* sliding) {
         return testsupport::TapObject(sliding->gameObject());
-    }
-    toolkit::UIPopup* WaitForPopup(const std::string& templateName, double seconds = 10) {
-        toolkit::UIPopup* found = nullptr;
-        world.RunUntil(
-            [&] {
-                for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups())
-                    if (popup->templateName() == templateName &&
-                        popup->visibility() == toolkit::VisibilityState::Visible)
-                        found = popup;
-                return found != nullptr;
-            },
-            seconds);
-        return found;
     }
     static bool AnyPopupShown() { return !toolkit::UIPopup::VisiblePopups().empty(); }
     static std::shared_ptr<UserData> Record() { return UserManager::PlayerData()->user; }

@@ -43,19 +43,6 @@ protected:
     }
 
     static bool Tap(const std::string& path) { return testsupport::TapPath(kScreens + path); }
-    toolkit::UIPopup* WaitForPopup(const std::string& templateName, double seconds = 10) {
-        toolkit::UIPopup* found = nullptr;
-        world.RunUntil(
-            [&] {
-                for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups())
-                    if (popup->templateName() == templateName &&
-                        popup->visibility() == toolkit::VisibilityState::Visible)
-                        found = popup;
-                return found != nullptr;
-            },
-            seconds);
-        return found;
-    }
     void OpenSignUp() {
         ASSERT_TRUE(Tap("LoginScreen/EmailButton"));
         ASSERT_TRUE(RunUntilCurrent<EmailSignUpScreen>());
