@@ -7,6 +7,7 @@
 #include "accounts/NewConnectionRewardedPopup.h"
 #include "economy/CurrencyPopup.h"
 #include "engine/GameObject.h"
+#include "game/ChallengePopup.h"
 #include "game/TopicUIItem.h"
 #include "social/TournamentRewardPopup.h"
 #include "toolkit/PopupTemplates.h"
@@ -82,6 +83,15 @@ void AttachPopupScript(const std::string& templateName,
 
 namespace {
 
+void WireChallengePopup(toolkit::UIPopup* popup) {
+    auto* script = popup->gameObject()->AddComponent<ChallengePopup>();
+    engine::GameObject* content = Content(popup);
+    script->_messageTMP = MessageLabel(popup);
+    script->_playerUiItem = UserItem("Player", content, -200);
+    script->_topicUiItem = TopicTile(content, 0);
+    script->_opponentUiItem = UserItem("Opponent", content, 200);
+}
+
 void WireCurrencyPopup(toolkit::UIPopup* popup) {
     auto* script = popup->gameObject()->AddComponent<CurrencyPopup>();
     engine::GameObject* content = Content(popup);
@@ -118,6 +128,10 @@ void WireTournamentPopup(toolkit::UIPopup* popup) {
 }  // namespace
 
 void AttachMessagePopupScripts() {
+    for (const char* name :
+         {"ChallengedPopup", "FightingPopup", "NudgedPopup", "OpponentForfeitedPopup",
+          "OpponentDeclinedPopup", "FriendSignedUpPopup", "UserFoundNotificationPopup"})
+        AttachPopupScript(name, WireChallengePopup);
     AttachPopupScript("CurrenciesUpdatePopup", WireCurrencyPopup);
     AttachPopupScript("NewConnectionRewardedPopup", WireNewConnectionPopup);
     AttachPopupScript("TournamentRewardPopup", WireTournamentPopup);

@@ -6,7 +6,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "TopicScreensScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/AccountsFixture.h"
@@ -75,7 +74,6 @@ protected:
     void SetUp() override {
         AccountsFixture::SetUp();
         ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
-        DecorateChallengePopups();
         push = &device::Services::Use<device::PushMessaging, device::SimulatedPushMessaging>("tok");
         CloudServicesManager::IsCloudServicesInitialized = true;
         device::Services::Get<device::ConsentStore>().GrantPushConsent();
