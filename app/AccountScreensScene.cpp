@@ -6,6 +6,8 @@
 
 #include "FlagAtlas.h"
 #include "SceneLayout.h"
+#include "SettingsScreensScene.h"
+#include "SignInScreensScene.h"
 #include "accounts/CountriesManager.h"
 #include "accounts/CountriesScrollAdapter.h"
 #include "accounts/CountryScreen.h"
@@ -301,9 +303,8 @@ void BuildAccountScreens(engine::GameObject* screens, const std::string& assetsF
     BuildPreloader(screens, texts);
     BuildTutorial(screens, texts);
     BuildCountryScreen(screens, texts);
-    // The sign-in choice is laid out by the sign-in screens' work; this
-    // object gives the routes their destination.
-    AddFullScreen<LoginScreen>(ScreenObject("LoginScreen", screens, true));
+    BuildSignInScreens(screens);
+    BuildSettingsScreens(screens);
 }
 
 void SetUpCountries(CountriesManager* manager, const std::string& assetsFolder) {

@@ -7,8 +7,9 @@ namespace toolkit {
 class UIPopup;
 }
 
-// Puts the push-message and reward popup scripts (with their user items,
-// topic tiles and amount blocks) on the popup templates of the same names.
+// Puts the reward popup scripts (currencies, new connection, tournament, with
+// their user items, topic tile and amount blocks) on the popup templates of
+// the same names; the challenge popups are decorated with the topic screens.
 // Call after the templates are registered.
 void AttachMessagePopupScripts();
 

@@ -1,8 +1,39 @@
 #pragma once
 
+#include "accounts/UserManager.h"
+#include "api/InternalResponse.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "ui/UIScreen.h"
 
-// The sign-in choice (e-mail, Facebook, Apple). So far only the type that
-// the preloader and the tutorial route to; the screen comes with the sign-in
-// screens work.
-class LoginScreen : public UIScreen {};
+// The sign-in choice: e-mail (to the sign-up screen), Facebook and Apple,
+// each after the general consent; a successful sign-in opens the home screen.
+class LoginScreen : public UIScreen {
+public:
+    // Bound to buttons.
+    void EmailSingIn();
+    void FacebookLogin();
+    void AppleLogin();
+
+    void GeneralConsentReceived(bool accepted);
+    void AuthenticationAttemptCompleted(UserManager::LoginType type, InternalResponse response);
+
+    UserManager::LoginType loginType() const { return _loginType; }
+
+    // Scene value.
+    engine::Ref<engine::GameObject> _appleSignInButton;
+
+protected:
+    void Start() override;
+    void ShowStarted() override;
+    void HideStarted() override;
+
+private:
+    void ProceedLoginByType();
+    void ProceedToFacebookLogin();
+    void ProceedToAppleLogin();
+    void ListenToAttempt();
+    void StopListeningToAttempt();
+
+    UserManager::LoginType _loginType = UserManager::LoginType::None;
+};

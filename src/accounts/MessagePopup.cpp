@@ -27,3 +27,14 @@ void MessagePopup::Hide(const engine::Ref<toolkit::UIPopup>& popup) {
     if (popup)
         popup->Hide();
 }
+
+void MessagePopup::ShowNotice(const std::string& title, const std::string& text) {
+    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup("OneOptionNoSubtitleShortPopup");
+    if (popup == nullptr)
+        return;
+    popup->set_hideOnAnyButton(true);
+    popup->set_hideOnClickOverlay(true);
+    popup->SetLabelsTexts({title, text});
+    popup->SetButtonsLabels({"Ok"});
+    popup->Show();
+}

@@ -9,9 +9,10 @@
 #include "engine/Object.h"
 #include "toolkit/UIPopup.h"
 
-// How the push-message handlers open their popups: a fresh popup from the
-// kind's template, its script, the analytics names of the popup and its
-// buttons, and the button actions in button order.
+// How the push-message handlers and the account screens open their popups:
+// a fresh popup from the kind's template, its script, the analytics names of
+// the popup and its buttons, the button actions in button order, and the
+// one-button notices.
 class MessagePopup {
 public:
     using Action = std::function<void()>;
@@ -22,7 +23,7 @@ public:
     template <typename Script>
     static Script* Take(const std::string& templateName) {
         toolkit::UIPopup* popup = TakePopup(templateName);
-        auto* script = popup->gameObject()->GetComponent<Script>();
+        auto* script = popup->gameObject()->GetComponentInChildren<Script>(true);
         if (script == nullptr) {
             engine::Object::Destroy(popup->gameObject());
             throw std::runtime_error("The popup template \"" + templateName +
@@ -37,6 +38,9 @@ public:
     static void NameForAnalytics(toolkit::UIPopup* popup, const std::string& templateName,
                                  const std::vector<std::string>& buttonNames);
     static void SetActions(toolkit::UIPopup* popup, const std::vector<Action>& actions);
+    // "OneOptionNoSubtitleShortPopup" with the title, the text and one "Ok"
+    // without action, closed by its button or a tap on its overlay; shown at once.
+    static void ShowNotice(const std::string& title, const std::string& text);
     // Hides a popup that is still there, with its animation.
     static void Hide(const engine::Ref<toolkit::UIPopup>& popup);
 };

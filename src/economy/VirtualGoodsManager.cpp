@@ -15,7 +15,9 @@
 #include "data/UserFullData.h"
 #include "engine/CompositeFormat.h"
 #include "engine/Debug.h"
+#include "engine/Routine.h"
 #include "engine/StaticState.h"
+#include "ui/ProgressUIManager.h"
 
 namespace {
 
@@ -297,4 +299,29 @@ void VirtualGoodsManager::TestParsingPlayerCurrencies() {
     } catch (const std::exception& exception) {
         engine::Debug::LogException(exception.what());
     }
+}
+
+// ---- Ad removal ----
+
+engine::Event<InternalResponse> VirtualGoodsManager::OnPurchaseAttemptComplete;
+
+namespace {
+engine::StaticReset resetPurchaseEvents{
+    [] { VirtualGoodsManager::OnPurchaseAttemptComplete.Clear(); }};
+
+// Without a store module the product cannot be bought; the store answers
+// a purchase later, never within the call.
+engine::Routine AnswerPurchaseNotAvailable() {
+    co_await engine::NextFrame{};
+    InternalResponse response;
+    response.Result = InternalResponse::InternalResult::NotAvailable;
+    response.MessageInReadableFormat = "This item is not available for purchasing";
+    VirtualGoodsManager::OnPurchaseAttemptComplete.Invoke(response);
+}
+}  // namespace
+
+void VirtualGoodsManager::TryRemoveAds() {
+    if (ProgressUIManager* overlay = ProgressUIManager::Instance())
+        overlay->ShowInfinite("Processing purchase...");
+    UpdateManager::PerformRoutine(AnswerPurchaseNotAvailable());
 }

@@ -96,6 +96,20 @@ public:
     static void ExchangeCoins(const nlohmann::ordered_json& body,
                               std::function<void(InternalResponse)> callback);
 
+    // One purchase: the store's product.
+    struct PurchaseDataContainer {
+        struct Product {
+            struct Definition {
+                // The store identifier; it contains "ad_removal" for the ad removal.
+                std::string id;
+            } definition;
+        } product;
+    };
+    // Starts the purchase of the ad removal; its end comes as one
+    // OnPurchaseAttemptComplete.
+    static void TryRemoveAds();
+    static engine::Event<InternalResponse> OnPurchaseAttemptComplete;
+
     static void DebugLog(const std::string& text, const engine::Object* context = nullptr);
 
     // Developer operations.

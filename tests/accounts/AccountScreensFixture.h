@@ -17,16 +17,6 @@ protected:
     // Builds the screens; the preloader starts on the next frame.
     void BuildScreens();
 
-    static UIScreen* Current() { return GlobalUIManager::CurrentScreen(); }
-    template <typename Screen>
-    static bool CurrentIs() {
-        UIScreen* current = Current();
-        return current != nullptr && typeid(*current) == typeid(Screen);
-    }
-    template <typename Screen>
-    bool RunUntilCurrent(double maxSeconds = 10) {
-        return world.RunUntil([] { return CurrentIs<Screen>(); }, maxSeconds);
-    }
     static device::PreferenceStore& preferences();
     int DesignEventCount(const std::string& name) const;
 

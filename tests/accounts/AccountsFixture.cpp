@@ -4,6 +4,10 @@
 #include "data/UserFullData.h"
 #include "device/Services.h"
 #include "engine/Time.h"
+#include "toolkit/Image.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/UIPopup.h"
+#include "toolkit/UIView.h"
 
 void AccountsFixture::SetUp() {
     server.TrustInClient();
@@ -86,4 +90,30 @@ std::vector<std::string> AccountsFixture::Progressions() const {
         names.push_back(call.at("status").get<std::string>() + " " +
                         call.at("progression").get<std::string>());
     return names;
+}
+
+toolkit::UIPopup* AccountsFixture::WaitForPopup(const std::string& templateName,
+                                                double maxSeconds) {
+    toolkit::UIPopup* found = nullptr;
+    world.RunUntil(
+        [&] {
+            for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups())
+                if (popup->templateName() == templateName &&
+                    popup->visibility() == toolkit::VisibilityState::Visible)
+                    found = popup;
+            return found != nullptr;
+        },
+        maxSeconds);
+    return found;
+}
+
+engine::GameObject* AccountsFixture::PlainScreenObject(engine::GameObject* screens,
+                                                       const char* name) {
+    engine::GameObject* go = toolkit::RectTransform::Create(name, screens)->gameObject();
+    go->AddComponent<toolkit::Image>();
+    auto* view = go->AddComponent<toolkit::UIView>();
+    view->set_viewCategory("Screens");
+    view->set_viewName(name);
+    view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
+    return go;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "accounts/UserManager.h"
@@ -17,6 +18,12 @@
 #include "support/LogRecorder.h"
 #include "support/LoopbackServer.h"
 #include "support/TestWorld.h"
+#include "ui/GlobalUIManager.h"
+#include "ui/UIScreen.h"
+
+namespace toolkit {
+class UIPopup;
+}
 
 // A world with the routine host, the API client on a fresh loopback HTTPS
 // server that answers the loading after sign-in (wallet, score, bots), the
@@ -53,6 +60,27 @@ protected:
     void SignInByEmail(const std::string& id = "me-1");
 
     std::vector<std::string> DesignEvents() const;
+
+    static UIScreen* Current() { return GlobalUIManager::CurrentScreen(); }
+    template <typename Screen>
+    static bool CurrentIs() {
+        UIScreen* current = Current();
+        return current != nullptr && typeid(*current) == typeid(Screen);
+    }
+    template <typename Screen>
+    bool RunUntilCurrent(double maxSeconds = 10) {
+        return world.RunUntil([] { return CurrentIs<Screen>(); }, maxSeconds);
+    }
+    // The visible popup made from the template once it has finished showing;
+    // null when none has within the time.
+    toolkit::UIPopup* WaitForPopup(const std::string& templateName, double maxSeconds = 10);
+    // A bare screen of the type under the screen manager's object, hidden at
+    // start and replacing what is shown when it opens.
+    template <typename Screen>
+    static void AddPlainScreen(engine::GameObject* screens, const char* name) {
+        PlainScreenObject(screens, name)->AddComponent<Screen>()->IsConcurrentWithScreens = false;
+    }
+    static engine::GameObject* PlainScreenObject(engine::GameObject* screens, const char* name);
     std::vector<std::string> Progressions() const;
 
     testsupport::LoopbackServer server;

@@ -66,17 +66,6 @@ device::PushNotification Pushed(const std::string& extra) {
     return notification;
 }
 
-template <typename Screen>
-void AddScreen(engine::GameObject* screens, const char* name) {
-    engine::GameObject* go = toolkit::RectTransform::Create(name, screens)->gameObject();
-    go->AddComponent<toolkit::Image>();
-    auto* view = go->AddComponent<toolkit::UIView>();
-    view->set_viewCategory("Screens");
-    view->set_viewName(name);
-    view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
-    go->AddComponent<Screen>()->IsConcurrentWithScreens = false;
-}
-
 // The signed-in player on the home screen of the app's own UI root, with the
 // push manager, the push simulator and the screens the message popups open;
 // the API client talks to a loopback HTTPS server.
@@ -91,9 +80,9 @@ protected:
         engine::GameObject::Create("Notifications")->AddComponent<NotificationManager>()->_debug =
             true;
         BuildUiRoot(world.world(), [](engine::GameObject* screens) {
-            AddScreen<ChallengeScreen>(screens, "ChallengeScreen");
-            AddScreen<FightScreen>(screens, "FightScreen");
-            AddScreen<FriendGamesScreen>(screens, "FriendGamesScreen");
+            AddPlainScreen<ChallengeScreen>(screens, "ChallengeScreen");
+            AddPlainScreen<FightScreen>(screens, "FightScreen");
+            AddPlainScreen<FriendGamesScreen>(screens, "FriendGamesScreen");
         });
         world.RunFrames(2);
     }
@@ -109,32 +98,10 @@ protected:
         Settle(1);
     }
 
-    template <typename Screen>
-    static bool CurrentIs() {
-        UIScreen* current = GlobalUIManager::CurrentScreen();
-        return current != nullptr && typeid(*current) == typeid(Screen);
-    }
-    template <typename Screen>
-    bool RunUntilCurrent(double seconds = 10) {
-        return world.RunUntil([] { return CurrentIs<Screen>(); }, seconds);
-    }
 
     void Deliver(const std::string& extra) { push->Deliver(Pushed(extra)); }
 
     // The visible popup made from the template, once it has shown.
-    toolkit::UIPopup* WaitForPopup(const std::string& templateName, double seconds = 10) {
-        toolkit::UIPopup* found = nullptr;
-        world.RunUntil(
-            [&] {
-                for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups())
-                    if (popup->templateName() == templateName &&
-                        popup->visibility() == toolkit::VisibilityState::Visible)
-                        found = popup;
-                return found != nullptr;
-            },
-            seconds);
-        return found;
-    }
     static bool IsShown(const std::string& templateName) {
         for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups())
             if (popup->templateName() == templateName)
@@ -178,7 +145,7 @@ TEST_F(MessagePopupsTest, ChallengedPlayLaterHidesTheItemAndTakesUpTheNextMessag
     toolkit::UIPopup* popup = WaitForPopup("ChallengedPopup");
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->analyticsName(), "home_screen:challenged_popup");
-    auto* script = popup->gameObject()->GetComponent<ChallengePopup>();
+    auto* script = popup->gameObject()->GetComponentInChildren<ChallengePopup>(true);
     EXPECT_EQ(script->_messageTMP->text(), "Bo challenged you\nin Space!");
     EXPECT_EQ(script->_opponentUiItem->Data->id, "op-1");
     EXPECT_EQ(script->_playerUiItem->Data->id, "me-1");
@@ -261,8 +228,9 @@ TEST_F(MessagePopupsTest, FightNowWithAnInternalErrorGoesBackAndTakesUpTheNext) 
     ASSERT_TRUE(Tap(friendPopup, 1));  // later
     toolkit::UIPopup* popup = WaitForPopup("FightingPopup");
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->gameObject()->GetComponent<ChallengePopup>()->_messageTMP->text(),
-              "Bo has played their turn.\nWatch the fight!");
+    EXPECT_EQ(
+        popup->gameObject()->GetComponentInChildren<ChallengePopup>(true)->_messageTMP->text(),
+        "Bo has played their turn.\nWatch the fight!");
     Deliver(R"({"type": "friend_signup", "name": "Di", "user_id": "u-8"})");
 
     ASSERT_TRUE(Tap(popup, "fight_now"));
@@ -273,7 +241,9 @@ TEST_F(MessagePopupsTest, FightNowWithAnInternalErrorGoesBackAndTakesUpTheNext) 
     ASSERT_TRUE(Tap(error, "back"));
     toolkit::UIPopup* next = WaitForPopup("FriendSignedUpPopup");
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->gameObject()->GetComponent<ChallengePopup>()->_opponentUiItem->Data->id, "u-8");
+    EXPECT_EQ(
+        next->gameObject()->GetComponentInChildren<ChallengePopup>(true)->_opponentUiItem->Data->id,
+        "u-8");
     EXPECT_EQ(Kinds(), std::vector<MessageType>{MessageType::FriendSignup});
 }
 
@@ -315,8 +285,9 @@ TEST_P(NudgedPlayTest, PlayFollowsThePlayersState) {
     Deliver(GameMessage("nudged", game));
     toolkit::UIPopup* popup = WaitForPopup("NudgedPopup");
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->gameObject()->GetComponent<ChallengePopup>()->_messageTMP->text(),
-              "Bo is waiting for you\nin Space!");
+    EXPECT_EQ(
+        popup->gameObject()->GetComponentInChildren<ChallengePopup>(true)->_messageTMP->text(),
+        "Bo is waiting for you\nin Space!");
 
     ASSERT_TRUE(Tap(popup, 0));  // play
     Settle(4);
@@ -338,7 +309,7 @@ TEST_F(MessagePopupsTest, ForfeitedShowsOpponentAndTopicAndClosingRemovesTheMess
     Deliver(GameMessage("forfeited", GameJson("g4", "forfeited", "opponent_forfeited")));
     toolkit::UIPopup* popup = WaitForPopup("OpponentForfeitedPopup");
     ASSERT_NE(popup, nullptr);
-    auto* script = popup->gameObject()->GetComponent<ChallengePopup>();
+    auto* script = popup->gameObject()->GetComponentInChildren<ChallengePopup>(true);
     EXPECT_EQ(script->_opponentUiItem->Data->id, "op-1");
     ASSERT_TRUE(script->_topicUiItem->topic());
     EXPECT_EQ(script->_topicUiItem->topic()->id, "topic-1");
@@ -370,7 +341,7 @@ TEST_F(MessagePopupsTest, RewardedShowsOnlyTheCoinsAndReportsThem) {
     EXPECT_EQ(UserManager::PlayerData()->Currencies()->coins, coinsBefore + 50);
     toolkit::UIPopup* popup = WaitForPopup("CurrenciesUpdatePopup");
     ASSERT_NE(popup, nullptr);
-    auto* script = popup->gameObject()->GetComponent<CurrencyPopup>();
+    auto* script = popup->gameObject()->GetComponentInChildren<CurrencyPopup>(true);
     EXPECT_TRUE(script->coinsPopupContent->activeSelf());
     EXPECT_EQ(script->coinsPopupText->text(), "50");
     EXPECT_FALSE(script->fiftyFiftiesPopupContent->activeSelf());
@@ -428,7 +399,7 @@ TEST_F(MessagePopupsTest, TournamentRewardLeavesThePoolBeforeItsPopupShows) {
 
     toolkit::UIPopup* popup = WaitForPopup("TournamentRewardPopup");
     ASSERT_NE(popup, nullptr);
-    auto* script = popup->gameObject()->GetComponent<TournamentRewardPopup>();
+    auto* script = popup->gameObject()->GetComponentInChildren<TournamentRewardPopup>(true);
     EXPECT_EQ(script->_rankText->text(), "You finished in place #3");
     EXPECT_EQ(script->_rewardText->text(), "1,500");
     EXPECT_EQ(script->_topicUiItem->topic()->id, "topic-9");
@@ -438,7 +409,9 @@ TEST_F(MessagePopupsTest, TournamentRewardLeavesThePoolBeforeItsPopupShows) {
     EXPECT_EQ(poolWhenShown.front(), 1u);
     toolkit::UIPopup* next = WaitForPopup("FriendSignedUpPopup");
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->gameObject()->GetComponent<ChallengePopup>()->_opponentUiItem->Data->id, "u-8");
+    EXPECT_EQ(
+        next->gameObject()->GetComponentInChildren<ChallengePopup>(true)->_opponentUiItem->Data->id,
+        "u-8");
     EXPECT_TRUE(IsShown("TournamentRewardPopup"));
 }
 
@@ -456,7 +429,7 @@ TEST_F(MessagePopupsTest, NewConnectionPlayOpensTheFriendScreenAndNoOtherPopup) 
     ASSERT_TRUE(Tap(popup, 1));
     popup = WaitForPopup("NewConnectionRewardedPopup");
     ASSERT_NE(popup, nullptr);
-    auto* script = popup->gameObject()->GetComponent<NewConnectionRewardedPopup>();
+    auto* script = popup->gameObject()->GetComponentInChildren<NewConnectionRewardedPopup>(true);
     EXPECT_EQ(script->_rewardedText->text(),
               "A new friend joined thanks to you.\nYou earned 500 coins!");
     EXPECT_EQ(script->_opponentUiItem->Data->id, "u-9");
@@ -484,7 +457,7 @@ TEST_F(MessagePopupsTest, FriendSignupFillsInWhenTheDirectoryHasLoadedTheUser) {
     Deliver(R"({"type": "friend_signup", "name": "Cy", "user_id": "u-7"})");
     toolkit::UIPopup* popup = WaitForPopup("FriendSignedUpPopup");
     ASSERT_NE(popup, nullptr);
-    auto* script = popup->gameObject()->GetComponent<ChallengePopup>();
+    auto* script = popup->gameObject()->GetComponentInChildren<ChallengePopup>(true);
     EXPECT_EQ(script->_messageTMP->text(), "Cy has just joined.\nChallenge them now!");
     EXPECT_EQ(script->_opponentUiItem->Data->id, "u-7");
     ASSERT_TRUE(world.RunUntil(
@@ -508,7 +481,9 @@ TEST_F(MessagePopupsTest, AMessageWhosePayloadDoesNotReadIsRemovedAndTheNextTake
     ASSERT_TRUE(Tap(first, 1));  // later
     toolkit::UIPopup* next = WaitForPopup("FriendSignedUpPopup");
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->gameObject()->GetComponent<ChallengePopup>()->_opponentUiItem->Data->id, "u-8");
+    EXPECT_EQ(
+        next->gameObject()->GetComponentInChildren<ChallengePopup>(true)->_opponentUiItem->Data->id,
+        "u-8");
     EXPECT_FALSE(IsShown("NewConnectionRewardedPopup"));
     EXPECT_TRUE(log.Contains("Couldn't process message"));
     EXPECT_EQ(Kinds(), std::vector<MessageType>{MessageType::FriendSignup});

@@ -1,0 +1,57 @@
+#include "AccountsLayout.h"
+
+#include "SceneLayout.h"
+#include "engine/GameObject.h"
+#include "toolkit/Image.h"
+#include "toolkit/InputField.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIView.h"
+
+namespace {
+constexpr engine::Color kBackground{0.09f, 0.12f, 0.25f, 1};
+constexpr engine::Color kButtonColour{0.2f, 0.5f, 0.9f, 1};
+constexpr float kFadeSeconds = 0.25f;
+constexpr float kFieldFontSize = 32;
+}  // namespace
+
+engine::GameObject* AccountScreenObject(const char* name, engine::GameObject* parent) {
+    engine::GameObject* go = Stretched(name, parent)->gameObject();
+    go->SetActive(false);
+    go->AddComponent<toolkit::Image>()->set_color(kBackground);
+    toolkit::UIView* view = FadingView(go, "Screens", name, false, kFadeSeconds);
+    view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
+    return go;
+}
+
+toolkit::UIButton* TextButton(const char* name, engine::GameObject* parent,
+                              const std::string& caption, engine::Vector2 position,
+                              std::function<void()> action, engine::Vector2 size) {
+    engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color(kButtonColour);
+    auto* button = go->AddComponent<toolkit::UIButton>();
+    button->set_buttonName(name);
+    button->set_label(Label("Caption", go, size, {0, 0}, caption, 26));
+    button->OnClick += std::move(action);
+    return button;
+}
+
+toolkit::InputField* TextField(const char* name, engine::GameObject* parent,
+                               const std::string& placeholder, float y, bool password) {
+    engine::GameObject* go = Centered(name, parent, {560, 70}, {0, y})->gameObject();
+    go->AddComponent<toolkit::Image>();
+    auto* field = go->AddComponent<toolkit::InputField>();
+    auto* shown = Stretched("Text", go)->gameObject()->AddComponent<toolkit::Text>();
+    shown->set_fontSize(kFieldFontSize);
+    shown->set_color({0, 0, 0, 1});
+    auto* hint = Stretched("Placeholder", go)->gameObject()->AddComponent<toolkit::Text>();
+    hint->set_text(placeholder);
+    hint->set_fontSize(kFieldFontSize);
+    hint->set_color({0.5f, 0.5f, 0.5f, 1});
+    field->set_textComponent(shown);
+    field->set_placeholder(hint);
+    if (password)
+        field->set_contentType(toolkit::InputField::ContentType::Password);
+    return field;
+}

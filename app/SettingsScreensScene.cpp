@@ -1,0 +1,254 @@
+#include "SettingsScreensScene.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AccountsLayout.h"
+#include "SceneLayout.h"
+#include "accounts/CountryUIItem.h"
+#include "accounts/HelpScreen.h"
+#include "accounts/ProfileScreen.h"
+#include "accounts/SettingsScreen.h"
+#include "engine/GameObject.h"
+#include "toolkit/Button.h"
+#include "toolkit/Image.h"
+#include "toolkit/InputField.h"
+#include "toolkit/PopupTemplate.h"
+#include "toolkit/RawImage.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/Text.h"
+#include "toolkit/TextAnchor.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIPopup.h"
+#include "toolkit/UIView.h"
+#include "toolkit/ViewAnimation.h"
+#include "ui/SlidingSwitch.h"
+#include "ui/UserUIItem.h"
+
+namespace {
+
+constexpr engine::Color kSwitchOff{0.45f, 0.45f, 0.5f, 1};
+constexpr engine::Color kSwitchOn{0.3f, 0.8f, 0.4f, 1};
+constexpr engine::Vector2 kSwitchSize{150, 56};
+
+toolkit::Text* Caption(const char* name, engine::GameObject* parent, const std::string& text,
+                       engine::Vector2 size, engine::Vector2 position, float fontSize = 30) {
+    return Label(name, parent, size, position, text, fontSize);
+}
+
+// A switch with its description on the left. A switch that flips itself
+// takes the tap on its own button; the others leave the tap to the screen's
+// operation (tapped), which moves the switch once the change is accepted.
+SlidingSwitch* Switch(const char* name, engine::GameObject* parent, const char* description,
+                      float y, std::function<void()> tapped = {}) {
+    engine::GameObject* row = Centered(name, parent, {640, 70}, {0, y})->gameObject();
+    Caption("Description", row, description, {400, 60}, {-110, 0});
+    engine::GameObject* go = Centered("Switch", row, kSwitchSize, {230, 0})->gameObject();
+    go->AddComponent<toolkit::Image>();
+    auto* knob = Centered("Knob", go, {56, 50}, {-40, 0});
+    knob->set_pivot({0, 0.5f});
+    knob->gameObject()->AddComponent<toolkit::Image>()->set_raycastTarget(false);
+    auto* sliding = go->AddComponent<SlidingSwitch>();
+    sliding->knob = knob;
+    sliding->toggleContainerImage = go->GetComponent<toolkit::Image>();
+    sliding->containerColorA = kSwitchOff;
+    sliding->containerColorB = kSwitchOn;
+    sliding->optionALabel = Caption("Off", go, "OFF", {70, 40}, {30, 0}, 22)->gameObject();
+    sliding->optionBLabel = Caption("On", go, "ON", {70, 40}, {-30, 0}, 22)->gameObject();
+    sliding->analyticsGroupName = "settings_screen";
+    sliding->analyticsButtonName = name;
+    if (tapped) {
+        auto* button = go->AddComponent<toolkit::UIButton>();
+        button->set_buttonName(name);
+        button->OnClick += std::move(tapped);
+    } else {
+        sliding->button = go->AddComponent<toolkit::Button>();
+    }
+    return sliding;
+}
+
+UserUIItem* PlayerItem(engine::GameObject* parent) {
+    engine::GameObject* go = Centered("UserItem", parent, {640, 140}, {0, 540})->gameObject();
+    auto* item = go->AddComponent<UserUIItem>();
+    item->avatarImage = Centered("Avatar", go, {120, 120}, {-240, 0})
+                            ->gameObject()
+                            ->AddComponent<toolkit::RawImage>();
+    item->avatarImage->set_raycastTarget(false);
+    item->nameLabel = Caption("Name", go, "", {400, 50}, {60, 20}, 34);
+    item->usernameLabel = Caption("Username", go, "", {400, 40}, {60, -25}, 26);
+    return item;
+}
+
+void BuildSettingsScreen(engine::GameObject* screens) {
+    engine::GameObject* go = AccountScreenObject("SettingsScreen", screens);
+    auto* screen = go->AddComponent<SettingsScreen>();
+    screen->IsConcurrentWithScreens = false;
+    screen->IsConcurrentWithNavigationMenu = true;
+    screen->IsConcurrentWithNotificationsPopups = true;
+    screen->_userUiItem = PlayerItem(go);
+    screen->_versionTMP = Caption("Version", go, "", {400, 40}, {0, -600}, 22);
+    screen->_sfxToggle = Switch("Sfx", go, "Sound effects", 420);
+    screen->_musicToggle = Switch("Music", go, "Music", 340);
+    screen->_vibrationToggle = Switch("Vibration", go, "Vibration", 260);
+    screen->_pushNotificationToggle =
+        Switch("PushNotifications", go, "Push notifications", 180,
+               Call(screen, &SettingsScreen::TryChangePushNotificationSettings));
+    screen->_emailNotificationToggle =
+        Switch("EmailNotifications", go, "E-mail notifications", 100,
+               Call(screen, &SettingsScreen::TryChangeEmailNotificationSettings));
+    screen->_adsToggle = Switch("PersonalizedAds", go, "Personalized ads", 20,
+                                Call(screen, &SettingsScreen::TryChangeAdsSettings));
+    screen->_facebookConnectButton =
+        TextButton("FacebookConnect", go, "Connect Facebook", {-160, -80},
+                   Call(screen, &SettingsScreen::ConnectToFacebook));
+    screen->_facebookCoinsContainer =
+        Caption("FacebookCoins", go, "+500 coins", {200, 40}, {-160, -135}, 24)->gameObject();
+    TextButton("RemoveAds", go, "Remove ads", {160, -80},
+               Call(screen, &SettingsScreen::ShowAdRemovePopup));
+    TextButton("Profile", go, "Profile", {-160, -190},
+               Call(screen, &SettingsScreen::OpenProfileScreen));
+    TextButton("Help", go, "Help", {160, -190}, Call(screen, &SettingsScreen::ShowHelp));
+    TextButton("Support", go, "Support", {-160, -280}, Call(screen, &SettingsScreen::OpenSupport));
+    TextButton("AppSettings", go, "App settings", {160, -280},
+               Call(screen, &SettingsScreen::OpenAppSettings));
+    TextButton("Terms", go, "Terms", {-160, -370},
+               Call(screen, &SettingsScreen::ShowTermsAndConditions));
+    TextButton("Privacy", go, "Privacy", {160, -370},
+               Call(screen, &SettingsScreen::OpenPrivacyUrl));
+    TextButton("SignOut", go, "Sign out", {0, -470}, Call(screen, &SettingsScreen::SignOut));
+    go->SetActive(true);
+}
+
+void BuildHelpScreen(engine::GameObject* screens) {
+    engine::GameObject* go = AccountScreenObject("HelpScreen", screens);
+    auto* screen = go->AddComponent<HelpScreen>();
+    screen->IsConcurrentWithScreens = false;
+    screen->IsConcurrentWithNavigationMenu = true;
+    screen->IsConcurrentWithNotificationsPopups = true;
+    const std::pair<const char*, void (HelpScreen::*)()> entries[] = {
+        {"Rule book", &HelpScreen::OpenRuleBook},
+        {"How to play", &HelpScreen::OpenHowToPlay},
+        {"Shop and extras", &HelpScreen::OpenShopAndExtras},
+        {"Support", &HelpScreen::OpenSupport},
+        {"Other games", &HelpScreen::OpenOtherGames},
+        {"Terms of use", &HelpScreen::OpenTermsOfUse},
+        {"Privacy policy", &HelpScreen::OpenPrivacyPolicy},
+        {"About", &HelpScreen::OpenAbout},
+    };
+    float y = 420;
+    for (const auto& [caption, operation] : entries) {
+        TextButton(caption, go, caption, {0, y}, Call(screen, operation), {480, 70});
+        y -= 100;
+    }
+    go->SetActive(true);
+}
+
+// A popup placed on the screen by hand, built from the framework's template data.
+toolkit::UIPopup* ScenePopup(const char* name, engine::GameObject* parent,
+                             std::vector<toolkit::PopupTemplate::Label> labels,
+                             std::vector<toolkit::PopupTemplate::ButtonData> buttons) {
+    toolkit::PopupTemplate data;
+    data.name = name;
+    data.size = {640, 640};
+    data.labels = std::move(labels);
+    data.buttons = std::move(buttons);
+    data.hideOnClickOverlay = true;
+    engine::GameObject* root = data.Build(parent);
+    return root->GetComponent<toolkit::UIPopup>();
+}
+
+toolkit::PopupTemplate::Label PopupLabel(const char* name, const char* text, bool input = false) {
+    toolkit::PopupTemplate::Label label;
+    label.name = name;
+    label.text = input ? "" : text;
+    label.placeholder = input ? text : "";
+    label.inputField = input;
+    label.fontSize = input ? 32 : 36;
+    return label;
+}
+
+toolkit::PopupTemplate::ButtonData PopupButton(const char* name, const char* label, bool closes) {
+    toolkit::PopupTemplate::ButtonData button;
+    button.name = name;
+    button.label = label;
+    button.closes = closes;
+    return button;
+}
+
+void BuildProfileScreen(engine::GameObject* screens) {
+    engine::GameObject* go = AccountScreenObject("ProfileScreen", screens);
+    auto* screen = go->AddComponent<ProfileScreen>();
+    screen->IsConcurrentWithScreens = false;
+    screen->IsConcurrentWithNavigationMenu = true;
+    screen->IsConcurrentWithNotificationsPopups = true;
+
+    engine::GameObject* picture = Centered("Picture", go, {180, 180}, {0, 480})->gameObject();
+    screen->_avatarRawImage =
+        Stretched("Avatar", picture)->gameObject()->AddComponent<toolkit::RawImage>();
+    screen->_changeAvatarImage =
+        Caption("ChangeAvatar", picture, "+", {180, 180}, {0, 0}, 80)->gameObject();
+    picture->AddComponent<toolkit::Image>()->set_color({1, 1, 1, 0.1f});
+    picture->AddComponent<toolkit::UIButton>()->OnClick +=
+        Call(screen, &ProfileScreen::ChangeAvatar);
+
+    screen->_usernameInput = TextField("Username", go, "User name", 300);
+    screen->_emailInput = TextField("Email", go, "E-mail address", 200);
+    screen->_nameInput = TextField("Name", go, "Name", 100);
+
+    engine::GameObject* country = Centered("Country", go, {560, 80}, {0, 0})->gameObject();
+    auto* item = country->AddComponent<CountryUIItem>();
+    item->_selectedBg = country->AddComponent<toolkit::Image>();
+    item->_iconImage = Centered("Flag", country, {60, 40}, {-230, 0})
+                           ->gameObject()
+                           ->AddComponent<toolkit::Image>();
+    item->_countryLabel = Caption("CountryName", country, "", {420, 70}, {50, 0}, 32);
+    country->AddComponent<toolkit::UIButton>()->OnClick +=
+        Call(screen, &ProfileScreen::ChangeCountry);
+    screen->_countryUiItem = item;
+
+    TextButton("ChangePassword", go, "Change password", {-160, -120},
+               Call(screen, &ProfileScreen::ShowChangePasswordDialog));
+    TextButton("DeleteAccount", go, "Delete account", {160, -120},
+               Call(screen, &ProfileScreen::ShowDeleteUserPopup));
+    TextButton("Suggestion", go, "Suggest a feature", {0, -220},
+               Call(screen, &ProfileScreen::OpenSuggestion));
+
+    toolkit::UIPopup* password = ScenePopup(
+        ProfileScreen::CHANGE_PASSWORD_POPUP, go,
+        {PopupLabel("Title", "Change password"), PopupLabel("NewPassword", "New password", true),
+         PopupLabel("RepeatPassword", "Repeat password", true), PopupLabel("Message", "")},
+        {PopupButton("cancel", "Cancel", true), PopupButton("change", "Change", false)});
+    for (std::size_t index : {1u, 2u})
+        screen->_newPasswordInputFields.emplace_back(
+            password->GetLabel(index)->GetComponent<toolkit::InputField>());
+    screen->_passwordPopupMessageField = password->GetLabelText(3);
+    password->SetButtonsCallbacks({{}, Call(screen, &ProfileScreen::CheckNewPassword)});
+    screen->_passwordPopup = password;
+
+    toolkit::UIPopup* deletion = ScenePopup(
+        ProfileScreen::DELETE_USER_POPUP, go,
+        {PopupLabel("Title", "Delete account"),
+         PopupLabel("Message", "Your account and all your games will be deleted.")},
+        {PopupButton("cancel", "Cancel", true), PopupButton("confirm", "Delete", false)});
+    deletion->SetButtonsCallbacks({{}, Call(screen, &ProfileScreen::ConfirmDeleteUser)});
+    engine::GameObject* user =
+        Centered("UserItem", deletion->container()->gameObject(), {300, 140}, {0, 60})
+            ->gameObject();
+    auto* userItem = user->AddComponent<UserUIItem>();
+    userItem->avatarImage = Centered("Avatar", user, {100, 100}, {-90, 0})
+                                ->gameObject()
+                                ->AddComponent<toolkit::RawImage>();
+    userItem->nameLabel = Caption("Name", user, "", {180, 50}, {60, 0}, 30);
+    screen->_deletePopupUserUiItem = userItem;
+    screen->_deleteUserPopup = deletion;
+    go->SetActive(true);
+}
+
+}  // namespace
+
+void BuildSettingsScreens(engine::GameObject* screens) {
+    BuildSettingsScreen(screens);
+    BuildHelpScreen(screens);
+    BuildProfileScreen(screens);
+}
