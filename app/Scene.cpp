@@ -5,6 +5,7 @@
 #include "CaptureScene.h"
 #include "CharactersScene.h"
 #include "MissionsScreenScene.h"
+#include "ChallengeHistoryScreenScene.h"
 #include "ChallengeScreenScene.h"
 #include "UiRootScene.h"
 #include "TopicScreensScene.h"
@@ -103,6 +104,7 @@ void BuildScene(engine::World& world) {
         BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
         BuildMissionsScreen(screens);
         BuildChallengeScreen(screens);
+        BuildChallengeHistoryScreen(screens, CLIENT_ASSETS_DIR);
         BuildChatScreen(screens);
     });
     BuildCaptureScene(world);
