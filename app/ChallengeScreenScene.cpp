@@ -50,15 +50,6 @@ toolkit::UIView* FadingView(engine::GameObject* go, const std::string& name, boo
     return view;
 }
 
-toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                     engine::Vector2 position, const std::string& designed, float fontSize) {
-    auto* text = Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
-    text->set_text(designed);
-    text->set_fontSize(fontSize);
-    text->set_alignment(toolkit::TextAnchor::MiddleCenter);
-    text->set_raycastTarget(false);
-    return text;
-}
 
 toolkit::UIButton* TapButton(const char* name, engine::GameObject* parent, engine::Vector2 size,
                              engine::Vector2 position, const char* caption) {

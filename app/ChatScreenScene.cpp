@@ -52,12 +52,7 @@ constexpr const char* kPlaceholder = "Write a message...";
 toolkit::UIButton* Button(const char* name, engine::GameObject* parent, engine::Vector2 size,
                           engine::Vector2 position, const char* caption,
                           engine::Color colour = kButtonColour) {
-    engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(colour);
-    auto* button = go->AddComponent<toolkit::UIButton>();
-    button->set_buttonName(name);
-    button->set_label(Label("Caption", go, size, {0, 0}, caption, 28));
-    return button;
+    return CaptionButton(name, parent, size, position, caption, colour);
 }
 
 template <typename Target>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The economy's popup scripts and their parts on the popup templates that
-// the popups file describes: each template is wrapped so that every opening
-// also builds the script's own objects. Call after the templates are registered.
+// The economy's popup scripts and their parts on the popup templates of the
+// same names (the not-enough-currency popup with its offer items). Call after
+// the templates are registered.
 void ExtendEconomyPopups();

@@ -60,11 +60,10 @@ toolkit::Text* MessageLabel(toolkit::UIPopup* popup) {
     return popup->labelCount() > 1 ? popup->GetLabelText(1) : popup->GetLabelText(0);
 }
 
-using Wiring = std::function<void(toolkit::UIPopup*)>;
+}  // namespace
 
-// Re-registers the template so that each fresh popup gets its script: the
-// script is added while the tree is inactive, so it wakes with its parts set.
-void Attach(const std::string& templateName, Wiring wire) {
+void AttachPopupScript(const std::string& templateName,
+                       std::function<void(toolkit::UIPopup*)> wire) {
     toolkit::PopupTemplates::Factory build = toolkit::PopupTemplates::Get(templateName);
     if (!build)
         return;
@@ -81,6 +80,8 @@ void Attach(const std::string& templateName, Wiring wire) {
             return root;
         });
 }
+
+namespace {
 
 void WireChallengePopup(toolkit::UIPopup* popup) {
     auto* script = popup->gameObject()->AddComponent<ChallengePopup>();
@@ -129,9 +130,9 @@ void WireTournamentPopup(toolkit::UIPopup* popup) {
 void AttachMessagePopupScripts() {
     for (const char* name :
          {"ChallengedPopup", "FightingPopup", "NudgedPopup", "OpponentForfeitedPopup",
-          "OpponentDeclinedPopup", "FriendSignedUpPopup"})
-        Attach(name, WireChallengePopup);
-    Attach("CurrenciesUpdatePopup", WireCurrencyPopup);
-    Attach("NewConnectionRewardedPopup", WireNewConnectionPopup);
-    Attach("TournamentRewardPopup", WireTournamentPopup);
+          "OpponentDeclinedPopup", "FriendSignedUpPopup", "UserFoundNotificationPopup"})
+        AttachPopupScript(name, WireChallengePopup);
+    AttachPopupScript("CurrenciesUpdatePopup", WireCurrencyPopup);
+    AttachPopupScript("NewConnectionRewardedPopup", WireNewConnectionPopup);
+    AttachPopupScript("TournamentRewardPopup", WireTournamentPopup);
 }

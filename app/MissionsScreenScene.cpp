@@ -5,6 +5,8 @@
 
 #include "SceneLayout.h"
 #include "economy/CompletedMissionUIItem.h"
+#include "economy/DailyChallengeScreen.h"
+#include "economy/DailyMissionUIItem.h"
 #include "economy/MissionsScreen.h"
 #include "economy/MissionsScrollAdapter.h"
 #include "economy/ProgressMissionUIItem.h"
@@ -17,9 +19,11 @@
 #include "toolkit/SpriteAtlas.h"
 #include "toolkit/Text.h"
 #include "toolkit/TextAnchor.h"
+#include "toolkit/TweenAnimation.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIProgressor.h"
 #include "toolkit/UIView.h"
+#include "ui/DateTimeTimer.h"
 #include "ui/FormatLabel.h"
 
 namespace {
@@ -32,17 +36,6 @@ const engine::Color kRowColour{0.22f, 0.25f, 0.38f, 1};
 const engine::Color kBarTrack{0.35f, 0.38f, 0.52f, 1};
 const engine::Color kBarFill{0.32f, 0.78f, 0.38f, 1};
 const engine::Color kGold{1.0f, 0.8f, 0.2f, 1};
-
-toolkit::Text* Label(const char* name, engine::GameObject* parent, const std::string& text,
-                     float fontSize, engine::Vector2 size, engine::Vector2 position) {
-    auto* label =
-        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
-    label->set_text(text);
-    label->set_fontSize(fontSize);
-    label->set_alignment(toolkit::TextAnchor::MiddleLeft);
-    label->set_raycastTarget(false);
-    return label;
-}
 
 toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector2 size,
                     engine::Vector2 position, engine::Color colour) {
@@ -69,13 +62,6 @@ std::shared_ptr<toolkit::SpriteAtlas> RewardAtlas() {
     return atlas;
 }
 
-toolkit::ViewAnimation Fade() {
-    toolkit::ViewAnimation fade;
-    fade.fade.enabled = true;
-    fade.fade.duration = kScreenFade;
-    return fade;
-}
-
 // What both row kinds show: background, picture, title, text and reward.
 engine::GameObject* RowBase(const char* name, engine::GameObject* parent,
                             BaseMissionUIItem* (*addItem)(engine::GameObject*)) {
@@ -88,10 +74,13 @@ engine::GameObject* RowBase(const char* name, engine::GameObject* parent,
     item->mainIconImage = Centered("Icon", row, {120, 120}, {-250, 0})
                               ->gameObject()
                               ->AddComponent<toolkit::RawImage>();
-    item->titleLabel = Label("Title", row, "", 34, {380, 50}, {10, 55});
-    item->infoLabel = Label("Info", row, "", 24, {380, 60}, {10, 5});
+    item->titleLabel =
+        Label("Title", row, {380, 50}, {10, 55}, "", 34, toolkit::TextAnchor::MiddleLeft);
+    item->infoLabel =
+        Label("Info", row, {380, 60}, {10, 5}, "", 24, toolkit::TextAnchor::MiddleLeft);
     item->rewardTypeImage = Box("RewardType", row, {50, 50}, {265, 40}, engine::Color::white());
-    toolkit::Text* reward = Label("Reward", row, "x{0}", 30, {100, 40}, {265, -10});
+    toolkit::Text* reward =
+        Label("Reward", row, {100, 40}, {265, -10}, "x{0}", 30, toolkit::TextAnchor::MiddleLeft);
     auto* rewardLabel = reward->gameObject()->AddComponent<FormatLabel>();
     rewardLabel->label = reward;
     item->rewardLabel = rewardLabel;
@@ -107,8 +96,7 @@ engine::GameObject* ProgressRow(engine::GameObject* parent) {
     toolkit::Image* track = Box("ProgressBar", row, {380, 28}, {10, -55}, kBarTrack);
     toolkit::Image* fill = Box("Fill", track->gameObject(), {380, 28}, {0, 0}, kBarFill);
     fill->set_type(toolkit::Image::Type::Filled);
-    toolkit::Text* text = Label("Value", track->gameObject(), "", 22, {380, 28}, {0, 0});
-    text->set_alignment(toolkit::TextAnchor::MiddleCenter);
+    toolkit::Text* text = Label("Value", track->gameObject(), {380, 28}, {0, 0}, "", 22);
     auto* progressor = track->gameObject()->AddComponent<toolkit::UIProgressor>();
     progressor->AddTarget(fill);
     progressor->AddTarget(toolkit::UIProgressor::TextTarget{text, "", "{0}", ""});
@@ -133,8 +121,7 @@ engine::GameObject* CompletedRow(engine::GameObject* parent) {
     auto* button = buttonImage->gameObject()->AddComponent<toolkit::UIButton>();
     button->set_buttonName("ClaimButton");
     toolkit::Text* label =
-        Label("Label", buttonImage->gameObject(), "Claim Reward", 28, {240, 60}, {0, 0});
-    label->set_alignment(toolkit::TextAnchor::MiddleCenter);
+        Label("Label", buttonImage->gameObject(), {240, 60}, {0, 0}, "Claim Reward", 28);
     button->set_label(label);
     item->uiButton = button;
     item->buttonUiView = buttonImage->gameObject()->AddComponent<toolkit::UIView>();
@@ -146,22 +133,71 @@ engine::GameObject* CompletedRow(engine::GameObject* parent) {
     return row;
 }
 
+engine::GameObject* ScreenObject(const char* name, engine::GameObject* parent) {
+    engine::GameObject* go = Stretched(name, parent)->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color(kBackground);
+    FadingView(go, "Screens", name, true, kScreenFade);
+    return go;
+}
+
+toolkit::UIButton* TextButton(const char* name, engine::GameObject* parent, const char* text,
+                              engine::Vector2 position) {
+    toolkit::Image* image = Box(name, parent, {240, 80}, position, kBarTrack);
+    image->set_raycastTarget(true);
+    auto* button = image->gameObject()->AddComponent<toolkit::UIButton>();
+    button->set_buttonName(name);
+    Label("Label", image->gameObject(), {240, 80}, {0, 0}, text, 32);
+    return button;
+}
+
+constexpr int kDailyMissionViews = 3;
+constexpr float kDailyRowHeight = 150;
+
+DailyMissionUIItem* DailyMissionView(engine::GameObject* parent, int index) {
+    const std::string name = "DailyMission" + std::to_string(index + 1);
+    toolkit::RectTransform* rt =
+        Centered(name.c_str(), parent, {kRowWidth, kDailyRowHeight},
+                 {0, 300 - static_cast<float>(index) * (kDailyRowHeight + 20)});
+    engine::GameObject* row = rt->gameObject();
+    auto* item = row->AddComponent<DailyMissionUIItem>();
+    item->passedBgImage = Box("PassedBackground", row, {kRowWidth, kDailyRowHeight}, {0, 0},
+                              engine::Color{0.18f, 0.2f, 0.3f, 1});
+    item->currentBgImage =
+        Box("CurrentBackground", row, {kRowWidth, kDailyRowHeight}, {0, 0}, kBarFill);
+    item->upcomingBgImage =
+        Box("UpcomingBackground", row, {kRowWidth, kDailyRowHeight}, {0, 0}, kRowColour);
+    item->titleLabel =
+        Label("Title", row, {420, 50}, {-90, 35}, "", 32, toolkit::TextAnchor::MiddleLeft);
+    item->resultLabel =
+        Label("Result", row, {420, 50}, {-90, -30}, "", 30, toolkit::TextAnchor::MiddleLeft);
+    item->rewardImage = Box("RewardImage", row, {60, 60}, {230, 20}, engine::Color::white());
+    item->rewardLabel =
+        Label("Reward", row, {100, 40}, {240, -40}, "", 30, toolkit::TextAnchor::MiddleLeft);
+    item->fiftyFiftiesSprite = PlainSprite("FiftyFifties", engine::Color{0.3f, 0.6f, 1, 1});
+    item->timeExtensionsSprite = PlainSprite("TimeExtensions", engine::Color{1, 0.5f, 0.3f, 1});
+    item->coinsSprite = PlainSprite("Coins", kGold);
+    item->activeColor = engine::Color::white();
+    item->completedColor = engine::Color{0.6f, 0.6f, 0.65f, 1};
+    // A short pulse of the wins still to go.
+    auto* pulse = item->resultLabel->gameObject()->AddComponent<toolkit::TweenAnimation>();
+    pulse->settings.kind = toolkit::TweenAnimationSettings::Kind::Scale;
+    pulse->settings.endValue = {1.08f, 1.08f, 1};
+    pulse->settings.duration = 0.4f;
+    pulse->settings.loops = 2;
+    pulse->settings.loopType = toolkit::LoopType::Yoyo;
+    pulse->settings.autoPlay = false;
+    item->textTween = pulse;
+    return item;
+}
+
 }  // namespace
 
 MissionsScreen* BuildMissionsScreen(engine::GameObject* screensParent) {
-    engine::GameObject* go = Stretched("MissionsScreen", screensParent)->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kBackground);
-    auto* view = go->AddComponent<toolkit::UIView>();
-    view->set_viewCategory("Screens");
-    view->set_viewName("MissionsScreen");
-    view->set_showAnimation(Fade());
-    view->set_hideAnimation(Fade());
-    view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
+    engine::GameObject* go = ScreenObject("MissionsScreen", screensParent);
     auto* screen = go->AddComponent<MissionsScreen>();
     screen->IsConcurrentWithScreens = false;
 
-    Label("Title", go, "Missions", 48, {640, 100}, {0, 560})
-        ->set_alignment(toolkit::TextAnchor::MiddleCenter);
+    Label("Title", go, {640, 100}, {0, 560}, "Missions", 48);
     toolkit::RectTransform* viewport = Centered("List", go, {kRowWidth, 960}, {0, -10});
     auto* list = viewport->gameObject()->AddComponent<MissionsScrollAdapter>();
     list->params.defaultItemSize = kRowHeight;
@@ -170,14 +206,40 @@ MissionsScreen* BuildMissionsScreen(engine::GameObject* screensParent) {
     list->preFetchedItemsCount = 5;
     screen->scrollAdapter = list;
 
-    toolkit::Image* close = Box("CloseButton", go, {240, 80}, {0, -560}, kBarTrack);
-    close->set_raycastTarget(true);
-    auto* closeButton = close->gameObject()->AddComponent<toolkit::UIButton>();
-    closeButton->set_buttonName("CloseButton");
-    Label("Label", close->gameObject(), "Close", 32, {240, 80}, {0, 0})
-        ->set_alignment(toolkit::TextAnchor::MiddleCenter);
     const engine::Ref<MissionsScreen> target(screen);
-    closeButton->OnClick += [target] {
+    TextButton("CloseButton", go, "Close", {0, -560})->OnClick += [target] {
+        if (target)
+            target->Close();
+    };
+    return screen;
+}
+
+DailyChallengeScreen* BuildDailyChallengeScreen(engine::GameObject* screensParent) {
+    engine::GameObject* go = ScreenObject("DailyChallengeScreen", screensParent);
+    auto* screen = go->AddComponent<DailyChallengeScreen>();
+    screen->IsConcurrentWithScreens = false;
+    Label("Title", go, {640, 100}, {0, 560}, "Daily challenge", 48);
+    for (int i = 0; i < kDailyMissionViews; ++i)
+        screen->uiItems.emplace_back(DailyMissionView(go, i));
+
+    engine::GameObject* timerObject = Centered("Timer", go, {400, 60}, {0, 450})->gameObject();
+    toolkit::UIView* timerView =
+        FadingView(timerObject, "DailyChallenge", "Timer", true, kScreenFade);
+    auto* countdown = timerObject->AddComponent<DateTimeTimer>();
+    countdown->label = Label("Countdown", timerObject, {400, 60}, {0, 0}, "", 34);
+    screen->timerUIView = timerView;
+    screen->timer = countdown;
+
+    const engine::Ref<DailyChallengeScreen> target(screen);
+    toolkit::UIButton* play = TextButton("PlayButton", go, "Play", {0, -300});
+    toolkit::UIView* playView =
+        FadingView(play->gameObject(), "DailyChallenge", "PlayButton", true, kScreenFade);
+    screen->playButtonUIView = playView;
+    play->OnClick += [target] {
+        if (target)
+            target->Play();
+    };
+    TextButton("CloseButton", go, "Close", {0, -560})->OnClick += [target] {
         if (target)
             target->Close();
     };

@@ -2,11 +2,13 @@
 
 #include "AccountScreensScene.h"
 #include "ChatScreenScene.h"
+#include "FriendGamesScreenScene.h"
 #include "CaptureScene.h"
 #include "CharactersScene.h"
 #include "MissionsScreenScene.h"
 #include "ChallengeHistoryScreenScene.h"
 #include "ChallengeScreenScene.h"
+#include "EndOfTurnScreensScene.h"
 #include "UiRootScene.h"
 #include "TopicScreensScene.h"
 #include "UiSceneData.h"
@@ -61,7 +63,8 @@ void RouteMixerGroupsToSounds() {
 
 void BuildScene(engine::World& world) {
     LoadUiSceneData(CLIENT_ASSETS_DIR);
-    DecorateChallengePopups();
+    DecorateSharePopups();
+    RegisterOpponentPopups();
     DefineMixerSnapshots();
     RouteMixerGroupsToSounds();
 
@@ -103,9 +106,13 @@ void BuildScene(engine::World& world) {
     BuildUiRoot(world, [](engine::GameObject* screens) {
         BuildAccountScreens(screens, CLIENT_ASSETS_DIR);
         BuildMissionsScreen(screens);
+        BuildDailyChallengeScreen(screens);
         BuildChallengeScreen(screens);
+        BuildChallengeCompleteScreen(screens, CLIENT_ASSETS_DIR);
+        BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
         BuildChallengeHistoryScreen(screens, CLIENT_ASSETS_DIR);
         BuildChatScreen(screens);
+        BuildFriendGamesScreen(screens);
     });
     BuildCaptureScene(world);
 }

@@ -1,8 +1,10 @@
 #include "SceneLayout.h"
 
 #include "engine/GameObject.h"
+#include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
 #include "toolkit/UIView.h"
 
 toolkit::RectTransform* Stretched(const char* name, engine::GameObject* parent) {
@@ -51,4 +53,15 @@ toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vecto
     text->set_alignment(anchor);
     text->set_raycastTarget(false);
     return text;
+}
+
+toolkit::UIButton* CaptionButton(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                                 engine::Vector2 position, const char* caption,
+                                 engine::Color colour, float fontSize) {
+    engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color(colour);
+    auto* button = go->AddComponent<toolkit::UIButton>();
+    button->set_buttonName(name);
+    button->set_label(Label("Caption", go, size, {0, 0}, caption, fontSize));
+    return button;
 }

@@ -5,6 +5,7 @@
 
 #include "SceneLayout.h"
 #include "core/Constants.h"
+#include "economy/OffersScreen.h"
 #include "economy/ShopBundleUIItem.h"
 #include "economy/ShopComboUIItem.h"
 #include "economy/ShopContent.h"
@@ -63,44 +64,23 @@ constexpr TabData kTabs[] = {
 constexpr int kPacksPerPage = 3;
 constexpr int kExchangesPerPage = 3;
 
-toolkit::ViewAnimation Fade() {
-    toolkit::ViewAnimation fade;
-    fade.fade.enabled = true;
-    fade.fade.duration = kFade;
-    return fade;
-}
-
 toolkit::UIView* FadingView(engine::GameObject* go, const std::string& category,
                             const std::string& name) {
-    auto* view = go->AddComponent<toolkit::UIView>();
-    view->set_viewCategory(category);
-    view->set_viewName(name);
-    view->set_showAnimation(Fade());
-    view->set_hideAnimation(Fade());
-    return view;
-}
-
-toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                     engine::Vector2 position, const std::string& designed, float fontSize) {
-    auto* text = Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Text>();
-    text->set_text(designed);
-    text->set_fontSize(fontSize);
-    text->set_alignment(toolkit::TextAnchor::MiddleCenter);
-    text->set_raycastTarget(false);
-    return text;
+    return ::FadingView(go, category, name, false, kFade);
 }
 
 toolkit::Image* Picture(const char* name, engine::GameObject* parent, engine::Vector2 size,
                         engine::Vector2 position, engine::Color colour = {1, 1, 1, 1}) {
-    auto* image = Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
+    auto* image =
+        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
     image->set_color(colour);
     image->set_raycastTarget(false);
     return image;
 }
 
 // A tappable box running one of the screen's handlers.
-engine::GameObject* ScreenButton(const char* name, engine::GameObject* parent,
-                                 engine::Vector2 size, engine::Vector2 position, ShopScreen* shop,
+engine::GameObject* ScreenButton(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                                 engine::Vector2 position, ShopScreen* shop,
                                  void (ShopScreen::*handler)(), const char* caption) {
     engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
     go->AddComponent<toolkit::Image>()->set_color(kButtonColour);
@@ -124,8 +104,11 @@ engine::GameObject* ItemRow(const char* name, engine::GameObject* parent, float 
 
 template <typename Item>
 void TapSelects(engine::GameObject* go, Item* item) {
-    auto* button = go->AddComponent<toolkit::UIButton>();
-    button->set_buttonName(go->name());
+    auto* button = go->GetComponent<toolkit::UIButton>();
+    if (button == nullptr) {
+        button = go->AddComponent<toolkit::UIButton>();
+        button->set_buttonName(go->name());
+    }
     button->OnClick += [item = engine::Ref<Item>(item)] {
         if (item)
             item->Select();
@@ -160,7 +143,8 @@ std::shared_ptr<toolkit::SpriteAtlas> CharacterAtlas() {
 }
 
 void PurchasableParts(ShopPurchasableUIItem* item, engine::GameObject* go) {
-    item->bestValueGo = Label("BestValue", go, {200, 36}, {200, 50}, "BEST VALUE", 22)->gameObject();
+    item->bestValueGo =
+        Label("BestValue", go, {200, 36}, {200, 50}, "BEST VALUE", 22)->gameObject();
     item->popularGo = Label("Popular", go, {200, 36}, {200, 50}, "POPULAR", 22)->gameObject();
     item->priceText = Label("Price", go, {180, 50}, {220, -30}, "", 30);
 }
@@ -326,8 +310,9 @@ void BuildFullShop(engine::GameObject* parent, ShopScreen* shop) {
 
 // The bundle item's tree; every copy the pool makes is built anew from it.
 engine::GameObject* BuildBundleItem(engine::GameObject* parent,
-                                    const std::shared_ptr<toolkit::SpriteAtlas>& characters) {
-    toolkit::RectTransform* rt = toolkit::RectTransform::Create("ShopBundleUIItem", parent);
+                                    const std::shared_ptr<toolkit::SpriteAtlas>& characters,
+                                    const std::string& name = "ShopBundleUIItem") {
+    toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, parent);
     rt->set_sizeDelta({kWidth - 40, 300});
     engine::GameObject* go = rt->gameObject();
     go->SetActive(false);
@@ -352,7 +337,7 @@ engine::GameObject* BuildBundleItem(engine::GameObject* parent,
     item->characterSpriteAtlas = characters;
     item->purchasesImage = Picture("Owned", go, {100, 100}, {230, 10}, {0.3f, 0.9f, 0.3f, 1});
     auto* button = go->AddComponent<toolkit::UIButton>();
-    button->set_buttonName("ShopBundleUIItem");
+    button->set_buttonName(name);
     item->uiButton = button;
     TapSelects<ShopBaseUIItem<IAPData>>(go, item);
     go->SetActive(true);
@@ -398,4 +383,40 @@ ShopScreen* BuildShopScreen(engine::GameObject* screensParent) {
     go->SetActive(true);
     view->SetHiddenWithoutNotify();
     return shop;
+}
+
+OffersScreen* BuildOffersScreen(engine::GameObject* screensParent) {
+    toolkit::RectTransform* root = Stretched("OffersScreen", screensParent);
+    engine::GameObject* go = root->gameObject();
+    go->SetActive(false);
+    go->AddComponent<toolkit::Image>()->set_color(kBackground);
+    toolkit::UIView* view = FadingView(go, "Screens", "OffersScreen");
+    auto* offers = go->AddComponent<OffersScreen>();
+    offers->IsConcurrentWithScreens = true;
+
+    const std::shared_ptr<toolkit::SpriteAtlas> characters = CharacterAtlas();
+    float y = 360;
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* item =
+            BuildBundleItem(go, characters, "Bundle" + std::to_string(i + 1));
+        toolkit::RectTransform::Of(item)->set_anchoredPosition({0, y});
+        offers->bundleUIItems.emplace_back(item->GetComponent<ShopBundleUIItem>());
+        y -= 320;
+    }
+    engine::GameObject* shopButton = Centered("OpenShop", go, {300, 90}, {160, -560})->gameObject();
+    shopButton->AddComponent<toolkit::Image>()->set_color(kButtonColour);
+    auto* open = shopButton->AddComponent<toolkit::UIButton>();
+    open->set_buttonName("OpenShop");
+    open->set_label(Label("Caption", shopButton, {300, 90}, {0, 0}, "Shop", 30));
+    open->OnClick += engine::Delegate<>::Bind(offers, &OffersScreen::OpenShop);
+    engine::GameObject* backButton = Centered("Back", go, {200, 90}, {-200, -560})->gameObject();
+    backButton->AddComponent<toolkit::Image>()->set_color(kButtonColour);
+    auto* back = backButton->AddComponent<toolkit::UIButton>();
+    back->set_buttonName("Back");
+    back->set_label(Label("Caption", backButton, {200, 90}, {0, 0}, "Back", 30));
+    back->OnClick += engine::Delegate<>::Bind(offers, &OffersScreen::Back);
+
+    go->SetActive(true);
+    view->SetHiddenWithoutNotify();
+    return offers;
 }

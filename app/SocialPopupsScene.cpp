@@ -1,25 +1,113 @@
 #include "SocialPopupsScene.h"
 
+#include "SceneLayout.h"
 #include "engine/GameObject.h"
+#include "match/CharacterController.h"
+#include "social/ConnectionToggleUserUIItem.h"
 #include "social/FriendInvitePopup.h"
+#include "toolkit/Image.h"
 #include "toolkit/PopupTemplates.h"
+#include "toolkit/RawImage.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
+#include "toolkit/UIView.h"
+
+namespace {
+
+constexpr float kFriendRowHeight = 120;
+constexpr float kMarkFade = 0.2f;
+constexpr engine::Color kRowColour{0.14f, 0.2f, 0.4f, 1};
+constexpr engine::Color kSelectionColour{1, 0.84f, 0.25f, 1};
+
+toolkit::Text* RowLabel(const char* name, engine::GameObject* row, engine::Vector2 size,
+                        engine::Vector2 position, float fontSize) {
+    auto* text = Centered(name, row, size, position)->gameObject()->AddComponent<toolkit::Text>();
+    text->set_fontSize(fontSize);
+    text->set_alignment(toolkit::TextAnchor::MiddleLeft);
+    text->set_raycastTarget(false);
+    return text;
+}
+
+template <typename Item>
+engine::GameObject* FriendRowOf(const char* name, engine::GameObject* parent, Item** made) {
+    toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, parent);
+    rt->set_sizeDelta({0, kFriendRowHeight});
+    engine::GameObject* row = rt->gameObject();
+    row->AddComponent<toolkit::Image>()->set_color(kRowColour);
+    auto* item = row->AddComponent<Item>();
+    item->avatarImage = Centered("Avatar", row, {88, 88}, {-260, 0})
+                            ->gameObject()
+                            ->AddComponent<toolkit::RawImage>();
+    item->nameLabel = RowLabel("Name", row, {360, 44}, {0, 20}, 30);
+    item->usernameLabel = RowLabel("Username", row, {360, 36}, {0, -24}, 24);
+    engine::GameObject* unknown =
+        Centered("UnknownCharacter", row, {90, 110}, {250, 0})->gameObject();
+    unknown->AddComponent<toolkit::Image>()->set_color({1, 1, 1, 0.3f});
+    item->_unknownCharacter = unknown;
+    item->_characterController = Centered("Character", row, {90, 110}, {250, 0})
+                                     ->gameObject()
+                                     ->AddComponent<CharacterController>();
+    item->CanAnimate = false;
+    const engine::Ref<Item> target(item);
+    row->AddComponent<toolkit::UIButton>()->OnClick += [target] {
+        if (target)
+            target->UserSelected();
+    };
+    *made = item;
+    return row;
+}
+
+// The template's popup with its script, wired to the two buttons.
+engine::GameObject* FriendInvitePopupWithScript(const toolkit::PopupTemplates::Factory& build,
+                                                engine::GameObject* parent) {
+    engine::GameObject* go = build(parent);
+    if (go == nullptr)
+        return nullptr;
+    auto* popup = go->GetComponent<toolkit::UIPopup>();
+    auto* script = go->AddComponent<FriendInvitePopup>();
+    if (popup == nullptr)
+        return go;
+    script->_uiPopup = popup;
+    script->_facebookInviteButton = popup->GetButton("facebook");
+    script->_generalInviteButton = popup->GetButton("invite");
+    if (script->_facebookInviteButton)
+        script->_facebookInviteButton->OnClick +=
+            engine::Delegate<>::Bind(script, &FriendInvitePopup::ConnectToFacebook);
+    if (script->_generalInviteButton)
+        script->_generalInviteButton->OnClick +=
+            engine::Delegate<>::Bind(script, &FriendInvitePopup::GeneralInvite);
+    return go;
+}
+
+}  // namespace
 
 void DecorateSocialPopups() {
-    toolkit::PopupTemplates::Decorate(FriendInvitePopup::TEMPLATE_NAME, [](engine::GameObject* go) {
-        auto* popup = go->GetComponent<toolkit::UIPopup>();
-        auto* script = go->AddComponent<FriendInvitePopup>();
-        if (popup == nullptr)
-            return;
-        script->_uiPopup = popup;
-        script->_facebookInviteButton = popup->GetButton("facebook");
-        script->_generalInviteButton = popup->GetButton("invite");
-        if (script->_facebookInviteButton)
-            script->_facebookInviteButton->OnClick +=
-                engine::Delegate<>::Bind(script, &FriendInvitePopup::ConnectToFacebook);
-        if (script->_generalInviteButton)
-            script->_generalInviteButton->OnClick +=
-                engine::Delegate<>::Bind(script, &FriendInvitePopup::GeneralInvite);
-    });
+    toolkit::PopupTemplates::Factory build =
+        toolkit::PopupTemplates::Get(FriendInvitePopup::TEMPLATE_NAME);
+    if (!build)
+        return;
+    toolkit::PopupTemplates::Register(
+        FriendInvitePopup::TEMPLATE_NAME,
+        [build](engine::GameObject* parent) { return FriendInvitePopupWithScript(build, parent); });
+}
+
+engine::GameObject* BuildFriendRow(engine::GameObject* parent) {
+    ConnectionUserUIItem* item = nullptr;
+    return FriendRowOf("FriendRow", parent, &item);
+}
+
+engine::GameObject* BuildFriendToggleRow(engine::GameObject* parent) {
+    ConnectionToggleUserUIItem* item = nullptr;
+    engine::GameObject* row = FriendRowOf("FriendToggleRow", parent, &item);
+    auto* border = Stretched("SelectionBorder", row)->gameObject()->AddComponent<toolkit::Image>();
+    border->set_color({kSelectionColour.r, kSelectionColour.g, kSelectionColour.b, 0.35f});
+    border->set_raycastTarget(false);
+    border->set_enabled(false);
+    item->_selectionBorderImage = border;
+    engine::GameObject* mark = Centered("SelectionMark", row, {40, 40}, {310, 40})->gameObject();
+    mark->AddComponent<toolkit::Image>()->set_color(kSelectionColour);
+    item->_selectionFlagUIView = FadingView(mark, "Friends", "SelectionMark", true, kMarkFade);
+    return row;
 }

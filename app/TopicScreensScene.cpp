@@ -6,14 +6,18 @@
 #include "SceneLayout.h"
 #include "engine/GameObject.h"
 #include "game/CategoryUIView.h"
-#include "game/ChallengePopup.h"
+#include "game/BotSelectionPopup.h"
+#include "game/BotUIItem.h"
 #include "game/CategoriesScrollAdapter.h"
 #include "game/GameModeScreen.h"
+#include "game/OpponentSelectionPopup.h"
 #include "game/TopicsScreen.h"
 #include "game/TopicToggleUIItem.h"
 #include "game/TopicUIItem.h"
 #include "game/TopicsScrollAdapter.h"
+#include "toolkit/Button.h"
 #include "toolkit/Image.h"
+#include "toolkit/InputField.h"
 #include "toolkit/PopupTemplates.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
@@ -25,7 +29,10 @@
 #include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
 #include "toolkit/ViewAnimation.h"
+#include "social/FriendsScrollAdapter.h"
 #include "ui/GlowAnimator.h"
+#include "ui/SearchController.h"
+#include "ui/UIAnimationController.h"
 #include "ui/UserUIItem.h"
 
 namespace {
@@ -48,6 +55,18 @@ toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector
     return image;
 }
 
+// An endless scale pulse that waits to be played.
+toolkit::TweenAnimation* Pulse(engine::GameObject* go, float scale, float seconds) {
+    auto* pulse = go->AddComponent<toolkit::TweenAnimation>();
+    pulse->settings.kind = toolkit::TweenAnimationSettings::Kind::Scale;
+    pulse->settings.endValue = {scale, scale, 1};
+    pulse->settings.duration = seconds;
+    pulse->settings.loops = -1;
+    pulse->settings.loopType = toolkit::LoopType::Yoyo;
+    pulse->settings.autoPlay = false;
+    return pulse;
+}
+
 // Lays the tile's views out on an inactive row and wires them into the item.
 void LayOutTile(engine::GameObject* row, TopicUIItem* item) {
     toolkit::RawImage* picture =
@@ -66,15 +85,8 @@ void LayOutTile(engine::GameObject* row, TopicUIItem* item) {
     item->_progressBar = bar;
     track->gameObject()->SetActive(false);
 
-    auto* pulse = row->AddComponent<toolkit::TweenAnimation>();
-    pulse->settings.kind = toolkit::TweenAnimationSettings::Kind::Scale;
-    pulse->settings.endValue = {1.04f, 1.04f, 1};
-    pulse->settings.duration = 0.8f;
-    pulse->settings.loops = -1;
-    pulse->settings.loopType = toolkit::LoopType::Yoyo;
-    pulse->settings.autoPlay = false;
-    pulse->settings.ignoreTimeScale = true;
-    item->_idleAnimation = pulse;
+    item->_idleAnimation = Pulse(row, 1.04f, 0.8f);
+    item->_idleAnimation->settings.ignoreTimeScale = true;
 }
 
 template <typename Item>
@@ -89,12 +101,6 @@ engine::GameObject* TileRow(const char* name, engine::GameObject* parent, Item**
     return row;
 }
 
-toolkit::ViewAnimation FlagFade() {
-    toolkit::ViewAnimation fade;
-    fade.fade.enabled = true;
-    fade.fade.duration = kFlagFade;
-    return fade;
-}
 
 }  // namespace
 
@@ -116,8 +122,8 @@ engine::GameObject* BuildTopicToggleTile(engine::GameObject* parent) {
     item->_selectionBorderImage = border;
     toolkit::Image* flag = Box("SelectionFlag", row, {48, 48}, {70, 95}, kSelection);
     auto* flagView = flag->gameObject()->AddComponent<toolkit::UIView>();
-    flagView->set_showAnimation(FlagFade());
-    flagView->set_hideAnimation(FlagFade());
+    flagView->set_showAnimation(FadeAnimation(kFlagFade));
+    flagView->set_hideAnimation(FadeAnimation(kFlagFade));
     flagView->SetHiddenWithoutNotify();
     item->_selectionFlagView = flagView;
     row->SetActive(true);
@@ -164,12 +170,6 @@ constexpr engine::Color kModeButton{0.16f, 0.24f, 0.48f, 1};
 constexpr engine::Color kGlow{1, 0.84f, 0.25f, 0.8f};
 constexpr float kScreenFade = 0.25f;
 
-toolkit::ViewAnimation ScreenFade() {
-    toolkit::ViewAnimation fade;
-    fade.fade.enabled = true;
-    fade.fade.duration = kScreenFade;
-    return fade;
-}
 
 engine::GameObject* ScreenObject(const char* name, engine::GameObject* parent) {
     engine::GameObject* go = Stretched(name, parent)->gameObject();
@@ -178,8 +178,8 @@ engine::GameObject* ScreenObject(const char* name, engine::GameObject* parent) {
     auto* view = go->AddComponent<toolkit::UIView>();
     view->set_viewCategory("Screens");
     view->set_viewName(name);
-    view->set_showAnimation(ScreenFade());
-    view->set_hideAnimation(ScreenFade());
+    view->set_showAnimation(FadeAnimation(kScreenFade));
+    view->set_hideAnimation(FadeAnimation(kScreenFade));
     view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
     return go;
 }
@@ -260,8 +260,8 @@ TopicsScreen* BuildTopicsScreen(engine::GameObject* screensParent) {
     suggestion->set_raycastTarget(true);
     Label("Label", suggestion->gameObject(), {520, 90}, {0, 0}, "Suggest a topic", 34);
     auto* suggestionView = suggestion->gameObject()->AddComponent<toolkit::UIView>();
-    suggestionView->set_showAnimation(FlagFade());
-    suggestionView->set_hideAnimation(FlagFade());
+    suggestionView->set_showAnimation(FadeAnimation(kFlagFade));
+    suggestionView->set_hideAnimation(FadeAnimation(kFlagFade));
     suggestionView->SetHiddenWithoutNotify();
     screen->_suggestionView = suggestionView;
     suggestion->gameObject()->AddComponent<toolkit::UIButton>()->OnClick += [target] {
@@ -279,54 +279,143 @@ void BuildTopicScreens(engine::GameObject* screensParent) {
 
 namespace {
 
-constexpr engine::Vector2 kUserItemSize{180, 220};
+constexpr int kBotEntries = 3;
+constexpr engine::Vector2 kBotEntrySize{190, 200};
 
-UserUIItem* BuildUserItem(const char* name, engine::GameObject* parent, engine::Vector2 position) {
-    engine::GameObject* go = Centered(name, parent, kUserItemSize, position)->gameObject();
-    auto* item = go->AddComponent<UserUIItem>();
-    item->avatarImage = Centered("Avatar", go, {140, 140}, {0, 30})
+BotUIItem* BuildBotEntry(engine::GameObject* parent, int index, float y) {
+    const float x = (static_cast<float>(index) - 1) * (kBotEntrySize.x + 16);
+    const std::string name = "Bot" + std::to_string(index + 1);
+    toolkit::Image* face = Box(name.c_str(), parent, kBotEntrySize, {x, y}, kModeButton);
+    face->set_raycastTarget(true);
+    engine::GameObject* go = face->gameObject();
+    auto* entry = go->AddComponent<BotUIItem>();
+    entry->_difficultyLabel = Label("Difficulty", go, {kBotEntrySize.x, 50}, {0, 40}, "", 30);
+    entry->_rewardLabel = Label("Reward", go, {kBotEntrySize.x, 40}, {0, -40}, "Up to {0} coins", 24);
+    const engine::Ref<BotUIItem> target(entry);
+    go->AddComponent<toolkit::UIButton>()->OnClick += [target] {
+        if (target)
+            target->UserSelected();
+    };
+    return entry;
+}
+
+// Binds the template's button of that name to an action of the picker.
+template <typename Popup>
+void BindButton(toolkit::UIPopup* popup, const char* name, Popup* picker, void (Popup::*action)()) {
+    toolkit::UIButton* button = popup->GetButton(name);
+    if (button == nullptr)
+        return;
+    const engine::Ref<Popup> target(picker);
+    button->OnClick += [target, action] {
+        if (target)
+            (target.get()->*action)();
+    };
+}
+
+template <typename Picker>
+Picker* AddPicker(engine::GameObject* root, float botsY) {
+    auto* popup = root->GetComponent<toolkit::UIPopup>();
+    engine::GameObject* content =
+        Centered("Picker", popup->container()->gameObject(), {680, 900}, {0, 0})->gameObject();
+    content->SetActive(false);
+    auto* picker = content->AddComponent<Picker>();
+    picker->_popup = popup;
+    for (int i = 0; i < kBotEntries; ++i)
+        picker->_botsUiItems.emplace_back(BuildBotEntry(content, i, botsY));
+    BindButton<BotSelectionPopup>(popup, "close", picker, &BotSelectionPopup::Close);
+    return picker;
+}
+
+UIAnimationController* AttentionLoop(engine::GameObject* go) {
+    auto* loop = go->AddComponent<UIAnimationController>();
+    loop->animation = Pulse(go, 1.06f, 0.6f);
+    return loop;
+}
+
+constexpr float kFriendRowHeight = 110;
+
+// One connection to challenge: avatar, name and handle, tapped as a whole.
+engine::GameObject* FriendRow(engine::GameObject* parent) {
+    toolkit::RectTransform* rt = toolkit::RectTransform::Create("FriendRow", parent);
+    rt->set_sizeDelta({0, kFriendRowHeight});
+    engine::GameObject* row = rt->gameObject();
+    row->SetActive(false);
+    row->AddComponent<toolkit::Image>()->set_color(kModeButton);
+    auto* item = row->AddComponent<UserUIItem>();
+    item->avatarImage = Centered("Avatar", row, {90, 90}, {-250, 0})
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
     item->avatarImage->set_raycastTarget(false);
-    item->nameLabel = Label("Name", go, {kUserItemSize.x, 40}, {0, -70}, "", 26);
-    return item;
+    item->nameLabel = Label("Name", row, {420, 44}, {20, 20}, "", 30);
+    item->nameLabel->set_alignment(toolkit::TextAnchor::MiddleLeft);
+    item->usernameLabel = Label("Username", row, {420, 36}, {20, -24}, "", 24);
+    item->usernameLabel->set_alignment(toolkit::TextAnchor::MiddleLeft);
+    item->CanAnimate = false;
+    const engine::Ref<UserUIItem> target(item);
+    row->AddComponent<toolkit::UIButton>()->OnClick += [target] {
+        if (target)
+            target->UserSelected();
+    };
+    row->SetActive(true);
+    return row;
 }
 
-// The player left, the topic in the middle, the opponent right, between the
-// popup's message and its buttons.
-void AddChallengeContent(engine::GameObject* popupRoot) {
-    auto* popup = popupRoot->GetComponent<toolkit::UIPopup>();
-    if (popup == nullptr || popup->container() == nullptr)
+SearchController* BuildSearchBar(engine::GameObject* parent, engine::Vector2 position) {
+    engine::GameObject* bar = Centered("Search", parent, {600, 80}, position)->gameObject();
+    toolkit::Image* field = Box("Field", bar, {460, 70}, {-60, 0}, {1, 1, 1, 0.15f});
+    field->set_raycastTarget(true);
+    auto* input = field->gameObject()->AddComponent<toolkit::InputField>();
+    toolkit::Text* text = Label("Text", field->gameObject(), {420, 60}, {10, 0}, "", 30);
+    text->set_alignment(toolkit::TextAnchor::MiddleLeft);
+    input->set_textComponent(text);
+    toolkit::Image* button = Box("SearchButton", bar, {120, 70}, {240, 0}, kModeButton);
+    button->set_raycastTarget(true);
+    Label("Label", button->gameObject(), {120, 70}, {0, 0}, "Search", 26);
+    auto* buttonView = button->gameObject()->AddComponent<toolkit::UIView>();
+    buttonView->SetHiddenWithoutNotify();
+    auto* search = bar->AddComponent<SearchController>();
+    search->inputField = input;
+    search->searchButtonView = buttonView;
+    search->searchButton = button->gameObject()->AddComponent<toolkit::Button>();
+    search->prefix = Label("At", field->gameObject(), {30, 60}, {-215, 0}, "@", 30)->gameObject();
+    return search;
+}
+
+void AddBotPicker(engine::GameObject* root) {
+    if (root->GetComponent<toolkit::UIPopup>() != nullptr)
+        AddPicker<BotSelectionPopup>(root, 0)->gameObject()->SetActive(true);
+}
+
+void AddOpponentPicker(engine::GameObject* root) {
+    if (root->GetComponent<toolkit::UIPopup>() == nullptr)
         return;
-    engine::GameObject* content =
-        Centered("Challenge", popup->container()->gameObject(), {600, 240}, {0, 20})->gameObject();
-    content->SetActive(false);
-    auto* script = content->AddComponent<ChallengePopup>();
-    script->_uiPopup = popup;
-    if (popup->labelCount() > 1)
-        script->_messageTMP = popup->GetLabelText(1);
-    script->_playerUiItem = BuildUserItem("Player", content, {-200, 0});
-    script->_opponentUiItem = BuildUserItem("Opponent", content, {200, 0});
-    engine::GameObject* tile = BuildTopicTile(content);
-    tile->GetComponent<toolkit::RectTransform>()->set_anchoredPosition({0, 0});
-    script->_topicUiItem = tile->GetComponent<TopicUIItem>();
+    auto* picker = AddPicker<OpponentSelectionPopup>(root, 300);
+    engine::GameObject* content = picker->gameObject();
+    auto* popup = root->GetComponent<toolkit::UIPopup>();
+    engine::GameObject* friends = Centered("Friends", content, {640, 420}, {0, -40})->gameObject();
+    auto* list = friends->AddComponent<FriendsScrollAdapter>();
+    list->params.defaultItemSize = kFriendRowHeight;
+    list->params.spacing = 8;
+    list->_rowTemplate = FriendRow;
+    picker->_friendsScrollAdapter = list;
+    picker->_noConnectionsLabel =
+        Label("NoConnections", content, {600, 80}, {0, -40},
+              "Invite your friends\nto challenge them!", 30);
+    picker->_searchController = BuildSearchBar(content, {0, 140});
+    picker->_searchBarLoopAnimation = AttentionLoop(picker->_searchController->gameObject());
+    if (toolkit::UIButton* invite = popup->GetButton("invite_friend"))
+        picker->_inviteButtonLoopAnimation = AttentionLoop(invite->gameObject());
+    BindButton<OpponentSelectionPopup>(popup, "bot_info", picker,
+                                       &OpponentSelectionPopup::ShowBotPopup);
+    BindButton<OpponentSelectionPopup>(
+        popup, "invite_friend", picker,
+        static_cast<void (OpponentSelectionPopup::*)()>(&OpponentSelectionPopup::ShowInviteFriendPopup));
     content->SetActive(true);
 }
 
 }  // namespace
 
-void DecorateChallengePopups() {
-    for (const char* name :
-         {"ChallengedPopup", "FightingPopup", "OpponentForfeitedPopup", "OpponentDeclinedPopup",
-          "FriendSignedUpPopup", "NudgedPopup", "UserFoundNotificationPopup"}) {
-        toolkit::PopupTemplates::Factory designed = toolkit::PopupTemplates::Get(name);
-        if (!designed)
-            continue;
-        toolkit::PopupTemplates::Register(name, [designed](engine::GameObject* parent) {
-            engine::GameObject* root = designed(parent);
-            if (root != nullptr)
-                AddChallengeContent(root);
-            return root;
-        });
-    }
+void RegisterOpponentPopups() {
+    toolkit::PopupTemplates::Decorate("BotSelectionPopup", AddBotPicker);
+    toolkit::PopupTemplates::Decorate("OpponentSelectionPopup", AddOpponentPicker);
 }

@@ -26,8 +26,6 @@ GameModeScreen* BuildGameModeScreen(engine::GameObject* screensParent);
 // The catalogue's screens under the screens' parent, before the screen
 // manager wakes.
 void BuildTopicScreens(engine::GameObject* screensParent);
-// Gives the who-plays-whom popup templates (challenges, fights, forfeits,
-// declines, nudges, friends who signed up, users found) their player and
-// opponent items, topic tile and the popup script. Call after the templates
-// are registered.
-void DecorateChallengePopups();
+// Gives the bot and opponent pickers their entries, lists, search field and
+// scripts. Call after the templates are registered.
+void RegisterOpponentPopups();

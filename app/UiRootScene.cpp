@@ -106,6 +106,7 @@ void BuildUiRoot(engine::World& world,
     // registers the screens it finds there when it is created.
     BuildHomeScreen(screens);
     BuildShopScreen(screens);
+    BuildOffersScreen(screens);
     BuildTopicScreens(screens);
     if (placeScreens)
         placeScreens(screens);

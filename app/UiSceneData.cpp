@@ -1,9 +1,10 @@
 #include "UiSceneData.h"
 
 #include "EconomyPopupsScene.h"
-
-#include "SocialPopupsScene.h"
 #include "MessagePopupsScene.h"
+#include "PlayNowPopupScene.h"
+#include "SocialPopupsScene.h"
+
 #include "engine/Debug.h"
 #include "toolkit/PopupTemplate.h"
 #include "toolkit/PopupTemplates.h"
@@ -43,6 +44,7 @@ bool LoadUiSceneData(const std::string& assetsFolder) {
     const bool popups = RegisterPopupTemplates(assetsFolder + "/ui/popups.json");
     ExtendEconomyPopups();
     DecorateSocialPopups();
+    DecoratePlayNowPopups();
     if (popups)
         AttachMessagePopupScripts();
     const bool sounds = toolkit::SoundManager::LoadDatabases(assetsFolder + "/ui/sounds.json");

@@ -24,3 +24,16 @@ const JsonSchema<IAPData>& IAPData::Schema() {
 Json IAPData::ToJson() const {
     return JsonRecord::ToJson(*this);
 }
+
+std::optional<std::int32_t> IAPData::AmountOf(IAPType type) const {
+    switch (type) {
+        case IAPType::fifty_fifties:
+            return fifty_fifties;
+        case IAPType::time_extensions:
+            return time_extensions;
+        case IAPType::coins:
+            return coins;
+        default:
+            return std::nullopt;
+    }
+}

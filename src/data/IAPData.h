@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     std::string LocalizedPriceString;
     // A one-time pack that the player owns already.
     bool IsProductOwned = false;
+
+    // The pack's amount of one of the three goods the player spends; none
+    // for any other type.
+    std::optional<std::int32_t> AmountOf(IAPType type) const;
 
     Json ToJson() const override;
     static const JsonSchema<IAPData>& Schema();

@@ -39,9 +39,8 @@ void ScriptedAdMediation::LoadInterstitial() {
             self.OnInterstitialReady();
         });
     } else if (interstitialLoad == Load::Fails) {
-        Deliver([error = ScriptedError()](AdMediation& self) {
-            self.OnInterstitialLoadFailed(error);
-        });
+        Deliver(
+            [error = ScriptedError()](AdMediation& self) { self.OnInterstitialLoadFailed(error); });
     }
 }
 
@@ -103,7 +102,8 @@ void ScriptedAdMediation::ShowRewardedVideo(const Placement& placement) {
 void ScriptedAdMediation::ShowOfferwall(const Placement& placement) {
     Record("ShowOfferwall:" + Text(placement));
     if (offerwallShow == Show::Fails) {
-        Deliver([error = ScriptedError()](AdMediation& self) { self.OnOfferwallShowFailed(error); });
+        Deliver(
+            [error = ScriptedError()](AdMediation& self) { self.OnOfferwallShowFailed(error); });
         return;
     }
     Deliver([](AdMediation& self) { self.OnOfferwallOpened(); });

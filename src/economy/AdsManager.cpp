@@ -6,12 +6,12 @@
 #include "accounts/UserManager.h"
 #include "core/AppManager.h"
 #include "core/UpdateManager.h"
+#include "data/EnumNames.h"
 #include "data/UserFullData.h"
-#include "device/AdvertisingConsent.h"
+#include "device/AdsConsent.h"
 #include "device/PreferenceStore.h"
 #include "device/Services.h"
 #include "economy/AdsManagerState.h"
-#include "data/EnumNames.h"
 #include "engine/CompositeFormat.h"
 #include "engine/Debug.h"
 #include "engine/StaticState.h"
@@ -64,8 +64,8 @@ std::string PlayerId() {
     return player && player->user ? player->user->id : std::string();
 }
 
-device::AdvertisingConsent& Consent() {
-    return device::Services::Get<device::AdvertisingConsent>();
+device::AdsConsent& Consent() {
+    return device::Services::Get<device::AdsConsent>();
 }
 
 const engine::Delegate<device::ConsentStatus>& ConsentFollower() {
@@ -187,7 +187,7 @@ void AdsManager::OnApplicationPause(bool paused) {
 
 void AdsManager::UserAuthChanged(std::shared_ptr<UserFullData> player, bool signedIn) {
     AdsManagerState& state = AdsManagerState::Get();
-    device::AdvertisingConsent& consent = Consent();
+    device::AdsConsent& consent = Consent();
     if (!signedIn) {
         consent.Revoke();
         consent.OnConsentChanged -= ConsentFollower();
@@ -217,7 +217,8 @@ void AdsManager::InitMediation() {
     state.rewarded.initialized = true;
     mediation.Init(MediationAppKey, device::AdMediation::AdUnit::Offerwall);
     state.offerwall.initialized = true;
-    UpdatePersonalizedAdsSettings(Consent().Status());
+    UpdatePersonalizedAdsSettings(Consent().IsGranted() ? device::ConsentStatus::Granted
+                                                        : device::ConsentStatus::Revoked);
 }
 
 void AdsManager::UpdatePersonalizedAdsSettings(device::ConsentStatus /*status*/) {
@@ -230,7 +231,17 @@ bool AdsManager::IsInterstitialAdReady() {
     return AdsManagerState::Mediation().IsInterstitialReady();
 }
 
+namespace {
+// The per-frame hand-off needs the manager in the scene; like every manager
+// it is created on first use.
+void EnsureManager() {
+    if (!AdsManager::HasInstance())
+        AdsManager::Instance();
+}
+}  // namespace
+
 bool AdsManager::PreloadInterstitialAd() {
+    EnsureManager();
     if (VirtualGoodsManager::IsAdsRemoved())
         return false;
     AdsManagerState::Mediation().LoadInterstitial();
@@ -242,13 +253,14 @@ bool AdsManager::ShowInterstitialAd(const std::string& placement) {
     DebugLog(std::string("ShowInterstitialAd. IsAdsRemoved? ") + BoolText(removed));
     if (removed)
         return false;
+    EnsureManager();
     UpdateManager::PerformRoutine(ProcessShowInterstitialAd(placement));
     return true;
 }
 
 void AdsManager::TryShowRewardAd(VirtualGoodsManager::IAPType type) {
-    DebugLog("TryShowRewardAd. Type: " + EnumName(type) +
-             ". Is Rewarded Video available? " +
+    EnsureManager();
+    DebugLog("TryShowRewardAd. Type: " + EnumName(type) + ". Is Rewarded Video available? " +
              BoolText(AdsManagerState::Mediation().IsRewardedVideoAvailable()));
     UpdateManager::PerformRoutine(ProcessShowRewardedAd(RewardedPlacement(type)));
 }
@@ -258,6 +270,7 @@ void AdsManager::TryShowRewardAd() {
 }
 
 void AdsManager::ShowOfferwall(VirtualGoodsManager::IAPType type) {
+    EnsureManager();
     UpdateManager::PerformRoutine(ProcessOfferwall(OfferwallPlacement(type)));
 }
 
@@ -275,9 +288,10 @@ engine::Routine AdsManager::ProcessShowInterstitialAd(std::string placement) {
         mediation.LoadInterstitial();
         while (kind.result == AdResult::Loading) {
             if (TimedOut(kind)) {
-                DebugLog("Interstitial ad failed to load in time, most likely because of an ad "
-                         "blocker. Placement: " +
-                         placement);
+                DebugLog(
+                    "Interstitial ad failed to load in time, most likely because of an ad "
+                    "blocker. Placement: " +
+                    placement);
                 SendAdEvent(kind, Analytics::AdType::Interstitial, Analytics::AdAction::FailedShow);
                 kind.placement.reset();
                 kind.result = AdResult::ErrorOnLoad;
@@ -306,9 +320,10 @@ engine::Routine AdsManager::ProcessShowRewardedAd(Placement placement) {
         while (!AdsManagerState::Mediation().IsRewardedVideoAvailable() &&
                kind.result != AdResult::ErrorOnLoad) {
             if (TimedOut(kind)) {
-                DebugLog("Rewarded video failed to load in time, most likely because of an ad "
-                         "blocker. Placement: " +
-                         placement.value_or(""));
+                DebugLog(
+                    "Rewarded video failed to load in time, most likely because of an ad "
+                    "blocker. Placement: " +
+                    placement.value_or(""));
                 if (kind.placement) {
                     SendAdEvent(kind, Analytics::AdType::RewardedVideo,
                                 Analytics::AdAction::FailedShow);
@@ -346,9 +361,10 @@ engine::Routine AdsManager::ProcessOfferwall(Placement placement) {
         // The service's availability callback turns the state to Loaded.
         while (kind.result == AdResult::Loading) {
             if (TimedOut(kind)) {
-                DebugLog("Offerwall failed to load in time, most likely because of an ad "
-                         "blocker. Placement: " +
-                         placement.value_or(""));
+                DebugLog(
+                    "Offerwall failed to load in time, most likely because of an ad "
+                    "blocker. Placement: " +
+                    placement.value_or(""));
                 if (kind.placement) {
                     SendAdEvent(kind, Analytics::AdType::OfferWall,
                                 Analytics::AdAction::FailedShow);
@@ -442,8 +458,8 @@ void AdsManager::ShowAdRemovePopup() {
     }
     popup->set_hideOnClickOverlay(true);
     if (toolkit::UIButton* button = popup->GetButton(std::size_t{0})) {
-        button->SetLabelText(
-            engine::CompositeFormat(button->labelText(), {VirtualGoodsManager::GetAdRemovePrice()}));
+        button->SetLabelText(engine::CompositeFormat(button->labelText(),
+                                                     {VirtualGoodsManager::GetAdRemovePrice()}));
     }
     popup->OnHideFinished += [] {
         DebugLog("Popup hide completed");

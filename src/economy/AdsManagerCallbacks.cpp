@@ -111,8 +111,8 @@ void RewardedOpened() {
     AdsManager::DebugLog("Rewarded video opened");
     StartTimer(Rewarded());
     SendAdEvent(Rewarded(), AdType::RewardedVideo, AdAction::Show);
-    device::Services::Get<device::FacebookClient>().LogAppEvent(
-        AdsManager::RewardedAdShownAppEvent, {});
+    device::Services::Get<device::FacebookClient>().LogAppEvent(AdsManager::RewardedAdShownAppEvent,
+                                                                {});
 }
 
 void RewardedClosed() {

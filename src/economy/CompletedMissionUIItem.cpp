@@ -1,6 +1,7 @@
 #include "economy/CompletedMissionUIItem.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -106,9 +107,9 @@ void CompletedMissionUIItem::Redeemed(const std::shared_ptr<MissionData>& missio
         try {
             ApplyReward(answer.Data.value_or(""));
         } catch (const std::exception& exception) {
-            engine::Debug::LogWarning("Mission UI item > Couldn't parse currency data from: " +
-                                      answer.Data.value_or("") + ". Msg: " + exception.what() +
-                                      ", target: CurrenciesData");
+            engine::Debug::LogWarning(
+                "Mission UI item > Couldn't parse currency data from: " + answer.Data.value_or("") +
+                ". Msg: " + exception.what() + ", target: CurrenciesData");
         }
         mission->Redeem();
         if (Data == mission)
@@ -117,8 +118,8 @@ void CompletedMissionUIItem::Redeemed(const std::shared_ptr<MissionData>& missio
     }
     const APIConstants::ApiResponseException& error = answer.ResponseApiData.ApiResponseException;
     if (!error.error.empty())
-        engine::Debug::Log("Response exception error: " + error.error + ", message: " +
-                           error.message);
+        engine::Debug::Log("Response exception error: " + error.error +
+                           ", message: " + error.message);
     if (error.error == ALREADY_REDEEMED)
         return;
     if (screens != nullptr)

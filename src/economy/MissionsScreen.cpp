@@ -83,9 +83,8 @@ void MissionsScreen::DataLoaded(const ServerResponse& answer) {
         if (!page)
             throw std::runtime_error("the answer is not a missions page");
     } catch (const std::exception& exception) {
-        engine::Debug::LogError("Couldn't parse stats page data from: " +
-                                answer.Data.value_or("") + ". Target: DataLoaded, Msg: " +
-                                exception.what());
+        engine::Debug::LogError("Couldn't parse stats page data from: " + answer.Data.value_or("") +
+                                ". Target: DataLoaded, Msg: " + exception.what());
         if (missionsPage_)
             engine::Debug::LogWarning("Couldn't fetch new page!");
         else

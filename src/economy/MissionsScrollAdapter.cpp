@@ -1,6 +1,5 @@
 #include "economy/MissionsScrollAdapter.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "data/MissionData.h"
@@ -60,16 +59,8 @@ void MissionsScrollAdapter::Dispose() {
 // last visible one.
 void MissionsScrollAdapter::Update() {
     ScrollAdapter::Update();
-    if (!IsInitialized() || fetching || loadedAll || Data.Count() == 0)
-        return;
-    const int last = lastVisibleItemIndex();
-    const int afterLast = last >= 0 ? last + 1 : 0;
-    if (Data.Count() - afterLast >= preFetchedItemsCount)
-        return;
-    int target = Data.Count() + preFetchedItemsCount;
-    if (totalCapacity >= 0)
-        target = std::min(target, totalCapacity);
-    if (Data.Count() < target)
+    if (IsInitialized() && !fetching && !loadedAll &&
+        WantsMoreItems(preFetchedItemsCount, totalCapacity))
         StartPreFetching();
 }
 

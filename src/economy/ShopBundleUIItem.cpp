@@ -65,9 +65,9 @@ void ShopBundleUIItem::UpdateView() {
     if (priceLabel)
         priceLabel->set_text(data->LocalizedPriceString);
     if (bundleIconImage) {
-        bundleIconImage->set_sprite(characterSpriteAtlas
-                                        ? characterSpriteAtlas->GetSprite(IconName(data->product_id))
-                                        : nullptr);
+        bundleIconImage->set_sprite(
+            characterSpriteAtlas ? characterSpriteAtlas->GetSprite(IconName(data->product_id))
+                                 : nullptr);
         bundleIconImage->set_enabled(true);
     }
     if (bundleTitleLabel)
@@ -75,8 +75,8 @@ void ShopBundleUIItem::UpdateView() {
     if (saveExtraObj)
         saveExtraObj->SetActive(data->savings_percentage > 0);
     if (data->savings_percentage > 0 && saveExtraLabel)
-        saveExtraLabel->set_text(
-            engine::CompositeFormat("Save {0}%", {static_cast<long long>(data->savings_percentage)}));
+        saveExtraLabel->set_text(engine::CompositeFormat(
+            "Save {0}%", {static_cast<long long>(data->savings_percentage)}));
     ShowCharacters();
 }
 

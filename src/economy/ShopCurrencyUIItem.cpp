@@ -8,24 +8,6 @@
 #include "toolkit/SpriteAtlas.h"
 #include "toolkit/Text.h"
 
-namespace {
-
-std::optional<int> AmountOf(const IAPData& pack, VirtualGoodsManager::IAPType type) {
-    using IAPType = VirtualGoodsManager::IAPType;
-    switch (type) {
-        case IAPType::fifty_fifties:
-            return pack.fifty_fifties;
-        case IAPType::time_extensions:
-            return pack.time_extensions;
-        case IAPType::coins:
-            return pack.coins;
-        default:
-            return std::nullopt;
-    }
-}
-
-}  // namespace
-
 void ShopCurrencyUIItem::SetData(std::shared_ptr<IAPData> record, IAPType category) {
     ShopPurchasableUIItem::SetData(record, category);
     type = category;
@@ -48,7 +30,7 @@ void ShopCurrencyUIItem::UpdateView() {
         if (smallIconImage)
             smallIconImage->set_sprite(spriteAtlas->GetSprite(typeName + "_shadow"));
     }
-    if (std::optional<int> amount = AmountOf(*data, type); amount && itemsCountText)
+    if (std::optional<std::int32_t> amount = data->AmountOf(type); amount && itemsCountText)
         itemsCountText->set_text("x " + engine::Culture::FormatN0(*amount));
     if (bgImage)
         bgImage->set_color(data->best_value ? bestValueColor

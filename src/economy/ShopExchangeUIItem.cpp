@@ -11,8 +11,7 @@ void ShopExchangeUIItem::UpdateView() {
     if (fiftyFiftiesValueText)
         fiftyFiftiesValueText->set_text("x " + engine::Culture::FormatN0(data->fifty_fifties));
     if (timeExtensionsValueText)
-        timeExtensionsValueText->set_text("x " +
-                                          engine::Culture::FormatN0(data->time_extensions));
+        timeExtensionsValueText->set_text("x " + engine::Culture::FormatN0(data->time_extensions));
     if (priceText)
         priceText->set_text(std::to_string(data->price));
 }

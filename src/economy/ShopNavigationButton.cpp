@@ -24,12 +24,14 @@ void ShopNavigationButton::Awake() {
     }
     UpdateView();
     if (uiToggle)
-        uiToggle->OnValueChanged += engine::Delegate<bool>::Bind(this, &ShopNavigationButton::ToggleHandler);
+        uiToggle->OnValueChanged +=
+            engine::Delegate<bool>::Bind(this, &ShopNavigationButton::ToggleHandler);
 }
 
 void ShopNavigationButton::OnDestroy() {
     if (uiToggle)
-        uiToggle->OnValueChanged -= engine::Delegate<bool>::Bind(this, &ShopNavigationButton::ToggleHandler);
+        uiToggle->OnValueChanged -=
+            engine::Delegate<bool>::Bind(this, &ShopNavigationButton::ToggleHandler);
 }
 
 toolkit::UIToggle* ShopNavigationButton::Toggle() const {
@@ -41,9 +43,9 @@ bool ShopNavigationButton::IsOn() const {
 }
 
 void ShopNavigationButton::SetToggle(bool isOn, bool triggerEvent) {
-    DebugLog(engine::CompositeFormat(
-        ">>> NAV: SetToggle. Index: {0}, isOn: {1}, triggerEvent: {2}",
-        {static_cast<long long>(Index), Flag(isOn), Flag(triggerEvent)}));
+    DebugLog(
+        engine::CompositeFormat(">>> NAV: SetToggle. Index: {0}, isOn: {1}, triggerEvent: {2}",
+                                {static_cast<long long>(Index), Flag(isOn), Flag(triggerEvent)}));
     if (!uiToggle)
         return;
     if (triggerEvent) {

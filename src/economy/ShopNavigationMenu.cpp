@@ -37,7 +37,8 @@ void ShopNavigationMenu::Show(bool force) {
         uiView->Show(force);
     for (const auto& button : buttons_)
         if (button)
-            button->OnSelected += SelectedDelegate::Bind(this, &ShopNavigationMenu::NavigationButtonSelected);
+            button->OnSelected +=
+                SelectedDelegate::Bind(this, &ShopNavigationMenu::NavigationButtonSelected);
 }
 
 void ShopNavigationMenu::Hide(bool force) {
@@ -45,7 +46,8 @@ void ShopNavigationMenu::Hide(bool force) {
         uiView->Hide(force);
     for (const auto& button : buttons_)
         if (button)
-            button->OnSelected -= SelectedDelegate::Bind(this, &ShopNavigationMenu::NavigationButtonSelected);
+            button->OnSelected -=
+                SelectedDelegate::Bind(this, &ShopNavigationMenu::NavigationButtonSelected);
 }
 
 void ShopNavigationMenu::NavigationButtonSelected(ShopNavigationButton*, bool) {

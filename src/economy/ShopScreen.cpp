@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/AnalyticsManager.h"
+#include "core/ObjectPool.h"
 #include "data/CoinsData.h"
 #include "data/CurrencyMap.h"
 #include "data/FullShopData.h"
@@ -14,16 +15,14 @@
 #include "device/GameplayAnalytics.h"
 #include "device/Services.h"
 #include "economy/CurrencyPopup.h"
+#include "economy/EconomyScreens.h"
 #include "economy/ShopBundleUIItem.h"
 #include "economy/ShopContent.h"
 #include "economy/ShopExceptionUIItem.h"
 #include "economy/ShopExchangeUIItem.h"
 #include "economy/ShopNavigationButton.h"
 #include "economy/ShopSimpleUIItem.h"
-#include "core/ObjectPool.h"
-#include "engine/Application.h"
 #include "engine/CompositeFormat.h"
-#include "engine/Culture.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/StaticState.h"
@@ -32,7 +31,6 @@
 #include "toolkit/ScrollRect.h"
 #include "toolkit/UIPopup.h"
 #include "ui/GlobalUIManager.h"
-#include "ui/ProgressUIManager.h"
 #include "ui/UIPopupExtensions.h"
 
 namespace {
@@ -63,17 +61,15 @@ bool IsCategoryPage(IAPType type) {
 }
 
 std::string LowerName(IAPType type) {
-    return engine::Culture::ToLower(EnumName(type));
+    return EconomyScreens::LowerName(type);
 }
 
 void ShowOverlay(const std::string& message) {
-    if (ProgressUIManager* overlay = ProgressUIManager::Instance())
-        overlay->ShowInfinite(message);
+    EconomyScreens::ShowBusy(message);
 }
 
 void HideOverlay() {
-    if (ProgressUIManager* overlay = ProgressUIManager::Instance())
-        overlay->Hide();
+    EconomyScreens::HideBusy();
 }
 
 device::GameplayAnalytics& Analytics() {
@@ -236,36 +232,17 @@ void ShopScreen::ShopDataInitialized(InternalResponse response) {
     HideOverlay();
     VirtualGoodsManager::OnInitialized -=
         engine::Delegate<InternalResponse>::Bind(this, &ShopScreen::ShopDataInitialized);
-    GlobalUIManager* screens = GlobalUIManager::Instance();
     const engine::Ref<ShopScreen> self(this);
-    if (response.Result == Result::Completed) {
-        if (auto* catalogue = std::any_cast<std::shared_ptr<FullShopData>>(&response.Data);
-            catalogue && *catalogue)
-            LoadShopItems(**catalogue);
-    } else if (screens == nullptr) {
-        return;
-    } else if (response.HasConnectionError()) {
-        auto retry = [self] {
+    EconomyScreens::AnswerCatalogueLoad(
+        response,
+        [self](const FullShopData& catalogue) {
+            if (self)
+                self->LoadShopItems(catalogue);
+        },
+        [self] {
             if (self)
                 self->TryLoadShopItems();
-        };
-        screens->ShowConnectionErrorNotification(
-            "Quit", "Try again", [] { engine::Application::Quit(); }, retry);
-    } else {
-        auto back = [self] {
-            if (self)
-                self->ShowPrevious();
-        };
-        if (response.Result == Result::InternalError)
-            screens->ShowInternalErrorNotification(back);
-        else
-            screens->ShowApiErrorNotification(response.ServerResponse.ResponseApiData, back);
-    }
-}
-
-void ShopScreen::ShowPrevious() {
-    if (GlobalUIManager* screens = GlobalUIManager::Instance())
-        screens->ShowPreviousScreen();
+        });
 }
 
 void ShopScreen::LoadShopItems(const FullShopData& catalogue) {
@@ -283,7 +260,8 @@ void ShopScreen::LoadShopItems(const FullShopData& catalogue) {
     if (removeAdsUiItem && adRemoval != catalogue.Collection.end() && adRemoval->second &&
         !adRemoval->second->iaps.empty())
         removeAdsUiItem->SetData(adRemoval->second->iaps.front(), IAPType::ad_removal);
-    if (predefinedIndex_ >= 0 && static_cast<std::size_t>(predefinedIndex_) < navigationButtons.size() &&
+    if (predefinedIndex_ >= 0 &&
+        static_cast<std::size_t>(predefinedIndex_) < navigationButtons.size() &&
         navigationButtons[predefinedIndex_])
         navigationButtons[predefinedIndex_]->SetToggle(true, true);
     SetCanvas(scrollContentCanvas, true);
@@ -300,7 +278,8 @@ void ShopScreen::MakeBundles(const FullShopData& catalogue) {
         return;
     engine::GameObject* list = offersScrollRect->content()->gameObject();
     for (const auto& pack : bundles->second->iaps) {
-        engine::GameObject* copy = ObjectPool::Instantiate(*bundleUIItemTemplate, {0, 0, 0}, 0, list);
+        engine::GameObject* copy =
+            ObjectPool::Instantiate(*bundleUIItemTemplate, {0, 0, 0}, 0, list);
         if (copy == nullptr)
             continue;
         if (auto* rect = toolkit::RectTransform::Of(copy))
@@ -347,7 +326,8 @@ void ShopScreen::NavigationButtonToggled(ShopNavigationButton* button, bool isOn
     const std::string category = LowerName(button->Category);
     Analytics().SetCustomDimension(kShopTabDimension, category);
     Analytics().SendDesignEvent(GetAnalyticsName() + ":" +
-                                std::string(AnalyticsManager::SHOP_NAVIGATION_BAR) + ":" + category);
+                                std::string(AnalyticsManager::SHOP_NAVIGATION_BAR) + ":" +
+                                category);
 }
 
 // ---- action items and advertisements ------------------------------------------------
@@ -365,8 +345,8 @@ void ShopScreen::SimpleItemSelected(ShopSimpleUIItem* item) {
         case ShopSimpleUIItem::ItemTarget::WatchAds:
             ShowOverlay(LOADING_AD_MESSAGE);
             AdsManager::TryShowRewardAd(item->Type());
-            word = AnalyticsManager::WATCH_AD;
-            break;
+            EconomyScreens::SendWatchAdEvents(GetAnalyticsName(), item->Type());
+            return;
         default:
             return;
     }
@@ -406,12 +386,12 @@ void ShopScreen::ExchangeItemSelected(ShopExchangeUIItem* item) {
 void ShopScreen::Exchange(std::shared_ptr<CoinsData> offer, IAPType type) {
     ShowOverlay(EXCHANGE_MESSAGE);
     const engine::Ref<ShopScreen> self(this);
-    VirtualGoodsManager::ExchangeCoins(
-        JsonRecord::ToJson(*offer, {"price"}), [self, offer, type](InternalResponse response) {
-            HideOverlay();
-            if (self)
-                self->ExchangeAnswered(response, offer, type);
-        });
+    VirtualGoodsManager::ExchangeCoins(JsonRecord::ToJson(*offer, {"price"}),
+                                       [self, offer, type](InternalResponse response) {
+                                           HideOverlay();
+                                           if (self)
+                                               self->ExchangeAnswered(response, offer, type);
+                                       });
 }
 
 void ShopScreen::ExchangeAnswered(const InternalResponse& response,
@@ -422,9 +402,9 @@ void ShopScreen::ExchangeAnswered(const InternalResponse& response,
         if (diff != nullptr && *diff)
             ReportExchange(**diff, *offer);
         Analytics().SendDesignEvent(engine::CompositeFormat(
-            "{0}:{1}:{2}:{3}_coins", {GetAnalyticsName(), LowerName(type),
-                                      std::string(AnalyticsManager::EXCHANGE_COINS),
-                                      static_cast<long long>(offer->price)}));
+            "{0}:{1}:{2}:{3}_coins",
+            {GetAnalyticsName(), LowerName(type), std::string(AnalyticsManager::EXCHANGE_COINS),
+             static_cast<long long>(offer->price)}));
     } else if (screens == nullptr) {
         return;
     } else if (response.HasConnectionError()) {
@@ -485,26 +465,23 @@ void ShopScreen::ShowNotEnoughCoins() {
                            "earn more coins in the shop."});
     popup->SetButtonsLabels({"Get more coins"});
     const engine::Ref<ShopScreen> self(this);
-    UIPopupExtensions::SetButtonsCallbacks(popup, {[self] {
-                                               if (!self)
-                                                   return;
-                                               if (kCoinsTab < self->navigationButtons.size() &&
-                                                   self->navigationButtons[kCoinsTab])
-                                                   self->navigationButtons[kCoinsTab]->SetToggle(
-                                                       true, true);
-                                               if (self->fullShopScrollRect)
-                                                   self->fullShopScrollRect
-                                                       ->set_verticalNormalizedPosition(0);
-                                           }});
+    UIPopupExtensions::SetButtonsCallbacks(
+        popup, {[self] {
+            if (!self)
+                return;
+            if (kCoinsTab < self->navigationButtons.size() && self->navigationButtons[kCoinsTab])
+                self->navigationButtons[kCoinsTab]->SetToggle(true, true);
+            if (self->fullShopScrollRect)
+                self->fullShopScrollRect->set_verticalNormalizedPosition(0);
+        }});
     popup->Show();
 }
 
 // ---- developer buttons ----------------------------------------------------------------
 
 void ShopScreen::TestCurrenciesPopup() {
-    VirtualGoodsManager::AddOrRemoveCurrency(engine::Random::Range(0, 5),
-                                             engine::Random::Range(0, 5),
-                                             engine::Random::Range(0, 5));
+    VirtualGoodsManager::AddOrRemoveCurrency(
+        engine::Random::Range(0, 5), engine::Random::Range(0, 5), engine::Random::Range(0, 5));
 }
 
 void ShopScreen::ShowTestExchange() {

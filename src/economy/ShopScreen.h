@@ -108,7 +108,6 @@ private:
     void ShowNotEnoughCoins();
     void RewardedAdClosed(AdsManager::AdResult result);
     void OfferwallClose(AdsManager::AdResult result);
-    void ShowPrevious();
 
     std::vector<engine::Ref<ShopBundleUIItem>> shopBundles_;
     int predefinedIndex_ = 0;

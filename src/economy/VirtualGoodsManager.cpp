@@ -151,9 +151,8 @@ std::vector<std::shared_ptr<IAPData>> VirtualGoodsManager::GetBestDatasByType(IA
     for (const auto& pack : group->second->iaps)
         if (pack && (pack->popular || pack->best_value))
             best.push_back(pack);
-    std::stable_sort(best.begin(), best.end(), [](const auto& a, const auto& b) {
-        return !a->best_value && b->best_value;
-    });
+    std::stable_sort(best.begin(), best.end(),
+                     [](const auto& a, const auto& b) { return !a->best_value && b->best_value; });
     return best;
 }
 
@@ -179,9 +178,8 @@ std::optional<CurrencyMap> VirtualGoodsManager::AddOrRemoveCurrency(CurrencyMap 
         if (!diff.Contains(type))
             diff.Add(type, std::int32_t{0});
         else if (!diff.Amount(type)) {
-            engine::Debug::LogError(
-                "IAP Manager :: A currency difference without an amount for " +
-                EnumName(type) + " can't be applied.");
+            engine::Debug::LogError("IAP Manager :: A currency difference without an amount for " +
+                                    EnumName(type) + " can't be applied.");
             return std::nullopt;
         }
     }
@@ -252,8 +250,9 @@ void VirtualGoodsManager::ExchangeCoins(const nlohmann::ordered_json& body,
                 response.Result = Result::Completed;
                 response.Data = applied;
             } catch (const std::exception& exception) {
-                DebugLog(engine::CompositeFormat("Couldn't parse currency data\nTarget: {0} Msg: {1}",
-                                                 {target, exception.what()}));
+                DebugLog(
+                    engine::CompositeFormat("Couldn't parse currency data\nTarget: {0} Msg: {1}",
+                                            {target, exception.what()}));
                 response.Result = Result::InternalError;
                 response.MessageInReadableFormat = "Couldn't parse currency data";
             }
@@ -290,8 +289,7 @@ void VirtualGoodsManager::TestParsingPlayerCurrencies() {
     try {
         auto wallet = JsonRecord::Parse<CurrenciesData>(kSampleWalletWithCharacters);
         const CurrencyValue* value = wallet->currencyDiff.value().Find(IAPType::characters);
-        const auto& characters =
-            std::get<std::vector<std::shared_ptr<CharacterShopData>>>(*value);
+        const auto& characters = std::get<std::vector<std::shared_ptr<CharacterShopData>>>(*value);
         engine::Debug::Log(engine::CompositeFormat(
             "Characters array length: {0} and 1st character name is: {1}",
             {static_cast<long long>(characters.size()),

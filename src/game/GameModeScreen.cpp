@@ -2,7 +2,6 @@
 
 #include "accounts/UserManager.h"
 #include "data/UserFullData.h"
-#include "engine/Application.h"
 #include "game/GameManager.h"
 #include "match/ChallengeHistoryScreen.h"
 #include "match/FightScreen.h"
@@ -67,14 +66,11 @@ void GameModeScreen::ClassicMode() {
 }
 
 void GameModeScreen::RequestOutcome(bool showBusyOverlay) {
-    if (showBusyOverlay) {
-        if (ProgressUIManager* overlay = ProgressUIManager::Instance())
-            overlay->ShowInfinite(LOADING_MESSAGE);
-    }
+    if (showBusyOverlay)
+        ProgressUIManager::ShowBusy(LOADING_MESSAGE);
     const engine::Ref<GameModeScreen> self(this);
     auto answered = [self](InternalResponse response) {
-        if (ProgressUIManager* overlay = ProgressUIManager::Instance())
-            overlay->Hide();
+        ProgressUIManager::HideBusy();
         if (self)
             self->OutcomeAnswered(response);
     };
@@ -103,20 +99,19 @@ void GameModeScreen::OutcomeAnswered(const InternalResponse& response) {
     GlobalUIManager* screens = GlobalUIManager::Instance();
     if (screens == nullptr)
         return;
-    if (response.HasConnectionError()) {
-        const engine::Ref<GameModeScreen> self(this);
-        screens->ShowConnectionErrorNotification(
-            "Quit", "Try again", [] { engine::Application::Quit(); },
-            [self] {
-                if (self)
-                    self->RequestOutcome(true);
-            });
-    } else if (response.Result == Internal::InternalError ||
-               response.Result == Internal::Completed) {
+    // A completed answer without outcomes is as unreadable as a broken one.
+    if (response.Result == Internal::Completed) {
         screens->ShowInternalErrorNotification(nullptr);
-    } else {
-        screens->ShowApiErrorNotification(response.ServerResponse.ResponseApiData, nullptr);
+        return;
     }
+    const engine::Ref<GameModeScreen> self(this);
+    screens->ShowErrorNotification(
+        response,
+        [self] {
+            if (self)
+                self->RequestOutcome(true);
+        },
+        nullptr);
 }
 
 void GameModeScreen::ProceedNextScreen() {

@@ -8,7 +8,6 @@
 #include "device/GameplayAnalytics.h"
 #include "device/Services.h"
 #include "device/UrlOpener.h"
-#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "game/CategoriesScrollAdapter.h"
 #include "game/GameManager.h"
@@ -90,8 +89,7 @@ void TopicsScreen::HideCompleted() {
 }
 
 void TopicsScreen::RequestCategories() {
-    if (ProgressUIManager* overlay = ProgressUIManager::Instance())
-        overlay->ShowInfinite(LOADING_MESSAGE);
+    ProgressUIManager::ShowBusy(LOADING_MESSAGE);
     StopListeningToCategories();
     TopicsManager::OnCategoriesAndTopicsInitialize +=
         CategoriesHandler::Bind(this, &TopicsScreen::CategoriesLoaded);
@@ -105,8 +103,7 @@ void TopicsScreen::StopListeningToCategories() {
 
 void TopicsScreen::CategoriesLoaded(InternalResponse response) {
     StopListeningToCategories();
-    if (ProgressUIManager* overlay = ProgressUIManager::Instance())
-        overlay->Hide();
+    ProgressUIManager::HideBusy();
     using Categories = std::vector<std::shared_ptr<CategoryData>>;
     const Categories* categories = std::any_cast<Categories>(&response.Data);
     if (response.Result == Internal::Completed && categories != nullptr) {
@@ -126,13 +123,7 @@ void TopicsScreen::CategoriesLoaded(InternalResponse response) {
                 if (self)
                     self->RequestCategories();
             };
-            if (response.HasConnectionError())
-                screens->ShowConnectionErrorNotification(
-                    "Quit", "Try again", [] { engine::Application::Quit(); }, retry);
-            else if (response.Result == Internal::InternalError)
-                screens->ShowInternalErrorNotification(retry);
-            else
-                screens->ShowApiErrorNotification(response.ServerResponse.ResponseApiData, retry);
+            screens->ShowErrorNotification(response, retry, retry);
         }
     }
     if (_suggestionView)

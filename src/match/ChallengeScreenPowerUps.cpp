@@ -4,7 +4,6 @@
 
 #include "api/ApiManager.h"
 #include "core/AppManager.h"
-#include "data/CurrencyMap.h"
 #include "data/JsonRecord.h"
 #include "data/JsonText.h"
 #include "device/GameplayAnalytics.h"
@@ -37,12 +36,6 @@ bool IsTimeExtension(const PowerUpButton& button) {
 
 std::string TypeName(const PowerUpButton& button) {
     return IsTimeExtension(button) ? "time_extensions" : "fifty_fifties";
-}
-
-CurrencyMap Debit(IAPType type) {
-    CurrencyMap diff;
-    diff.Add(type, std::int32_t{-1});
-    return diff;
 }
 
 }  // namespace
@@ -151,7 +144,7 @@ void ChallengeScreen::OnPowerUpReply(PowerUpButton* button, const ServerResponse
     int stock = 0;
     try {
         if (IsTimeExtension(*button)) {
-            VirtualGoodsManager::AddOrRemoveCurrency(Debit(IAPType::time_extensions));
+            VirtualGoodsManager::AddOrRemoveCurrency(0, -1, 0);
             const Json reply = JsonText::Parse(answer.Data.value_or(""));
             const Json* extra = reply.is_object() && reply.contains("extra_time") ? &reply["extra_time"] : nullptr;
             if (extra != nullptr && extra->is_number())
@@ -161,7 +154,7 @@ void ChallengeScreen::OnPowerUpReply(PowerUpButton* button, const ServerResponse
             limit = _currentQuestion ? _currentQuestion->time_extensions_remaining : 0;
             stock = WalletTimeExtensions();
         } else {
-            VirtualGoodsManager::AddOrRemoveCurrency(Debit(IAPType::fifty_fifties));
+            VirtualGoodsManager::AddOrRemoveCurrency(-1, 0, 0);
             if (_currentQuestion) {
                 JsonRecord::PopulateFromText(answer.Data.value_or(""), *_currentQuestion);
                 ShowIncorrectAnswers(*_currentQuestion);

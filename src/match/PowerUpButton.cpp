@@ -7,6 +7,8 @@
 #include "engine/GameObject.h"
 #include "toolkit/Graphic.h"
 #include "toolkit/ParticleSystem.h"
+#include "toolkit/SkeletonGraphic.h"
+#include "toolkit/TrackEntry.h"
 #include "toolkit/Text.h"
 #include "toolkit/TweenAnimation.h"
 #include "toolkit/Tweens.h"
@@ -75,8 +77,9 @@ void PowerUpButton::Redraw() {
 void PowerUpButton::SetActive(bool active) {
     if (_uiButton)
         _uiButton->set_interactable(active);
-    if (_background)
-        _background->set_color({1, 1, 1, active ? 1.0f : kInactiveAlpha});
+    toolkit::Graphic* background = _background ? _background.get() : _bgSkeleton.get();
+    if (background != nullptr)
+        background->set_color({1, 1, 1, active ? 1.0f : kInactiveAlpha});
 }
 
 void PowerUpButton::StartLoopAnimation() {
@@ -85,6 +88,24 @@ void PowerUpButton::StartLoopAnimation() {
     _shouldStop = false;
     _sequence->SetLoops(-1, toolkit::LoopType::Restart);
     _sequence->Play();
+    PlaySkeletonLoop(_bgSkeleton.get(), _bgAnimationName);
+    PlaySkeletonLoop(_iconSkeleton.get(), _iconAnimationName);
+}
+
+void PowerUpButton::PlaySkeletonLoop(toolkit::SkeletonGraphic* graphic, const std::string& animation) {
+    if (graphic == nullptr || animation.empty() || graphic->animationState() == nullptr)
+        return;
+    if (toolkit::TrackEntryPtr entry = graphic->animationState()->SetAnimation(0, animation, true))
+        entry->Complete += engine::Delegate<toolkit::TrackEntry*>::Bind(this, &PowerUpButton::OnSkeletonComplete);
+}
+
+void PowerUpButton::OnSkeletonComplete(toolkit::TrackEntry* entry) {
+    DebugLog(engine::CompositeFormat("OnComplete. Animation Name: {0}, _shouldStop: {1}",
+                                     {entry->name(), std::string(_shouldStop ? "True" : "False")}));
+    if (!_shouldStop)
+        return;
+    entry->Complete -= engine::Delegate<toolkit::TrackEntry*>::Bind(this, &PowerUpButton::OnSkeletonComplete);
+    entry->loop = false;
 }
 
 void PowerUpButton::StopLoopAnimation() {

@@ -11,6 +11,8 @@
 namespace toolkit {
 class Graphic;
 class ParticleSystem;
+class SkeletonGraphic;
+class TrackEntry;
 class Text;
 class TweenAnimation;
 class UIButton;
@@ -28,8 +30,13 @@ public:
     std::string _initialRichText = "{0}";
     engine::Ref<toolkit::Text> _label;
     engine::Ref<toolkit::UIButton> _uiButton;
-    // The background graphic, dimmed while the button is inactive.
+    // The background graphic, dimmed while the button is inactive; the
+    // background skeleton when none is set.
     engine::Ref<toolkit::Graphic> _background;
+    engine::Ref<toolkit::SkeletonGraphic> _bgSkeleton;
+    engine::Ref<toolkit::SkeletonGraphic> _iconSkeleton;
+    std::string _bgAnimationName;
+    std::string _iconAnimationName;
     engine::Ref<toolkit::ParticleSystem> _particle;
 
     engine::Event<PowerUpButton*> OnButtonClick;
@@ -60,6 +67,9 @@ private:
     void Redraw();
     void BuildSequence();
     void OnSequenceStep();
+    void PlaySkeletonLoop(toolkit::SkeletonGraphic* graphic, const std::string& animation);
+    // At the end of each cycle of a skeletal pulse: a stopping pulse ends there.
+    void OnSkeletonComplete(toolkit::TrackEntry* entry);
     void DebugLog(const std::string& text) const;
 
     std::vector<toolkit::TweenAnimation*> _animations;

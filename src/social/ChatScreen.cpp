@@ -8,6 +8,7 @@
 #include "accounts/NotificationManager.h"
 #include "accounts/UserManager.h"
 #include "core/AnalyticsManager.h"
+#include "core/WeakCallback.h"
 #include "device/GameplayAnalytics.h"
 #include "device/Services.h"
 #include "engine/Application.h"
@@ -17,6 +18,7 @@
 #include "engine/StaticState.h"
 #include "game/FriendGamesScreen.h"
 #include "game/GameManager.h"
+#include "social/BlockUserPopup.h"
 #include "social/ChatConnectionsScrollAdapter.h"
 #include "social/ChatManager.h"
 #include "social/ChatScrollAdapter.h"
@@ -24,11 +26,10 @@
 #include "toolkit/InputField.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/SoundManager.h"
-#include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
-#include "ui/UIPopupExtensions.h"
+#include "ui/ResponseErrorPopup.h"
 #include "ui/UserUIItem.h"
 
 engine::Ref<ChatScreen> ChatScreen::_instance;
@@ -47,14 +48,6 @@ constexpr const char* kGettingConversations = "Getting conversations...";
 constexpr const char* kGettingConnections = "Getting connections...";
 constexpr const char* kLoadingMessages = "Loading messages...";
 constexpr const char* kProcessing = "Processing...";
-
-constexpr const char* kBlockPopupTemplate = "TwoOptionsRedButtonHighPopup";
-constexpr const char* kBlockPopupName = "DeleteUserPopup";
-constexpr const char* kBlockTitle = "WARNING!";
-constexpr const char* kBlockText =
-    "You're about to permanently and completely remove this player as your friend. This will "
-    "remove the player from your friend list, delete your chats and prevent you both from "
-    "connecting again.\n\nAre you sure you want to permanently remove and block this player?";
 
 const char* StateName(ChatScreen::ScreenState state) {
     switch (state) {
@@ -177,24 +170,6 @@ void ChatScreen::HideCompleted() {
 
 // ---- Sub-views ----
 
-// Answers and popup actions reach the screen only while it exists.
-std::function<void(InternalResponse)> ChatScreen::Reply(
-    void (ChatScreen::*handler)(InternalResponse)) {
-    const engine::Ref<ChatScreen> self(this);
-    return [self, handler](InternalResponse response) {
-        if (self)
-            (self.get()->*handler)(std::move(response));
-    };
-}
-
-std::function<void()> ChatScreen::Action(void (ChatScreen::*action)()) {
-    const engine::Ref<ChatScreen> self(this);
-    return [self, action] {
-        if (self)
-            (self.get()->*action)();
-    };
-}
-
 // An answer that arrives after the hide began is not for this showing.
 bool ChatScreen::AnswerIsStale() const {
     return _hiding || !IsActive();
@@ -235,16 +210,16 @@ void ChatScreen::ShowConversations() {
     BusyOverlay::Show(kGettingConversations);
     ChangeState(ScreenState::Conversations);
     ChatManager::GetConversations(_forceUpdateConversations,
-                                  Reply(&ChatScreen::ConversationsLoaded));
+                                  WeakCallback(this, &ChatScreen::ConversationsLoaded));
 }
 
 void ChatScreen::ConversationsLoaded(InternalResponse response) {
     BusyOverlay::Hide();
     if (AnswerIsStale())
         return;
-    const auto again = Action(&ChatScreen::ShowConversations);
+    const auto again = WeakCallback(this, &ChatScreen::ShowConversations);
     if (response.Result != Internal::Completed) {
-        ShowFailure(response, again, again, again);
+        ResponseErrorPopup::Show(response, again, again, again);
         return;
     }
     const auto* conversations = std::any_cast<ChatManager::ConversationList>(&response.Data);
@@ -261,7 +236,7 @@ void ChatScreen::ConversationsLoaded(InternalResponse response) {
 void ChatScreen::ShowConnections() {
     BusyOverlay::Show(kGettingConnections);
     ChangeState(ScreenState::Connections);
-    ChatManager::GetAvailableConnections(Reply(&ChatScreen::ConnectionsLoaded));
+    ChatManager::GetAvailableConnections(WeakCallback(this, &ChatScreen::ConnectionsLoaded));
 }
 
 void ChatScreen::ConnectionsLoaded(InternalResponse response) {
@@ -274,7 +249,8 @@ void ChatScreen::ConnectionsLoaded(InternalResponse response) {
             if (GlobalUIManager* screens = GlobalUIManager::Instance())
                 screens->TryShowObject<HomeScreen>(true);
         };
-        ShowFailure(response, Action(&ChatScreen::ShowConnections), home, home);
+        ResponseErrorPopup::Show(response, WeakCallback(this, &ChatScreen::ShowConnections), home,
+                                 home);
         return;
     }
     // Rows of an earlier visit go: a connection with a chat by now is not offered.
@@ -295,7 +271,7 @@ void ChatScreen::ShowChat(ConversationPtr conversation) {
     if (_messageInput)
         _messageInput->set_text("");
     const std::string userId = conversation->UserData ? conversation->UserData->id : "";
-    ChatManager::GetChatMessages(userId, true, Reply(&ChatScreen::ChatMessagesLoaded));
+    ChatManager::GetChatMessages(userId, true, WeakCallback(this, &ChatScreen::ChatMessagesLoaded));
 }
 
 void ChatScreen::ChatMessagesLoaded(InternalResponse response) {
@@ -308,7 +284,8 @@ void ChatScreen::ChatMessagesLoaded(InternalResponse response) {
             if (self)
                 self->ShowChat(ChatManager::SelectedConversation());
         };
-        ShowFailure(response, again, Action(&ChatScreen::Back), Action(&ChatScreen::Back));
+        ResponseErrorPopup::Show(response, again, WeakCallback(this, &ChatScreen::Back),
+                                 WeakCallback(this, &ChatScreen::Back));
         return;
     }
     const auto* messages = std::any_cast<ChatManager::ChatList>(&response.Data);
@@ -355,7 +332,7 @@ void ChatScreen::SendMessage() {
     if (text.empty())
         return;
     _sendingMessage = true;
-    ChatManager::SendMessage(SelectedUserId(), text, Reply(&ChatScreen::MessageSent));
+    ChatManager::SendMessage(SelectedUserId(), text, WeakCallback(this, &ChatScreen::MessageSent));
 }
 
 void ChatScreen::MessageSent(InternalResponse response) {
@@ -368,7 +345,8 @@ void ChatScreen::MessageSent(InternalResponse response) {
         return;
     }
     // The text stays in the field for another try.
-    ShowFailure(response, Action(&ChatScreen::SendMessage), nullptr, nullptr);
+    ResponseErrorPopup::Show(response, WeakCallback(this, &ChatScreen::SendMessage), nullptr,
+                             nullptr);
 }
 
 void ChatScreen::Play() {
@@ -381,15 +359,7 @@ void ChatScreen::Play() {
 }
 
 void ChatScreen::TryBlockUser() {
-    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kBlockPopupTemplate);
-    if (popup == nullptr)
-        return;
-    UIPopupExtensions::SetPopupAnalyticsName(popup, GetAnalyticsName(), kBlockPopupName);
-    popup->SetButtonsNames({"delete", "cancel"});
-    popup->SetLabelsTexts({kBlockTitle, kBlockText});
-    popup->SetButtonsLabels({"Remove now!", "Cancel"});
-    UIPopupExtensions::SetButtonsCallbacks(popup, {Action(&ChatScreen::BlockUser), [] {}});
-    popup->Show(false);
+    BlockUserPopup::Show(GetAnalyticsName(), WeakCallback(this, &ChatScreen::BlockUser));
 }
 
 void ChatScreen::BlockUser() {
@@ -397,7 +367,7 @@ void ChatScreen::BlockUser() {
     if (!selected || !selected->UserData)
         return;
     BusyOverlay::Show(kProcessing);
-    UserManager::BlockUser(selected->UserData, Reply(&ChatScreen::BlockAnswered));
+    UserManager::BlockUser(selected->UserData, WeakCallback(this, &ChatScreen::BlockAnswered));
 }
 
 void ChatScreen::BlockAnswered(InternalResponse response) {
@@ -406,8 +376,9 @@ void ChatScreen::BlockAnswered(InternalResponse response) {
         Back();
         return;
     }
-    ShowFailure(response, Action(&ChatScreen::BlockUser), Action(&ChatScreen::Back),
-                Action(&ChatScreen::Back));
+    ResponseErrorPopup::Show(response, WeakCallback(this, &ChatScreen::BlockUser),
+                             WeakCallback(this, &ChatScreen::Back),
+                             WeakCallback(this, &ChatScreen::Back));
 }
 
 void ChatScreen::DeleteConversations() {
@@ -432,22 +403,6 @@ void ChatScreen::Back() {
             break;
         case ScreenState::Undefined:
             break;
-    }
-}
-
-void ChatScreen::ShowFailure(const InternalResponse& response, const std::function<void()>& retry,
-                             const std::function<void()>& internalAction,
-                             const std::function<void()>& serverAction) {
-    GlobalUIManager* screens = GlobalUIManager::Instance();
-    if (screens == nullptr)
-        return;
-    if (response.HasConnectionError()) {
-        screens->ShowConnectionErrorNotification(
-            "Quit", "Try again", [] { engine::Application::Quit(); }, retry);
-    } else if (response.Result == Internal::InternalError) {
-        screens->ShowInternalErrorNotification(internalAction);
-    } else {
-        screens->ShowApiErrorNotification(response.ServerResponse.ResponseApiData, serverAction);
     }
 }
 

@@ -101,8 +101,6 @@ private:
     engine::Routine ChangeStateRoutine(ScreenState newState);
     toolkit::UIView* ViewOf(ScreenState state) const;
     bool AnswerIsStale() const;
-    std::function<void(InternalResponse)> Reply(void (ChatScreen::*handler)(InternalResponse));
-    std::function<void()> Action(void (ChatScreen::*action)());
     void ShowConversations();
     void ConversationsLoaded(InternalResponse response);
     void ConnectionsLoaded(InternalResponse response);
@@ -110,10 +108,6 @@ private:
     void MessageSent(InternalResponse response);
     void BlockUser();
     void BlockAnswered(InternalResponse response);
-    // The three error popups by the answer, with the retry and back actions.
-    void ShowFailure(const InternalResponse& response, const std::function<void()>& retry,
-                     const std::function<void()>& internalAction,
-                     const std::function<void()>& serverAction);
     std::string SelectedUserId() const;
 
     void AddChatListeners();

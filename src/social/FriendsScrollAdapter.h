@@ -30,6 +30,7 @@ public:
 
     void SetItems(std::vector<UserPtr> users);
     void Dispose();
+    const std::vector<UserPtr>& items() const { return Data.List(); }
 
     // Scene value.
     toolkit::RowTemplate _rowTemplate;

@@ -557,4 +557,18 @@ void ScrollAdapterBase::OnDestroy() {
     bin_.clear();
 }
 
+bool ScrollAdapterBase::WantsMoreItems(int prefetchCount, int capacity) const {
+    const int count = itemsCount();
+    if (count == 0)
+        return false;
+    const int last = lastVisibleItemIndex();
+    const int afterLast = last >= 0 ? last + 1 : 0;
+    if (count - afterLast >= prefetchCount)
+        return false;
+    int target = count + prefetchCount;
+    if (capacity >= 0)
+        target = std::min(target, capacity);
+    return count < target;
+}
+
 }  // namespace toolkit

@@ -93,6 +93,10 @@ public:
     const std::vector<ViewsHolder*>& boundHolders() const { return boundView_; }
     // The last item at least partly in view, or -1.
     int lastVisibleItemIndex() const;
+    // Whether a paged list should ask for more items: fewer than
+    // prefetchCount of them lie beyond the last visible one and the list is
+    // below its capacity (below 0: no limit). An empty list asks for nothing.
+    bool WantsMoreItems(int prefetchCount, int capacity) const;
     int firstVisibleItemIndex() const;
 
     // Measures the bound rows again after the next layout pass (this frame's

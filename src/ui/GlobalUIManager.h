@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "api/APIConstants.h"
+#include "api/InternalResponse.h"
 #include "core/Singleton.h"
 #include "data/MessageData.h"
 #include "engine/Event.h"
@@ -67,6 +68,11 @@ public:
                                          Action option2);
     void ShowApiErrorNotification(APIConstants::ApiResponseData responseData, Action option);
     void ShowInternalErrorNotification(Action option);
+    // The popup that an answer's failure calls for, in the callers' order: the
+    // connection popup ("Quit" closes the app, "Try again" runs retry), the
+    // internal-error popup, else the server-error popup of the answer's
+    // status row; the last two run back (or only close without one).
+    void ShowErrorNotification(const InternalResponse& response, Action retry, Action back);
     // Closes the stored connection or server-error popup at once, running no action.
     void ForceHideErrorNotification();
 

@@ -1,6 +1,7 @@
 // The screen manager's three error popups: connection, server error (with the
 // maintenance form for 503) and internal error.
 #include "core/AppManager.h"
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "toolkit/UIPopup.h"
 #include "ui/GlobalUIManager.h"
@@ -111,6 +112,17 @@ void GlobalUIManager::ShowApiErrorNotification(APIConstants::ApiResponseData res
     else
         ShowErrorPopup(popup, "api_error_popup", kReportOrBackNames, texts, kReportOrBackLabels,
                        {&AppManager::SendSupportEmail, std::move(option)});
+}
+
+void GlobalUIManager::ShowErrorNotification(const InternalResponse& response, Action retry,
+                                            Action back) {
+    if (response.HasConnectionError())
+        ShowConnectionErrorNotification(
+            "Quit", "Try again", [] { engine::Application::Quit(); }, std::move(retry));
+    else if (response.Result == InternalResponse::InternalResult::InternalError)
+        ShowInternalErrorNotification(std::move(back));
+    else
+        ShowApiErrorNotification(response.ServerResponse.ResponseApiData, std::move(back));
 }
 
 void GlobalUIManager::ShowInternalErrorNotification(Action option) {

@@ -178,6 +178,16 @@ engine::Routine ProgressUIManager::TimerRoutine(float duration) {
     }
 }
 
+void ProgressUIManager::ShowBusy(const std::string& message) {
+    if (ProgressUIManager* overlay = Instance())
+        overlay->ShowInfinite(message);
+}
+
+void ProgressUIManager::HideBusy() {
+    if (ProgressUIManager* overlay = Instance())
+        overlay->Hide();
+}
+
 void ProgressUIManager::BlockInput(bool invisible) {
     if (ProgressUIManager* overlay = Instance())
         overlay->BlockInputInternal(invisible);

@@ -36,6 +36,10 @@ public:
     // seconds in the message ("3..", "2..", "1!") that ends by hiding.
     void ShowWithTimer(float duration, const std::string& message, bool showCounter);
 
+    // ShowInfinite and Hide on the one overlay; nothing once it is gone at quit.
+    static void ShowBusy(const std::string& message);
+    static void HideBusy();
+
     // Only the background, at once; invisible leaves it transparent.
     static void BlockInput(bool invisible);
     static void UnblockInput();

@@ -11,7 +11,7 @@
 #include "core/AppManager.h"
 #include "core/UpdateManager.h"
 #include "data/UserFullData.h"
-#include "device/AdvertisingConsent.h"
+#include "device/AdsConsent.h"
 #include "device/AnalyticsServices.h"
 #include "device/CallRecorder.h"
 #include "device/DesktopAdMediation.h"
@@ -50,17 +50,18 @@ protected:
         ApiManager::SetApiUrl(server.baseUrl());
         ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
         recorders = device::AnalyticsServices::InstallRecorders();
-        facebook = &device::Services::Use<device::FacebookClient, device::SimulatedFacebookClient>();
+        facebook =
+            &device::Services::Use<device::FacebookClient, device::SimulatedFacebookClient>();
         mediation = &device::Services::Use<device::AdMediation, Mediation>();
         engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
         overlay = BuildProgressOverlay(canvas->gameObject());
         engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
-        for (auto* event : {&AdsManager::OnInterstitialAdStateChange,
-                            &AdsManager::OnRewardedAdStateChange, &AdsManager::OnOfferwallStateChange})
+        for (auto* event :
+             {&AdsManager::OnInterstitialAdStateChange, &AdsManager::OnRewardedAdStateChange,
+              &AdsManager::OnOfferwallStateChange})
             *event += &AppManager::TryResumeMusic;
-        AdsManager::OnInterstitialAdStateChange += [this](AdResult r) {
-            interstitials.push_back(r);
-        };
+        AdsManager::OnInterstitialAdStateChange +=
+            [this](AdResult r) { interstitials.push_back(r); };
         AdsManager::OnRewardedAdStateChange += [this](AdResult r) { rewarded.push_back(r); };
         AdsManager::OnOfferwallStateChange += [this](AdResult r) {
             offerwalls.push_back(r);
@@ -130,15 +131,16 @@ TEST_F(AdsManagerTest, FirstSignInSetsUpTheServiceOnceAndConsentFollowsThePlayer
     SignOut();
     EXPECT_EQ(mediation->consent(), false);
     // The service no longer follows once signed out.
-    device::Services::Get<device::AdvertisingConsent>().Grant();
+    device::Services::Get<device::AdsConsent>().Grant();
     EXPECT_EQ(mediation->consent(), false);
 
     SignIn(false);
     EXPECT_EQ(mediation->Count("Init:"), 3);
     EXPECT_EQ(mediation->Count("SetUserId"), 1);
-    EXPECT_FALSE(device::Services::Get<device::AdvertisingConsent>().IsGranted());
-    // The settings' switch reaches the service while signed in.
-    device::Services::Get<device::AdvertisingConsent>().Grant();
+    EXPECT_FALSE(device::Services::Get<device::AdsConsent>().IsGranted());
+    // A choice made elsewhere (the turn's personalised-ads prompt) reaches the
+    // service while signed in.
+    device::Services::Get<device::AdsConsent>().Grant();
     EXPECT_EQ(mediation->consent(), true);
 }
 
@@ -173,11 +175,18 @@ TEST_F(AdsManagerTest, EndsOfInterstitialsAreReportedAndCounted) {
         std::vector<std::string> events;
     };
     const std::vector<Case> cases = {
-        {Mediation::Load::Fails, Mediation::Show::Closes, AdResult::ErrorOnLoad,
+        {Mediation::Load::Fails,
+         Mediation::Show::Closes,
+         AdResult::ErrorOnLoad,
          {"FailedShow Interstitial ClaimMissionPrize NoFill"}},
-        {Mediation::Load::Ready, Mediation::Show::Fails, AdResult::ErrorOnShow,
-         {"Loaded Interstitial ClaimMissionPrize", "FailedShow Interstitial ClaimMissionPrize NoFill"}},
-        {Mediation::Load::Ready, Mediation::Show::Clicked, AdResult::Closed,
+        {Mediation::Load::Ready,
+         Mediation::Show::Fails,
+         AdResult::ErrorOnShow,
+         {"Loaded Interstitial ClaimMissionPrize",
+          "FailedShow Interstitial ClaimMissionPrize NoFill"}},
+        {Mediation::Load::Ready,
+         Mediation::Show::Clicked,
+         AdResult::Closed,
          {"Loaded Interstitial ClaimMissionPrize", "Show Interstitial ClaimMissionPrize",
           "Clicked Interstitial ClaimMissionPrize"}},
     };
@@ -279,7 +288,8 @@ TEST_F(AdsManagerTest, TenthClosedInterstitialHoldsForTheAdRemovalOfferUntilItHi
 TEST_F(AdsManagerTest, OfferDueBeforeTheCatalogueLoadsBlocksInputAndShowsAfterTheLoadEitherWay) {
     for (int status : {500, 200}) {
         SCOPED_TRACE(status);
-        server.Script("GET", "/store", ServerAnswer::Json(status, status == 200 ? kShopBody : "{}"));
+        server.Script("GET", "/store",
+                      ServerAnswer::Json(status, status == 200 ? kShopBody : "{}"));
         SignIn();
         interstitials.clear();
         AdsManager::set_InterstitialAdsCounter(status == 500 ? 9 : 19);
@@ -290,7 +300,8 @@ TEST_F(AdsManagerTest, OfferDueBeforeTheCatalogueLoadsBlocksInputAndShowsAfterTh
         EXPECT_TRUE(overlay->_backgroundUiView->IsVisible());  // the transparent block
         EXPECT_TRUE(testsupport::PopupRecorder::Visible().empty());
 
-        ASSERT_TRUE(world.RunUntil([] { return !testsupport::PopupRecorder::Visible().empty(); }, 10));
+        ASSERT_TRUE(
+            world.RunUntil([] { return !testsupport::PopupRecorder::Visible().empty(); }, 10));
         EXPECT_EQ(server.RequestsTo("GET", "/store").size(), storeRequests + 1);
         EXPECT_FALSE(overlay->_backgroundUiView->IsVisible());
         toolkit::UIPopup* offer = testsupport::PopupRecorder::Visible().front();
@@ -326,10 +337,9 @@ TEST_F(AdsManagerTest, RewardedVideoAvailableAtOncePassesThePlayerThenShowsAndRe
     EXPECT_EQ(AdsManager::RewardedResult(), AdResult::Loaded);
     ASSERT_TRUE(world.RunUntil([&] { return !rewarded.empty(); }, 5));
     EXPECT_EQ(rewarded, std::vector<AdResult>{AdResult::Closed});
-    EXPECT_EQ(AdEvents(),
-              (std::vector<std::string>{"Show RewardedVideo Earn50xCoins",
-                                        "RewardReceived RewardedVideo Earn50xCoins",
-                                        "Show RewardedVideo Earn50xCoins"}));
+    EXPECT_EQ(AdEvents(), (std::vector<std::string>{"Show RewardedVideo Earn50xCoins",
+                                                    "RewardReceived RewardedVideo Earn50xCoins",
+                                                    "Show RewardedVideo Earn50xCoins"}));
     const auto closeEvent = recorders.gameplayAnalytics->Named("ad").back();
     EXPECT_TRUE(closeEvent.contains("duration_ms"));
     ASSERT_EQ(facebook->appEvents().size(), 1u);
@@ -418,10 +428,12 @@ TEST_F(AdsManagerTest, OfferwallBecomesLoadedThroughTheAvailabilityCallback) {
 TEST(AdsManagerErrorKinds, MediationCodesMapToTheirKinds) {
     using Kind = device::GameplayAnalytics::AdError;
     const std::vector<std::pair<int, Kind>> table = {
-        {508, Kind::InternalError},   {1036, Kind::InternalError},   {1037, Kind::InternalError},
-        {509, Kind::NoFill},          {510, Kind::InvalidRequest},   {524, Kind::InvalidRequest},
-        {526, Kind::InvalidRequest},  {520, Kind::Offline},          {1022, Kind::UnableToPrecache},
-        {1023, Kind::UnableToPrecache}, {777, Kind::Unknown},
+        {508, Kind::InternalError},     {1036, Kind::InternalError},
+        {1037, Kind::InternalError},    {509, Kind::NoFill},
+        {510, Kind::InvalidRequest},    {524, Kind::InvalidRequest},
+        {526, Kind::InvalidRequest},    {520, Kind::Offline},
+        {1022, Kind::UnableToPrecache}, {1023, Kind::UnableToPrecache},
+        {777, Kind::Unknown},
     };
     for (const auto& [code, kind] : table)
         EXPECT_EQ(GetMediationAdError(code), kind) << code;

@@ -7,12 +7,28 @@
 #include "core/UpdateManager.h"
 #include "data/UserFullData.h"
 #include "device/CallRecorder.h"
+#include "economy/DailyChallengeScreen.h"
+#include "game/GamesScreen.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/ProgressUIManager.h"
+
+namespace {
+// A full screen with a view that starts hidden.
+template <typename Screen>
+Screen* PlainScreen(const char* name, engine::GameObject* parent) {
+    engine::GameObject* go = toolkit::RectTransform::Create(name, parent)->gameObject();
+    auto* view = go->AddComponent<toolkit::UIView>();
+    view->set_viewName(name);
+    view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
+    auto* screen = go->AddComponent<Screen>();
+    screen->IsConcurrentWithScreens = false;
+    return screen;
+}
+}  // namespace
 
 void MissionScreensTest::SetUp() {
     server.TrustInClient();
@@ -23,14 +39,10 @@ void MissionScreensTest::SetUp() {
 
     screens = toolkit::RectTransform::Create("Screens", canvas->gameObject())->gameObject();
     screens->SetActive(false);
-    engine::GameObject* openerObject =
-        toolkit::RectTransform::Create("Opener", screens)->gameObject();
-    auto* view = openerObject->AddComponent<toolkit::UIView>();
-    view->set_viewName("Opener");
-    view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
-    opener = openerObject->AddComponent<MissionsOpenerScreen>();
-    opener->IsConcurrentWithScreens = false;
+    opener = PlainScreen<MissionsOpenerScreen>("Opener", screens);
+    games = PlainScreen<GamesScreen>("Games", screens);
     missions = BuildMissionsScreen(screens);
+    daily = BuildDailyChallengeScreen(screens);
     manager = screens->AddComponent<GlobalUIManager>();
     screens->SetActive(true);
     overlay = BuildProgressOverlay(canvas->gameObject());

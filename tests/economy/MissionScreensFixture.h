@@ -12,6 +12,8 @@
 #include "ui/GlobalUIManager.h"
 #include "ui/UIScreen.h"
 
+class DailyChallengeScreen;
+class GamesScreen;
 class MissionsScreen;
 class ProgressUIManager;
 class UserFullData;
@@ -24,9 +26,9 @@ class UIPopup;
 class MissionsOpenerScreen : public UIScreen {};
 
 // The missions screens as the scene lays them out, under the screen manager
-// with an opener screen shown first, the busy overlay, the popup templates,
-// a signed-in player with a dashboard, and the API client on a loopback
-// HTTPS server.
+// with an opener screen shown first and the games list behind the play button, the busy overlay,
+// the popup templates, a signed-in player with a dashboard, and the API client on a loopback HTTPS
+// server.
 class MissionScreensTest : public testsupport::UiTest {
 protected:
     using ServerAnswer = testsupport::ServerAnswer;
@@ -55,4 +57,6 @@ protected:
     ProgressUIManager* overlay = nullptr;
     MissionsOpenerScreen* opener = nullptr;
     MissionsScreen* missions = nullptr;
+    DailyChallengeScreen* daily = nullptr;
+    GamesScreen* games = nullptr;
 };

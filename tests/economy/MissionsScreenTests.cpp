@@ -15,9 +15,9 @@
 #include "economy/MissionsScreen.h"
 #include "economy/MissionsScrollAdapter.h"
 #include "economy/ProgressMissionUIItem.h"
+#include "engine/Texture.h"
 #include "support/LogRecorder.h"
 #include "support/UiTap.h"
-#include "engine/Texture.h"
 #include "toolkit/Image.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/Text.h"
@@ -35,9 +35,9 @@ std::string Mission(const std::string& id, int percentage, bool redeemed, int am
                     int current = 2, int max = 5) {
     return R"({"id": ")" + id + R"(", "title": "Title )" + id + R"(", "text": "Text )" + id +
            R"(", "reward_type": "coins", "reward_amount": )" + std::to_string(amount) +
-           R"(, "redeemed": )" + (redeemed ? "true" : "false") +
-           R"(, "progress_current": )" + std::to_string(current) + R"(, "progress_max": )" +
-           std::to_string(max) + R"(, "progress_percentage": )" + std::to_string(percentage) + "}";
+           R"(, "redeemed": )" + (redeemed ? "true" : "false") + R"(, "progress_current": )" +
+           std::to_string(current) + R"(, "progress_max": )" + std::to_string(max) +
+           R"(, "progress_percentage": )" + std::to_string(percentage) + "}";
 }
 
 std::string Page(const std::vector<std::string>& missions, int page = 1, int pages = 1) {
@@ -58,7 +58,10 @@ protected:
         ASSERT_TRUE(world.RunUntil(
             [&] { return server.RequestsTo("GET", "/missions").size() > before; }, 10));
         ASSERT_TRUE(world.RunUntil(
-            [&] { return missions->loadingProgressStatus() != MissionsScreen::ProgressStatus::Processing; },
+            [&] {
+                return missions->loadingProgressStatus() !=
+                       MissionsScreen::ProgressStatus::Processing;
+            },
             10));
         world.RunFor(1.0);
     }
@@ -89,8 +92,9 @@ TEST_F(MissionsScreenTest, ShowingLoadsPageOneIntoRowsOfTheirKind) {
     Open<MissionsScreen>();
     EXPECT_TRUE(overlay->IsActive());
     EXPECT_EQ(overlay->_infoText->text(), "Loading data...");
-    ASSERT_TRUE(world.RunUntil(
-        [&] { return missions->loadingProgressStatus() == MissionsScreen::ProgressStatus::Completed; }));
+    ASSERT_TRUE(world.RunUntil([&] {
+        return missions->loadingProgressStatus() == MissionsScreen::ProgressStatus::Completed;
+    }));
     world.RunFor(1.0);
     EXPECT_EQ(server.RequestsTo("GET", "/missions").front().path, "/missions");
     EXPECT_FALSE(overlay->IsActive());
@@ -110,8 +114,7 @@ TEST_F(MissionsScreenTest, ShowingLoadsPageOneIntoRowsOfTheirKind) {
     ASSERT_NE(Completed(rows[2]), nullptr);
     EXPECT_EQ(Completed(rows[2])->uiButton->labelText(), "Claimed!");
     EXPECT_FALSE(Completed(rows[2])->uiButton->interactable());
-    EXPECT_EQ(rows[2]->rewardLabel->Label()->color().r,
-              Completed(rows[2])->redeemedLabelColor.r);
+    EXPECT_EQ(rows[2]->rewardLabel->Label()->color().r, Completed(rows[2])->redeemedLabelColor.r);
 }
 
 TEST_F(MissionsScreenTest, PageWithoutMissionsLeavesTheListEmptyAndCompletes) {
@@ -133,8 +136,7 @@ TEST_F(MissionsScreenTest, ClaimAddsTheRewardShowsItAndCountsTheMissionOff) {
     EXPECT_EQ(overlay->_infoText->text(), "Redeeming\nthe mission...");
     ASSERT_TRUE(world.RunUntil([&] { return TopPopup() != nullptr; }, 10));
 
-    EXPECT_EQ(server.RequestsTo("POST", "/missions/m2/redeem").front().path,
-              "/missions/m2/redeem");
+    EXPECT_EQ(server.RequestsTo("POST", "/missions/m2/redeem").front().path, "/missions/m2/redeem");
     EXPECT_EQ(player->Currencies()->coins, 1300);
     toolkit::UIPopup* popup = TopPopup();
     EXPECT_EQ(popup->templateName(), "CurrenciesUpdatePopup");
@@ -291,8 +293,8 @@ TEST_F(MissionsScreenTest, PictureArrivesFromTheMissionsImageAndShowsInTheRow) {
     picture.body.assign(png.begin(), png.end());
     server.Script("GET", "/pictures/m1.png", picture);
     std::string mission = Mission("m1", 40, false);
-    mission.insert(mission.size() - 1, R"(, "thumbnail": ")" + server.baseUrl() +
-                                           R"(/pictures/m1.png")");
+    mission.insert(mission.size() - 1,
+                   R"(, "thumbnail": ")" + server.baseUrl() + R"(/pictures/m1.png")");
     OpenOn(Page({mission}));
     BaseMissionUIItem* row = Rows().at(0);
     ASSERT_TRUE(world.RunUntil([&] { return row->mainIconImage->texture() != nullptr; }, 10));
@@ -330,9 +332,8 @@ TEST_F(MissionsScreenTest, ListAsksForMoreRowsUntilTheNextPageIsAppended) {
 
 TEST(MissionRewardSprite, AmountsPickTheirBucket) {
     const std::vector<std::pair<int, std::string>> table = {
-        {50, "Coins300"},     {300, "Coins300"},     {301, "Coins1000"},
-        {5000, "Coins5000"},  {10000, "Coins10000"}, {50000, "Coins50000"},
-        {60000, "Coins"},
+        {50, "Coins300"},      {300, "Coins300"},     {301, "Coins1000"}, {5000, "Coins5000"},
+        {10000, "Coins10000"}, {50000, "Coins50000"}, {60000, "Coins"},
     };
     for (const auto& [amount, name] : table)
         EXPECT_EQ(BaseMissionUIItem::RewardSpriteName(amount), name) << amount;

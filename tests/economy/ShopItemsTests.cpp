@@ -53,8 +53,8 @@ protected:
     // An object under the canvas, built inactive so that its values are set
     // before it wakes.
     engine::GameObject* Holder(const char* name) {
-        engine::GameObject* go = toolkit::RectTransform::Create(name, canvas->gameObject())
-                                     ->gameObject();
+        engine::GameObject* go =
+            toolkit::RectTransform::Create(name, canvas->gameObject())->gameObject();
         go->SetActive(false);
         return go;
     }
@@ -106,8 +106,10 @@ protected:
         item->bundleIconImage = Picture("Icon", go);
         item->titleBgImage = Picture("TitleBg", go);
         item->purchasesImage = Picture("Owned", go);
-        item->titleActiveSprite = toolkit::Sprite::Create(std::make_shared<engine::Texture>(2, 2), "active");
-        item->titleInactiveSprite = toolkit::Sprite::Create(std::make_shared<engine::Texture>(2, 2), "inactive");
+        item->titleActiveSprite =
+            toolkit::Sprite::Create(std::make_shared<engine::Texture>(2, 2), "active");
+        item->titleInactiveSprite =
+            toolkit::Sprite::Create(std::make_shared<engine::Texture>(2, 2), "inactive");
         item->uiButton = go->AddComponent<toolkit::UIButton>();
         item->priceLabel->set_text("designed");
         go->SetActive(true);

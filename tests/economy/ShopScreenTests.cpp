@@ -12,15 +12,12 @@
 #include "data/IAPData.h"
 #include "data/UserFullData.h"
 #include "economy/CurrencyPopup.h"
-#include "economy/EconomyFixture.h"
 #include "economy/ShopBundleUIItem.h"
 #include "economy/ShopContent.h"
 #include "economy/ShopExceptionUIItem.h"
 #include "economy/ShopExchangeUIItem.h"
+#include "economy/ShopFixture.h"
 #include "economy/ShopNavigationButton.h"
-#include "device/ScriptedAdMediation.h"
-#include "device/Services.h"
-#include "economy/AdsManager.h"
 #include "economy/ShopScreen.h"
 #include "engine/GameObject.h"
 #include "support/PopupRecorder.h"
@@ -37,135 +34,7 @@
 
 namespace {
 
-using IAPType = VirtualGoodsManager::IAPType;
-using Action = toolkit::UIPopup::Action;
-using Strings = std::vector<std::string>;
-
-// The screen the shop is opened from.
-class StartScreen : public UIScreen {};
-
-constexpr const char* kShop = "Canvas/Screens/ShopScreen";
-
-// The shop as the scene lays it out, under the screen manager, opened from a
-// plain screen, with the busy overlay and the object pool.
-class ShopScreenTest : public EconomyFixture {
-protected:
-    void SetUp() override {
-        EconomyFixture::SetUp();
-        ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
-        engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
-        engine::GameObject* screens =
-            toolkit::RectTransform::Create("Screens", canvas->gameObject())->gameObject();
-        screens->SetActive(false);
-        start = AddStartScreen(screens);
-        shop = BuildShopScreen(screens);
-        manager = screens->AddComponent<GlobalUIManager>();
-        screens->SetActive(true);
-        auto* progressCanvas = toolkit::RectTransform::Create("ProgressCanvas");
-        progressCanvas->gameObject()->AddComponent<toolkit::Canvas>()->set_sortingOrder(500);
-        overlay = BuildProgressOverlay(progressCanvas->gameObject());
-        SignIn(1000, 2, 3);
-        world.RunFrames(2);
-        manager->TryShowObject<StartScreen>(false);
-        world.RunFor(1);
-    }
-
-    static StartScreen* AddStartScreen(engine::GameObject* parent) {
-        toolkit::RectTransform* rt = toolkit::RectTransform::Create("Start", parent);
-        rt->set_anchors({0, 0}, {1, 1});
-        engine::GameObject* go = rt->gameObject();
-        go->SetActive(false);
-        auto* view = go->AddComponent<toolkit::UIView>();
-        view->set_viewCategory("Screens");
-        view->set_viewName("Start");
-        auto* screen = go->AddComponent<StartScreen>();
-        screen->IsConcurrentWithScreens = false;
-        go->SetActive(true);
-        view->SetHiddenWithoutNotify();
-        return screen;
-    }
-
-    static Catalogue Shop() {
-        Catalogue catalogue;
-        catalogue.combos = R"({"iaps": [)" + Pack("combo_small", true, false) +
-                           R"(], "coins": [{"id": "x-combo", "price": 150, "fifty_fifties": 3,
-                               "time_extensions": 3}]})";
-        catalogue.fifty_fifties =
-            R"({"iaps": [)" + Pack("ff_10", false, false, R"("fifty_fifties": 10)") +
-            R"(], "coins": [{"id": "x-ff-1", "price": 100, "fifty_fifties": 3},
-                            {"id": "x-ff-2", "price": 250, "fifty_fifties": 10}]})";
-        catalogue.coins = R"({"iaps": [)" + Pack("coins_500", false, false, R"("coins": 500)") +
-                          ", " + Pack("coins_2000", false, true, R"("coins": 2000)") +
-                          R"(], "coins": []})";
-        catalogue.ad_removal = R"({"iaps": [)" + Pack("ad_removal", false, false) +
-                               R"(], "coins": []})";
-        catalogue.store_front =
-            R"({"iaps": [)" +
-            Pack("bundle_bearsx", false, false,
-                 R"("coins": 500, "characters": [{"slug": "brown-bear"}])") +
-            ", " + Pack("bundle_starter", false, false) +
-            R"(], "coins": []})";
-        return catalogue;
-    }
-
-    // Opens the shop and waits for its catalogue.
-    void OpenShop(IAPType page, ShopScreen::ShopType view = ShopScreen::ShopType::Offers) {
-        ShopScreen::PredefinedIAPType = page;
-        ShopScreen::PredefinedShopType = view;
-        manager->TryShowObject<ShopScreen>(false);
-        ASSERT_TRUE(world.RunUntil([&] { return shop->IsActive(); }, 10));
-        ASSERT_TRUE(world.RunUntil(
-            [&] { return shop->scrollContentCanvas->enabled() && !overlay->IsActive(); }, 10));
-        world.RunFor(0.5);
-    }
-    void CloseShop() {
-        manager->TryShowObject<StartScreen>(false);
-        world.RunFor(1);
-    }
-    bool TabOn(std::size_t index) const {
-        return shop->navigationButtons[index]->Toggle()->isOn();
-    }
-    std::vector<bool> PagesVisible() const {
-        std::vector<bool> visible;
-        for (const auto& page : shop->contents)
-            visible.push_back(page->IsVisible());
-        return visible;
-    }
-    std::string Page(IAPType type) const {
-        static const char* names[] = {"Combos", "FiftyFifties", "TimeExtensions", "Coins"};
-        return std::string(kShop) + "/FullShop/Scroll/Content/" + names[static_cast<int>(type)];
-    }
-    Strings NavigationEvents() const {
-        Strings events;
-        for (const std::string& event : DesignEvents())
-            if (event.find(":shop_nav_bar:") != std::string::npos)
-                events.push_back(event);
-        return events;
-    }
-    std::vector<nlohmann::json> ExchangeBodies() const {
-        std::vector<nlohmann::json> bodies;
-        for (const auto& request : server.RequestsTo("POST", "/store/exchange/coins"))
-            bodies.push_back(nlohmann::json::parse(request.body));
-        return bodies;
-    }
-    // Taps a button of the topmost popup by its name.
-    static bool TapPopupButton(const std::string& name) {
-        auto visible = testsupport::PopupRecorder::Visible();
-        if (visible.empty())
-            return false;
-        toolkit::UIButton* button = visible.back()->GetButton(name);
-        if (button == nullptr)
-            return false;
-        button->ExecuteClick();
-        return true;
-    }
-
-    StartScreen* start = nullptr;
-    ShopScreen* shop = nullptr;
-    GlobalUIManager* manager = nullptr;
-    ProgressUIManager* overlay = nullptr;
-    testsupport::PopupRecorder popups;
-};
+class ShopScreenTest : public ShopFixture {};
 
 TEST_F(ShopScreenTest, TheOffersViewShowsTheBundlesAndTheFullShopOpensOnThePresetPage) {
     ScriptCatalogue(Shop());
@@ -246,13 +115,15 @@ TEST_F(ShopScreenTest, ACompletedExchangeShowsTheAddedGoodsAndRecordsTheResource
     EXPECT_TRUE(overlay->IsActive());
     ASSERT_TRUE(world.RunUntil([&] { return !popups.Of(Action::ShowStarted).empty(); }, 10));
     EXPECT_EQ(ExchangeBodies(),
-              (std::vector<nlohmann::json>{{{"id", "x-ff-1"}, {"fifty_fifties", 3},
-                                            {"time_extensions", 0}}}));
+              (std::vector<nlohmann::json>{
+                  {{"id", "x-ff-1"}, {"fifty_fifties", 3}, {"time_extensions", 0}}}));
     const auto shown = popups.Of(Action::ShowStarted).back();
     EXPECT_EQ(shown.templateName, "CurrenciesUpdatePopup");
     EXPECT_EQ(shown.labels, (Strings{"Exchange Completed!", "was added to your balance"}));
     EXPECT_EQ(shown.analyticsName, "shop_screen:currencies_update_popup");
-    auto* amounts = testsupport::PopupRecorder::Visible().back()->gameObject()
+    auto* amounts = testsupport::PopupRecorder::Visible()
+                        .back()
+                        ->gameObject()
                         ->GetComponentInChildren<CurrencyPopup>(true);
     ASSERT_NE(amounts, nullptr);
     EXPECT_TRUE(amounts->fiftyFiftiesPopupContent->activeSelf());
@@ -264,17 +135,16 @@ TEST_F(ShopScreenTest, ACompletedExchangeShowsTheAddedGoodsAndRecordsTheResource
     EXPECT_EQ(VirtualGoodsManager::FiftyFiftiesCount(), 5);
     std::vector<std::string> resources;
     for (const auto& call : sent.gameplayAnalytics->Named("resource"))
-        resources.push_back(call.at("flow").get<std::string>() + " " +
-                            call.at("currency").get<std::string>() + " " +
-                            std::to_string(call.at("amount").get<int>()) + " " +
-                            call.at("item_type").get<std::string>() + " " +
-                            call.at("item_id").get<std::string>());
+        resources.push_back(
+            call.at("flow").get<std::string>() + " " + call.at("currency").get<std::string>() +
+            " " + std::to_string(call.at("amount").get<int>()) + " " +
+            call.at("item_type").get<std::string>() + " " + call.at("item_id").get<std::string>());
     EXPECT_EQ(resources, (Strings{"Sink Coins 100 Exchange coins",
                                   "Source FiftyFifties 3 Exchange fifty_fifties"}));
     const Strings events = DesignEvents();
-    EXPECT_NE(std::find(events.begin(), events.end(),
-                        "shop_screen:fifty_fifties:exchange:100_coins"),
-              events.end());
+    EXPECT_NE(
+        std::find(events.begin(), events.end(), "shop_screen:fifty_fifties:exchange:100_coins"),
+        events.end());
     world.RunFor(1);
     EXPECT_FALSE(overlay->IsActive());
 }
@@ -377,7 +247,8 @@ TEST_F(ShopScreenTest, AsAPopupTheShopOpensOverTheScreenAndResetsItselfWhenItHid
     EXPECT_TRUE(shop->backButtons[0]->activeSelf());
     // Raised as the hide starts, before the shop resets its mode.
     std::vector<bool> closedWhileShopVisible;
-    ShopScreen::OnScreenClosed += [&] { closedWhileShopVisible.push_back(ShopScreen::ShowAsPopup()); };
+    ShopScreen::OnScreenClosed +=
+        [&] { closedWhileShopVisible.push_back(ShopScreen::ShowAsPopup()); };
     std::vector<engine::Ref<engine::GameObject>> bundles;
     for (const auto& bundle : shop->shopBundles())
         bundles.emplace_back(bundle->gameObject());
@@ -403,14 +274,12 @@ TEST_F(ShopScreenTest, AsAPopupTheShopOpensOverTheScreenAndResetsItselfWhenItHid
 }
 
 TEST_F(ShopScreenTest, AnActionItemStartsItsAdvertisementAndAMissingVideoIsExplained) {
-    // No rewarded video ever loads: the ads manager gives up after its wait.
-    device::Services::Use<device::AdMediation, device::ScriptedAdMediation>();
-    engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
     ScriptCatalogue(Shop());
     OpenShop(IAPType::coins, ShopScreen::ShopType::Full);
     ASSERT_TRUE(testsupport::TapPath(Page(IAPType::coins) + "/WatchAd"));
     EXPECT_TRUE(overlay->IsActive());
-    ASSERT_TRUE(world.RunUntil([&] { return !popups.Of(Action::ShowStarted).empty(); }, 12));
+    // No video comes within the ads manager's wait.
+    ASSERT_TRUE(world.RunUntil([&] { return !popups.Of(Action::ShowStarted).empty(); }, 15));
     const auto shown = popups.Of(Action::ShowStarted).back();
     EXPECT_EQ(shown.templateName, "OneOptionNoSubtitleShortPopup");
     EXPECT_EQ(shown.labels,
@@ -424,8 +293,10 @@ TEST_F(ShopScreenTest, AnActionItemStartsItsAdvertisementAndAMissingVideoIsExpla
     ASSERT_TRUE(TapPopupButton("Button1"));
     world.RunFor(1);
     ASSERT_TRUE(testsupport::TapPath(Page(IAPType::coins) + "/SeeOptions"));
-    world.RunFor(11);  // no offerwall loads either: the manager's wait runs out
+    EXPECT_TRUE(overlay->IsActive());
+    world.RunFor(12);
     EXPECT_FALSE(overlay->IsActive());
+    EXPECT_EQ(popups.Of(Action::ShowStarted).size(), 1u);
     const Strings events = DesignEvents();
     for (const char* event : {"shop_screen:coins:watch_ad", "shop_screen:coins:see_options"})
         EXPECT_NE(std::find(events.begin(), events.end(), event), events.end()) << event;

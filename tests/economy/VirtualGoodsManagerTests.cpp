@@ -84,8 +84,7 @@ TEST_F(VirtualGoodsManagerTest, AFailedLoadAnswersByItsKindAndTheNextRunTriesAga
          "Couldn't parse shop data", 200},
         {"no catalogue", ServerAnswer::Json(200, "{}"), Internal::InternalError,
          "Couldn't parse shop data", 200},
-        {"time-out", silent, Internal::NetworkError, "Couldn't connect API. Bad connection...",
-         0},
+        {"time-out", silent, Internal::NetworkError, "Couldn't connect API. Bad connection...", 0},
     };
     std::size_t sentBefore = 0;
     for (const Case& c : cases) {
@@ -181,19 +180,19 @@ TEST_F(VirtualGoodsManagerTest, ADifferenceIsInvalidOnlyWhenAllThreeCurrenciesGa
 
 TEST_F(VirtualGoodsManagerTest, AnExchangeAppliesOnlyTheServersDifference) {
     SignIn(1000, 2, 3);
-    server.Script("POST", "/store/exchange/coins",
-                  ServerAnswer::Json(200, R"({"coins": 5, "fifty_fifties": 50, "time_extensions": 50,
+    server.Script(
+        "POST", "/store/exchange/coins",
+        ServerAnswer::Json(200, R"({"coins": 5, "fifty_fifties": 50, "time_extensions": 50,
                       "diff": [{"type": "coins", "amount": -150},
                                {"type": "fifty_fifties", "amount": 3}]})"));
     std::vector<InternalResponse> answers;
     std::optional<int> coinsSeen;
-    VirtualGoodsManager::ExchangeCoins({{"id", "exchange-1"}, {"fifty_fifties", 3}},
-                                       [&](InternalResponse response) {
-                                           auto map = std::any_cast<std::shared_ptr<CurrencyMap>>(
-                                               response.Data);
-                                           coinsSeen = map->Amount(IAPType::coins);
-                                           answers.push_back(std::move(response));
-                                       });
+    VirtualGoodsManager::ExchangeCoins(
+        {{"id", "exchange-1"}, {"fifty_fifties", 3}}, [&](InternalResponse response) {
+            auto map = std::any_cast<std::shared_ptr<CurrencyMap>>(response.Data);
+            coinsSeen = map->Amount(IAPType::coins);
+            answers.push_back(std::move(response));
+        });
     ASSERT_TRUE(world.RunUntil([&] { return !answers.empty(); }, 10));
     EXPECT_EQ(answers[0].Result, Internal::Completed);
     EXPECT_EQ(coinsSeen, -150);
@@ -230,8 +229,9 @@ TEST_F(VirtualGoodsManagerTest, AFailedExchangeLeavesTheWalletAsItWas) {
         SCOPED_TRACE(c.name);
         server.Script("POST", "/store/exchange/coins", c.answer);
         std::vector<InternalResponse> answers;
-        VirtualGoodsManager::ExchangeCoins(
-            {{"fifty_fifties", 3}}, [&](InternalResponse response) { answers.push_back(response); });
+        VirtualGoodsManager::ExchangeCoins({{"fifty_fifties", 3}}, [&](InternalResponse response) {
+            answers.push_back(response);
+        });
         ASSERT_TRUE(world.RunUntil([&] { return !answers.empty(); }, 10));
         Settle(0.2);
         ASSERT_EQ(answers.size(), 1u);

@@ -50,7 +50,6 @@ class GameModeScreenTest : public TopicsFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
-        DecorateChallengePopups();
         BuildUiRoot(world.world(), [this](engine::GameObject* screens) {
             fight = PlainScreen<FightScreen>("FightScreen", screens);
             classic = PlainScreen<ChallengeHistoryScreen>("ChallengeHistoryScreen", screens);

@@ -9,6 +9,7 @@
 #include "device/AdsConsent.h"
 #include "device/SaveGameStore.h"
 #include "device/Services.h"
+#include "economy/AdsManager.h"
 #include "game/GameManager.h"
 #include "match/AnswerButton.h"
 #include "match/AnswersController.h"
@@ -47,14 +48,6 @@ protected:
         for (const std::string& state : playerStates)
             answers.push_back(ServerAnswer::Json(200, GameJson(state).dump()));
         server.ScriptSequence("POST", "/games/{id}/guess", std::move(answers));
-    }
-    // The topmost visible popup made from that template, or null.
-    static toolkit::UIPopup* VisiblePopup(const std::string& templateName) {
-        std::vector<toolkit::UIPopup*> visible = Popup::Visible();
-        for (auto it = visible.rbegin(); it != visible.rend(); ++it)
-            if ((*it)->templateName() == templateName)
-                return *it;
-        return nullptr;
     }
     void TapPopupButton(toolkit::UIPopup* popup, const std::string& button) {
         ASSERT_NE(popup, nullptr);
@@ -311,6 +304,27 @@ TEST_F(ChallengeScreenTest, ResignWarnsOfTheLeaguePointsOnlyInAHumanOpponentsGam
     }
 }
 
+TEST_F(ChallengeScreenTest, AfterAForfeitTheScreenWaitsForTheInterstitialToEndButNotForTheAdRemovalOffer) {
+    SignIn();
+    StartGame();
+    ScriptQuestions({QuestionJson(1, 3)});
+    server.Script("POST", "/games/{id}/forfeit", ServerAnswer::Json(200, GameJson("forfeited").dump()));
+    mediation->interstitialShow = device::ScriptedAdMediation::Show::Stays;
+    OpenQuestionScreen();
+    screen->TryQuitGame();
+    world.RunFor(0.5);
+    TapPopupButton(VisiblePopup("TwoOptionsRedButtonPopup"), "resign");
+    ASSERT_TRUE(world.RunUntil([&] { return mediation->Count("ShowInterstitial:EndOfTurn") == 1; }));
+    world.RunFor(1);
+    EXPECT_EQ(GlobalUIManager::CurrentScreen(), screen);
+
+    AdsManager::OnInterstitialAdStateChange.Invoke(AdsManager::AdResult::OnAppHold);
+    world.RunFor(1);
+    EXPECT_EQ(GlobalUIManager::CurrentScreen(), screen);
+    AdsManager::OnInterstitialAdStateChange.Invoke(AdsManager::AdResult::Closed);
+    EXPECT_TRUE(RunUntilCurrent<HomeScreen>());
+}
+
 TEST_F(ChallengeScreenTest, ThePersonalizedAdsPromptStoresTheChoiceBeforeTheTurnStarts) {
     SignIn(5, 5, /*personalizedAds=*/false);
     StartGame();
@@ -328,7 +342,7 @@ TEST_F(ChallengeScreenTest, ThePersonalizedAdsPromptStoresTheChoiceBeforeTheTurn
     ASSERT_EQ(patches.size(), 1u);
     EXPECT_EQ(JsonText::Parse(patches[0].body), Json({{"personalized_ads", true}}));
     EXPECT_TRUE(player->user->personalized_ads);
-    EXPECT_EQ(device::Services::Get<device::AdsConsent>().granted(), std::optional<bool>(true));
+    EXPECT_TRUE(device::Services::Get<device::AdsConsent>().IsGranted());
     EXPECT_EQ(AppManager::PersonalizedAdsPopupCounter(), 1);
     const std::vector<std::string> design = DesignEvents();
     for (const char* event : {"challenge_screen:personalized_ads_popup", "challenge_screen:personalized_ads_on",
@@ -345,7 +359,7 @@ TEST_F(ChallengeScreenTest, AFailedPersonalizedAdsUpdateStartsTheTurnWithTheSett
     TapPopupButton(VisiblePopup("IDFAPopup"), "random_ads_only");
     ASSERT_TRUE(WaitForQuestion(1));
     EXPECT_FALSE(player->user->personalized_ads);
-    EXPECT_EQ(device::Services::Get<device::AdsConsent>().granted(), std::nullopt);
+    EXPECT_FALSE(device::Services::Get<device::AdsConsent>().granted().has_value());
     EXPECT_EQ(AppManager::PersonalizedAdsPopupCounter(), 0);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "ChallengeScreenScene.h"
+#include "CharactersScene.h"
+#include "EndOfTurnScreensScene.h"
 #include "SceneLayout.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
@@ -16,14 +18,18 @@
 #include "device/Services.h"
 #include "engine/GameObject.h"
 #include "game/GameManager.h"
-#include "game/GameModeScreen.h"
 #include "match/AnswerButton.h"
 #include "match/AnswersController.h"
 #include "match/ChallengeCompleteScreen.h"
+#include "match/ChallengeResultScreen.h"
 #include "match/ChallengeScreen.h"
+#include "game/FriendGamesScreen.h"
+#include "economy/AdsManager.h"
+#include "economy/ShopScreen.h"
 #include "social/TournamentScreen.h"
 #include "support/UiTap.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
 
 namespace {
@@ -49,22 +55,24 @@ void TurnScreensFixture::SetUp() {
     server.TrustInClient();
     ApiManager::SetApiUrl(server.baseUrl());
     ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
+    DecorateSharePopups();
     notifications = &device::Services::Use<device::LocalNotifications, device::RecordingLocalNotifications>();
     haptics = &device::Services::Use<device::Haptics, device::RecordingHaptics>();
     facebook = &device::Services::Use<device::FacebookClient, device::SimulatedFacebookClient>();
     AppManager::IsVibrationEnabled = true;
+    mediation = &device::Services::Use<device::AdMediation, device::ScriptedAdMediation>();
     engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
-    // Interstitials load and close at once, so a turn's end goes straight on.
-    device::Services::Use<device::AdMediation, device::ScriptedAdMediation>();
     engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
+    BuildCharacters(world.world(), CLIENT_ASSETS_DIR);
     // The app root's resume step, which undoes an ad's pause of the game clock.
     for (auto* event : {&AdsManager::OnInterstitialAdStateChange,
                         &AdsManager::OnRewardedAdStateChange, &AdsManager::OnOfferwallStateChange})
         *event += &AppManager::TryResumeMusic;
     BuildUiRoot(world.world(), [this](engine::GameObject* screens) {
         screen = BuildChallengeScreen(screens);
-        PlainScreen<ChallengeCompleteScreen>("ChallengeCompleteScreen", screens);
-        PlainScreen<GameModeScreen>("GameModeScreen", screens);
+        completeScreen = BuildChallengeCompleteScreen(screens, CLIENT_ASSETS_DIR);
+        resultScreen = BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
+        PlainScreen<FriendGamesScreen>("FriendGamesScreen", screens);
         PlainScreen<TournamentScreen>("TournamentScreen", screens);
     });
     manager = GlobalUIManager::Instance();
@@ -165,6 +173,19 @@ std::vector<std::string> TurnScreensFixture::DesignEvents() const {
     for (const nlohmann::json& call : sent.gameplayAnalytics->Named("design"))
         names.push_back(call.at("event").get<std::string>());
     return names;
+}
+
+bool TurnScreensFixture::HasDesignEvent(const std::string& name) const {
+    const std::vector<std::string> events = DesignEvents();
+    return std::find(events.begin(), events.end(), name) != events.end();
+}
+
+toolkit::UIPopup* TurnScreensFixture::VisiblePopup(const std::string& templateName) {
+    std::vector<toolkit::UIPopup*> visible = testsupport::PopupRecorder::Visible();
+    for (auto it = visible.rbegin(); it != visible.rend(); ++it)
+        if ((*it)->templateName() == templateName)
+            return *it;
+    return nullptr;
 }
 
 std::vector<std::string> TurnScreensFixture::ProgressionEvents() const {

@@ -10,6 +10,7 @@
 #include "data/UserFullData.h"
 #include "device/AnalyticsServices.h"
 #include "device/RecordingHaptics.h"
+#include "device/ScriptedAdMediation.h"
 #include "device/RecordingLocalNotifications.h"
 #include "device/SimulatedFacebookClient.h"
 #include "support/LoopbackServer.h"
@@ -17,6 +18,12 @@
 #include "support/TestWorld.h"
 #include "ui/GlobalUIManager.h"
 
+namespace toolkit {
+class UIPopup;
+}  // namespace toolkit
+
+class ChallengeCompleteScreen;
+class ChallengeResultScreen;
 class ChallengeScreen;
 
 // The app's UI root with the question screen and the screens a turn leads
@@ -55,6 +62,9 @@ protected:
     void TapAnswer(int index);
 
     std::vector<std::string> DesignEvents() const;
+    bool HasDesignEvent(const std::string& name) const;
+    // The topmost visible popup made from that template, or null.
+    static toolkit::UIPopup* VisiblePopup(const std::string& templateName);
     // "Start:1", "Complete:1", "Fail:2" ...
     std::vector<std::string> ProgressionEvents() const;
     std::vector<testsupport::ReceivedRequest> Requests(const char* method, const std::string& path) const {
@@ -66,8 +76,11 @@ protected:
     device::RecordingLocalNotifications* notifications = nullptr;
     device::RecordingHaptics* haptics = nullptr;
     device::SimulatedFacebookClient* facebook = nullptr;
+    device::ScriptedAdMediation* mediation = nullptr;
     std::shared_ptr<UserFullData> player;
     GlobalUIManager* manager = nullptr;
     ChallengeScreen* screen = nullptr;
+    ChallengeCompleteScreen* completeScreen = nullptr;
+    ChallengeResultScreen* resultScreen = nullptr;
     std::unique_ptr<testsupport::PopupRecorder> popups;
 };

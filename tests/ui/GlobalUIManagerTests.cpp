@@ -19,7 +19,7 @@ TEST_F(ScreenManagerTest, AChangeHidesTheCurrentScreenFirstAndClosingReturnsThro
     EXPECT_EQ(GlobalUIManager::CurrentScreen(), home);
     EXPECT_TRUE(BarVisible());
 
-    manager->TryShowObject<GamesScreen>(false);
+    manager->TryShowObject<TestGamesScreen>(false);
     EXPECT_EQ(History(games), Strings{"Home"});
     EXPECT_EQ(home->nextScreens.size(), 1u);
     EXPECT_TRUE(GlobalUIManager::IsInScreenTransition());
@@ -50,7 +50,7 @@ TEST_F(ScreenManagerTest, AChangeHidesTheCurrentScreenFirstAndClosingReturnsThro
 
 TEST_F(ScreenManagerTest, BackNavigationShowsTheHistoryOrElseTheHomeScreen) {
     ShowAndSettle<HomeScreen>(true);
-    ShowAndSettle<GamesScreen>();
+    ShowAndSettle<TestGamesScreen>();
     ShowAndSettle<TestShopScreen>();
     EXPECT_EQ(History(shop), Strings{"GamesList"});
     EXPECT_FALSE(BarVisible());  // the shop does not carry it
@@ -80,7 +80,7 @@ TEST_F(ScreenManagerTest, RequestsThatWouldDisturbAChangeAreDropped) {
     Settle();
     EXPECT_EQ(DesignEvents().size(), sent);
 
-    manager->TryShowObject<GamesScreen>(false);
+    manager->TryShowObject<TestGamesScreen>(false);
     manager->TryShowObject<TestShopScreen>(false);  // a change runs
     Settle();
     EXPECT_EQ(GlobalUIManager::CurrentScreen(), games);
@@ -99,7 +99,7 @@ TEST_F(ScreenManagerTest, RequestsThatWouldDisturbAChangeAreDropped) {
 
 TEST_F(ScreenManagerTest, ClearingTheHistoryDuringAChangeStillShowsTheNewScreen) {
     ShowAndSettle<HomeScreen>(true);
-    manager->TryShowObject<GamesScreen>(false);
+    manager->TryShowObject<TestGamesScreen>(false);
     world.RunFor(kScreenFade + 0.05);  // games is showing now
     ASSERT_TRUE(GlobalUIManager::IsInScreenTransition());
     manager->TryShowObject<TestShopScreen>(true);
@@ -202,7 +202,7 @@ TEST_F(ScreenManagerTest, AMessagePopupWaitsWhileTheScreensChange) {
     ShowAndSettle<HomeScreen>(true);
     home->CanShowGamePopups = true;
     EXPECT_TRUE(GlobalUIManager::CanShowNotificationPopup());
-    manager->TryShowObject<GamesScreen>(false);
+    manager->TryShowObject<TestGamesScreen>(false);
     EXPECT_FALSE(GlobalUIManager::CanShowNotificationPopup());
 }
 

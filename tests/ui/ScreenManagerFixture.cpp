@@ -18,7 +18,7 @@ ScreenManagerTest::ScreenManagerTest() {
         toolkit::RectTransform::Create("Screens", canvas->gameObject())->gameObject();
     root->SetActive(false);
     home = AddScreen<HomeScreen>("Home", root);
-    games = AddScreen<GamesScreen>("GamesList", root);
+    games = AddScreen<TestGamesScreen>("GamesList", root);
     shop = AddScreen<TestShopScreen>("Shop", root);
     chat = AddScreen<TestChatScreen>("Chat", root);
     stats = AddScreen<UserStatsScreen>("UserStats", root);

@@ -13,7 +13,7 @@
 
 // Screen types of the test scene, each registered once (named apart from the
 // game's own screen types, which the system library also defines).
-class GamesScreen : public RecordingScreen {};
+class TestGamesScreen : public RecordingScreen {};
 class TestShopScreen : public RecordingScreen {};
 class TestChatScreen : public RecordingScreen {};
 class QuestionScreen : public ChallengeScreen {};
@@ -39,7 +39,7 @@ protected:
     GlobalUIManager* manager = nullptr;
     NavigationMenu* bar = nullptr;
     HomeScreen* home = nullptr;
-    GamesScreen* games = nullptr;
+    TestGamesScreen* games = nullptr;
     TestShopScreen* shop = nullptr;
     TestChatScreen* chat = nullptr;
     UserStatsScreen* stats = nullptr;

@@ -1,0 +1,119 @@
+#include "EndOfTurnScreensScene.h"
+
+#include <string>
+
+#include "CharactersScene.h"
+#include "SceneLayout.h"
+#include "engine/GameObject.h"
+#include "match/ChallengeCompleteScreen.h"
+#include "match/ChallengeResultScreen.h"
+#include "match/CharacterController.h"
+#include "social/ChallengeSharePopup.h"
+#include "toolkit/Image.h"
+#include "toolkit/PopupTemplates.h"
+#include "toolkit/RawImage.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIView.h"
+#include "ui/UserUIItem.h"
+
+namespace {
+
+constexpr float kFade = 0.25f;
+constexpr engine::Color kBackground{0.07f, 0.1f, 0.22f, 1};
+constexpr engine::Color kButtonColour{0.98f, 0.7f, 0.16f, 1};
+constexpr engine::Vector2 kUserItemSize{220, 240};
+constexpr engine::Vector2 kButtonSize{220, 90};
+
+engine::GameObject* ScreenObject(const char* name, engine::GameObject* parent) {
+    engine::GameObject* go = Stretched(name, parent)->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color(kBackground);
+    FadingView(go, "Screens", name, true, kFade);
+    return go;
+}
+
+UserUIItem* UserItem(const char* name, engine::GameObject* parent, engine::Vector2 position) {
+    engine::GameObject* go = Centered(name, parent, kUserItemSize, position)->gameObject();
+    auto* item = go->AddComponent<UserUIItem>();
+    item->avatarImage =
+        Centered("Avatar", go, {150, 150}, {0, 30})->gameObject()->AddComponent<toolkit::RawImage>();
+    item->avatarImage->set_raycastTarget(false);
+    item->nameLabel = Label("Name", go, {kUserItemSize.x, 44}, {0, -80}, "", 28);
+    return item;
+}
+
+CharacterController* Fighter(const char* name, engine::GameObject* parent, engine::Vector2 position,
+                             const char* assetsFolder) {
+    engine::GameObject* spot = Centered(name, parent, {300, 400}, position)->gameObject();
+    return BuildCharacterView(spot, CharacterSkeleton(assetsFolder));
+}
+
+toolkit::UIButton* Button(const char* name, engine::GameObject* parent, engine::Vector2 position,
+                          const char* caption) {
+    engine::GameObject* go = Centered(name, parent, kButtonSize, position)->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color(kButtonColour);
+    auto* button = go->AddComponent<toolkit::UIButton>();
+    button->set_buttonName(name);
+    button->set_label(Label("Caption", go, kButtonSize, {0, 0}, caption, 30));
+    return button;
+}
+
+}  // namespace
+
+ChallengeCompleteScreen* BuildChallengeCompleteScreen(engine::GameObject* screensParent,
+                                                      const char* assetsFolder) {
+    engine::GameObject* go = ScreenObject("ChallengeCompleteScreen", screensParent);
+    auto* screen = go->AddComponent<ChallengeCompleteScreen>();
+    screen->IsConcurrentWithScreens = false;
+    Label("Title", go, {640, 80}, {0, 560}, "Turn complete!", 48);
+    Label("Info", go, {640, 60}, {0, 480}, "Waiting for your opponent to play", 30);
+    screen->_playerCharacterController = Fighter("PlayerFighter", go, {-180, 80}, assetsFolder);
+    screen->_opponentCharacterController = Fighter("OpponentFighter", go, {180, 80}, assetsFolder);
+    engine::GameObject* mystery = Centered("RandomOpponent", go, {240, 320}, {180, 80})->gameObject();
+    mystery->AddComponent<toolkit::Image>()->set_color({0.3f, 0.3f, 0.4f, 1});
+    Label("Mark", mystery, {240, 320}, {0, 0}, "?", 120);
+    screen->_randomOpponentImage = mystery;
+    screen->_playerUIItem = UserItem("Player", go, {-180, -260});
+    screen->_opponentUIItem = UserItem("Opponent", go, {180, -260});
+    screen->_randomOpponentUIItem = UserItem("RandomOpponentItem", go, {180, -260});
+    screen->_randomOpponentUIItem->nameLabel->set_text("Random opponent");
+    Button("Continue", go, {0, -520}, "Continue")->OnClick +=
+        engine::Delegate<>::Bind(screen, &ChallengeCompleteScreen::Continue);
+    return screen;
+}
+
+ChallengeResultScreen* BuildChallengeResultScreen(engine::GameObject* screensParent,
+                                                  const char* assetsFolder) {
+    engine::GameObject* go = ScreenObject("ChallengeResultScreen", screensParent);
+    go->SetActive(false);  // the labels' designed texts are read when the screen is created
+    auto* screen = go->AddComponent<ChallengeResultScreen>();
+    screen->IsConcurrentWithScreens = false;
+    screen->_resultLabel = Label("Result", go, {640, 90}, {0, 580}, "", 56);
+    screen->_scoreLabel = Label("Score", go, {640, 70}, {0, 500}, "", 44);
+    screen->_character = Fighter("Character", go, {0, 160}, assetsFolder);
+
+    engine::GameObject* prize = Centered("Prize", go, {600, 220}, {0, -170})->gameObject();
+    screen->_prizeUiView = FadingView(prize, "ChallengeResult", "Prize", true, kFade);
+    screen->_subTitleLabel = Label("Subtitle", prize, {600, 50}, {0, 80}, "", 30);
+    screen->_coinsLabel = Label("Coins", prize, {600, 60}, {0, 20}, "+{0}", 40);
+    screen->_pointsLabel = Label("LeaguePoints", prize, {600, 60}, {0, -50}, "+{0} league points", 34);
+
+    engine::GameObject* buttons = Centered("Buttons", go, {680, 120}, {0, -480})->gameObject();
+    screen->_buttonsUiView = FadingView(buttons, "ChallengeResult", "Buttons", true, kFade);
+    Button("Continue", buttons, {-230, 0}, "Continue")->OnClick +=
+        engine::Delegate<>::Bind(screen, &ChallengeResultScreen::Continue);
+    screen->_rematchUIButton = Button("Rematch", buttons, {0, 0}, "Rematch");
+    screen->_rematchUIButton->OnClick += engine::Delegate<>::Bind(screen, &ChallengeResultScreen::PlayAgain);
+    screen->_watchAdUIButton = Button("WatchAd", buttons, {230, 0}, "+50 coins");
+    screen->_watchAdUIButton->OnClick +=
+        engine::Delegate<>::Bind(screen, &ChallengeResultScreen::ShowRewardedVideo);
+    go->SetActive(true);
+    return screen;
+}
+
+void DecorateSharePopups() {
+    toolkit::PopupTemplates::Decorate(ChallengeSharePopup::TEMPLATE_NAME, [](engine::GameObject* popup) {
+        popup->AddComponent<ChallengeSharePopup>();
+    });
+}
