@@ -6,6 +6,7 @@
 #include "CaptureScene.h"
 #include "CharactersScene.h"
 #include "MissionsScreenScene.h"
+#include "ChallengeHistoryScreenScene.h"
 #include "ChallengeScreenScene.h"
 #include "EndOfTurnScreensScene.h"
 #include "UiRootScene.h"
@@ -109,6 +110,7 @@ void BuildScene(engine::World& world) {
         BuildChallengeScreen(screens);
         BuildChallengeCompleteScreen(screens, CLIENT_ASSETS_DIR);
         BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
+        BuildChallengeHistoryScreen(screens, CLIENT_ASSETS_DIR);
         BuildChatScreen(screens);
         BuildFriendGamesScreen(screens);
     });

@@ -1,0 +1,229 @@
+#include "ChallengeHistoryScreenScene.h"
+
+#include <memory>
+
+#include "CharactersScene.h"
+#include "SceneLayout.h"
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "engine/Texture.h"
+#include "match/ChallengeHistoryAnswerUiItem.h"
+#include "match/ChallengeHistoryCorrectAnswerUiItem.h"
+#include "match/ChallengeHistoryCustomScrollAdapter.h"
+#include "match/ChallengeHistoryQuestionUiItem.h"
+#include "match/ChallengeHistoryReportUiItem.h"
+#include "match/ChallengeHistoryScreen.h"
+#include "match/CharacterController.h"
+#include "toolkit/ContentSizeFitter.h"
+#include "toolkit/Image.h"
+#include "toolkit/LayoutElement.h"
+#include "toolkit/RawImage.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/ScrollRect.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIView.h"
+#include "toolkit/VerticalLayoutGroup.h"
+#include "ui/UserUIItem.h"
+
+namespace {
+
+constexpr float kWidth = 680;
+constexpr float kRowFade = 0.3f;
+constexpr float kButtonFade = 0.25f;
+constexpr engine::Color kBackground{0.09f, 0.11f, 0.2f, 1};
+constexpr engine::Color kQuestionColour{0.2f, 0.24f, 0.4f, 1};
+constexpr engine::Color kCorrectColour{0.32f, 0.78f, 0.38f, 1};
+constexpr engine::Color kIncorrectColour{0.86f, 0.28f, 0.3f, 1};
+constexpr engine::Color kButtonColour{0.98f, 0.72f, 0.16f, 1};
+
+toolkit::SpritePtr Solid(engine::Color colour, const char* name) {
+    return toolkit::Sprite::Create(std::make_shared<engine::Texture>(8, 8, colour), name);
+}
+
+toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                    engine::Vector2 position, engine::Color colour) {
+    auto* image =
+        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
+    image->set_color(colour);
+    image->set_raycastTarget(false);
+    return image;
+}
+
+// A row of the list's width and its kind's height whose look fades in as one view.
+engine::GameObject* RowObject(const char* name, engine::GameObject* parent, float height,
+                              ChallengeHistoryBaseUiItem*& item, auto addItem) {
+    toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, parent);
+    rt->set_sizeDelta({kWidth, height});
+    engine::GameObject* go = rt->gameObject();
+    go->AddComponent<toolkit::LayoutElement>()->set_preferredHeight(height);
+    engine::GameObject* look = Stretched("Look", go)->gameObject();
+    item = addItem(go);
+    item->uiViews.emplace_back(FadingView(look, "ChallengeHistoryRows", name, true, kRowFade));
+    return look;
+}
+
+engine::GameObject* BuildTitledRow(engine::GameObject* parent, const char* name, float height,
+                                   engine::Color colour, float fontSize, auto addItem) {
+    ChallengeHistoryBaseUiItem* item = nullptr;
+    engine::GameObject* look = RowObject(name, parent, height, item, addItem);
+    Box("Background", look, {kWidth, height - 10}, {0, 0}, colour);
+    item->mainLabel = Label("Title", look, {kWidth - 40, height - 20}, {0, 0}, "", fontSize);
+    return item->gameObject();
+}
+
+engine::GameObject* BuildAnswerRow(engine::GameObject* parent, bool isPlayer) {
+    ChallengeHistoryBaseUiItem* base = nullptr;
+    engine::GameObject* look = RowObject(
+        isPlayer ? "PlayerAnswer" : "OpponentAnswer", parent, 165, base,
+        [](engine::GameObject* go) { return go->AddComponent<ChallengeHistoryAnswerUiItem>(); });
+    auto* item = static_cast<ChallengeHistoryAnswerUiItem*>(base);
+    const float side = isPlayer ? -1.f : 1.f;
+    item->bgImage =
+        Box("Background", look, {kWidth - 140, 150}, {-side * 70, 0}, engine::Color::white());
+    item->iconImage =
+        Box("Icon", look, {50, 50}, {-side * (kWidth / 2 - 180), 0}, engine::Color::white());
+    item->mainLabel = Label("Guess", look, {kWidth - 320, 90}, {-side * 60, 15}, "", 32);
+    item->timerLabel = Label("Time", look, {200, 40}, {-side * 60, -50}, "", 24);
+    engine::GameObject* user =
+        Centered("User", look, {120, 150}, {side * (kWidth / 2 - 60), 0})->gameObject();
+    auto* userItem = user->AddComponent<UserUIItem>();
+    userItem->avatarImage = Centered("Avatar", user, {100, 100}, {0, 15})
+                                ->gameObject()
+                                ->AddComponent<toolkit::RawImage>();
+    userItem->avatarImage->set_raycastTarget(false);
+    userItem->nameLabel = Label("Name", user, {120, 30}, {0, -55}, "", 20);
+    item->userUiItem = userItem;
+    item->correctBgImage = Solid(kCorrectColour, "correct-bg");
+    item->incorrectBgImage = Solid(kIncorrectColour, "incorrect-bg");
+    item->correctIcon = Solid(kCorrectColour, "correct-icon");
+    item->incorrectIcon = Solid(kIncorrectColour, "incorrect-icon");
+    return item->gameObject();
+}
+
+engine::GameObject* BuildReportRow(engine::GameObject* parent) {
+    engine::GameObject* go = BuildTitledRow(
+        parent, "Report", 90, kQuestionColour, 26,
+        [](engine::GameObject* row) { return row->AddComponent<ChallengeHistoryReportUiItem>(); });
+    auto* item = go->GetComponent<ChallengeHistoryReportUiItem>();
+    // The whole row catches the tap.
+    go->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
+    engine::Ref<ChallengeHistoryReportUiItem> target(item);
+    go->AddComponent<toolkit::UIButton>()->OnClick += [target] {
+        if (target)
+            target->Report();
+    };
+    return go;
+}
+
+ChallengeHistoryCustomScrollAdapter* BuildList(engine::GameObject* parent) {
+    engine::GameObject* go = Centered("Questions", parent, {kWidth, 820}, {0, -150})->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
+    auto* scroll = go->AddComponent<toolkit::ScrollRect>();
+    scroll->set_horizontal(false);
+    scroll->set_movementType(toolkit::ScrollRect::MovementType::Clamped);
+    toolkit::RectTransform* content = toolkit::RectTransform::Create("Content", go);
+    content->set_anchors({0, 1}, {1, 1});
+    content->set_pivot({0.5f, 1});
+    content->set_sizeDelta({0, 820});
+    scroll->set_content(content);
+    auto* layout = content->gameObject()->AddComponent<toolkit::VerticalLayoutGroup>();
+    layout->set_childControlHeight(true);
+    layout->set_childForceExpandHeight(false);
+    content->gameObject()->AddComponent<toolkit::ContentSizeFitter>()->set_verticalFit(
+        toolkit::ContentSizeFitter::FitMode::PreferredSize);
+
+    auto* list = go->AddComponent<ChallengeHistoryCustomScrollAdapter>();
+    list->scrollRect = scroll;
+    for (auto [panel, name] :
+         {std::pair{&list->topPanel, "Header"}, std::pair{&list->bottomPanel, "Footer"}}) {
+        toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, go);
+        rt->set_sizeDelta({kWidth, 40});
+        rt->gameObject()->AddComponent<toolkit::LayoutElement>()->set_preferredHeight(40);
+        *panel = rt->gameObject();
+    }
+    auto titled = [](const char* name, float height, engine::Color colour, float fontSize,
+                     auto add) {
+        return engine::Prefab::Create(name, [=](engine::GameObject* parent) {
+            return BuildTitledRow(parent, name, height, colour, fontSize, add);
+        });
+    };
+    list->questionTemplate =
+        titled("Question", 240, kQuestionColour, 34, [](engine::GameObject* row) {
+            return row->AddComponent<ChallengeHistoryQuestionUiItem>();
+        });
+    list->correctAnswerTemplate =
+        titled("CorrectAnswer", 285, kCorrectColour, 32, [](engine::GameObject* row) {
+            return row->AddComponent<ChallengeHistoryCorrectAnswerUiItem>();
+        });
+    list->playerTemplate = engine::Prefab::Create(
+        "PlayerAnswer", [](engine::GameObject* parent) { return BuildAnswerRow(parent, true); });
+    list->opponentTemplate = engine::Prefab::Create(
+        "OpponentAnswer", [](engine::GameObject* parent) { return BuildAnswerRow(parent, false); });
+    list->reportTemplate = engine::Prefab::Create("Report", &BuildReportRow);
+    return list;
+}
+
+UserUIItem* BuildUserItem(const char* name, engine::GameObject* parent, engine::Vector2 position) {
+    engine::GameObject* go = Centered(name, parent, {180, 80}, position)->gameObject();
+    auto* item = go->AddComponent<UserUIItem>();
+    item->nameLabel = Label("Name", go, {180, 40}, {0, 0}, "", 28);
+    return item;
+}
+
+toolkit::UIView* ScreenButton(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                              engine::Vector2 position, const std::string& text, bool hidden,
+                              ChallengeHistoryScreen* screen,
+                              void (ChallengeHistoryScreen::*handler)()) {
+    toolkit::Image* face = Box(name, parent, size, position, kButtonColour);
+    face->set_raycastTarget(true);
+    Label("Label", face->gameObject(), size, {0, 0}, text, 34);
+    auto* button = face->gameObject()->AddComponent<toolkit::UIButton>();
+    button->set_buttonName(name);
+    button->OnClick += engine::Delegate<>::Bind(screen, handler);
+    return hidden ? FadingView(face->gameObject(), "ChallengeHistory", name, true, kButtonFade)
+                  : nullptr;
+}
+
+}  // namespace
+
+ChallengeHistoryScreen* BuildChallengeHistoryScreen(engine::GameObject* screensParent,
+                                                    const std::string& assetsFolder) {
+    engine::GameObject* go = Stretched("ChallengeHistoryScreen", screensParent)->gameObject();
+    // References are set before anything wakes, as the editor would.
+    go->SetActive(false);
+    go->AddComponent<toolkit::Image>()->set_color(kBackground);
+    auto* view = go->AddComponent<toolkit::UIView>();
+    view->set_viewCategory("Screens");
+    view->set_viewName("ChallengeHistoryScreen");
+    view->set_showAnimation(FadeAnimation(0.3f));
+    view->set_hideAnimation(FadeAnimation(0.3f));
+    view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
+    auto* screen = go->AddComponent<ChallengeHistoryScreen>();
+    screen->IsConcurrentWithScreens = false;
+
+    screen->playerUiItem = BuildUserItem("Player", go, {-220, 560});
+    screen->opponentUiItem = BuildUserItem("Opponent", go, {220, 560});
+    const toolkit::SkeletonDataPtr skeleton = CharacterSkeleton(assetsFolder);
+    for (auto [field, x] : {std::pair{&screen->playerCharacter, -200.f},
+                            std::pair{&screen->opponentCharacter, 200.f}}) {
+        engine::GameObject* stand =
+            Centered(x < 0 ? "PlayerStand" : "OpponentStand", go, {300, 300}, {x, 290})
+                ->gameObject();
+        *field = BuildCharacterView(stand, skeleton);
+    }
+    toolkit::Image* versus = Box("Versus", go, {110, 110}, {0, 360}, kButtonColour);
+    Label("Label", versus->gameObject(), {110, 110}, {0, 0}, "VS", 44);
+    screen->vsIconUiView =
+        FadingView(versus->gameObject(), "ChallengeHistory", "Versus", true, kButtonFade);
+
+    screen->questionsCustomScrollAdapter = BuildList(go);
+    screen->skipButtonUIView = ScreenButton("Skip", go, {300, 90}, {0, -600}, "Skip", true, screen,
+                                            &ChallengeHistoryScreen::Skip);
+    screen->continueButtonUiView = ScreenButton("Continue", go, {300, 90}, {0, -600}, "Continue",
+                                                true, screen, &ChallengeHistoryScreen::Continue);
+    ScreenButton("Close", go, {80, 80}, {300, 600}, "X", false, screen,
+                 &ChallengeHistoryScreen::Close);
+    go->SetActive(true);
+    return screen;
+}
