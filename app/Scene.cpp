@@ -3,6 +3,7 @@
 #include "AccountScreensScene.h"
 #include "ChatScreenScene.h"
 #include "FriendGamesScreenScene.h"
+#include "GamesScreenScene.h"
 #include "CaptureScene.h"
 #include "CharactersScene.h"
 #include "MissionsScreenScene.h"
@@ -111,6 +112,7 @@ void BuildScene(engine::World& world) {
         BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
         BuildChatScreen(screens);
         BuildFriendGamesScreen(screens);
+        BuildGamesScreen(screens);
     });
     BuildCaptureScene(world);
 }
