@@ -3,6 +3,7 @@
 #include "AccountScreensScene.h"
 #include "ChatScreenScene.h"
 #include "FriendGamesScreenScene.h"
+#include "GamesScreenScene.h"
 #include "CaptureScene.h"
 #include "CharactersScene.h"
 #include "MissionsScreenScene.h"
@@ -113,6 +114,7 @@ void BuildScene(engine::World& world) {
         BuildChallengeHistoryScreen(screens, CLIENT_ASSETS_DIR);
         BuildChatScreen(screens);
         BuildFriendGamesScreen(screens);
+        BuildGamesScreen(screens);
     });
     BuildCaptureScene(world);
 }

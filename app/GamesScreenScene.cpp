@@ -1,0 +1,262 @@
+#include "GamesScreenScene.h"
+
+#include <string>
+#include <utility>
+
+#include "SceneLayout.h"
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "game/GamesScreen.h"
+#include "game/GamesScrollAdapter.h"
+#include "game/HistoryUIItem.h"
+#include "game/OpponentTurnUIItem.h"
+#include "game/TurnBlock.h"
+#include "game/TurnPopup.h"
+#include "game/UserTurnUIItem.h"
+#include "social/FriendsScrollAdapter.h"
+#include "toolkit/Image.h"
+#include "toolkit/LayoutElement.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/ScrollRect.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIView.h"
+#include "toolkit/VerticalLayoutGroup.h"
+#include "ui/Badge.h"
+#include "ui/UserUIItem.h"
+
+namespace {
+
+constexpr float kFade = 0.25f;
+constexpr float kRowHeight = 110;
+constexpr float kBlockWidth = 700;
+constexpr engine::Color kBackground{0.07f, 0.1f, 0.22f, 1};
+constexpr engine::Color kBlockColour{0.12f, 0.17f, 0.34f, 1};
+constexpr engine::Color kPopupColour{0.1f, 0.13f, 0.28f, 1};
+constexpr engine::Color kButtonColour{0.98f, 0.7f, 0.16f, 1};
+constexpr engine::Color kFacebookColour{0.23f, 0.35f, 0.6f, 1};
+constexpr engine::Color kBadgeColour{0.9f, 0.16f, 0.2f, 1};
+constexpr engine::Vector2 kBadgeSize{56, 56};
+
+// Texts as designed.
+constexpr const char* kBack = "Back";
+constexpr const char* kSearch = "Search";
+constexpr const char* kFacebook = "Connect";
+constexpr const char* kInvite = "Invite";
+constexpr const char* kInviteFriends = "Invite friends";
+constexpr const char* kShowMore = "Show more";
+constexpr const char* kClose = "Close";
+
+struct BlockDesign {
+    GameStatus status;
+    const char* name;
+    const char* title;
+};
+// The display order of the blocks.
+constexpr BlockDesign kBlocks[] = {
+    {GameStatus::UserTurn, "UserTurnBlock", "Your turn"},
+    {GameStatus::AwaitingMatch, "AwaitingMatchBlock", "Awaiting match"},
+    {GameStatus::PendingMatch, "PendingMatchBlock", "Finding opponent"},
+    {GameStatus::OpponentTurn, "OpponentTurnBlock", "Their turn"},
+    {GameStatus::History, "HistoryBlock", "Recent fights"},
+};
+
+template <typename Target>
+void Bind(toolkit::UIButton* button, Target* target, void (Target::*handler)()) {
+    button->OnClick += engine::Delegate<>::Bind(target, handler);
+}
+
+UserUIItem* BuildUserItem(engine::GameObject* parent, engine::Vector2 size,
+                          engine::Vector2 position) {
+    engine::GameObject* go = Centered("User", parent, size, position)->gameObject();
+    auto* user = go->AddComponent<UserUIItem>();
+    user->nameLabel = Label("Name", go, {size.x, 40}, {0, 14}, "", 26);
+    user->usernameLabel = Label("Username", go, {size.x, 30}, {0, -22}, "", 20);
+    user->CanAnimate = false;
+    return user;
+}
+
+// A game row: the opponent and the buttons of the row's kind.
+template <typename Kind>
+engine::GameObject* BuildGameRow(engine::GameObject* parent) {
+    engine::GameObject* row =
+        Centered("GameRow", parent, {kBlockWidth - 20, kRowHeight - 10}, {0, 0})->gameObject();
+    row->AddComponent<toolkit::Image>()->set_color(kPopupColour);
+    Kind* item = row->AddComponent<Kind>();
+    item->_userUiItem = BuildUserItem(row, {300, 90}, {-170, 0});
+    if constexpr (std::is_same_v<Kind, UserTurnUIItem>) {
+        toolkit::UIButton* play =
+            CaptionButton("Play", row, {150, 70}, {240, 0}, "Play", kButtonColour);
+        Bind(play, static_cast<TurnUIItem*>(item), &TurnUIItem::PlayClicked);
+        item->_playButton = play->gameObject();
+        toolkit::UIButton* accept =
+            CaptionButton("Accept", row, {150, 70}, {240, 0}, "Accept", kButtonColour);
+        Bind(accept, static_cast<TurnUIItem*>(item), &TurnUIItem::AcceptClicked);
+        item->_acceptButton = accept->gameObject();
+        toolkit::UIButton* decline =
+            CaptionButton("Decline", row, {150, 70}, {80, 0}, "Decline", kBadgeColour);
+        Bind(decline, static_cast<TurnUIItem*>(item), &TurnUIItem::DeclineClicked);
+        item->_declineButton = decline->gameObject();
+    } else if constexpr (std::is_same_v<Kind, OpponentTurnUIItem>) {
+        toolkit::UIButton* nudge =
+            CaptionButton("Nudge", row, {150, 70}, {240, 0}, "Nudge", kButtonColour);
+        Bind(nudge, static_cast<TurnUIItem*>(item), &TurnUIItem::NudgeClicked);
+        item->_nudgeButton = nudge->gameObject();
+    } else if constexpr (std::is_same_v<Kind, HistoryUIItem>) {
+        item->_resultLabel = Label("Result", row, {140, 40}, {40, 0}, "", 24);
+        toolkit::UIButton* replay =
+            CaptionButton("Replay", row, {120, 70}, {170, 0}, "Replay", kButtonColour);
+        Bind(replay, static_cast<TurnUIItem*>(item), &TurnUIItem::ReplayClicked);
+        toolkit::UIButton* rematch =
+            CaptionButton("Rematch", row, {110, 70}, {290, 0}, "Again", kButtonColour);
+        Bind(rematch, static_cast<TurnUIItem*>(item), &TurnUIItem::PlayClicked);
+    }
+    return row;
+}
+
+toolkit::RowTemplate RowFor(GameStatus status) {
+    switch (status) {
+        case GameStatus::UserTurn:
+            return BuildGameRow<UserTurnUIItem>;
+        case GameStatus::OpponentTurn:
+            return BuildGameRow<OpponentTurnUIItem>;
+        case GameStatus::History:
+            return BuildGameRow<HistoryUIItem>;
+        default:
+            return BuildGameRow<TurnUIItem>;
+    }
+}
+
+Badge* BuildBadge(engine::GameObject* parent, engine::Vector2 position) {
+    engine::GameObject* go = Centered("Badge", parent, kBadgeSize, position)->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color(kBadgeColour);
+    auto* badge = go->AddComponent<Badge>();
+    badge->view = FadingView(go, "GamesScreen", "Badge", true, kFade);
+    badge->label = Label("Count", go, kBadgeSize, {0, 0}, "", 26);
+    return badge;
+}
+
+void BuildBlock(const BlockDesign& design, engine::GameObject* content) {
+    toolkit::RectTransform* rect = toolkit::RectTransform::Create(design.name, content);
+    rect->set_anchorMin({0.5f, 1});
+    rect->set_anchorMax({0.5f, 1});
+    rect->set_pivot({0.5f, 1});
+    rect->set_sizeDelta({kBlockWidth, 0});
+    engine::GameObject* go = rect->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color(kBlockColour);
+    Label("Title", go, {400, 50}, {-130, -30}, design.title, 30, toolkit::TextAnchor::MiddleLeft);
+    auto* block = go->AddComponent<TurnBlock>();
+    block->GamesStatus = design.status;
+    block->_layoutElement = go->AddComponent<toolkit::LayoutElement>();
+    block->_padding = {0, 0, 60, 70};
+    block->_spacing = 8;
+    block->_itemDefaultHeight = kRowHeight;
+    block->_rowTemplate =
+        engine::Prefab::Create(std::string(design.name) + "Row", RowFor(design.status));
+    toolkit::RectTransform* rows = toolkit::RectTransform::Create("Content", go);
+    rows->set_anchorMin({0.5f, 1});
+    rows->set_anchorMax({0.5f, 1});
+    rows->set_pivot({0.5f, 1});
+    rows->set_anchoredPosition({0, -60});
+    block->_content = rows;
+    block->_notificationUiItem = BuildBadge(go, {kBlockWidth / 2 - 40, -30});
+    toolkit::UIButton* more =
+        CaptionButton("ShowMore", go, {220, 56}, {0, 0}, kShowMore, kButtonColour, 24);
+    auto* moreRect = more->GetComponent<toolkit::RectTransform>();
+    moreRect->set_anchorMin({0.5f, 0});
+    moreRect->set_anchorMax({0.5f, 0});
+    moreRect->set_anchoredPosition({0, 35});
+    Bind(more, block, &TurnBlock::ShowMore);
+    block->_showMoreButton = more;
+}
+
+TurnPopup* BuildTurnPopup(engine::GameObject* screen) {
+    engine::GameObject* go = Centered("TurnPopup", screen, {720, 1000}, {0, -60})->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color(kPopupColour);
+    auto* popup = go->AddComponent<TurnPopup>();
+    popup->_uiView = FadingView(go, "GamesScreen", "TurnPopup", true, kFade);
+    popup->_titleLabel = Label("Title", go, {420, 50}, {-120, 450}, "", 32);
+    popup->_counterLabel = Label("Counter", go, {80, 50}, {140, 450}, "", 28);
+    BuildBadge(go, {200, 450});
+    Bind(CaptionButton("CloseButton", go, {140, 60}, {270, 450}, kClose, kButtonColour), popup,
+         &TurnPopup::Hide);
+    toolkit::RectTransform* viewport = Centered("Games", go, {kBlockWidth, 860}, {0, -50});
+    viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
+    auto* list = viewport->gameObject()->AddComponent<GamesScrollAdapter>();
+    list->params.defaultItemSize = kRowHeight;
+    list->_params._yourTurnTemplate = RowFor(GameStatus::UserTurn);
+    list->_params._matchingTemplate = RowFor(GameStatus::PendingMatch);
+    list->_params._opponentTurnTemplate = RowFor(GameStatus::OpponentTurn);
+    list->_params._historyTemplate = RowFor(GameStatus::History);
+    popup->_scrollAdapter = list;
+    return popup;
+}
+
+engine::GameObject* BuildConnectionRow(engine::GameObject* parent) {
+    engine::GameObject* row = Centered("Connection", parent, {160, 140}, {0, 0})->gameObject();
+    UserUIItem* user = BuildUserItem(row, {150, 120}, {0, 0});
+    auto* tap = user->gameObject()->AddComponent<toolkit::UIButton>();
+    Bind(tap, user, &UserUIItem::UserSelected);
+    return row;
+}
+
+}  // namespace
+
+void BuildGamesScreen(engine::GameObject* screens) {
+    engine::GameObject* go = Stretched("GamesScreen", screens)->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color(kBackground);
+    toolkit::UIView* view = FadingView(go, "Screens", "GamesScreen", false, kFade);
+    view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
+    auto* screen = go->AddComponent<GamesScreen>();
+    screen->IsConcurrentWithScreens = false;
+    screen->IsConcurrentWithNavigationMenu = true;
+
+    Bind(CaptionButton("BackButton", go, {160, 80}, {-260, 580}, kBack, kButtonColour), screen,
+         &GamesScreen::Back);
+    Bind(CaptionButton("SearchButton", go, {160, 80}, {260, 580}, kSearch, kButtonColour), screen,
+         &GamesScreen::SearchButtonHandler);
+    toolkit::UIButton* facebook = CaptionButton("FacebookConnectButton", go, {220, 70}, {-130, 480},
+                                                kFacebook, kFacebookColour);
+    Bind(facebook, screen, &GamesScreen::ConnectToFacebook);
+    screen->_facebookConnectButton = facebook;
+    toolkit::UIButton* invite =
+        CaptionButton("InviteFriendButton", go, {220, 70}, {130, 480}, kInvite, kButtonColour);
+    Bind(invite, screen, static_cast<void (GamesScreen::*)()>(&GamesScreen::ShowInviteFriendPopup));
+    screen->_inviteFriendButton = invite;
+    toolkit::UIButton* inviteBig = CaptionButton("InviteFriendBigButton", go, {480, 70}, {0, 480},
+                                                 kInviteFriends, kButtonColour);
+    Bind(inviteBig, screen,
+         static_cast<void (GamesScreen::*)()>(&GamesScreen::ShowInviteFriendPopup));
+    screen->_inviteFriendBigButton = inviteBig;
+
+    toolkit::RectTransform* strip = Centered("Connections", go, {720, 150}, {0, 360});
+    strip->gameObject()->AddComponent<toolkit::ScrollRect>();
+    auto* friends = strip->gameObject()->AddComponent<FriendsScrollAdapter>();
+    friends->params.axis = toolkit::Axis::Horizontal;
+    friends->params.defaultItemSize = 160;
+    friends->_rowTemplate = BuildConnectionRow;
+    screen->_friendsScrollAdapter = friends;
+
+    toolkit::RectTransform* viewport = Centered("Games", go, {720, 860}, {0, -210});
+    auto* scroll = viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
+    scroll->set_horizontal(false);
+    toolkit::RectTransform* content =
+        toolkit::RectTransform::Create("Content", viewport->gameObject());
+    content->set_anchorMin({0, 1});
+    content->set_anchorMax({1, 1});
+    content->set_pivot({0.5f, 1});
+    content->set_sizeDelta({0, 0});
+    scroll->set_viewport(viewport);
+    scroll->set_content(content);
+    // Holds the designed padding and spacing; the screen places the blocks itself.
+    auto* spacing = content->gameObject()->AddComponent<toolkit::VerticalLayoutGroup>();
+    spacing->set_padding({0, 0, 10, 40});
+    spacing->set_spacing(16);
+    spacing->set_enabled(false);
+    screen->_contentLayoutGroup = spacing;
+    screen->_scrollRect = scroll;
+    for (const BlockDesign& design : kBlocks)
+        BuildBlock(design, content->gameObject());
+
+    screen->_turnPopup = BuildTurnPopup(go);
+}
