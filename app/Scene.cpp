@@ -6,6 +6,7 @@
 #include "CaptureScene.h"
 #include "CharactersScene.h"
 #include "MissionsScreenScene.h"
+#include "TournamentScreenScene.h"
 #include "ChallengeScreenScene.h"
 #include "EndOfTurnScreensScene.h"
 #include "UiRootScene.h"
@@ -110,6 +111,7 @@ void BuildScene(engine::World& world) {
         BuildChallengeCompleteScreen(screens, CLIENT_ASSETS_DIR);
         BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
         BuildChatScreen(screens);
+        BuildTournamentScreen(screens);
         BuildFriendGamesScreen(screens);
     });
     BuildCaptureScene(world);
