@@ -8,6 +8,7 @@
 #include "CharactersScene.h"
 #include "MissionsScreenScene.h"
 #include "ChallengeHistoryScreenScene.h"
+#include "TournamentScreenScene.h"
 #include "ChallengeScreenScene.h"
 #include "EndOfTurnScreensScene.h"
 #include "UiRootScene.h"
@@ -113,6 +114,7 @@ void BuildScene(engine::World& world) {
         BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
         BuildChallengeHistoryScreen(screens, CLIENT_ASSETS_DIR);
         BuildChatScreen(screens);
+        BuildTournamentScreen(screens);
         BuildFriendGamesScreen(screens);
         BuildGamesScreen(screens);
     });

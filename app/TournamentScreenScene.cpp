@@ -1,0 +1,233 @@
+#include "TournamentScreenScene.h"
+
+#include <memory>
+
+#include "SceneLayout.h"
+#include "engine/GameObject.h"
+#include "engine/Texture.h"
+#include "game/TopicUIItem.h"
+#include "social/TournamentScreen.h"
+#include "social/TournamentScrollAdapter.h"
+#include "social/TournamentTopUserUIItem.h"
+#include "social/TournamentUserUIItem.h"
+#include "toolkit/ContentSizeFitter.h"
+#include "toolkit/HorizontalLayoutGroup.h"
+#include "toolkit/Image.h"
+#include "toolkit/RawImage.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/ScrollRect.h"
+#include "toolkit/Sprite.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIProgressor.h"
+#include "toolkit/UIView.h"
+#include "ui/DateTimeTimer.h"
+#include "ui/FormatLabel.h"
+#include "ui/UserUIItem.h"
+
+namespace {
+
+constexpr float kFade = 0.25f;
+constexpr float kRowHeight = 110;
+constexpr float kRowWidth = 680;
+const engine::Color kBackground{0.12f, 0.14f, 0.26f, 1};
+const engine::Color kEvenRow{0.20f, 0.23f, 0.38f, 1};
+const engine::Color kOddRow{0.16f, 0.19f, 0.32f, 1};
+const engine::Color kCard{0.24f, 0.27f, 0.44f, 1};
+const engine::Color kGold{1.0f, 0.80f, 0.20f, 1};
+const engine::Color kSilver{0.78f, 0.80f, 0.84f, 1};
+const engine::Color kBronze{0.80f, 0.50f, 0.25f, 1};
+const engine::Color kPay{1.0f, 0.72f, 0.18f, 1};
+const engine::Color kWatch{0.32f, 0.78f, 0.38f, 1};
+const engine::Color kBarTrack{0.35f, 0.38f, 0.52f, 1};
+const engine::Color kButtonColour{0.35f, 0.38f, 0.52f, 1};
+
+toolkit::SpritePtr PlainSprite(const char* name, engine::Color colour) {
+    return toolkit::Sprite::Create(std::make_shared<engine::Texture>(8, 8, colour), name);
+}
+
+toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                    engine::Vector2 position, engine::Color colour) {
+    auto* image =
+        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
+    image->set_color(colour);
+    image->set_raycastTarget(false);
+    return image;
+}
+
+FormatLabel* Formatted(toolkit::Text* text) {
+    auto* label = text->gameObject()->AddComponent<FormatLabel>();
+    label->label = text;
+    return label;
+}
+
+UserUIItem* User(engine::GameObject* parent, engine::Vector2 size, engine::Vector2 position) {
+    engine::GameObject* go = Centered("User", parent, size, position)->gameObject();
+    auto* item = go->AddComponent<UserUIItem>();
+    item->avatarImage = Centered("Avatar", go, {72, 72}, {-size.x / 2 + 44, 0})
+                            ->gameObject()
+                            ->AddComponent<toolkit::RawImage>();
+    item->avatarImage->set_raycastTarget(false);
+    item->nameLabel =
+        Label("Name", go, {size.x - 100, 40}, {40, 0}, "", 26, toolkit::TextAnchor::MiddleLeft);
+    item->CanAnimate = false;
+    return item;
+}
+
+// The labels every leaderboard place shows, on its background.
+void FillPlace(TournamentUserUIItem* item, engine::GameObject* go, engine::Vector2 size,
+               bool card) {
+    auto* bg = go->AddComponent<toolkit::Image>();
+    bg->set_raycastTarget(false);
+    item->_bgImage = bg;
+    item->_evenBgColor = card ? kCard : kEvenRow;
+    item->_oddBgColor = card ? kCard : kOddRow;
+    const float top = size.y / 2;
+    if (card) {
+        item->_rankText = Label("Rank", go, {size.x, 40}, {0, top - 30}, "", 30);
+        item->_userUiItem = User(go, {size.x, 80}, {0, 20});
+        item->_pointsText = Label("Points", go, {size.x, 36}, {0, -50}, "", 26);
+        item->_rewardText =
+            Formatted(Label("Reward", go, {size.x, 36}, {0, -top + 30}, "{0} coins", 24));
+    } else {
+        item->_rankText = Label("Rank", go, {70, 40}, {-size.x / 2 + 40, 0}, "", 30);
+        item->_userUiItem = User(go, {330, size.y}, {-130, 0});
+        item->_pointsText = Label("Points", go, {120, 40}, {130, 0}, "", 26);
+        item->_rewardText =
+            Formatted(Label("Reward", go, {140, 40}, {size.x / 2 - 75, 0}, "{0} coins", 24));
+    }
+}
+
+engine::GameObject* ListRow(engine::GameObject* parent) {
+    toolkit::RectTransform* rt = toolkit::RectTransform::Create("TournamentUser", parent);
+    rt->set_sizeDelta({kRowWidth, kRowHeight});
+    engine::GameObject* row = rt->gameObject();
+    FillPlace(row->AddComponent<TournamentUserUIItem>(), row, {kRowWidth, kRowHeight}, false);
+    return row;
+}
+
+TournamentTopUserUIItem* TopCard(const char* name, engine::GameObject* parent,
+                                 engine::Vector2 position) {
+    const engine::Vector2 size{210, 300};
+    engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
+    toolkit::Image* border = Box("Border", go, {size.x + 8, size.y + 8}, {0, 0}, kGold);
+    auto* card = go->AddComponent<TournamentTopUserUIItem>();
+    FillPlace(card, go, size, true);
+    card->_borderImage = border;
+    card->_placeIconImage =
+        Box("PlaceIcon", go, {56, 56}, {size.x / 2 - 20, size.y / 2 - 20}, engine::Color::white());
+    card->_firstBorderColor = kGold;
+    card->_secondBorderColor = kSilver;
+    card->_thirdBorderColor = kBronze;
+    card->_firstContainer =
+        Box("First", go, {size.x, 10}, {0, -size.y / 2 + 5}, kGold)->gameObject();
+    card->_secondContainer =
+        Box("Second", go, {size.x, 10}, {0, -size.y / 2 + 5}, kSilver)->gameObject();
+    card->_thirdContainer =
+        Box("Third", go, {size.x, 10}, {0, -size.y / 2 + 5}, kBronze)->gameObject();
+    card->_firstPlaceSprite = PlainSprite("FirstPlace", kGold);
+    card->_secondPlaceSprite = PlainSprite("SecondPlace", kSilver);
+    card->_thirdPlaceSprite = PlainSprite("ThirdPlace", kBronze);
+    return card;
+}
+
+template <typename Handler>
+toolkit::UIButton* Bound(toolkit::UIButton* button, TournamentScreen* screen, Handler handler) {
+    button->OnClick += engine::Delegate<>::Bind(screen, handler);
+    return button;
+}
+
+// Topic, countdown, trophy and the games played.
+void BuildHeader(TournamentScreen* screen, engine::GameObject* content) {
+    Label("Title", content, {500, 70}, {0, 1060}, "Tournament", 48);
+    engine::GameObject* trophy =
+        Box("Trophy", content, {120, 120}, {-250, 950}, kGold)->gameObject();
+    screen->_trophyUIView = FadingView(trophy, "Tournament", "Trophy", true, kFade);
+    screen->_topicUIItem =
+        Centered("Topic", content, {120, 120}, {0, 950})->gameObject()->AddComponent<TopicUIItem>();
+    engine::GameObject* timer = Centered("Timer", content, {220, 60}, {230, 950})->gameObject();
+    screen->_timerUIView = FadingView(timer, "Tournament", "Timer", true, kFade);
+    auto* countdown = timer->AddComponent<DateTimeTimer>();
+    countdown->label = Label("Countdown", timer, {220, 60}, {0, 0}, "", 30);
+    screen->_timer = countdown;
+    screen->_progressLabel = Formatted(Label("Progress", content, {600, 44}, {0, 850}, "{0}", 28));
+    toolkit::Image* track = Box("ProgressBar", content, {560, 24}, {0, 805}, kBarTrack);
+    toolkit::Image* fill = Box("Fill", track->gameObject(), {560, 24}, {0, 0}, kWatch);
+    fill->set_type(toolkit::Image::Type::Filled);
+    auto* progressor = track->gameObject()->AddComponent<toolkit::UIProgressor>();
+    progressor->AddTarget(fill);
+    progressor->set_wholeNumbers(true);
+    screen->_progressor = progressor;
+}
+
+// The three top cards and the list of further places.
+void BuildLeaderboard(TournamentScreen* screen, engine::GameObject* content) {
+    engine::GameObject* heading =
+        Label("LeaderboardTitle", content, {600, 50}, {0, 740}, "Leaderboard", 36)->gameObject();
+    engine::GameObject* cards = Centered("TopCards", content, {700, 320}, {0, 560})->gameObject();
+    screen->_topUserUIItems[0] = TopCard("FirstCard", cards, {0, 10});
+    screen->_topUserUIItems[1] = TopCard("SecondCard", cards, {-230, -10});
+    screen->_topUserUIItems[2] = TopCard("ThirdCard", cards, {230, -10});
+    screen->_leaderboardObjects = {heading, cards};
+    auto* cardsLayout = cards->AddComponent<toolkit::HorizontalLayoutGroup>();
+    cardsLayout->set_enabled(false);
+    screen->_layoutGroups = {cardsLayout};
+
+    toolkit::RectTransform* viewport = Centered("Places", content, {kRowWidth, 1000}, {0, -120});
+    viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
+    auto* list = viewport->gameObject()->AddComponent<TournamentScrollAdapter>();
+    list->params.defaultItemSize = kRowHeight;
+    list->rowTemplate = ListRow;
+    screen->_leaderboardScrollAdapter = list;
+}
+
+// The player's row and the entry and back buttons, over the scroll.
+void BuildFooter(TournamentScreen* screen, engine::GameObject* go) {
+    engine::GameObject* bar = Box("PlayerBar", go, {720, 130}, {0, -520}, kCard)->gameObject();
+    screen->_userUiItem = User(bar, {300, 110}, {-190, 0});
+    auto* rank = Formatted(Label("Rank", bar, {120, 44}, {40, 20}, "{0}{1}", 32));
+    screen->_playerRankLabel = rank;
+    screen->_pointsLabel = Label("Points", bar, {120, 36}, {40, -26}, "0", 24);
+    screen->_rewardLabel = Formatted(Label("Reward", bar, {180, 44}, {240, 0}, "{0} coins", 28));
+
+    screen->_payAndPlayButton = Bound(
+        CaptionButton("PayAndPlayButton", go, {300, 100}, {-170, -650}, "Play\n50 coins", kPay),
+        screen, &TournamentScreen::PayAndPlay);
+    screen->_watchAndPlayButton = Bound(
+        CaptionButton("WatchAndPlayButton", go, {300, 100}, {170, -650}, "Watch\n& play", kWatch),
+        screen, &TournamentScreen::WatchAndPlay);
+    Bound(CaptionButton("BackButton", go, {140, 70}, {-280, 600}, "Back", kButtonColour), screen,
+          &TournamentScreen::Back);
+    screen->_coinsIcon = PlainSprite("Coin", kGold);
+}
+
+}  // namespace
+
+TournamentScreen* BuildTournamentScreen(engine::GameObject* screensParent) {
+    engine::GameObject* go = Stretched("TournamentScreen", screensParent)->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color(kBackground);
+    auto* view = go->AddComponent<toolkit::UIView>();
+    view->set_viewCategory("Screens");
+    view->set_viewName("TournamentScreen");
+    view->set_showAnimation(FadeAnimation(kFade));
+    view->set_hideAnimation(FadeAnimation(kFade));
+    view->SetHiddenWithoutNotify();
+    auto* screen = go->AddComponent<TournamentScreen>();
+    screen->IsConcurrentWithScreens = false;
+
+    toolkit::RectTransform* viewport = Centered("Scroll", go, {720, 1000}, {0, 60});
+    auto* scroll = viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
+    scroll->set_horizontal(false);
+    toolkit::RectTransform* content =
+        Centered("Content", viewport->gameObject(), {720, 2300}, {0, 0});
+    scroll->set_content(content);
+    auto* fitter = content->gameObject()->AddComponent<toolkit::ContentSizeFitter>();
+    fitter->set_enabled(false);
+    screen->_fitters = {fitter};
+    screen->_screenScroll = scroll;
+
+    BuildHeader(screen, content->gameObject());
+    BuildLeaderboard(screen, content->gameObject());
+    BuildFooter(screen, go);
+    return screen;
+}
