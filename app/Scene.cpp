@@ -4,6 +4,7 @@
 #include "ChatScreenScene.h"
 #include "FriendGamesScreenScene.h"
 #include "CaptureScene.h"
+#include "CharacterScreenScene.h"
 #include "CharactersScene.h"
 #include "MissionsScreenScene.h"
 #include "ChallengeScreenScene.h"
@@ -111,6 +112,7 @@ void BuildScene(engine::World& world) {
         BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
         BuildChatScreen(screens);
         BuildFriendGamesScreen(screens);
+        BuildCharacterScreen(screens, CLIENT_ASSETS_DIR);
     });
     BuildCaptureScene(world);
 }
