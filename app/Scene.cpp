@@ -1,18 +1,19 @@
 #include "Scene.h"
 
 #include "AccountScreensScene.h"
+#include "CaptureScene.h"
+#include "ChallengeHistoryScreenScene.h"
+#include "ChallengeScreenScene.h"
+#include "CharacterScreenScene.h"
+#include "CharactersScene.h"
 #include "ChatScreenScene.h"
+#include "EndOfTurnScreensScene.h"
 #include "FriendGamesScreenScene.h"
 #include "GamesScreenScene.h"
-#include "CaptureScene.h"
-#include "CharactersScene.h"
 #include "MissionsScreenScene.h"
-#include "ChallengeHistoryScreenScene.h"
-#include "TournamentScreenScene.h"
-#include "ChallengeScreenScene.h"
-#include "EndOfTurnScreensScene.h"
-#include "UiRootScene.h"
 #include "TopicScreensScene.h"
+#include "TournamentScreenScene.h"
+#include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/AppleAuthenticationManager.h"
 #include "accounts/CloudServicesManager.h"
@@ -30,9 +31,9 @@
 #include "device/AudioMixer.h"
 #include "device/Services.h"
 #include "economy/AdsManager.h"
-#include "social/ChatManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "social/ChatManager.h"
 #include "toolkit/SoundManager.h"
 
 namespace {
@@ -117,6 +118,7 @@ void BuildScene(engine::World& world) {
         BuildTournamentScreen(screens);
         BuildFriendGamesScreen(screens);
         BuildGamesScreen(screens);
+        BuildCharacterScreen(screens, CLIENT_ASSETS_DIR);
     });
     BuildCaptureScene(world);
 }

@@ -1,0 +1,208 @@
+#include "CharacterScreenScene.h"
+
+#include <memory>
+#include <string>
+
+#include "CharactersScene.h"
+#include "SceneLayout.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "engine/Texture.h"
+#include "match/BaseCharacterPreviewUIItem.h"
+#include "match/CharacterController.h"
+#include "match/CharacterPreviewUIItem.h"
+#include "match/CharacterScreen.h"
+#include "toolkit/ContentSizeFitter.h"
+#include "toolkit/GridLayoutGroup.h"
+#include "toolkit/Image.h"
+#include "toolkit/RawImage.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/ScrollRect.h"
+#include "toolkit/Sprite.h"
+#include "toolkit/SpriteAtlas.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIView.h"
+#include "ui/GlowAnimator.h"
+
+namespace {
+
+constexpr float kFade = 0.25f;
+constexpr engine::Color kBackground{0.07f, 0.1f, 0.22f, 1};
+constexpr engine::Color kButtonColour{0.98f, 0.7f, 0.16f, 1};
+constexpr engine::Color kLockedColour{0.25f, 0.25f, 0.3f, 1};
+constexpr engine::Vector2 kCellSize{200, 240};
+constexpr engine::Vector2 kGridSpacing{20, 20};
+constexpr float kGridWidth = 3 * 200 + 2 * 20;
+
+engine::GameObject* ScreenObject(engine::GameObject* parent) {
+    engine::GameObject* go = Stretched("CharacterScreen", parent)->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color(kBackground);
+    FadingView(go, "Screens", "CharacterScreen", true, kFade);
+    return go;
+}
+
+toolkit::UIView* Part(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                      engine::Vector2 position) {
+    engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
+    return FadingView(go, "CharacterScreen", name, true, kFade);
+}
+
+engine::GameObject* Badge(const char* name, engine::GameObject* cell, const char* caption,
+                          engine::Color colour) {
+    engine::GameObject* go = Centered(name, cell, {120, 36}, {0, 100})->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color(colour);
+    Label("Caption", go, {120, 36}, {0, 0}, caption, 22);
+    go->SetActive(false);
+    return go;
+}
+
+// A cell's picture and its name, each fading in and out on its own.
+template <typename Cell>
+Cell* CellObject(const char* name, engine::GameObject* parent) {
+    engine::GameObject* go = Centered(name, parent, kCellSize, {0, 0})->gameObject();
+    auto* cell = go->AddComponent<Cell>();
+    engine::GameObject* picture = Centered("Picture", go, {180, 180}, {0, 20})->gameObject();
+    cell->_previewImage = picture->AddComponent<toolkit::Image>();
+    cell->_imageUIView = FadingView(picture, "CharacterCell", "Picture", true, kFade);
+    engine::GameObject* caption = Centered("Name", go, {kCellSize.x, 40}, {0, -100})->gameObject();
+    cell->_labelUiView = FadingView(caption, "CharacterCell", "Name", true, kFade);
+    auto* button = go->AddComponent<toolkit::UIButton>();
+    button->set_buttonName(name);
+    button->OnClick += [cell = engine::Ref<Cell>(cell)] {
+        if (cell)
+            cell->Select();
+    };
+    return cell;
+}
+
+engine::GameObject* BuildCharacterCell(engine::GameObject* parent) {
+    auto* cell = CellObject<CharacterPreviewUIItem>("CharacterPreview", parent);
+    engine::GameObject* go = cell->gameObject();
+    cell->_label = Label("Label", go->Find("Name"), {kCellSize.x, 40}, {0, 0}, "", 26);
+    engine::GameObject* contour = Centered("SelectionContour", go, {196, 196}, {0, 20})->gameObject();
+    auto* glow = contour->AddComponent<toolkit::Image>();
+    glow->set_color({1, 0.9f, 0.3f, 0.8f});
+    glow->set_raycastTarget(false);
+    auto* animator = contour->AddComponent<GlowAnimator>();
+    animator->image = glow;
+    cell->_glowAnimator = animator;
+    cell->_selectionContour = contour;
+    contour->SetActive(false);
+    cell->_freeBadge = Badge("FreeBadge", go, "FREE", {0.3f, 0.75f, 0.4f, 1});
+    cell->_lockedBadge = Badge("LockedBadge", go, "LOCKED", {0.6f, 0.2f, 0.2f, 1});
+    cell->_unlockedBadge = Badge("UnlockedBadge", go, "OWNED", {0.3f, 0.5f, 0.8f, 1});
+    return go;
+}
+
+engine::GameObject* BuildEmptyCell(engine::GameObject* parent) {
+    return CellObject<BaseCharacterPreviewUIItem>("EmptyPreview", parent)->gameObject();
+}
+
+// Cell pictures under the names the gallery looks up: each character's
+// colour under its slug, a dimmed one under "locked_" + slug, and "locked"
+// for the empty places.
+std::shared_ptr<toolkit::SpriteAtlas> PreviewsAtlas(const std::string& assetsFolder) {
+    auto atlas = std::make_shared<toolkit::SpriteAtlas>();
+    atlas->Add(toolkit::Sprite::Create(std::make_shared<engine::Texture>(4, 4, kLockedColour), "locked"));
+    std::string error;
+    auto assets = LoadCharacterAssets(assetsFolder + "/data/characters.json", &error);
+    if (!assets) {
+        engine::Debug::LogError("Character previews: " + error);
+        return atlas;
+    }
+    for (const CharacterAsset& asset : *assets) {
+        engine::TexturePtr picture =
+            asset->BgTexture ? asset->BgTexture : std::make_shared<engine::Texture>(4, 4, kLockedColour);
+        atlas->Add(toolkit::Sprite::Create(picture, asset->Slug));
+        engine::Color dimmed = picture->GetPixel(0, 0);
+        dimmed = {dimmed.r * 0.4f, dimmed.g * 0.4f, dimmed.b * 0.4f, 1};
+        atlas->Add(toolkit::Sprite::Create(std::make_shared<engine::Texture>(4, 4, dimmed),
+                                           "locked_" + asset->Slug));
+    }
+    return atlas;
+}
+
+toolkit::ScrollRect* Grid(engine::GameObject* parent) {
+    engine::GameObject* go = Centered("Grid", parent, {kGridWidth, 620}, {0, -300})->gameObject();
+    go->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
+    auto* scroll = go->AddComponent<toolkit::ScrollRect>();
+    scroll->set_horizontal(false);
+    scroll->set_movementType(toolkit::ScrollRect::MovementType::Clamped);
+    toolkit::RectTransform* content = toolkit::RectTransform::Create("Content", go);
+    content->set_anchors({0, 1}, {1, 1});
+    content->set_pivot({0.5f, 1});
+    content->set_sizeDelta({0, 620});
+    auto* grid = content->gameObject()->AddComponent<toolkit::GridLayoutGroup>();
+    grid->set_cellSize(kCellSize);
+    grid->set_spacing(kGridSpacing);
+    grid->set_constraint(toolkit::GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->set_constraintCount(3);
+    content->gameObject()->AddComponent<toolkit::ContentSizeFitter>()->set_verticalFit(
+        toolkit::ContentSizeFitter::FitMode::PreferredSize);
+    scroll->set_content(content);
+    return scroll;
+}
+
+}  // namespace
+
+CharacterScreen* BuildCharacterScreen(engine::GameObject* screensParent, const char* assetsFolder) {
+    engine::GameObject* go = ScreenObject(screensParent);
+    go->SetActive(false);  // the designed texts are read when the screen starts
+    auto* screen = go->AddComponent<CharacterScreen>();
+    screen->IsConcurrentWithScreens = false;
+    screen->IsConcurrentWithNavigationMenu = true;
+    screen->IsConcurrentWithNotificationsPopups = true;
+
+    screen->_mainBgRawImage = Centered("Background", go, {720, 620}, {0, 330})
+                                  ->gameObject()
+                                  ->AddComponent<toolkit::RawImage>();
+    screen->_newBgRawImage = Centered("NextBackground", go, {720, 620}, {0, 330})
+                                 ->gameObject()
+                                 ->AddComponent<toolkit::RawImage>();
+    for (const auto& image : {screen->_mainBgRawImage, screen->_newBgRawImage})
+        image->set_raycastTarget(false);
+
+    toolkit::UIView* spotlight = Part("Spotlight", go, {360, 80}, {0, 80});
+    auto* light = spotlight->gameObject()->AddComponent<toolkit::Image>();
+    light->set_color({1, 1, 0.8f, 0.3f});
+    light->set_raycastTarget(false);
+    screen->_spotlightUIView = spotlight;
+    engine::GameObject* stage = Centered("Stage", go, {300, 420}, {-120, 100})->gameObject();
+    screen->_character = BuildCharacterView(stage, CharacterSkeleton(assetsFolder));
+
+    screen->_textBarUiView = Part("TextBar", go, {300, 420}, {200, 330});
+    screen->_textBarUiView->gameObject()->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0.4f});
+    screen->_characterNameUiView = Part("Name", go, {300, 60}, {200, 500});
+    screen->_characterNameLabel = Label("Label", screen->_characterNameUiView->gameObject(),
+                                        {300, 60}, {0, 0}, "", 36);
+    screen->_characterInfoUiView = Part("Description", go, {280, 220}, {200, 360});
+    screen->_characterInfoLabel = Label("Label", screen->_characterInfoUiView->gameObject(),
+                                        {280, 220}, {0, 0}, "", 24);
+    screen->_priceUiView = Part("Price", go, {280, 50}, {200, 220});
+    screen->_priceLabel =
+        Label("Label", screen->_priceUiView->gameObject(), {280, 50}, {0, 0}, "{0} coins", 30);
+    screen->_unlockBadgeUIView = Part("BundleBadge", go, {280, 50}, {200, 160});
+    CaptionButton("UnlockWithBundle", screen->_unlockBadgeUIView->gameObject(), {280, 50}, {0, 0},
+                  "In a bundle", {0.55f, 0.35f, 0.85f, 1}, 24)
+        ->OnClick += engine::Delegate<>::Bind(screen, &CharacterScreen::UnlockWithBundle);
+    screen->_selectButtonUiView = Part("SelectButton", go, {240, 80}, {200, 80});
+    toolkit::UIButton* select =
+        CaptionButton("Select", screen->_selectButtonUiView->gameObject(), {240, 80}, {0, 0},
+                      "SELECT", kButtonColour, 32);
+    select->OnClick += engine::Delegate<>::Bind(screen, &CharacterScreen::SelectOrUnlockCharacter);
+    screen->_selectButtonLabel = select->label();
+
+    CaptionButton("Back", go, {140, 70}, {-280, 600}, "Back", {0.3f, 0.3f, 0.4f, 1})->OnClick +=
+        engine::Delegate<>::Bind(screen, &CharacterScreen::Back);
+    CaptionButton("Play", go, {140, 70}, {280, 600}, "Play", kButtonColour)->OnClick +=
+        engine::Delegate<>::Bind(screen, &CharacterScreen::OpenPlayGameScreen);
+
+    screen->_scroll = Grid(go);
+    screen->_previewsAtlas = PreviewsAtlas(assetsFolder);
+    screen->_characterPreviewTemplate = engine::Prefab::Create("CharacterPreview", BuildCharacterCell);
+    screen->_baseCharacterPreviewTemplate = engine::Prefab::Create("EmptyPreview", BuildEmptyCell);
+    go->SetActive(true);
+    return screen;
+}
