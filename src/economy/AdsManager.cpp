@@ -438,10 +438,17 @@ bool AdsManager::TryShowAdRemovalPopup() {
         ShowAdRemovePopup();
         return true;
     }
-    auto handler = std::make_shared<engine::Delegate<InternalResponse>>();
-    *handler = VirtualGoodsManager::OnInitialized.Add([handler](InternalResponse) {
+    std::optional<engine::Delegate<InternalResponse>>& wait = AdsManagerState::Get().catalogueWait;
+    if (wait)
+        VirtualGoodsManager::OnInitialized -= *wait;
+    wait = VirtualGoodsManager::OnInitialized.Add([](InternalResponse) {
         ProgressUIManager::UnblockInput();
-        VirtualGoodsManager::OnInitialized -= *handler;
+        std::optional<engine::Delegate<InternalResponse>>& current =
+            AdsManagerState::Get().catalogueWait;
+        if (current) {
+            VirtualGoodsManager::OnInitialized -= *current;
+            current.reset();
+        }
         ShowAdRemovePopup();
     });
     ProgressUIManager::BlockInput(true);

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "api/InternalResponse.h"
 #include "device/AdMediation.h"
 #include "device/GameplayAnalytics.h"
 #include "economy/AdsManager.h"
+#include "engine/Event.h"
 
 // The ads manager's static state, shared by its operations and its mediation
 // callbacks, and reset with every world.
@@ -27,6 +29,9 @@ struct AdsManagerState {
     // The service whose callbacks are attached; every call goes to it.
     std::shared_ptr<device::AdMediation> mediation;
     bool callbacksAttached = false;
+    // The wait for the shop catalogue before the ad-removal offer. Kept here
+    // rather than captured by its own handler, which would keep itself alive.
+    std::optional<engine::Delegate<InternalResponse>> catalogueWait;
 
     static AdsManagerState& Get();
     static device::AdMediation& Mediation();

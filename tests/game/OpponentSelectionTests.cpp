@@ -311,11 +311,13 @@ TEST_F(OpponentSelectionTest, TheBotPopupReportsAChoiceOrACloseToItsOpener) {
     world.RunFor(0.5);
     EXPECT_TRUE(server.RequestsTo("POST", "/games").empty());
 
+    // The closed popup is destroyed once hidden: look at it through a weak handle.
+    const engine::Ref<BotSelectionPopup> closing(picker);
     ASSERT_TRUE(testsupport::TapObject(picker->_popup->GetButton("close")->gameObject()));
     world.RunFor(1.0);
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(Raised("opponent_selection_popup:close"));
-    EXPECT_FALSE(picker->_popup && picker->_popup->IsVisible());
+    EXPECT_FALSE(closing && closing->_popup && closing->_popup->IsVisible());
 }
 
 }  // namespace

@@ -129,7 +129,8 @@ TEST_F(ShareCardsTest, FirstShareCapturesTheAreaWithoutTheButtonAndLaterSharesRe
 
     ASSERT_EQ(shares->shared().size(), 1u);
     EXPECT_TRUE(button->activeSelf());
-    const device::RecordingShareSheet::Shared& first = shares->shared()[0];
+    // A copy: the next share may move the recorder's list.
+    const device::RecordingShareSheet::Shared first = shares->shared()[0];
     EXPECT_EQ(first.path, SharePath("fight_share.png"));
     EXPECT_EQ(first.text, "");
     EXPECT_EQ(first.subject, "");
