@@ -180,6 +180,10 @@ std::string StringExtension::FormatSpecialCharactersToWord(std::string_view text
     return ReplaceAll(text, "&", " And ");
 }
 
+std::string StringExtension::ToAnalyticsWord(std::string_view title) {
+    return ToSplitByUnderscore(RemoveSpecialCharacters(FormatSpecialCharactersToWord(title)));
+}
+
 std::string StringExtension::RemoveSpecialCharacters(std::string_view text) {
     const std::u32string points = engine::Utf8::Decode(text);
     std::u32string kept;

@@ -28,6 +28,9 @@ public:
     static std::string FormatSpecialCharactersToWord(std::string_view text);
     // Keeps letters a-z, digits and spaces; drops a possessive "s" after a quote.
     static std::string RemoveSpecialCharacters(std::string_view text);
+    // A title (a topic's, say) as one word of a design event: "&" spelled
+    // out, special characters dropped, then split by underscores.
+    static std::string ToAnalyticsWord(std::string_view title);
     static void CopyToClipboard(const std::string& text);
     static std::string ToBase64(std::string_view text, Encoding encoding = Encoding::UTF8);
     // False with decoded = the text for empty text; true with the decoded

@@ -72,8 +72,7 @@ std::string_view OpponentKind(const std::shared_ptr<BaseUserData>& opponent) {
 }
 
 std::string SafeForAnalytics(const std::string& title) {
-    return StringExtension::ToSplitByUnderscore(StringExtension::RemoveSpecialCharacters(
-        StringExtension::FormatSpecialCharactersToWord(title)));
+    return StringExtension::ToAnalyticsWord(title);
 }
 
 }  // namespace

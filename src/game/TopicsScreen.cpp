@@ -35,8 +35,7 @@ constexpr const char* kCompleteText =
 
 // A topic title as one analytics word.
 std::string EventWord(const std::string& title) {
-    return StringExtension::ToSplitByUnderscore(StringExtension::RemoveSpecialCharacters(
-        StringExtension::FormatSpecialCharactersToWord(title)));
+    return StringExtension::ToAnalyticsWord(title);
 }
 
 }  // namespace
