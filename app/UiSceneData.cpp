@@ -1,6 +1,7 @@
 #include "UiSceneData.h"
 
 #include "EconomyPopupsScene.h"
+#include "FirstGamePopupsScene.h"
 #include "MessagePopupsScene.h"
 #include "PlayNowPopupScene.h"
 #include "SocialPopupsScene.h"
@@ -45,8 +46,10 @@ bool LoadUiSceneData(const std::string& assetsFolder) {
     ExtendEconomyPopups();
     DecorateSocialPopups();
     DecoratePlayNowPopups();
-    if (popups)
+    if (popups) {
         AttachMessagePopupScripts();
+        AttachFirstGamePopupScripts(assetsFolder);
+    }
     const bool sounds = toolkit::SoundManager::LoadDatabases(assetsFolder + "/ui/sounds.json");
     return animations && popups && sounds;
 }

@@ -457,6 +457,12 @@ void GlobalUIManager::UserUIItemSelected(UserUIItem* item) {
                      "> is selected already! shouldn't be like that. Returning!");
         return;
     }
+    // Without a statistics screen to open, the tap must not replace the
+    // opponent of whatever the player is setting up.
+    if (FindScreen(typeid(UserStatsScreen)) == nullptr) {
+        engine::Debug::LogWarning("UI Manager :: No user statistics screen to open a profile in");
+        return;
+    }
     GameManager::set_Opponent(UserManager::GetUser(user ? user->id : std::string(), false));
 
     UIScreen* current = CurrentScreen();

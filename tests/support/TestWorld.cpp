@@ -21,16 +21,25 @@ std::string MakeTempFolder() {
 }
 }  // namespace
 
-TestWorld::TestWorld() {
+TestWorld::TestWorld() : dataPath_(MakeTempFolder()) {
+    StartWorld();
+}
+
+void TestWorld::StartWorld() {
     auto clock = std::make_unique<engine::VirtualClock>();
     clock_ = clock.get();
     world_ = std::make_unique<engine::World>(std::move(clock));
-    dataPath_ = MakeTempFolder();
     engine::Application::set_persistentDataPath(dataPath_);
     // Secret keys stay inside the test's own folder, never the user's.
     device::Services::Set<device::KeyStore>(
         std::make_shared<device::FileKeyStore>(dataPath_ + "/keys"));
     engine::Debug::SetConsoleOutput(std::getenv("TEST_LOG") != nullptr);
+}
+
+void TestWorld::Restart() {
+    world_->Quit();
+    world_.reset();
+    StartWorld();
 }
 
 TestWorld::~TestWorld() {

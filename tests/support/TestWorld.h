@@ -31,9 +31,15 @@ public:
     // have passed. Each frame also lets a millisecond of real time pass, so
     // that network transfers and server threads make progress.
     bool RunUntil(const std::function<bool()>& condition, double maxSeconds = 10);
+    // The app's next start on the same machine: the world quits (its stores
+    // keep what they saved) and a fresh one starts on a fresh clock, with the
+    // same data folder and key folder. Static state starts clean again.
+    void Restart();
 
 private:
-    engine::VirtualClock* clock_;
+    void StartWorld();
+
+    engine::VirtualClock* clock_ = nullptr;
     std::unique_ptr<engine::World> world_;
     std::string dataPath_;
 };
