@@ -35,6 +35,8 @@ constexpr engine::Color kButtonColour{0.16f, 0.24f, 0.48f, 1};
 constexpr engine::Color kHighlight{1, 0.84f, 0.25f, 1};
 constexpr engine::Color kNameColour{1, 1, 1, 1};
 constexpr engine::Color kPickedNameColour{0.07f, 0.1f, 0.22f, 1};
+// Texts on the popups' light container.
+constexpr engine::Color kPopupText{0.1f, 0.12f, 0.22f, 1};
 constexpr engine::Color kStageColour{0.16f, 0.24f, 0.48f, 1};
 constexpr engine::Vector2 kStageSize{300, 400};
 constexpr float kStageY = -10;
@@ -83,14 +85,18 @@ void WireFirstGamePopup(toolkit::UIPopup* popup) {
         script->_characterButtons.emplace_back(BuildCharacterButton(row, i, group));
 
     script->_topicLabel = Label("TopicLabel", container, {600, 40}, {0, 40}, "Your topic", 30);
+    script->_topicLabel->set_color(kPopupText);
     engine::GameObject* tile = BuildTopicTile(container);
     toolkit::RectTransform::Of(tile)->set_anchoredPosition({0, -140});
     auto* topic = tile->GetComponent<TopicUIItem>();
     // The tile only shows the topic here.
     if (topic->_button)
         topic->_button->set_interactable(false);
+    if (topic->_titleLabel)
+        topic->_titleLabel->set_color(kPopupText);
     script->_topicUIItem = topic;
     script->_questionLabel = Label("Questions", container, {600, 50}, {0, -310}, "", 34);
+    script->_questionLabel->set_color(kPopupText);
 
     if (toolkit::UIButton* play = popup->GetButton("play"))
         play->OnClick += engine::Delegate<>::Bind(script, &FirstGamePopup::Play);
@@ -115,6 +121,7 @@ void WireFirstPostGamePopup(toolkit::UIPopup* popup, const std::string& assetsFo
         Centered("Player", container, {400, 60}, {0, kStageY - kStageSize.y / 2 - 40})->gameObject();
     auto* player = item->AddComponent<UserUIItem>();
     player->nameLabel = Label("Name", item, {400, 60}, {0, 0}, "", 32);
+    player->nameLabel->set_color(kPopupText);
     script->_playerUIItem = player;
 
     if (toolkit::UIButton* button = popup->GetButton("continue"))

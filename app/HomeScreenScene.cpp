@@ -41,6 +41,7 @@ constexpr engine::Vector2 kTileSize{172, 172};
 constexpr engine::Vector2 kButtonSize{220, 84};
 constexpr engine::Vector2 kPlayButtonSize{420, 110};
 constexpr engine::Vector2 kBadgeSize{56, 56};
+constexpr float kCounterWidth = 150;
 // The character's area: the background picture and the stage it stands on.
 constexpr engine::Vector2 kBackgroundSize{720, 440};
 constexpr float kBackgroundY = 50;
@@ -78,8 +79,10 @@ Tile* BuildTile(const char* name, engine::GameObject* parent, engine::Vector2 po
     auto* frame = info->AddComponent<toolkit::Image>();
     frame->set_color({0, 0, 0, 0.25f});
     frame->set_raycastTarget(false);
+    // Shown once the tile has a value.
+    info->SetActive(false);
     tile->infoLabelObject = info;
-    toolkit::Text* text = Label("Value", go, {kTileSize.x - 12, 56}, {0, -40}, templateText, 26);
+    toolkit::Text* text = Label("Value", go, {kTileSize.x - 12, 56}, {0, -40}, templateText, 23);
     auto* label = text->gameObject()->AddComponent<FormatLabel>();
     label->label = text;
     tile->valueLabel = label;
@@ -138,10 +141,11 @@ HomeScreenButtonsController* BuildTiles(engine::GameObject* parent, HomeScreen* 
 toolkit::Text* Counter(const char* name, const char* shopName, const char* caption,
                        engine::GameObject* card, float x, HomeScreen* home,
                        void (HomeScreen::*openShop)()) {
-    Label((std::string(name) + "Caption").c_str(), card, {150, 30}, {x, -48}, caption, 20)
+    Label((std::string(name) + "Caption").c_str(), card, {kCounterWidth, 30}, {x, -48}, caption, 20)
         ->set_color(kCaptionColour);
-    toolkit::Text* amount = Label(name, card, {150, 40}, {x, -80}, "", 28);
-    EntryButton(shopName, card, {x, -66}, home, openShop, "", {150, 70}, kCounterButtonColour);
+    toolkit::Text* amount = Label(name, card, {kCounterWidth, 40}, {x, -80}, "", 28);
+    EntryButton(shopName, card, {x, -66}, home, openShop, "", {kCounterWidth, 70},
+                kCounterButtonColour);
     return amount;
 }
 
@@ -161,11 +165,11 @@ DetailedUserUIItem* BuildPlayerCard(engine::GameObject* parent, HomeScreen* home
     changeAvatar->OnClick += engine::Delegate<>::Bind(card, &DetailedUserUIItem::ChangeAvatar);
     card->changeAvatarButton = changeAvatar->gameObject();
     card->coinsLabel =
-        Counter("Coins", "CoinsShop", "Coins", go, -40, home, &HomeScreen::OpenCoinsShop);
-    card->fiftyFiftiesLabel = Counter("FiftyFifties", "FiftyFiftiesShop", "50/50", go, 120, home,
+        Counter("Coins", "CoinsShop", "Coins", go, -70, home, &HomeScreen::OpenCoinsShop);
+    card->fiftyFiftiesLabel = Counter("FiftyFifties", "FiftyFiftiesShop", "50/50", go, 90, home,
                                       &HomeScreen::OpenFiftyFiftiesShop);
     card->timeExtensionsLabel = Counter("TimeExtensions", "TimeExtensionsShop", "Extra time", go,
-                                        270, home, &HomeScreen::OpenTimeExtensionsShop);
+                                        250, home, &HomeScreen::OpenTimeExtensionsShop);
     return card;
 }
 
