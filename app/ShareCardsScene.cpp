@@ -38,7 +38,7 @@ engine::GameObject* Container(toolkit::UIPopup* popup) {
 // foot so a shared picture says where it came from.
 engine::GameObject* Face(toolkit::UIPopup* popup, engine::Vector2 size, float y) {
     toolkit::Image* face = Box("Card", Container(popup), size, {0, y}, kCardColour);
-    Label("Brand", face->gameObject(), {size.x, 30}, {0, -size.y / 2 + 24}, "Quiz Fight", 20);
+    Label("Brand", face->gameObject(), {size.x, 30}, {0, -size.y / 2 + 30}, "Quiz Fight", 20);
     return face->gameObject();
 }
 
@@ -75,14 +75,14 @@ void WireChallengeCard(toolkit::UIPopup* popup, ChallengeSharePopup* card) {
     engine::GameObject* tileSpot = Centered("TopicSpot", face, {200, 250}, {0, -140})->gameObject();
     card->_topicUiItem = Tile("Topic", tileSpot, {0, 0}, 160);
     card->_messageLabel = Label("Message", face, {560, 70}, {0, -290}, "I beat {0} at {1}!", 28);
-    card->_dateLabel = Label("Date", face, {160, 60}, {200, 320}, "", 18);
+    card->_dateLabel = Label("Date", face, {160, 50}, {220, -335}, "", 18);
     BindButtons(popup, card, card->capture, face, "close", &ChallengeSharePopup::Continue);
 }
 
 void WireTopicCard(toolkit::UIPopup* popup, TopicStatsSharePopup* card) {
     engine::GameObject* face = Face(popup, kCardSize, kCardY);
     card->_playerUiItem = UserItem("Player", face, {-150, 230}, 150, false);
-    card->_dateLabel = Label("Date", face, {160, 60}, {200, 320}, "", 18);
+    card->_dateLabel = Label("Date", face, {160, 50}, {220, -335}, "", 18);
     engine::GameObject* tileSpot = Centered("TopicSpot", face, {200, 250}, {150, 210})->gameObject();
     card->_topicUiItem = Tile("Topic", tileSpot, {0, 0}, 160);
     card->_measurementDeviceController = Gauge(face, {0, -20}, 240);
@@ -94,8 +94,8 @@ void WireTopicCard(toolkit::UIPopup* popup, TopicStatsSharePopup* card) {
 
 void WireTopicLeaderboardCard(toolkit::UIPopup* popup, TopicGeneralStatsSharePopup* card) {
     engine::GameObject* face = Face(popup, kCardSize, kCardY);
-    card->_leagueLabel = Label("League", face, {400, 50}, {-60, 320}, "{0} leaderboard", 30);
-    card->_dateLabel = Label("Date", face, {160, 60}, {200, 320}, "", 18);
+    card->_leagueLabel = Label("League", face, {560, 50}, {0, 320}, "{0} leaderboard", 30);
+    card->_dateLabel = Label("Date", face, {160, 50}, {220, -335}, "", 18);
     engine::GameObject* tileSpot = Centered("TopicSpot", face, {200, 250}, {0, 150})->gameObject();
     card->_topicUiItem = Tile("Topic", tileSpot, {0, 0}, 160);
     const engine::Vector2 places[] = {{0, -110}, {-200, -140}, {200, -140}};
@@ -113,7 +113,7 @@ void WireTopicLeaderboardCard(toolkit::UIPopup* popup, TopicGeneralStatsSharePop
 void WireGeneralCard(toolkit::UIPopup* popup, GeneralStatsSharePopup* card) {
     engine::GameObject* face = Face(popup, kCardSize, kCardY);
     card->_playerUiItem = UserItem("Player", face, {0, 230}, 150, false);
-    card->_dateLabel = Label("Date", face, {160, 60}, {200, 320}, "", 18);
+    card->_dateLabel = Label("Date", face, {160, 50}, {220, -335}, "", 18);
     card->_rankingViewItem = Ranks("Ranks", face, {560, 80}, {0, 70}, false);
     engine::GameObject* best = Centered("Podium", face, {560, 290}, {0, -170})->gameObject();
     auto* podium = best->AddComponent<TopicsPodium>();

@@ -157,15 +157,16 @@ engine::TexturePtr DefaultAvatar() {
 MeasurementDeviceController* Gauge(engine::GameObject* parent, engine::Vector2 position,
                                    float size) {
     engine::GameObject* go = Centered("Gauge", parent, {size, size / 2 + 30}, position)->gameObject();
+    // The dial's foot is the needle's pivot; the value sits below it.
+    const float dialFoot = 15 - size / 4;
     Box("Dial", go, {size, size / 2}, {0, 15}, kPanel);
-    toolkit::RectTransform* pivot = Centered("NeedlePivot", go, {0, 0}, {0, -10});
-    toolkit::Image* needle = Box("Needle", pivot->gameObject(), {size / 2 - 10, 6}, {-(size / 4 - 5), 0},
-                                 kGold);
+    toolkit::RectTransform* pivot = Centered("NeedlePivot", go, {0, 0}, {0, dialFoot + 3});
+    const float needleLength = size / 2 - 14;
+    Box("Needle", pivot->gameObject(), {needleLength, 6}, {-needleLength / 2, 0}, kGold);
     auto* gauge = go->AddComponent<MeasurementDeviceController>();
     gauge->needle = pivot;
-    (void)needle;
-    gauge->labelBackground = Box("ValueBackground", go, {90, 34}, {0, -size / 4 + 10}, kCard);
-    gauge->valueLabel = Label("Value", go, {90, 34}, {0, -size / 4 + 10}, "{0}%", 22);
+    gauge->labelBackground = Box("ValueBackground", go, {90, 30}, {0, dialFoot - 16}, kCard);
+    gauge->valueLabel = Label("Value", go, {90, 30}, {0, dialFoot - 16}, "{0}%", 20);
     gauge->colorBands = {{0.85f, 0.30f, 0.25f, 1}, {0.95f, 0.60f, 0.20f, 1}, {0.90f, 0.85f, 0.25f, 1},
                          {0.32f, 0.78f, 0.38f, 1}};
     return gauge;

@@ -96,14 +96,14 @@ void BuildHeader(UserStatsScreen* screen, engine::GameObject* go, const char* as
     screen->_userItemUIView = FadingView(user, kCategory, "User", true, kFade);
     screen->_userUiItem = UserItem("User", user, {0, 0}, 150, false);
 
-    engine::GameObject* medal = Centered("Medal", go, {300, 50}, {-180, 290})->gameObject();
+    engine::GameObject* medal = Centered("Medal", go, {300, 50}, {-180, 300})->gameObject();
     screen->_medalUiView = FadingView(medal, kCategory, "Medal", true, kFade);
     Box("MedalBackground", medal, {260, 50}, {0, 0}, kGold);
     auto* medalLabel = medal->AddComponent<FormatLabel>();
     medalLabel->label = Label("MedalText", medal, {260, 50}, {0, 0}, "World rank {0}{1}", 26);
     screen->_medalLabel = medalLabel;
 
-    engine::GameObject* numbers = Centered("Overall", go, {300, 80}, {-180, 230})->gameObject();
+    engine::GameObject* numbers = Centered("Overall", go, {300, 80}, {-180, 245})->gameObject();
     auto* overall = numbers->AddComponent<OverallStatsController>();
     overall->_uiView = FadingView(numbers, kCategory, "Overall", true, kFade);
     const char* captions[] = {"Friends", "Fights"};

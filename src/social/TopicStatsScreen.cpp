@@ -18,6 +18,7 @@
 #include "engine/GameObject.h"
 #include "engine/StaticState.h"
 #include "game/GameManager.h"
+#include "game/TopicsManager.h"
 #include "game/TopicUIItem.h"
 #include "social/LeaderboardController.h"
 #include "social/LeaderboardNavButton.h"
@@ -325,8 +326,12 @@ void TopicStatsScreen::Share() {
     for (std::size_t i = 0; i < points.size() && i < _page->items.size(); ++i)
         if (_page->items[i])
             points[i] = _page->items[i]->league_points;
+    // The screen that opened this one may have let the topic's picture go
+    // when it hid; asking the catalogue again fills the record back in.
+    std::shared_ptr<TopicData> topic =
+        PredefinedTopicData ? TopicsManager::GetGeneralTopic(PredefinedTopicData->id) : nullptr;
     if (auto* card = popup->gameObject()->GetComponentInChildren<TopicGeneralStatsSharePopup>(true))
-        card->SetData(_page->items, points, PredefinedTopicData, PredefinedLeaderboardType);
+        card->SetData(_page->items, points, std::move(topic), PredefinedLeaderboardType);
     popup->Show();
     SendDesignEvent("stats_share");
 }

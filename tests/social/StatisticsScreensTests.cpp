@@ -40,6 +40,10 @@
 #include "match/ChallengeScreen.h"
 #include "social/ChallengeSharePopup.h"
 #include "social/GeneralStatsSharePopup.h"
+#include "social/TopicGeneralStatsSharePopup.h"
+#include "toolkit/Image.h"
+#include "toolkit/RawImage.h"
+#include "toolkit/ScrollRect.h"
 #include "social/LeaderboardController.h"
 #include "social/LeagueRankingController.h"
 #include "ui/ObjectSwitcherToggleWrapper.h"
@@ -445,6 +449,9 @@ TEST_F(StatisticsScreensTest, TheTopicBoardPutsTheFirstThreeOnThePodiumAndShares
     ASSERT_TRUE(testsupport::TapObject(topicBoard->_shareUiButton->gameObject()));
     world.RunFor(1);
     toolkit::UIPopup* shareCard = VisiblePopup("TopicGeneralStatsSharePopup");
+    auto* boardCard = shareCard->gameObject()->GetComponentInChildren<TopicGeneralStatsSharePopup>(true);
+    ASSERT_TRUE(Settle([&] { return !boardCard->_topicUiItem->_titleLabel->text().empty(); }, 5));
+    EXPECT_EQ(boardCard->_leagueLabel->text(), "Local leaderboard");
     ASSERT_NO_FATAL_FAILURE(ShareAndCheckPicture(shareCard, "stats_share.png"));
     EXPECT_TRUE(Sent("opponent_topic_stats_screen:topic_general_stats_share_popup:share"));
 
@@ -591,6 +598,49 @@ TEST_F(StatisticsScreensTest, ALeaderboardAnswerThatIsNoPageShowsTheInternalErro
     EXPECT_EQ(popups.Of(toolkit::UIPopup::Action::ShowStarted).back().labels.at(0), "Whoops!");
     EXPECT_TRUE(log.Contains("Couldn't parse leaderboard data from: [1, 2]"));
     EXPECT_EQ(leaderboard->page(), nullptr);
+}
+
+TEST_F(StatisticsScreensTest, ATopicBoardOfFivePlayersListsTheRunnersUpBelowThePodium) {
+    std::vector<Account> players;
+    for (const char* email : {"p1@quiz.example", "p2@quiz.example", "p3@quiz.example",
+                              "p4@quiz.example", "p5@quiz.example"}) {
+        players.push_back(SignUp(email));
+        PlayBotGame(kBots[0], kKnowledge);
+    }
+    SignInWithRecord(players.back());
+    // Opened from another user's statistics the board offers no share card.
+    GameManager::set_Opponent(UserManager::GetUser(players.front().id, false));
+    TopicStatsScreen::PredefinedTopicData = TopicsManager::GetGeneralTopic(kKnowledge);
+    TopicStatsScreen::PredefinedLeaderboardType = LeaderboardType::Global;
+    GlobalUIManager::Instance()->TryShowObject<TopicStatsScreen>(false);
+    ASSERT_TRUE(Settle([&] { return Current<TopicStatsScreen>() && topicBoard->page(); }));
+    world.RunFor(1.5);
+    Snapshot("topic_leaderboard_runners_up");
+
+    EXPECT_FALSE(topicBoard->_shareUiButton->gameObject()->activeSelf());
+    for (const auto& item : topicBoard->_topUserUiItems)
+        EXPECT_TRUE(item->gameObject()->activeSelf());
+    ASSERT_TRUE(topicBoard->_leaderboardController->gameObject()->activeSelf());
+    EXPECT_FALSE(topicBoard->_noRunnersUpLabel->gameObject()->activeSelf());
+    const auto& rows = topicBoard->page()->items;
+    ASSERT_EQ(rows.size(), 5u);
+    LeaderboardScrollAdapter* list = topicBoard->_leaderboardController->Adapter();
+    ASSERT_EQ(list->Items().size(), 2u);
+    EXPECT_EQ(list->Items()[0], rows[3]);
+    EXPECT_EQ(list->Items()[1], rows[4]);
+    EXPECT_FLOAT_EQ(topicBoard->_scrollRect->content()->sizeDelta().y,
+                    std::abs(topicBoard->_leaderboardControllerRT->anchoredPosition().y) +
+                        topicBoard->_leaderboardControllerRT->sizeDelta().y + 60);
+    LeaderboardUIItem* mine = topicBoard->_leaderboardController->_playerUiItem.get();
+    EXPECT_EQ(mine->data()->id, players.back().id);
+    EXPECT_EQ(mine->data()->rank, topicBoard->page()->player_rank);
+    EXPECT_EQ(mine->data()->league_points, topicBoard->page()->player_league_points);
+    // Rows below the podium have no medal border.
+    auto* fourth = list->GetItemViewsHolderIfVisible(0);
+    ASSERT_NE(fourth, nullptr);
+    if (fourth->item->data()->rank > 3) {
+        EXPECT_FALSE(fourth->item->_borderImage->enabled());
+    }
 }
 
 }  // namespace
