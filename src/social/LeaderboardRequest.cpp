@@ -3,14 +3,18 @@
 #include <exception>
 #include <stdexcept>
 
+#include "accounts/UserManager.h"
 #include "api/ApiManager.h"
 #include "data/JsonRecord.h"
 #include "data/LeaderboardPage.h"
+#include "data/UserFullData.h"
 #include "device/GameplayAnalytics.h"
 #include "device/Services.h"
 #include "engine/Application.h"
 #include "engine/CompositeFormat.h"
 #include "engine/Debug.h"
+#include "toolkit/Toggle.h"
+#include "toolkit/ToggleGroup.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/ProgressUIManager.h"
 
@@ -81,4 +85,30 @@ void LeaderboardRequest::Answered(const ServerResponse& answer, const PageHandle
     engine::Debug::Log("Couldn't get leaderboard");
     if (screens != nullptr)
         screens->ShowApiErrorNotification(answer.ResponseApiData, back);
+}
+
+void LeaderboardRequest::DropAnswer() {
+    ProgressUIManager::HideBusy();
+}
+
+std::shared_ptr<LeaderboardUserData> LeaderboardRequest::PlayerRow(const LeaderboardPage& page,
+                                                                   bool pagePoints) {
+    const std::shared_ptr<UserFullData>& player = UserManager::PlayerData();
+    std::shared_ptr<LeaderboardUserData> row =
+        player ? player->ToLeaderboardUserData() : std::make_shared<LeaderboardUserData>();
+    row->rank = page.player_rank;
+    if (pagePoints)
+        row->league_points = page.player_league_points;
+    return row;
+}
+
+void LeaderboardRequest::SwitchOnAgain(toolkit::ToggleGroup* group, toolkit::Toggle* tab) {
+    if (group != nullptr)
+        group->set_allowSwitchOff(true);
+    if (tab != nullptr) {
+        tab->set_isOn(false);
+        tab->set_isOn(true);
+    }
+    if (group != nullptr)
+        group->set_allowSwitchOff(false);
 }

@@ -3,10 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "accounts/UserManager.h"
 #include "core/WeakCallback.h"
 #include "data/LeaderboardPage.h"
-#include "data/UserFullData.h"
 #include "device/GameplayAnalytics.h"
 #include "device/Services.h"
 #include "engine/StaticState.h"
@@ -18,7 +16,6 @@
 #include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
 #include "ui/ObjectSwitcherToggleWrapper.h"
-#include "ui/ProgressUIManager.h"
 
 LeaderboardScreen::LeaderboardType LeaderboardScreen::PredefinedLeaderboardType =
     LeaderboardScreen::LeaderboardType::Global;
@@ -58,15 +55,8 @@ void LeaderboardScreen::ShowStarted() {
     UIScreen::ShowStarted();
     _hiding = false;
     const auto index = static_cast<std::size_t>(PredefinedLeaderboardType);
-    if (_toggleGroup)
-        _toggleGroup->set_allowSwitchOff(true);
-    if (index < _toggles.size() && _toggles[index] && _toggles[index]->Toggle()) {
-        toolkit::Toggle* toggle = _toggles[index]->Toggle();
-        toggle->set_isOn(false);
-        toggle->set_isOn(true);
-    }
-    if (_toggleGroup)
-        _toggleGroup->set_allowSwitchOff(false);
+    if (index < _toggles.size() && _toggles[index])
+        LeaderboardRequest::SwitchOnAgain(_toggleGroup.get(), _toggles[index]->Toggle());
     if (_leaderboardController)
         _leaderboardController->ResetScrollPosition();
 }
@@ -119,37 +109,22 @@ void LeaderboardScreen::ShowNetwork() {
     Request(LeaderboardType::Network);
 }
 
+void LeaderboardScreen::ShowTab(LeaderboardType type) {
+    Request(type);
+}
+
 void LeaderboardScreen::Request(LeaderboardType type) {
     _requestedType = type;
     LeaderboardRequest::Send(type, "", WeakCallback(this, &LeaderboardScreen::LeaderboardAnswered));
 }
 
 void LeaderboardScreen::LeaderboardAnswered(ServerResponse answer) {
-    // An answer for a visit that has begun to end only takes the overlay down.
-    if (_hiding || !IsVisible()) {
-        ProgressUIManager::HideBusy();
-        return;
-    }
-    const engine::Ref<LeaderboardScreen> self(this);
-    const LeaderboardType type = _requestedType;
-    LeaderboardRequest::Answered(
-        answer,
-        [self](std::shared_ptr<LeaderboardPage> page) {
-            if (self)
-                self->LeaderboardDataReceived(std::move(page));
-        },
-        [self, type] {
-            if (self)
-                self->Request(type);
-        },
-        WeakCallback(this, &LeaderboardScreen::Back));
+    LeaderboardRequest::AnsweredTo(this, answer, _requestedType, _hiding);
 }
 
 void LeaderboardScreen::LeaderboardDataReceived(std::shared_ptr<LeaderboardPage> page) {
     _page = std::move(page);
-    const std::shared_ptr<UserFullData>& player = UserManager::PlayerData();
-    _userData = player ? player->ToLeaderboardUserData() : std::make_shared<LeaderboardUserData>();
-    _userData->rank = _page->player_rank;
+    _userData = LeaderboardRequest::PlayerRow(*_page, false);
     if (_leaderboardController)
         _leaderboardController->SetData(_page->items, _userData);
 }

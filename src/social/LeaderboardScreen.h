@@ -37,6 +37,8 @@ public:
 
     void ToggledOn(ObjectSwitcherToggleWrapper* tab);
     void LeaderboardDataReceived(std::shared_ptr<LeaderboardPage> page);
+    // The request operation of a tab.
+    void ShowTab(LeaderboardType type);
     // A user picked on this screen needs nothing of it.
     void OpponentSelected(std::shared_ptr<BaseUserData> user);
 

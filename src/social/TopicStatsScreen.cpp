@@ -9,7 +9,6 @@
 #include "core/WeakCallback.h"
 #include "data/LeaderboardPage.h"
 #include "data/TopicData.h"
-#include "data/UserFullData.h"
 #include "device/GameplayAnalytics.h"
 #include "device/Services.h"
 #include "engine/CompositeFormat.h"
@@ -114,16 +113,9 @@ void TopicStatsScreen::ShowStarted() {
         _noRunnersUpLabel->gameObject()->SetActive(false);
     ClearPodium();
     const auto index = static_cast<std::size_t>(PredefinedLeaderboardType);
-    if (_toggleGroup)
-        _toggleGroup->set_allowSwitchOff(true);
-    if (index < _leaderboardNavButtons.size() && _leaderboardNavButtons[index] &&
-        _leaderboardNavButtons[index]->Toggle) {
-        toolkit::Toggle* toggle = _leaderboardNavButtons[index]->Toggle.get();
-        toggle->set_isOn(false);
-        toggle->set_isOn(true);
-    }
-    if (_toggleGroup)
-        _toggleGroup->set_allowSwitchOff(false);
+    if (index < _leaderboardNavButtons.size() && _leaderboardNavButtons[index])
+        LeaderboardRequest::SwitchOnAgain(_toggleGroup.get(),
+                                          _leaderboardNavButtons[index]->Toggle.get());
     if (_leaderboardController)
         _leaderboardController->ResetScrollPosition();
     if (_scrollRect)
@@ -213,6 +205,10 @@ void TopicStatsScreen::ShowNetwork() {
     Request(LeaderboardType::Network);
 }
 
+void TopicStatsScreen::ShowTab(LeaderboardType type) {
+    Request(type);
+}
+
 void TopicStatsScreen::Request(LeaderboardType type) {
     if (!PredefinedTopicData)
         return;
@@ -222,31 +218,12 @@ void TopicStatsScreen::Request(LeaderboardType type) {
 }
 
 void TopicStatsScreen::LeaderboardAnswered(ServerResponse answer) {
-    if (_hiding || !IsVisible()) {
-        ProgressUIManager::HideBusy();
-        return;
-    }
-    const engine::Ref<TopicStatsScreen> self(this);
-    const LeaderboardType type = _requestedType;
-    LeaderboardRequest::Answered(
-        answer,
-        [self](std::shared_ptr<LeaderboardPage> page) {
-            if (self)
-                self->LeaderboardDataReceived(std::move(page));
-        },
-        [self, type] {
-            if (self)
-                self->Request(type);
-        },
-        WeakCallback(this, &TopicStatsScreen::Back));
+    LeaderboardRequest::AnsweredTo(this, answer, _requestedType, _hiding);
 }
 
 void TopicStatsScreen::LeaderboardDataReceived(std::shared_ptr<LeaderboardPage> page) {
     _page = std::move(page);
-    const std::shared_ptr<UserFullData>& player = UserManager::PlayerData();
-    _userData = player ? player->ToLeaderboardUserData() : std::make_shared<LeaderboardUserData>();
-    _userData->league_points = _page->player_league_points;
-    _userData->rank = _page->player_rank;
+    _userData = LeaderboardRequest::PlayerRow(*_page, true);
 
     const auto& rows = _page->items;
     for (std::size_t i = 0; i < _topUserUiItems.size(); ++i) {

@@ -55,6 +55,8 @@ public:
     void ControlSubScroller(engine::Vector2 value);
     void LeaderboardDataReceived(std::shared_ptr<LeaderboardPage> page);
     std::string GetAnalyticsName() override;
+    // The request operation of a tab.
+    void ShowTab(LeaderboardType type);
     void OpponentSelected(std::shared_ptr<BaseUserData> user);
 
     const std::shared_ptr<LeaderboardPage>& page() const { return _page; }
