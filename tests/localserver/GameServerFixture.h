@@ -53,8 +53,8 @@ protected:
     nlohmann::json PlayTurn(const std::string& gameId) {
         nlohmann::json game;
         for (int number = 1;; ++number) {
-            const nlohmann::json question =
-                Ok([&](ApiManager::Callback done) { ApiManager::RequestFetchQuestion(gameId, done); });
+            const nlohmann::json question = Ok(
+                [&](ApiManager::Callback done) { ApiManager::RequestFetchQuestion(gameId, done); });
             EXPECT_EQ(question["question_number"], number);
             EXPECT_EQ(question["options"].size(), 4u);
             game = Ok([&](ApiManager::Callback done) {

@@ -32,9 +32,7 @@ protected:
         ApiManager::SetApiUrl(restarted->baseUrl());
     }
     long SignInCode(const std::string& email, const std::string& password) {
-        return Call([&](Callback done) {
-                   ApiManager::RequestEmailLogin(email, password, done);
-               })
+        return Call([&](Callback done) { ApiManager::RequestEmailLogin(email, password, done); })
             .ResponseApiData.Code;
     }
 
@@ -47,7 +45,9 @@ TEST_F(PersistenceTest, APlayerWhoSignedUpYesterdaySignsInToday) {
     const std::string gameId =
         Ok([&](Callback done) { ApiManager::RequestStartGame(bob.id, kTopicId, done); })["id"];
     PlayTurn(gameId);
-    Ok([&](Callback done) { ApiManager::RequestSendChatMessage(bob.id, "see you <b>tomorrow</b>", done); });
+    Ok([&](Callback done) {
+        ApiManager::RequestSendChatMessage(bob.id, "see you <b>tomorrow</b>", done);
+    });
     const json walletBefore =
         Ok([&](Callback done) { ApiManager::RequestUserCurrencies(ann.id, done); });
 

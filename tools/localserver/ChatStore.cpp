@@ -76,9 +76,9 @@ void ChatStore::RemoveBetween(const std::string& user, const std::string& other)
 }
 
 ChatMessage ChatMessage::FromJson(const nlohmann::json& record) {
-    return {record.value("id", ""),        record.value("from", ""),
-            record.value("to", ""),        record.value("timestamp", ""),
-            record.value("read", false),   record.value("message", "")};
+    return {record.value("id", ""),      record.value("from", ""),
+            record.value("to", ""),      record.value("timestamp", ""),
+            record.value("read", false), record.value("message", "")};
 }
 
 }  // namespace localserver

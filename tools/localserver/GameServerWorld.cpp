@@ -175,11 +175,13 @@ void GameServer::PushToDevices(const Player& player, const Json& payload) {
     const std::string data = nlohmann::json{{"extra", payload.dump()}}.dump();
     for (const std::string& tokenKey : player.pushTokens) {
         devicePushes_.push_back({++devicePushCounter_, tokenKey, data});
-        const auto queued = std::count_if(devicePushes_.begin(), devicePushes_.end(),
-                                          [&](const DevicePush& p) { return p.tokenKey == tokenKey; });
+        const auto queued =
+            std::count_if(devicePushes_.begin(), devicePushes_.end(),
+                          [&](const DevicePush& p) { return p.tokenKey == tokenKey; });
         if (static_cast<size_t>(queued) > kDevicePushesKept) {
-            const auto oldest = std::find_if(devicePushes_.begin(), devicePushes_.end(),
-                                             [&](const DevicePush& p) { return p.tokenKey == tokenKey; });
+            const auto oldest =
+                std::find_if(devicePushes_.begin(), devicePushes_.end(),
+                             [&](const DevicePush& p) { return p.tokenKey == tokenKey; });
             devicePushes_.erase(oldest);
         }
     }

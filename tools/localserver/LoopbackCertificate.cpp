@@ -1,8 +1,8 @@
 #include "localserver/LoopbackCertificate.h"
 
+#include <fcntl.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,8 +131,8 @@ void LoopbackCertificate::KeepAuthorityIn(const std::string& folder) {
 LoopbackCertificate::LoopbackCertificate(const std::string& folder) {
     if (folder.empty() || !LoadAuthority(folder)) {
         caKey_ = MakeKey();
-        caCertificate_ = MakeCertificate(caKey_, "Loopback test CA", 1, nullptr, nullptr,
-                                         kAuthorityDays * kDay);
+        caCertificate_ =
+            MakeCertificate(caKey_, "Loopback test CA", 1, nullptr, nullptr, kAuthorityDays * kDay);
         if (!folder.empty())
             SaveAuthority(folder);
     }
@@ -140,8 +140,8 @@ LoopbackCertificate::LoopbackCertificate(const std::string& folder) {
     // A fresh serial each run: a client never sees two certificates with the
     // same issuer and serial.
     const long serial = 2 + static_cast<long>(time(nullptr) & 0x3fffffff);
-    serverCertificate_ =
-        MakeCertificate(serverKey_, "127.0.0.1", serial, caCertificate_, caKey_, kServerDays * kDay);
+    serverCertificate_ = MakeCertificate(serverKey_, "127.0.0.1", serial, caCertificate_, caKey_,
+                                         kServerDays * kDay);
     caPem_ = ToPem(caCertificate_);
     if (folder.empty()) {
         caFile_ = (std::filesystem::temp_directory_path() /
@@ -159,7 +159,8 @@ bool LoopbackCertificate::LoadAuthority(const std::string& folder) {
     const std::string keyPem = ReadFile(folder + "/ca-key.pem");
     if (certificatePem.empty() || keyPem.empty())
         return false;
-    BIO* certificateBio = BIO_new_mem_buf(certificatePem.data(), static_cast<int>(certificatePem.size()));
+    BIO* certificateBio =
+        BIO_new_mem_buf(certificatePem.data(), static_cast<int>(certificatePem.size()));
     BIO* keyBio = BIO_new_mem_buf(keyPem.data(), static_cast<int>(keyPem.size()));
     X509* certificate = PEM_read_bio_X509(certificateBio, nullptr, nullptr, nullptr);
     EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
@@ -168,8 +169,7 @@ bool LoopbackCertificate::LoadAuthority(const std::string& folder) {
     // Usable only while it has a month left and the key is the certificate's own.
     const bool usable = certificate != nullptr && key != nullptr &&
                         X509_check_private_key(certificate, key) == 1 &&
-                        X509_cmp_time(X509_get0_notAfter(certificate), nullptr) > 0 &&
-                        [&] {
+                        X509_cmp_time(X509_get0_notAfter(certificate), nullptr) > 0 && [&] {
                             time_t monthAhead = time(nullptr) + 30 * kDay;
                             return X509_cmp_time(X509_get0_notAfter(certificate), &monthAhead) > 0;
                         }();

@@ -64,9 +64,9 @@ struct Player {
     std::map<std::string, TopicStats> topics;
     std::set<std::string> unlockedCharacters;
     std::set<std::string> redeemedMissions;  // daily ones keyed with the date
-    std::set<std::string> pushTokens;  // the devices' push tokens, filed by their hash
-    std::set<std::string> connections;  // ids of players met in games
-    std::set<std::string> blocked;      // ids of players this one blocked
+    std::set<std::string> pushTokens;        // the devices' push tokens, filed by their hash
+    std::set<std::string> connections;       // ids of players met in games
+    std::set<std::string> blocked;           // ids of players this one blocked
     bool introductionPlayed = false;
     int tournamentGames = 0;
     int tournamentPoints = 0;

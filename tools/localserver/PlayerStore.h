@@ -16,7 +16,7 @@ struct Tokens {
 
 // One line of the token tables as kept between runs: hashes, never tokens.
 struct TokenRecord {
-    std::string key;        // the token's hash
+    std::string key;  // the token's hash
     std::string playerId;
     std::string accessKey;  // refresh tokens: the hash of their pair's access token
 };

@@ -115,8 +115,8 @@ bool WorldDatabase::SyncKind(const std::string& kind, const Rows& rows,
     for (const auto& [key, row] : written) {
         if (now.count(key) > 0)
             continue;
-        device::SqliteDatabase::Statement remove(db_,
-                                                 "DELETE FROM records WHERE kind = ?1 AND key = ?2");
+        device::SqliteDatabase::Statement remove(
+            db_, "DELETE FROM records WHERE kind = ?1 AND key = ?2");
         remove.Bind(1, kind);
         remove.Bind(2, key);
         if (!remove.Run()) {

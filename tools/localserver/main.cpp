@@ -31,9 +31,8 @@ struct Options {
     int port = 0;
     std::string seedFolder = localserver::SeedData::DefaultFolder();
     std::string caOut;
-    localserver::ServerSettings settings{.dataFolder = DefaultDataFolder(),
-                                         .keepAlive = true,
-                                         .botTurnDelaySeconds = 4};
+    localserver::ServerSettings settings{
+        .dataFolder = DefaultDataFolder(), .keepAlive = true, .botTurnDelaySeconds = 4};
 };
 
 void PrintUsage() {
