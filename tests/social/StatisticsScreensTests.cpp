@@ -643,4 +643,14 @@ TEST_F(StatisticsScreensTest, ATopicBoardOfFivePlayersListsTheRunnersUpBelowTheP
     }
 }
 
+TEST_F(StatisticsScreensTest, TheTopicBoardWithoutItsTopicSaysSoAndHides) {
+    Register("notopic@quiz.example");
+    TopicStatsScreen::PredefinedTopicData.reset();
+    GlobalUIManager::Instance()->TryShowObject<TopicStatsScreen>(false);
+    world.RunFor(1.5);
+    EXPECT_TRUE(log.Contains("No topic set to PredefinedTopicData, returning..."));
+    EXPECT_FALSE(topicBoard->IsVisible());
+    EXPECT_EQ(server.log().CountOf("GET", std::string("/leaderboard/topics/") + kKnowledge), 0u);
+}
+
 }  // namespace
