@@ -33,7 +33,7 @@ constexpr float kBlockWidth = 700;
 constexpr float kRowWidth = 680;
 constexpr float kRowHeight = 110;
 constexpr float kBlockHeader = 76;
-constexpr float kBlockFooter = 84;
+constexpr float kBlockFooter = 14;
 constexpr int kRowsPerBlock = 2;
 constexpr engine::Color kBackground{0.07f, 0.1f, 0.22f, 1};
 constexpr engine::Color kHeaderColour{0.1f, 0.14f, 0.3f, 1};
@@ -45,7 +45,7 @@ constexpr engine::Color kWon{0.32f, 0.78f, 0.38f, 1};
 constexpr engine::Color kLost{0.9f, 0.3f, 0.3f, 1};
 constexpr engine::Color kTie{0.95f, 0.75f, 0.2f, 1};
 constexpr engine::Color kEvenRow{0.17f, 0.23f, 0.43f, 1};
-constexpr engine::Color kOddRow{0.13f, 0.18f, 0.36f, 1};
+constexpr engine::Color kOddRow{0.11f, 0.15f, 0.3f, 1};
 constexpr engine::Color kPlainText{1, 1, 1, 1};
 
 // Texts as designed.
@@ -123,9 +123,9 @@ engine::GameObject* BuildGameRow(engine::GameObject* parent) {
     item->_tieColor = kTie;
     item->_topicUiItem = BuildTopicTile(row);
     item->_topicLabel =
-        Label("TopicTitle", row, {300, 44}, {-90, 0}, "", 26, toolkit::TextAnchor::MiddleLeft);
+        Label("TopicTitle", row, {270, 44}, {-60, 0}, "", 24, toolkit::TextAnchor::MiddleLeft);
     item->_topicLabel->set_color(kPlainText);
-    item->_scoreLabel = Label("Score", row, {130, 44}, {130, 0}, "", 28);
+    item->_scoreLabel = Label("Score", row, {130, 44}, {125, 0}, "", 28);
     item->_scoreLabel->set_color(kPlainText);
     toolkit::UIButton* replay =
         CaptionButton("Replay", row, {130, 64}, {kRowWidth / 2 - 80, 0}, kReplay, kButtonColour, 24);
@@ -134,8 +134,8 @@ engine::GameObject* BuildGameRow(engine::GameObject* parent) {
     return row;
 }
 
-// One category: a header with its title and both scores, its rows, and the
-// view-all button below them.
+// One category: a header with its title, the view-all button and both
+// scores, then its rows.
 engine::GameObject* BuildBlock(engine::GameObject* parent,
                                const std::shared_ptr<engine::Prefab>& rowTemplate) {
     toolkit::RectTransform* rt = TopCentred("CategoryBlock", parent, {kBlockWidth, 0});
@@ -150,20 +150,17 @@ engine::GameObject* BuildBlock(engine::GameObject* parent,
     block->_maxItems = kRowsPerBlock;
 
     toolkit::RectTransform* header = TopCentred("Header", go, {kBlockWidth, kBlockHeader});
-    block->_titleText = Label("Title", header->gameObject(), {420, 50}, {-120, 0}, "", 32,
+    block->_titleText = Label("Title", header->gameObject(), {300, 50}, {-180, 0}, "", 32,
                               toolkit::TextAnchor::MiddleLeft);
+    toolkit::UIButton* viewAll = CaptionButton("ViewAll", header->gameObject(), {170, 52}, {60, 0},
+                                               kViewAll, kButtonColour, 24);
+    Bind(viewAll, block, &GameHistoryBlock::ShowMore);
+    block->_viewAllButton = viewAll->gameObject();
     block->_playerScoreText = Label("PlayerScore", header->gameObject(), {70, 50}, {200, 0}, "", 34);
     Label("Dash", header->gameObject(), {30, 50}, {250, 0}, "-", 34);
     block->_opponentScoreText =
         Label("OpponentScore", header->gameObject(), {70, 50}, {300, 0}, "", 34);
 
-    toolkit::UIButton* viewAll =
-        CaptionButton("ViewAll", go, {220, 56}, {0, 0}, kViewAll, kButtonColour, 24);
-    auto* viewAllRect = viewAll->GetComponent<toolkit::RectTransform>();
-    viewAllRect->set_anchors({0.5f, 0}, {0.5f, 0});
-    viewAllRect->set_anchoredPosition({0, kBlockFooter / 2});
-    Bind(viewAll, block, &GameHistoryBlock::ShowMore);
-    block->_viewAllButton = viewAll->gameObject();
     go->SetActive(true);
     return go;
 }
@@ -198,17 +195,17 @@ toolkit::ScrollRect* BuildBlocksList(engine::GameObject* screen, HistoryScreen* 
 }
 
 HistoryPopup* BuildViewAllPanel(engine::GameObject* screen) {
-    engine::GameObject* go = Centered("HistoryPopup", screen, {720, 1060}, {0, -60})->gameObject();
+    engine::GameObject* go = Centered("HistoryPopup", screen, {720, 1160}, {0, -60})->gameObject();
     go->AddComponent<toolkit::Image>()->set_color(kPopupColour);
     auto* popup = go->AddComponent<HistoryPopup>();
     popup->_uiView = FadingView(go, "HistoryScreen", "HistoryPopup", true, kFade);
     popup->_titleLabel =
-        Label("Title", go, {400, 56}, {-120, 480}, "", 34, toolkit::TextAnchor::MiddleLeft);
-    toolkit::Image* counter = Box("Counter", go, {64, 56}, {130, 480}, kLost);
+        Label("Title", go, {400, 56}, {-120, 520}, "", 34, toolkit::TextAnchor::MiddleLeft);
+    toolkit::Image* counter = Box("Counter", go, {64, 56}, {130, 520}, kLost);
     popup->_counterLabel = Label("Count", counter->gameObject(), {64, 56}, {0, 0}, "", 28);
-    Bind(CaptionButton("CloseButton", go, {150, 64}, {265, 480}, kClose, kButtonColour), popup,
+    Bind(CaptionButton("CloseButton", go, {150, 64}, {265, 520}, kClose, kButtonColour), popup,
          &HistoryPopup::Hide);
-    toolkit::RectTransform* viewport = Centered("Games", go, {kRowWidth, 920}, {0, -50});
+    toolkit::RectTransform* viewport = Centered("Games", go, {kRowWidth, 1040}, {0, -40});
     viewport->gameObject()->AddComponent<toolkit::RectMask2D>();
     viewport->gameObject()->AddComponent<toolkit::ScrollRect>()->set_horizontal(false);
     auto* list = viewport->gameObject()->AddComponent<HistoryGamesScrollAdapter>();
@@ -236,22 +233,22 @@ HistoryScreen* BuildHistoryScreen(engine::GameObject* screensParent,
          &HistoryScreen::Back);
     Label("Title", go, {300, 70}, {40, 580}, kTitle, 44);
 
-    Box("Players", go, {720, 440}, {0, 300}, kHeaderColour);
+    Box("Players", go, {720, 400}, {0, 320}, kHeaderColour);
     screen->_playerUiItem = BuildPlayer("Player", go, {-190, 470});
     screen->_opponentUiItem = BuildPlayer("Opponent", go, {190, 470});
     const toolkit::SkeletonDataPtr skeleton = CharacterSkeleton(assetsFolder);
     for (auto [field, x] : {std::pair{&screen->_playerCharacter, -190.f},
                             std::pair{&screen->_opponentCharacter, 190.f}}) {
         engine::GameObject* stand =
-            Centered(x < 0 ? "PlayerStand" : "OpponentStand", go, {240, 240}, {x, 290})
+            Centered(x < 0 ? "PlayerStand" : "OpponentStand", go, {240, 240}, {x, 240})
                 ->gameObject();
         *field = BuildCharacterView(stand, skeleton);
     }
-    toolkit::Image* versus = Box("Versus", go, {96, 96}, {0, 310}, kButtonColour);
+    toolkit::Image* versus = Box("Versus", go, {96, 96}, {0, 300}, kButtonColour);
     Label("Label", versus->gameObject(), {96, 96}, {0, 0}, kVersus, 40);
-    Label("TotalTitle", go, {160, 40}, {0, 130}, kTotal, 26);
-    screen->_playerTotalScoreText = Label("PlayerTotal", go, {200, 80}, {-190, 130}, "0", 64);
-    screen->_opponentTotalScoreText = Label("OpponentTotal", go, {200, 80}, {190, 130}, "0", 64);
+    Label("TotalTitle", go, {160, 40}, {0, 165}, kTotal, 26);
+    screen->_playerTotalScoreText = Label("PlayerTotal", go, {200, 76}, {-190, 165}, "0", 60);
+    screen->_opponentTotalScoreText = Label("OpponentTotal", go, {200, 76}, {190, 165}, "0", 60);
 
     screen->_scrollRect = BuildBlocksList(go, screen);
     const std::shared_ptr<engine::Prefab> rowTemplate =

@@ -23,6 +23,7 @@
 #include "game/FriendGamesScreen.h"
 #include "game/GameManager.h"
 #include "game/GameModeScreen.h"
+#include "game/BlockStack.h"
 #include "game/GamesScrollAdapter.h"
 #include "game/ReplayModeChoice.h"
 #include "game/TurnPopup.h"
@@ -352,23 +353,7 @@ void GamesScreen::BlockContentUpdated(Block* /*block*/) {
 }
 
 void GamesScreen::UpdateView() {
-    toolkit::RectOffset padding;
-    float spacing = 0;
-    if (_contentLayoutGroup) {
-        padding = _contentLayoutGroup->padding();
-        spacing = _contentLayoutGroup->spacing();
-    }
-    float y = padding.top;
-    for (const engine::Ref<TurnBlock>& block : _turnBlocks) {
-        if (!block || block->Height() <= 0)
-            continue;
-        block->transform().set_localPosition({0, -y - spacing, 0});
-        y += spacing + block->Height();
-    }
-    if (_scrollRect && _scrollRect->content()) {
-        toolkit::RectTransform* content = _scrollRect->content();
-        content->set_sizeDelta({content->sizeDelta().x, y + padding.bottom});
-    }
+    StackBlocks(_turnBlocks, _contentLayoutGroup.get(), _scrollRect.get());
 }
 
 // ---- Connections strip ----

@@ -21,6 +21,7 @@
 #include "engine/CompositeFormat.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "game/BlockStack.h"
 #include "game/GameManager.h"
 #include "game/ReplayModeChoice.h"
 #include "game/TopicsManager.h"
@@ -315,24 +316,7 @@ void HistoryScreen::BlockContentUpdated(Block* /*block*/) {
 }
 
 void HistoryScreen::UpdateView() {
-    toolkit::RectOffset padding;
-    float spacing = 0;
-    if (_contentLayoutGroup) {
-        padding = _contentLayoutGroup->padding();
-        spacing = _contentLayoutGroup->spacing();
-    }
-    float y = padding.top;
-    for (const engine::Ref<GameHistoryBlock>& block : _turnBlocks) {
-        // A category without games takes no room.
-        if (!block || block->Height() <= 0)
-            continue;
-        block->transform().set_localPosition({0, -(y + spacing), 0});
-        y += spacing + block->Height();
-    }
-    if (_scrollRect && _scrollRect->content()) {
-        toolkit::RectTransform* content = _scrollRect->content();
-        content->set_sizeDelta({content->sizeDelta().x, y + padding.bottom});
-    }
+    StackBlocks(_turnBlocks, _contentLayoutGroup.get(), _scrollRect.get());
 }
 
 void HistoryScreen::ShowMoreClicked(CategoryPtr category) {
