@@ -44,26 +44,6 @@ protected:
         EXPECT_EQ(response.Result, ServerResponse::ServerResult::Completed) << response.ToString();
         return nlohmann::json::parse(response.Data.value_or("null"), nullptr, false);
     }
-    // Fetches and answers every question of the player's turn with the
-    // first option; answers the last guess answer.
-    nlohmann::json PlayTurn(const std::string& gameId) {
-        nlohmann::json game;
-        for (int number = 1;; ++number) {
-            const nlohmann::json question =
-                Ok([&](ApiManager::Callback done) { ApiManager::RequestFetchQuestion(gameId, done); });
-            EXPECT_EQ(question["question_number"], number);
-            EXPECT_EQ(question["options"].size(), 4u);
-            game = Ok([&](ApiManager::Callback done) {
-                ApiManager::RequestGuessQuestion(gameId, question["id"], 2500,
-                                                 question["options"][0]["id"], done);
-            });
-            if (number == question["number_of_questions"].get<int>() || testing::Test::HasFailure())
-                return game;
-            EXPECT_EQ(game["challenger_state"].get<std::string>() == "guessing" ||
-                          game["challengee_state"].get<std::string>() == "guessing",
-                      true);
-        }
-    }
     static std::string ErrorCode(const ServerResponse& response) {
         return response.ResponseApiData.ApiResponseException.error;
     }
