@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -18,6 +20,7 @@
 #include "toolkit/Graphic.h"
 #include "toolkit/InputField.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/SceneSnapshot.h"
 #include "toolkit/Selectable.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
@@ -33,8 +36,9 @@ namespace {
 using LogHandler = engine::Delegate<const std::string&, const std::string&, engine::LogType>;
 using PopupHandler = engine::Event<toolkit::UIPopup*, toolkit::UIPopup::Action>::Handler;
 
-// A failing wait still gives other processes this much real time, so that a
-// slow machine does not fail a road that waits on a peer.
+// A failing wait still gives other processes this much real time (or a third
+// of its patience in seconds, when less), so that a slow machine does not fail
+// a road that waits on a peer.
 constexpr double kMinimumRealPatience = 30;
 // Heavy conditions (raycasts over the whole scene) are checked every few frames.
 constexpr int kFramesBetweenChecks = 3;
@@ -68,6 +72,14 @@ bool OnScreen(const engine::Rect& r) {
     const float height = static_cast<float>(engine::Screen::height());
     return r.x + r.width > 0 && r.y + r.height > 0 && r.x < width && r.y < height &&
            r.width > 0 && r.height > 0;
+}
+
+engine::Rect VisiblePart(const engine::Rect& r) {
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    const float left = std::max(r.x, 0.0f), bottom = std::max(r.y, 0.0f);
+    const float right = std::min(r.x + r.width, width), top = std::min(r.y + r.height, height);
+    return {left, bottom, right - left, top - bottom};
 }
 
 bool IsUnder(const engine::GameObject* object, const engine::GameObject* ancestor) {
@@ -211,7 +223,8 @@ void ScriptedPlayer::WaitUntil(std::string_view what, const std::function<bool()
             return;
         const double real =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
-        if (world_.clock().Now() >= virtualEnd && real >= kMinimumRealPatience)
+        if (world_.clock().Now() >= virtualEnd &&
+            real >= std::min(kMinimumRealPatience, patience / 3))
             Stop("gave up waiting for " + std::string(what));
         Frame();
     }
@@ -290,7 +303,8 @@ std::vector<ScriptedPlayer::Control> ScriptedPlayer::VisibleControls(engine::Gam
             !toolkit::CanvasGroup::AllowsInteraction(object))
             continue;
         seen.push_back(object);
-        const engine::Rect r = rect->worldRect();
+        // A finger lands on the part that is on screen.
+        const engine::Rect r = VisiblePart(rect->worldRect());
         Control control{object, {}, {r.x + r.width / 2, r.y + r.height / 2}};
         for (toolkit::Text* text : object->GetComponentsInChildren<toolkit::Text>())
             if (IsReadable(text))
@@ -315,7 +329,14 @@ ScriptedPlayer::Control* ScriptedPlayer::FindControl(std::vector<Control>& contr
             byName.push_back(&control);
     }
     // Only what a finger really reaches counts: nothing covers its centre.
+    // A panel that holds the matching button is not the button.
     auto reachable = [](std::vector<Control*>& found) {
+        const std::vector<Control*> all = found;
+        std::erase_if(found, [&all](Control* control) {
+            return std::any_of(all.begin(), all.end(), [control](Control* other) {
+                return other != control && IsUnder(other->object, control->object);
+            });
+        });
         std::erase_if(found, [](Control* control) {
             return !IsUnder(toolkit::EventSystem::RaycastTop(control->center), control->object);
         });
@@ -415,6 +436,13 @@ std::string ScriptedPlayer::Describe() {
     return out.str();
 }
 
+void ScriptedPlayer::Snapshot(std::string_view name) {
+    const char* folder = std::getenv("SCRIPTED_SHOTS");
+    if (folder == nullptr)
+        return;
+    toolkit::SceneSnapshot::SavePng(std::string(folder) + "/" + std::string(name) + ".png");
+}
+
 // ---- acting -------------------------------------------------------------------------
 
 void ScriptedPlayer::TapControl(std::string_view scopeName, std::string_view captionOrName,
@@ -435,6 +463,8 @@ void ScriptedPlayer::TapControl(std::string_view scopeName, std::string_view cap
         center = control->center;
         return true;
     }, patience);
+    if (std::getenv("SCRIPTED_TRACE") != nullptr)
+        std::printf("---- tapping %s\n%s", what.c_str(), Describe().c_str());
     toolkit::EventSystem::Tap(center);
     Frame();
     CheckHealthy();
@@ -462,10 +492,13 @@ void ScriptedPlayer::Type(std::string_view fieldNameOrPlaceholder, std::string_v
     for (std::size_t left = field->text().size(); left > 0; --left)
         toolkit::EventSystem::PressKey(toolkit::Key::Backspace);
     toolkit::EventSystem::TypeText(text);
-    Frame();
     if (field->text() != text)
         Stop("'" + std::string(fieldNameOrPlaceholder) + "' reads '" + field->text() +
              "' after typing '" + std::string(text) + "'");
+    // Done on the keyboard ends the edit, as on a phone, before anything else is tapped.
+    if (field->lineType() == toolkit::InputField::LineType::SingleLine)
+        toolkit::EventSystem::PressKey(toolkit::Key::Return);
+    Frame();
     CheckHealthy();
 }
 

@@ -29,7 +29,8 @@ public:
 // Meanwhile it watches for what a player must never meet and fails the road
 // on it: an error or exception line in the engine log, a screen asked for that
 // the app does not have, an error popup the road did not announce, and a busy
-// overlay that stays up when the road wants to go on.
+// overlay that stays up when the road wants to go on. With SCRIPTED_TRACE set
+// it prints what it sees before every tap; SCRIPTED_SHOTS keeps snapshots.
 class ScriptedPlayer {
 public:
     // Virtual seconds a step may wait for what it needs.
@@ -51,7 +52,8 @@ public:
     // The same, among the controls under the object of this name only.
     void TapIn(std::string_view scopeName, std::string_view captionOrName,
                double patience = kPatience);
-    // Taps the input field of this object name or placeholder and replaces its text.
+    // Taps the input field of this object name or placeholder, replaces its
+    // text and ends the edit (Done on a phone's keyboard).
     void Type(std::string_view fieldNameOrPlaceholder, std::string_view text,
               double patience = kPatience);
     // Drags from the centre of the screen by (dx, dy) pixels, as a swipe.
@@ -85,6 +87,8 @@ public:
     UIScreen* CurrentScreen() const;
     // What is on screen, for failure messages.
     std::string Describe();
+    // With SCRIPTED_SHOTS naming a folder, draws the screen to <folder>/<name>.png.
+    void Snapshot(std::string_view name);
 
     // ---- expectations -------------------------------------------------------
     // The next error popup of this analytics name ("internal_error_popup",
