@@ -10,6 +10,7 @@
 #include "EndOfTurnScreensScene.h"
 #include "FriendGamesScreenScene.h"
 #include "GamesScreenScene.h"
+#include "HistoryScreenScene.h"
 #include "LeaderboardScreensScene.h"
 #include "MissionsScreenScene.h"
 #include "TopicScreensScene.h"
@@ -119,6 +120,7 @@ void BuildScene(engine::World& world) {
         BuildTournamentScreen(screens);
         BuildFriendGamesScreen(screens);
         BuildGamesScreen(screens);
+        BuildHistoryScreen(screens, CLIENT_ASSETS_DIR);
         BuildCharacterScreen(screens, CLIENT_ASSETS_DIR);
         BuildLeaderboardScreen(screens);
         BuildTopicStatsScreen(screens);
