@@ -4,6 +4,7 @@
 #include "FirstGamePopupsScene.h"
 #include "MessagePopupsScene.h"
 #include "PlayNowPopupScene.h"
+#include "ShareCardsScene.h"
 #include "SocialPopupsScene.h"
 
 #include "engine/Debug.h"
@@ -49,6 +50,7 @@ bool LoadUiSceneData(const std::string& assetsFolder) {
     if (popups) {
         AttachMessagePopupScripts();
         AttachFirstGamePopupScripts(assetsFolder);
+        DecorateSharePopups();
     }
     const bool sounds = toolkit::SoundManager::LoadDatabases(assetsFolder + "/ui/sounds.json");
     return animations && popups && sounds;

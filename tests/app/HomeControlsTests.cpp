@@ -1,6 +1,4 @@
-// Controls of the home screen that lead off the dashboard itself: the player
-// card's change-avatar button, and profile buttons of user items while the
-// app has no statistics screen to open.
+// The player card's change-avatar button on the app's home screen.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,23 +11,16 @@
 #include "device/DesktopPermissions.h"
 #include "device/Services.h"
 #include "device/SimulatedPhotoGallery.h"
-#include "engine/GameObject.h"
 #include "engine/Texture.h"
 #include "engine/World.h"
 #include "game/FirstGamePopup.h"
-#include "game/GameManager.h"
-#include "social/UserStatsScreen.h"
 #include "support/ImageFiles.h"
-#include "support/LogRecorder.h"
 #include "support/UiTap.h"
 #include "toolkit/RawImage.h"
-#include "toolkit/RectTransform.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
 #include "ui/DetailedUserUIItem.h"
-#include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
-#include "ui/UserUIItem.h"
 
 namespace {
 
@@ -80,24 +71,6 @@ TEST_F(HomeControlsTest, TheChangeAvatarButtonAsksForTheGalleryThenUploadsThePic
     EXPECT_EQ(gallery.pickCalls(), 1);
     EXPECT_EQ(RequestsTo("POST", "/uploads"), 1u);
     EXPECT_FALSE(card->changeAvatarButton->activeSelf());
-}
-
-TEST_F(HomeControlsTest, AProfileTapWithoutAStatisticsScreenKeepsTheOpponent) {
-    // The app has no statistics screen yet; once it has, the tap opens it.
-    if (world.world().FindObjectOfType<UserStatsScreen>(true) != nullptr)
-        GTEST_SKIP() << "the app has its statistics screen";
-    const std::shared_ptr<BaseUserData> chosen = UserManager::GetUser("someone-chosen", false);
-    GameManager::set_Opponent(chosen);
-    engine::GameObject* go = toolkit::RectTransform::Create("Item", card->gameObject())->gameObject();
-    auto* item = go->AddComponent<UserUIItem>();
-    item->SetData(UserManager::GetUser("someone-else", false));
-    testsupport::LogRecorder log;
-
-    UserUIItem::OnProfileSelect.Invoke(item);
-    world.RunFor(0.5);
-    EXPECT_EQ(GameManager::Opponent(), chosen);
-    EXPECT_TRUE(CurrentIs<HomeScreen>());
-    EXPECT_TRUE(log.Contains("No user statistics screen to open a profile in"));
 }
 
 }  // namespace

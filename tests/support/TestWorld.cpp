@@ -1,6 +1,5 @@
 #include "support/TestWorld.h"
 
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -10,18 +9,11 @@
 #include "device/Services.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "support/TempFolder.h"
 
 namespace testsupport {
 
-namespace {
-std::string MakeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "clienttest-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    return made != nullptr ? std::string(made) : std::string("/tmp");
-}
-}  // namespace
-
-TestWorld::TestWorld() : dataPath_(MakeTempFolder()) {
+TestWorld::TestWorld() : dataPath_(TempFolder::Make()) {
     StartWorld();
 }
 

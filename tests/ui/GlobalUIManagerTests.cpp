@@ -270,3 +270,34 @@ TEST_F(ScreenManagerSceneTest, DeveloperObjectsStartHiddenAndTurnTheTraceOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen manager whose scene has no statistics screen.
+class ScreensWithoutStatisticsTest : public ScreenTest {};
+
+TEST_F(ScreensWithoutStatisticsTest, AProfileTapKeepsTheOpponentWhenNoStatisticsScreenIsThere) {
+    engine::GameObject* screens =
+        toolkit::RectTransform::Create("Screens", canvas->gameObject())->gameObject();
+    screens->SetActive(false);
+    auto* dashboard = AddScreen<RecordingScreen>("Dashboard", screens);
+    dashboard->IsConcurrentWithScreens = false;
+    auto* manager = screens->AddComponent<GlobalUIManager>();
+    screens->SetActive(true);
+    manager->TryShowObject<RecordingScreen>(true);
+    world.RunFor(1);
+    const std::shared_ptr<BaseUserData> chosen = UserManager::GetUser("u-chosen");
+    GameManager::set_Opponent(chosen);
+    auto* item =
+        engine::GameObject::Create("User", canvas->gameObject())->AddComponent<UserUIItem>();
+    item->Data = UserManager::GetUser("u-other");
+    testsupport::LogRecorder log;
+
+    item->SelectProfile();
+    world.RunFor(1);
+    EXPECT_EQ(GameManager::Opponent(), chosen);
+    EXPECT_EQ(GlobalUIManager::CurrentScreen(), dashboard);
+    EXPECT_TRUE(log.Contains("No user statistics screen to open a profile in"));
+}
+
+}  // namespace
