@@ -54,6 +54,7 @@ TEST_F(ScriptedRoad, APlayerLooksAroundThenSignsOutAndBackIn) {
     player.WaitForCaption("Daily game");
     player.Tap("Close");
     player.WaitForScreen<HomeScreen>();
+    PutOffTheFirstGame();
 
     player.Tap("Settings");
     player.WaitForScreen<SettingsScreen>();
@@ -67,6 +68,7 @@ TEST_F(ScriptedRoad, APlayerLooksAroundThenSignsOutAndBackIn) {
     player.Type("Password", "secret-456");
     player.Tap("Sign in");
     player.WaitForScreen<HomeScreen>();
+    PutOffTheFirstGame();
     player.WaitForCaption("@fourth.road");
 
     player.Tap("Settings");
