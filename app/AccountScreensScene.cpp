@@ -279,19 +279,18 @@ void BuildCountryScreen(engine::GameObject* screens, const ScreenTexts& texts) {
     engine::GameObject* go = ScreenObject("CountryScreen", screens, true);
     auto* screen = go->AddComponent<CountryScreen>();
     Label("Title", go, texts.countryTitle, 48, {640, 100}, {0, 560});
-    // Above the navigation bar of the profile screen it opens over.
-    toolkit::RectTransform* viewport = Centered("List", go, {640, 860}, {0, 20});
+    toolkit::RectTransform* viewport = Centered("List", go, {640, 900}, {0, 0});
     auto* list = viewport->gameObject()->AddComponent<CountriesScrollAdapter>();
     list->params.defaultItemSize = kCountryRowHeight;
     list->_rowTemplate = CountryRow;
     screen->_countriesScrollAdapter = list;
 
     const engine::Ref<CountryScreen> target(screen);
-    TextButton("CloseButton", go, texts.close, {-160, -465})->OnClick += [target] {
+    TextButton("CloseButton", go, texts.close, {-160, -540})->OnClick += [target] {
         if (target)
             target->Close();
     };
-    TextButton("ConfirmButton", go, texts.confirm, {160, -465})->OnClick += [target] {
+    TextButton("ConfirmButton", go, texts.confirm, {160, -540})->OnClick += [target] {
         if (target)
             target->Confirm();
     };

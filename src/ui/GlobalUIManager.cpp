@@ -233,6 +233,11 @@ void GlobalUIManager::TryShowScreen(UIScreen* nextScreen) {
         return;
     }
     if (nextScreen->IsConcurrentWithScreens) {
+        // The bar is drawn above every screen: one opened on top without it
+        // would have its lower edge covered. Closing it shows the bar again
+        // (OnSelfHideCallback) when the screen beneath carries it.
+        if (!nextScreen->IsConcurrentWithNavigationMenu)
+            SetNavigationVisibility(false);
         ShowScreen(nextScreen);
         return;
     }

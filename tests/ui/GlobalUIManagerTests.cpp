@@ -117,7 +117,8 @@ TEST_F(ScreenManagerTest, AScreenOnTopKeepsTheCurrentSetAndReturnsWithoutAShow) 
     EXPECT_EQ(CurrentSet(), Strings{"Home"});  // never joins the set
     EXPECT_TRUE(home->IsVisible());
     EXPECT_EQ(History(chat), Strings{"Home"});
-    EXPECT_TRUE(BarVisible());
+    // The bar, drawn above every screen, makes way for one on top without it.
+    EXPECT_FALSE(BarVisible());
 
     changes.clear();
     chat->HideSelf(false);
@@ -125,6 +126,15 @@ TEST_F(ScreenManagerTest, AScreenOnTopKeepsTheCurrentSetAndReturnsWithoutAShow) 
     Settle();
     EXPECT_TRUE(changes.empty());  // home was shown all along
     EXPECT_FALSE(chat->IsVisible());
+    EXPECT_TRUE(BarVisible());
+}
+
+TEST_F(ScreenManagerTest, AScreenOnTopThatCarriesTheBarLeavesItShown) {
+    ShowAndSettle<HomeScreen>(true);
+    chat->IsConcurrentWithNavigationMenu = true;
+    ShowAndSettle<TestChatScreen>();
+    EXPECT_EQ(GlobalUIManager::CurrentScreen(), chat);
+    EXPECT_TRUE(BarVisible());
 }
 
 TEST_F(ScreenManagerTest, AVisibleScreenJoinsTheSetWithoutAShow) {
