@@ -11,6 +11,7 @@
 #include "ChallengeScreenScene.h"
 #include "FriendGamesScreenScene.h"
 #include "GamesScreenScene.h"
+#include "HistoryScreenScene.h"
 #include "LeaderboardScreensScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
@@ -38,6 +39,7 @@
 #include "game/GamesScreen.h"
 #include "game/TopicUIItem.h"
 #include "match/ChallengeScreen.h"
+#include "match/HistoryScreen.h"
 #include "social/ChallengeSharePopup.h"
 #include "social/GeneralStatsSharePopup.h"
 #include "social/TopicGeneralStatsSharePopup.h"
@@ -108,6 +110,7 @@ protected:
             BuildChallengeScreen(screens);
             BuildFriendGamesScreen(screens);
             BuildGamesScreen(screens);
+            BuildHistoryScreen(screens, CLIENT_ASSETS_DIR);
             BuildLeaderboardScreen(screens);
             BuildTopicStatsScreen(screens);
             BuildUserStatsScreen(screens, CLIENT_ASSETS_DIR);
@@ -274,6 +277,8 @@ TEST_F(StatisticsScreensTest, OwnStatisticsAfterDecidedGamesShowTheCountsAndTheT
     world.RunFor(2.5);
     Snapshot("own_statistics");
 
+    // A player without a picture of their own shows at once, with the default avatar.
+    EXPECT_TRUE(stats->_userItemUIView->IsVisible());
     // Friends and fights from the player's record.
     ASSERT_TRUE(stats->_overallStats->gameObject()->activeSelf());
     EXPECT_EQ(stats->_overallStats->_labels[1]->label->text(), "3");
@@ -378,8 +383,18 @@ TEST_F(StatisticsScreensTest, EachLeaderboardTabShowsThePlayersRowAndTheRankedRo
     const Case cases[] = {{LeaderboardType::Global, "/leaderboard", 3},
                           {LeaderboardType::Local, "/leaderboard/local", 3},
                           {LeaderboardType::Network, "/leaderboard/network", 2}};
+    // Home's "Ranks" opens the board on the tab last preset.
     LeaderboardScreen::PredefinedLeaderboardType = LeaderboardType::Local;
-    GlobalUIManager::Instance()->TryShowObject<LeaderboardScreen>(false);
+    GlobalUIManager::Instance()->TryShowObject<HomeScreen>(false);
+    ASSERT_TRUE(Settle([&] { return Current<HomeScreen>(); }));
+    world.RunFor(1);
+    toolkit::UIButton* ranks = nullptr;
+    for (toolkit::UIButton* button :
+         world.world().FindObjectOfType<HomeScreen>()->gameObject()->GetComponentsInChildren<toolkit::UIButton>())
+        if (button->label() != nullptr && button->label()->text() == "Ranks")
+            ranks = button;
+    ASSERT_NE(ranks, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(ranks->gameObject()));
     ASSERT_TRUE(Settle([&] { return Current<LeaderboardScreen>() && leaderboard->page(); }));
     EXPECT_EQ(server.log().CountOf("GET", "/leaderboard/local"), 1u);
     for (const Case& test : cases) {
@@ -651,6 +666,29 @@ TEST_F(StatisticsScreensTest, TheTopicBoardWithoutItsTopicSaysSoAndHides) {
     EXPECT_TRUE(log.Contains("No topic set to PredefinedTopicData, returning..."));
     EXPECT_FALSE(topicBoard->IsVisible());
     EXPECT_EQ(server.log().CountOf("GET", std::string("/leaderboard/topics/") + kKnowledge), 0u);
+}
+
+TEST_F(StatisticsScreensTest, TheHistoryButtonOfAConnectionsStatisticsOpensTheHistoryWithThem) {
+    const Account bob = SignUp("bob@quiz.example");
+    const Account ann = SignUp("ann@quiz.example");
+    PlayFriendGame(ann, bob, kKnowledge);
+    SignInWithRecord(ann);
+    GlobalUIManager::Instance()->TryShowObject<GamesScreen>(false);
+    ASSERT_TRUE(Settle([&] { return GameManager::GamesOverviewData != nullptr && Current<GamesScreen>(); }));
+    world.RunFor(1);
+    UserUIItem* bobItem = nullptr;
+    for (UserUIItem* item : world.world().FindObjectsOfType<UserUIItem>())
+        if (item->Data && item->Data->id == bob.id && item->profileButton &&
+            item->gameObject()->activeInHierarchy())
+            bobItem = item;
+    ASSERT_NE(bobItem, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(bobItem->profileButton->gameObject()));
+    ASSERT_TRUE(Settle([&] { return StatsShownFor(bob.id) && stats->_historyButton->gameObject()->activeSelf(); }));
+    world.RunFor(1.5);
+    ASSERT_TRUE(testsupport::TapObject(stats->_historyButton->gameObject()));
+    ASSERT_TRUE(Settle([&] { return Current<HistoryScreen>(); }));
+    EXPECT_EQ(GameManager::Opponent()->id, bob.id);
+    EXPECT_FALSE(stats->IsVisible());
 }
 
 }  // namespace
