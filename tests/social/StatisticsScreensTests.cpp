@@ -691,4 +691,47 @@ TEST_F(StatisticsScreensTest, TheHistoryButtonOfAConnectionsStatisticsOpensTheHi
     EXPECT_FALSE(stats->IsVisible());
 }
 
+TEST_F(StatisticsScreensTest, TheTopicListAsksForTheNextPageNearItsEndUntilTheLastHasCome) {
+    const Account me = Register("pages@quiz.example");
+    // Five topics over two pages, in front of the server's one-page answer.
+    const std::vector<std::string> topics = {kKnowledge, kCapitals,
+                                             "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13",
+                                             "c7d9e1f3-5a6b-4c8d-9e0f-1a2b3c4d5e24",
+                                             "e2f4a6b8-0c1d-4e3f-8a5b-6c7d8e9f0a35"};
+    const auto stat = [](const std::string& id, int guessed) {
+        return json{{"topic_id", id},
+                    {"topic_title", "Topic " + std::to_string(guessed)},
+                    {"questions_guessed", guessed},
+                    {"correctness", 50},
+                    {"topic_rankings", {{"world", 3}, {"local", 2}, {"network", 1}}},
+                    {"eligible", true}};
+    };
+    server.router().Add("GET", "/users/{id}/stats", [&](const localserver::ReceivedRequest& request) {
+        const bool second = request.query == "page=2";
+        json items = json::array();
+        for (std::size_t i = second ? 3 : 0; i < (second ? 5u : 3u); ++i)
+            items.push_back(stat(topics[i], static_cast<int>(i) + 1));
+        json page = {{"page", second ? 2 : 1}, {"per_page", 3}, {"pages", 2},
+                     {"total_items", 5}, {"items", items},
+                     {"league_rankings", {{"world", 3}, {"local", 2}, {"network", 1}}},
+                     {"topic_correctness_top_3", json::array()}};
+        return localserver::ServerAnswer::Json(200, page.dump());
+    });
+    GlobalUIManager::Instance()->TryShowObject<UserStatsScreen>(false);
+    ASSERT_TRUE(Settle([&] { return StatsShownFor(me.id); }));
+    // No best topics: no podium.
+    EXPECT_FALSE(stats->_topicsPodium->gameObject()->activeSelf());
+    // Three cards leave the end in view, so the next page is asked for.
+    ASSERT_TRUE(Settle([&] { return stats->_topicsStatsScrollAdapter->Items().size() == 5; }));
+    EXPECT_TRUE(stats->_topicsStatsScrollAdapter->loadedAll());
+    EXPECT_EQ(stats->statsPage()->page, 2);
+    EXPECT_EQ(stats->statsPage()->items.size(), 5u);
+    ScrollToCard(4);
+    world.RunFor(1);
+    std::vector<std::string> queries;
+    for (const auto& request : server.log().Matching("GET", "/users/" + me.id + "/stats"))
+        queries.push_back(request.query);
+    EXPECT_EQ(queries, (std::vector<std::string>{"", "page=2"}));
+}
+
 }  // namespace
