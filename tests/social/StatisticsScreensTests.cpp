@@ -77,7 +77,9 @@
 #include "ui/FormatLabel.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/SimpleLabel.h"
+#include "ui/UIPopupExtensions.h"
 #include "ui/UserUIItem.h"
+#include "device/PreferenceStore.h"
 
 namespace {
 
@@ -505,10 +507,25 @@ TEST_F(StatisticsScreensTest, TheGeneralFightAndTournamentCardsShareAPictureOfTh
     world.RunFor(1);
 
     toolkit::UIPopup* fight = toolkit::UIPopup::GetPopup(ChallengeSharePopup::TEMPLATE_NAME);
+    UIPopupExtensions::SetPopupAnalyticsName(fight, "challenge_result_screen", "ChallengeSharePopup");
     fight->GetComponent<ChallengeSharePopup>()->SetData(game);
     fight->Show();
     world.RunFor(1);
     ASSERT_NO_FATAL_FAILURE(ShareAndCheckPicture(fight, "fight_share.png"));
+    // The never-show-again switch, back after the picture, sets the preference.
+    engine::GameObject* never = fight->gameObject()->Find("Container/Card/NeverShowAgain/Toggle");
+    ASSERT_NE(never, nullptr);
+    ASSERT_TRUE(never->activeInHierarchy());
+    ASSERT_TRUE(testsupport::TapObject(never));
+    EXPECT_EQ(device::Services::Get<device::PreferenceStore>().GetInt(
+                  ChallengeSharePopup::SHOW_SHARE_POPUP_KEY, 1),
+              0);
+    ASSERT_TRUE(testsupport::TapObject(never));
+    EXPECT_EQ(device::Services::Get<device::PreferenceStore>().GetInt(
+                  ChallengeSharePopup::SHOW_SHARE_POPUP_KEY, 0),
+              1);
+    EXPECT_TRUE(Sent("challenge_result_screen:challenge_share_popup:never_show_again:True"));
+    EXPECT_TRUE(Sent("challenge_result_screen:challenge_share_popup:never_show_again:False"));
     ASSERT_TRUE(testsupport::TapObject(fight->GetButton("close")->gameObject()));
     world.RunFor(1);
 
