@@ -29,8 +29,9 @@ constexpr double kLongestRetryPause = 30;
 constexpr size_t kTokenBytes = 32;
 
 bool IsHexToken(const std::string& text) {
-    return text.size() == kTokenBytes * 2 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+    return text.size() == kTokenBytes * 2 && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+           });
 }
 
 std::string NewToken() {
@@ -57,8 +58,8 @@ std::string KeptToken(const std::string& path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     const std::string temporary = path + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    bool written = fd >= 0 && ::write(fd, token.data(), token.size()) ==
-                                  static_cast<ssize_t>(token.size());
+    bool written =
+        fd >= 0 && ::write(fd, token.data(), token.size()) == static_cast<ssize_t>(token.size());
     if (fd >= 0)
         written = ::close(fd) == 0 && written;
     if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -150,7 +151,8 @@ void DesktopPushMessaging::Finish(const HttpRequest& poll) {
         engine::Debug::Log("Push service :: the push channel did not answer (" + poll.error() +
                            "); asking again later");
     reportedOutage_ = true;
-    retryPause_ = retryPause_ == 0 ? kFirstRetryPause : std::min(kLongestRetryPause, retryPause_ * 2);
+    retryPause_ =
+        retryPause_ == 0 ? kFirstRetryPause : std::min(kLongestRetryPause, retryPause_ * 2);
     retryAt_ = engine::Time::realtimeSinceStartup() + retryPause_;
 }
 

@@ -126,7 +126,8 @@ TEST_F(PushChannelTest, ADeviceGetsWhatCameWhileItWasAwayOnceAndKeepsItsToken) {
     ASSERT_TRUE(world.RunUntil(
         [&] {
             for (const auto& request : server.log().All())
-                if (request.path == "/push/messages" && request.query.find("after=0") == std::string::npos)
+                if (request.path == "/push/messages" &&
+                    request.query.find("after=0") == std::string::npos)
                     return true;
             return false;
         },

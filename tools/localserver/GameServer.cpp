@@ -45,6 +45,7 @@ GameServer::GameServer(SeedData seed, ServerSettings settings)
                                      database_->lastError());
         std::lock_guard<std::mutex> lock(mutex_);
         RestoreWorld(database_->Load());
+        ResumeTimedEvents();
         Commit();
     }
 }

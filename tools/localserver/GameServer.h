@@ -138,6 +138,16 @@ private:
     // Games.
     ServerAnswer StartGame(Player& player, const std::string& opponentId,
                            const std::string& topicId, const std::string& challengeType);
+    // A random game on the topic whose first player has played and waits
+    // for a second one (not the asker, nor one who blocked or was blocked).
+    Game* WaitingRandomGame(const Player& player, const std::string& topicId);
+    ServerAnswer JoinRandomGame(Player& player, Game& game);
+    void SeatBotInRandomGame(const std::string& gameId);
+    void PlayDelayedBotTurn(const std::string& gameId);
+    // The bot's whole turn, the result, and the push to the challenger.
+    void PlayBotTurn(Game& game, const SeedBot& bot);
+    // After a restart: the bots' turns and the matches' fallbacks still due.
+    void ResumeTimedEvents();
     ServerAnswer FetchQuestion(Player& player, Game& game);
     ServerAnswer GuessQuestion(Player& player, Game& game, const nlohmann::json& body);
     ServerAnswer UsePowerUp(Player& player, Game& game, const std::string& kind,
