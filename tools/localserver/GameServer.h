@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +83,11 @@ public:
     // first; taking them empties the player's queue.
     std::vector<nlohmann::ordered_json> TakePushes(const std::string& userId);
 
+    // The key the ad network's reward callbacks are signed with, shared with
+    // the client's ad service; kept in the data folder when there is one.
+    const std::string& adRewardKey() const { return adRewardKey_; }
+    std::string adRewardKeyFile() const;
+
     // Where the world is kept; empty when in memory only.
     std::string databasePath() const { return database_ ? database_->path() : std::string(); }
 
@@ -108,6 +114,7 @@ private:
     void AddUploadRoutes();
     void AddPictureRoutes();
     void AddPushChannelRoutes();
+    void AddAdRewardRoutes();
 
     // Persistence: the world as records, and back.
     WorldDatabase::World WorldRecords();
@@ -196,6 +203,8 @@ private:
     std::chrono::system_clock::time_point tournamentEnds_;
     int pushCounter_ = 0;
     std::deque<DevicePush> devicePushes_;
+    std::string adRewardKey_;
+    std::set<std::string> creditedAdEvents_;
     std::int64_t devicePushCounter_ = 0;
     std::mutex mutex_;
     std::condition_variable pushArrived_;
