@@ -66,9 +66,7 @@ protected:
         UserManager::OnUserAuthChange(player, false);
     }
 
-    void Settle(double seconds = 1.0) {
-        world.RunUntil([] { return false; }, seconds);
-    }
+    void Settle(double seconds = 1.0) { world.Settle(seconds); }
     std::vector<std::string> BodiesTo(const char* path) const {
         std::vector<std::string> bodies;
         for (const auto& request : server.RequestsTo("POST", path))

@@ -86,13 +86,14 @@ protected:
 };
 
 TEST_F(MissionsScreenTest, ShowingLoadsPageOneIntoRowsOfTheirKind) {
-    ServerAnswer slow = ServerAnswer::Json(
-        200, Page({Mission("m1", 40, false), Mission("m2", 100, false), Mission("m3", 100, true)}));
-    slow.delaySeconds = 0.5;
-    server.Script("GET", "/missions", slow);
+    auto page = server.ScriptHeld(
+        "GET", "/missions",
+        ServerAnswer::Json(200, Page({Mission("m1", 40, false), Mission("m2", 100, false), Mission("m3", 100, true)})));
     Open<MissionsScreen>();
+    ASSERT_TRUE(world.RunUntil([&] { return page->waiting() == 1; }));
     EXPECT_TRUE(overlay->IsActive());
     EXPECT_EQ(overlay->_infoText->text(), "Loading data...");
+    page->Open();
     ASSERT_TRUE(world.RunUntil([&] {
         return missions->loadingProgressStatus() == MissionsScreen::ProgressStatus::Completed;
     }));
@@ -176,6 +177,7 @@ TEST_F(MissionsScreenTest, FailedClaimsLeaveTheMissionUnredeemed) {
         row->Redeem();
         ASSERT_TRUE(world.RunUntil(
             [&] { return server.RequestsTo("POST", "/missions/m2/redeem").size() > before; }));
+        ASSERT_TRUE(world.RunUntilAnswered());
         Settle();
         EXPECT_FALSE(row->Data->redeemed);
         EXPECT_EQ(row->uiButton->labelText(), "Claim Reward");

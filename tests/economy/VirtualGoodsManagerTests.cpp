@@ -79,7 +79,7 @@ TEST_F(VirtualGoodsManagerTest, TwoRunsDuringOneLoadSendOneRequestAndEachRaisesO
 
 TEST_F(VirtualGoodsManagerTest, AFailedLoadAnswersByItsKindAndTheNextRunTriesAgain) {
     ServerAnswer silent = ServerAnswer::Json(200, "{}");
-    silent.delaySeconds = 120;
+    silent.gate = std::make_shared<testsupport::AnswerGate>();  // never let through
     struct Case {
         const char* name;
         ServerAnswer answer;
@@ -274,7 +274,7 @@ TEST_F(VirtualGoodsManagerTest, AWalletRefreshReplacesTheWholeRecordAdFreeInclud
     VirtualGoodsManager::UpdateUserBalance(nullptr);
     ASSERT_TRUE(world.RunUntil(
         [&] { return server.RequestsTo("GET", "/users/me-1/state").size() == 2; }, 10));
-    Settle(0.2);
+    ASSERT_TRUE(world.RunUntilAnswered());
     EXPECT_EQ(VirtualGoodsManager::CoinsCount(), 7);
 }
 

@@ -81,10 +81,6 @@ protected:
             20));
         Settle(0.6);
     }
-    static ServerAnswer Delayed(ServerAnswer answer, double seconds) {
-        answer.delaySeconds = seconds;
-        return answer;
-    }
     // Opens the conversation with the user through its row.
     void OpenChatWith(const std::string& userId, const std::vector<std::string>& messages) {
         server.Script("GET", "/chat/" + userId, ServerAnswer::Json(200, PageJson(messages)));
@@ -131,18 +127,17 @@ TEST_F(ChatScreenTest, ShowingClearsTheUnreadCountBeforeAnyAnswerAndListsTheConv
     ASSERT_EQ(NotificationManager::MessagePool().size(), 1u);
     std::vector<int> counts;
     ChatManager::OnCachedMessagesCountChange += [&](int count) { counts.push_back(count); };
-    server.Script(
+    auto conversations = server.ScriptHeld(
         "GET", "/chat/conversations",
-        Delayed(ServerAnswer::Json(
-                    200, PageJson({ConversationJson("bea", "me", "2024-05-01T00:00:00Z", 2),
-                                   ConversationJson("me", "cid", "2024-05-02T00:00:00Z")})),
-                0.3));
+        ServerAnswer::Json(200, PageJson({ConversationJson("bea", "me", "2024-05-01T00:00:00Z", 2),
+                                          ConversationJson("me", "cid", "2024-05-02T00:00:00Z")})));
     GlobalUIManager::Instance()->TryShowObject<ChatScreen>(false);
-    world.RunFrames(2);
+    ASSERT_TRUE(world.RunUntil([&] { return conversations->waiting() == 1; }, 20));
     EXPECT_EQ(StoredCount(), 0);
     EXPECT_EQ(counts, std::vector<int>{0});
     EXPECT_TRUE(ChatManager::ConversationsList.empty()) << "not answered yet";
     EXPECT_TRUE(NotificationManager::MessagePool().empty());
+    conversations->Open();
 
     ASSERT_TRUE(
         world.RunUntil([&] { return screen->_conversationsScrollAdapter->Data.Count() == 2; }, 20));
@@ -238,12 +233,10 @@ TEST_F(ChatScreenTest, SendingTrimsLineBreaksAndSendsOneMessageAtATime) {
     for (const auto& c : cases) {
         server.ClearRequests();
         ++id;
-        server.Script(
+        auto answer = server.ScriptHeld(
             "POST", "/chat",
-            Delayed(ServerAnswer::Json(
-                        201, ChatJson("s" + std::to_string(id), "me", "bea",
-                                      "2024-06-01T00:00:0" + std::to_string(id) + "Z", "x")),
-                    0.2));
+            ServerAnswer::Json(201, ChatJson("s" + std::to_string(id), "me", "bea",
+                                             "2024-06-01T00:00:0" + std::to_string(id) + "Z", "x")));
         Type(c.typed);
         screen->SendMessage();
         screen->SendMessage();  // a second tap while the first request runs
@@ -252,6 +245,9 @@ TEST_F(ChatScreenTest, SendingTrimsLineBreaksAndSendsOneMessageAtATime) {
             EXPECT_TRUE(server.RequestsTo("POST", "/chat").empty()) << c.typed;
             continue;
         }
+        ASSERT_TRUE(world.RunUntil([&] { return answer->waiting() == 1; }, 20));
+        screen->SendMessage();  // and one more while it is still out
+        answer->Open();
         ASSERT_TRUE(world.RunUntil([&] { return screen->_messageInput->text().empty(); }, 20));
         const auto sent = server.RequestsTo("POST", "/chat");
         ASSERT_EQ(sent.size(), 1u) << c.typed;
@@ -261,6 +257,7 @@ TEST_F(ChatScreenTest, SendingTrimsLineBreaksAndSendsOneMessageAtATime) {
     EXPECT_EQ(ChatRows(), (std::vector<std::string>{"s2", "s3", "s4"}));
 
     // A failed send keeps the text, and the player can send again.
+    server.server().Unhold("POST", "/chat");
     server.Script("POST", "/chat", ServerAnswer::Json(400, R"({"error": "bad"})"));
     Type("keep me");
     testsupport::PopupRecorder popups;

@@ -392,9 +392,10 @@ TEST_F(TournamentTest, AfterARewardInTheVisitAFurtherWatchShowsNoVideoAndStartsN
     PickBot();
     world.RunFor(0.5);
     SetCoins(50);
-    ASSERT_TRUE(world.RunUntil([&] { return Requests("POST", "/games/tournament") == 1; }, 10));
+    ASSERT_TRUE(world.RunUntil([&] { return Shown("OneOptionNoSubtitleShortPopup").size() == 1; }, 10));
     world.RunFor(1.0);
     ASSERT_EQ(Shown("OneOptionNoSubtitleShortPopup").size(), 1u);
+    EXPECT_EQ(Requests("POST", "/games/tournament"), 1u);
     EXPECT_EQ(Shown("OneOptionNoSubtitleShortPopup")[0].labels[0], "No available question sets");
     EXPECT_FALSE(GameManager::Opponent());
 

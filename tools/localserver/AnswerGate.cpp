@@ -4,6 +4,12 @@
 
 namespace localserver {
 
+std::atomic<std::size_t> AnswerGate::heldEverywhere_{0};
+
+std::size_t AnswerGate::HeldEverywhere() {
+    return heldEverywhere_.load();
+}
+
 void AnswerGate::Open() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -41,6 +47,7 @@ bool AnswerGate::Pass(const std::function<bool()>& stopping) {
     std::unique_lock<std::mutex> lock(mutex_);
     ++arrivals_;
     ++waiting_;
+    ++heldEverywhere_;
     while (passes_ == 0) {
         // Short waits, so that a server stopping meanwhile is noticed
         // without the gate knowing the server.
@@ -51,6 +58,7 @@ bool AnswerGate::Pass(const std::function<bool()>& stopping) {
             lock.lock();
             if (stop) {
                 --waiting_;
+                --heldEverywhere_;
                 return false;
             }
         }
@@ -58,6 +66,7 @@ bool AnswerGate::Pass(const std::function<bool()>& stopping) {
     if (passes_ != kUnlimited)
         --passes_;
     --waiting_;
+    --heldEverywhere_;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -24,6 +25,9 @@ public:
     std::size_t waiting() const;
     // Requests that ever reached the gate.
     std::size_t arrivals() const;
+    // Requests waiting at any gate of the process: a test that waits for
+    // every answer knows these will not come until it lets them.
+    static std::size_t HeldEverywhere();
 
     // Called on a server thread: waits until the request may pass (true) or
     // stopping() turns true (false). stopping is polled, so it may take locks.
@@ -37,6 +41,7 @@ private:
     std::size_t passes_ = 0;
     std::size_t waiting_ = 0;
     std::size_t arrivals_ = 0;
+    static std::atomic<std::size_t> heldEverywhere_;
 };
 
 }  // namespace localserver
