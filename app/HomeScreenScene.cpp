@@ -38,7 +38,7 @@ constexpr engine::Color kCounterButtonColour{1, 1, 1, 0.1f};
 constexpr engine::Color kBadgeColour{0.9f, 0.16f, 0.2f, 1};
 constexpr engine::Color kCaptionColour{0.75f, 0.8f, 0.95f, 1};
 constexpr engine::Vector2 kTileSize{172, 172};
-constexpr engine::Vector2 kButtonSize{220, 84};
+constexpr engine::Vector2 kButtonSize{200, 84};
 constexpr engine::Vector2 kPlayButtonSize{420, 110};
 constexpr engine::Vector2 kBadgeSize{56, 56};
 constexpr float kCounterWidth = 150;
@@ -236,13 +236,11 @@ engine::GameObject* BuildDeveloperButtons(engine::GameObject* parent, HomeScreen
     engine::GameObject* go = Centered("DeveloperButtons", parent, {680, 90}, {0, -200})->gameObject();
     go->SetActive(false);
     const engine::Vector2 size{160, 70};
-    EntryButton("QuestionScreen", go, {-255, 0}, home, &HomeScreen::ShowChallengeScreen,
+    EntryButton("QuestionScreen", go, {-170, 0}, home, &HomeScreen::ShowChallengeScreen,
                 "Question", size, kBadgeColour, 22);
-    EntryButton("Leaderboard", go, {-85, 0}, home, &HomeScreen::TestOpenLeaderboardScreen,
-                "Ranks", size, kBadgeColour, 22);
-    EntryButton("TapTwo", go, {85, 0}, home, &HomeScreen::TestSymButtonsClick, "Tap two", size,
+    EntryButton("TapTwo", go, {0, 0}, home, &HomeScreen::TestSymButtonsClick, "Tap two", size,
                 kBadgeColour, 22);
-    EntryButton("TapTwoLater", go, {255, 0}, home, &HomeScreen::TestSymButtonsClickDelay,
+    EntryButton("TapTwoLater", go, {170, 0}, home, &HomeScreen::TestSymButtonsClickDelay,
                 "Tap two later", size, kBadgeColour, 22);
     return go;
 }
@@ -287,10 +285,13 @@ HomeScreen* BuildHomeScreen(engine::GameObject* screensParent,
     engine::GameObject* buttons = Centered("Buttons", go, {680, 300}, {0, -330})->gameObject();
     EntryButton("Play", buttons, {0, 80}, home, &HomeScreen::OpenPlayGameScreen, "Play",
                 kPlayButtonSize, kButtonColour, 44);
-    EntryButton("Chat", buttons, {-200, -80}, home, &HomeScreen::OpenChat, "Chat");
-    EntryButton("Settings", buttons, {200, -80}, home, &HomeScreen::ShowSettings, "Settings");
+    EntryButton("Chat", buttons, {-230, -80}, home, &HomeScreen::OpenChat, "Chat");
+    // The leaderboards' one entry so far.
+    EntryButton("Leaderboard", buttons, {0, -80}, home, &HomeScreen::TestOpenLeaderboardScreen,
+                "Ranks");
+    EntryButton("Settings", buttons, {230, -80}, home, &HomeScreen::ShowSettings, "Settings");
     home->homeGamesBadge = BuildBadge("GamesBadge", buttons, {kPlayButtonSize.x / 2 - 8, 128});
-    home->chatBadge = BuildChatBadge(buttons, {-100, -44});
+    home->chatBadge = BuildChatBadge(buttons, {-140, -44});
     engine::GameObject* developer = BuildDeveloperButtons(go, home);
     if (developerObjects != nullptr)
         developerObjects->emplace_back(developer);
