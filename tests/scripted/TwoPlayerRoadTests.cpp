@@ -60,9 +60,10 @@ protected:
 };
 
 // A challenges a friend found by username in the games list to a game on a
-// topic and plays the first turn; the friend, on the other process, finds
-// the challenge in the games list, accepts it and plays the second turn up to
-// the choice of how to watch the result.
+// topic and plays the first turn; the friend, on the other process, gets the
+// challenge as a push popup on the home screen, accepts it and plays the
+// second turn up to the choice of how to watch; back home, A gets the
+// friend's move as a push popup that offers the fight.
 TEST_F(ScriptedTwoPlayers, AChallengeFoundByUsernameIsPlayedThroughBothTurns) {
     PeerProcess peer(kPeerTest, {{kPeerServerVariable, server.baseUrl()},
                                  {kPeerCaVariable, localserver::GameServer::caFile()}});
@@ -82,6 +83,12 @@ TEST_F(ScriptedTwoPlayers, AChallengeFoundByUsernameIsPlayedThroughBothTurns) {
     peer.Tell("your turn");
 
     WaitForFriend(peer, "played");
+    // Back home, the friend's move arrives as a push message.
+    player.Tap("Continue");
+    player.WaitForScreen<HomeScreen>();
+    player.WaitForPopup("Fight time!");
+    player.WaitForCaption("friendroad has played their turn. Watch the fight!");
+    EXPECT_TRUE(player.Sees("Fight now"));
 }
 
 TEST_F(ScriptedFriendSide, PlaysTheFriendsTurns) {
@@ -89,9 +96,9 @@ TEST_F(ScriptedFriendSide, PlaysTheFriendsTurns) {
     PeerProcess::Say("signed up");
     player.WaitUntil("the challenger's turn", [] { return PeerProcess::Heard("your turn"); });
 
-    player.Tap("Daily challenge");
-    player.Tap("Play");
-    player.WaitForScreen<GamesScreen>();
+    // The challenge arrives as a push message on the home screen.
+    player.WaitForPopup("New challenge!");
+    player.WaitForCaption("challenger challenged you in Space!");
     player.Tap("Accept");
     PlayTurn();
     // Both have played: the friend chooses how to watch.
