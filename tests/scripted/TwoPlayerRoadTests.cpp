@@ -89,6 +89,11 @@ TEST_F(ScriptedTwoPlayers, AChallengeFoundByUsernameIsPlayedThroughBothTurns) {
     player.WaitForPopup("Fight time!");
     player.WaitForCaption("friendroad has played their turn. Watch the fight!");
     EXPECT_TRUE(player.Sees("Fight now"));
+
+    // The friend's own road must have ended well too.
+    player.WaitUntil("the friend's process to end", [&] { return !peer.Running(); },
+                     kFriendPatience);
+    EXPECT_EQ(peer.exitStatus(), 0) << peer.Output();
 }
 
 TEST_F(ScriptedFriendSide, PlaysTheFriendsTurns) {
