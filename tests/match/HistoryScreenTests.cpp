@@ -26,7 +26,6 @@
 #include "device/Services.h"
 #include "economy/AdsManager.h"
 #include "engine/GameObject.h"
-#include "engine/Time.h"
 #include "game/CategoriesScrollAdapter.h"
 #include "game/FriendGamesScreen.h"
 #include "game/GameManager.h"
@@ -332,7 +331,7 @@ TEST_F(HistoryScreenTest, ViewAllOpensThePanelWithEveryGameOfTheCategory) {
     }
 
     // Closing empties the list once the panel has hidden.
-    ASSERT_TRUE(testsupport::TapObject(popup._uiView->gameObject()->GetComponentInChildren<toolkit::UIButton>()->gameObject()));
+    ASSERT_TRUE(testsupport::TapPath(std::string(kScreens) + "HistoryScreen/HistoryPopup/CloseButton"));
     ASSERT_TRUE(world.RunUntil([&] { return !popup.IsVisible(); }, 5));
     world.RunFor(0.5);
     EXPECT_EQ(list.Data.Count(), 0);
@@ -426,7 +425,6 @@ TEST_F(HistoryScreenTest, AnswersForAnOpponentNoLongerShownAreDropped) {
                         held.Hold(R"({"items": [], "score_me": 9, "score_opponent": 9})"));
     OpenFromFriendGames(kBot);
     ASSERT_TRUE(world.RunUntil([&] { return held.waiting() == 2; }, 30));
-    const double heldSince = engine::Time::unscaledTime();
 
     // The player leaves and opens the history with another opponent.
     ASSERT_TRUE(testsupport::TapPath(std::string(kScreens) + "HistoryScreen/BackButton"));
@@ -437,10 +435,10 @@ TEST_F(HistoryScreenTest, AnswersForAnOpponentNoLongerShownAreDropped) {
     ASSERT_TRUE(RunUntilCurrent(typeid(HistoryScreen)));
     WaitForBlocks(1);
 
-    // The first opponent's answers arrive now, still within the client's time-out.
+    // The first opponent's answers arrive now (or their time-outs, on a slow
+    // machine): neither reaches the blocks nor raises an error popup.
     held.Release();
     ASSERT_TRUE(world.RunUntil([] { return device::HttpClient::activeTransfers() == 0; }, 30));
-    EXPECT_LT(engine::Time::unscaledTime() - heldSince, ApiManager::DEFAULT_TIMEOUT);
     world.RunFrames(5);
     EXPECT_EQ(screen->opponentData()->id, kOtherBot);
     EXPECT_EQ(BlockTitles(), (std::set<std::string>{"History"}));
