@@ -37,6 +37,7 @@
 #include "match/HistoryGamesScrollAdapter.h"
 #include "match/HistoryPopup.h"
 #include "match/HistoryScreen.h"
+#include "localserver/JsonAnswer.h"
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
 #include "toolkit/Image.h"
@@ -375,23 +376,41 @@ TEST_F(HistoryScreenTest, AReplayOpensTheClassicReplayAndComesBackToTheSameOppon
 TEST_F(HistoryScreenTest, AFailedCategoryShowsItsErrorAndKeepsTheOtherBlocks) {
     DecidedGame(kGeneralKnowledge);
     DecidedGame(kSpace);
-    ScriptError("GET",
-                std::string("/users/") + kBot + "/categories_scores/" + kScienceCategory +
-                    "/finished_games",
-                500, "server_error");
-    OpenFromFriendGames(kBot);
-    WaitForBlocks(1);
-    EXPECT_EQ(BlockTitles(), (std::set<std::string>{"General"}));
-    ASSERT_TRUE(world.RunUntil([] { return VisiblePopup("TwoOptionsRedButtonPopup"); }, 5));
-    toolkit::UIPopup* error = VisiblePopup("TwoOptionsRedButtonPopup");
-    world.RunFor(0.5);
-    ASSERT_NE(error->GetButton("back"), nullptr);
-    ASSERT_TRUE(testsupport::TapObject(error->GetButton("back")->gameObject()));
-    ASSERT_TRUE(world.RunUntil([] { return !VisiblePopup("TwoOptionsRedButtonPopup"); }, 5));
-    world.RunFor(0.5);
-    // Going back from the error only closes it: the history stays with its block.
-    EXPECT_TRUE(RunUntilCurrent(typeid(HistoryScreen), 0.1));
-    EXPECT_EQ(BlockTitles(), (std::set<std::string>{"General"}));
+    const std::string sciencePath = std::string("/users/") + kBot + "/categories_scores/" +
+                                    kScienceCategory + "/finished_games";
+    struct Case {
+        const char* name;
+        localserver::ServerAnswer answer;
+        const char* popup;  // the error popup's analytics name
+    };
+    const std::vector<Case> cases = {
+        {"a server error", localserver::JsonAnswer::Error(500, "server_error", "Scripted."),
+         "api_error_popup"},
+        // Counted as failed, so the blocks that did arrive are still built.
+        {"an unreadable page", localserver::ServerAnswer::Json(200, "[1, 2]"),
+         "internal_error_popup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.router().Add("GET", sciencePath,
+                            [&c](const localserver::ReceivedRequest&) { return c.answer; });
+        OpenFromFriendGames(kBot);
+        WaitForBlocks(1);
+        EXPECT_EQ(BlockTitles(), (std::set<std::string>{"General"}));
+        ASSERT_TRUE(world.RunUntil([] { return VisiblePopup("TwoOptionsRedButtonPopup"); }, 5));
+        toolkit::UIPopup* error = VisiblePopup("TwoOptionsRedButtonPopup");
+        EXPECT_EQ(error->analyticsName(), c.popup);
+        world.RunFor(0.5);
+        ASSERT_NE(error->GetButton("back"), nullptr);
+        ASSERT_TRUE(testsupport::TapObject(error->GetButton("back")->gameObject()));
+        ASSERT_TRUE(world.RunUntil([] { return !VisiblePopup("TwoOptionsRedButtonPopup"); }, 5));
+        world.RunFor(0.5);
+        // Going back from the error only closes it: the history stays with its block.
+        EXPECT_TRUE(RunUntilCurrent(typeid(HistoryScreen), 0.1));
+        EXPECT_EQ(BlockTitles(), (std::set<std::string>{"General"}));
+        ASSERT_TRUE(testsupport::TapPath(std::string(kScreens) + "HistoryScreen/BackButton"));
+        ASSERT_TRUE(RunUntilCurrent(typeid(FriendGamesScreen)));
+    }
 }
 
 TEST_F(HistoryScreenTest, ACategoryThatTimedOutCanBeAskedForAgain) {
