@@ -68,6 +68,14 @@ protected:
             Call(token, HttpMethod::Post, "/games/" + id + "/redeem_prize");
         }
     }
+    // The friend's moves come in as push messages; this player watches later.
+    void PutOffGameMessages() {
+        player.Settle();
+        while (player.SeesPopup("FightingPopup")) {
+            player.Tap("later");
+            player.Settle();
+        }
+    }
 };
 
 // A player whose friend has beaten them (or not) in two categories opens the
@@ -85,6 +93,7 @@ TEST_F(HistoryRoad, APlayerLooksBackOnTheGamesWithAFriendAndReplaysOne) {
     DecidedGame(me, beaToken, beaId, kSpace);
     Call(beaToken, HttpMethod::Post, "/chat",
          {{"to", UserManager::PlayerData()->user->id}, {"message", "Another round?"}});
+    PutOffGameMessages();
 
     player.Tap("Chat");
     player.WaitForScreen<ChatScreen>();
