@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -21,7 +19,6 @@
 #include "core/ObjectPool.h"
 #include "data/EnumNames.h"
 #include "device/AnalyticsServices.h"
-#include "device/HttpClient.h"
 #include "device/ScriptedAdMediation.h"
 #include "device/Services.h"
 #include "economy/AdsManager.h"
@@ -37,6 +34,7 @@
 #include "match/HistoryGamesScrollAdapter.h"
 #include "match/HistoryPopup.h"
 #include "match/HistoryScreen.h"
+#include "localserver/AnswerGate.h"
 #include "localserver/JsonAnswer.h"
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
@@ -67,44 +65,6 @@ constexpr const char* kScienceCategory = "2c7a4d3f-9b5e-4a6c-8d8f-1e2b3c4d5e02";
 
 constexpr const char* kScreens = "UICanvas/Screens/";
 constexpr const char* kFinishedGames = "/categories_scores/{category}/finished_games";
-
-// Answers the test server holds back until the test lets them go. The state
-// is shared with the server's threads, which may still be waiting when the
-// test ends.
-class HeldAnswers {
-public:
-    ~HeldAnswers() { Release(); }
-
-    localserver::Router::Handler Hold(std::string body) {
-        std::shared_ptr<State> state = state_;
-        return [state, body](const localserver::ReceivedRequest&) {
-            std::unique_lock<std::mutex> lock(state->mutex);
-            ++state->waiting;
-            state->released.wait(lock, [&] { return state->open; });
-            return localserver::ServerAnswer::Json(200, body);
-        };
-    }
-    void Release() {
-        {
-            std::lock_guard<std::mutex> lock(state_->mutex);
-            state_->open = true;
-        }
-        state_->released.notify_all();
-    }
-    int waiting() const {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        return state_->waiting;
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable released;
-        bool open = false;
-        int waiting = 0;
-    };
-    std::shared_ptr<State> state_ = std::make_shared<State>();
-};
 
 // What the server decided in one game, from the player's side.
 struct Decided {
@@ -289,7 +249,7 @@ TEST_F(HistoryScreenTest, AnOpponentWithoutFinishedGamesShowsZeroTotalsAndNoBloc
     DecidedGame(kGeneralKnowledge, kOtherBot);
     OpenFromFriendGames(kBot);
     ASSERT_TRUE(world.RunUntil([&] { return CategoryPageRequests(kBot) == 1; }, 30));
-    ASSERT_TRUE(world.RunUntil([&] { return device::HttpClient::activeTransfers() == 0; }, 30));
+    ASSERT_TRUE(world.RunUntilAnswered());
     world.RunFrames(3);
     EXPECT_TRUE(screen->blocks().empty());
     EXPECT_EQ(screen->_playerTotalScoreText->text(), "0");
@@ -418,14 +378,12 @@ TEST_F(HistoryScreenTest, ACategoryThatTimedOutCanBeAskedForAgain) {
     DecidedGame(kSpace);
     const std::string sciencePath = std::string("/users/") + kBot + "/categories_scores/" +
                                     kScienceCategory + "/finished_games";
-    HeldAnswers held;
-    server.router().Add("GET", sciencePath, held.Hold("{}"));
+    const std::shared_ptr<localserver::AnswerGate> held = server.Hold("GET", sciencePath);
     OpenFromFriendGames(kBot);
     // The client gives up on the held answer and offers to ask again.
     ASSERT_TRUE(world.RunUntil([] { return VisiblePopup("TwoOptionsRedButtonPopup"); }, 60));
     EXPECT_EQ(BlockTitles(), (std::set<std::string>{"General"}));
-    held.Release();
-    server.router().Remove("GET", sciencePath);
+    held->Open();
     world.RunFor(0.5);
     toolkit::UIPopup* connection = VisiblePopup("TwoOptionsRedButtonPopup");
     ASSERT_NE(connection->GetButton("retry"), nullptr);
@@ -439,11 +397,10 @@ TEST_F(HistoryScreenTest, AnswersForAnOpponentNoLongerShownAreDropped) {
     DecidedGame(kSpace);
     const Decided other = DecidedGame(kAncientHistory, kOtherBot);
     // The first opponent's category answers wait at the server.
-    HeldAnswers held;
-    server.router().Add("GET", std::string("/users/") + kBot + kFinishedGames,
-                        held.Hold(R"({"items": [], "score_me": 9, "score_opponent": 9})"));
+    const std::shared_ptr<localserver::AnswerGate> held =
+        server.Hold("GET", std::string("/users/") + kBot + kFinishedGames);
     OpenFromFriendGames(kBot);
-    ASSERT_TRUE(world.RunUntil([&] { return held.waiting() == 2; }, 30));
+    ASSERT_TRUE(world.RunUntil([&] { return held->waiting() == 2; }, 30));
 
     // The player leaves and opens the history with another opponent.
     ASSERT_TRUE(testsupport::TapPath(std::string(kScreens) + "HistoryScreen/BackButton"));
@@ -454,10 +411,10 @@ TEST_F(HistoryScreenTest, AnswersForAnOpponentNoLongerShownAreDropped) {
     ASSERT_TRUE(RunUntilCurrent(typeid(HistoryScreen)));
     WaitForBlocks(1);
 
-    // The first opponent's answers arrive now (or their time-outs, on a slow
-    // machine): neither reaches the blocks nor raises an error popup.
-    held.Release();
-    ASSERT_TRUE(world.RunUntil([] { return device::HttpClient::activeTransfers() == 0; }, 30));
+    // The first opponent's answers arrive now, the clock standing still, so
+    // as whole pages of that opponent's games.
+    held->Open();
+    ASSERT_TRUE(world.RunUntilAnswered());
     world.RunFrames(5);
     EXPECT_EQ(screen->opponentData()->id, kOtherBot);
     EXPECT_EQ(BlockTitles(), (std::set<std::string>{"History"}));
@@ -470,7 +427,7 @@ TEST_F(HistoryScreenTest, AnswersForAnOpponentNoLongerShownAreDropped) {
 
 TEST_F(HistoryScreenTest, RowsColourTheirLabelsAndTileByThePlayersResult) {
     OpenFromFriendGames(kBot);
-    ASSERT_TRUE(world.RunUntil([] { return device::HttpClient::activeTransfers() == 0; }, 30));
+    ASSERT_TRUE(world.RunUntilAnswered());
     auto category = std::make_shared<CategoryHistoryData>(std::make_shared<CategoryData>());
     category->Category->title = "Mixed";
     const std::vector<std::string> results{"win", "loss", "tie", "undefined"};
