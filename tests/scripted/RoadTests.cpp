@@ -95,6 +95,7 @@ TEST_F(ScriptedRoad, APlayerLooksAroundThenSignsOutAndBackIn) {
     }
     player.Tap("Back");
     player.WaitForScreen<HomeScreen>();
+    PutOffTheFirstGame();
 
     player.Tap("Settings");
     player.WaitForScreen<SettingsScreen>();
