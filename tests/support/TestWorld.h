@@ -35,6 +35,11 @@ public:
     // keep what they saved) and a fresh one starts on a fresh clock, with the
     // same data folder and key folder. Static state starts clean again.
     void Restart();
+    // As RunUntil, but the clock stands still while a request is out that no
+    // test server holds: a slow answer costs real time (at most
+    // maxRealSeconds), never virtual time, so it is no time-out either.
+    bool RunUntilPatiently(const std::function<bool()>& condition, double maxSeconds = 10,
+                           double maxRealSeconds = 60);
     // Steps frames with the clock standing still (a millisecond of real time
     // each) until the condition holds; false after maxRealSeconds. For a
     // wait on a server doing real work, however slow the machine: no virtual
