@@ -102,6 +102,12 @@ void HomeScreen::ShowFirstGamePopup(const std::shared_ptr<UserFullData>& player)
             for (const std::shared_ptr<CharacterData>& character : characters)
                 if (character)
                     entries.push_back(character);
+            // Nothing to pick from: no popup this arrival.
+            if (entries.empty()) {
+                engine::Debug::LogWarning("HomeScreen :: No first-game characters in the roster");
+                engine::Object::Destroy(target->gameObject());
+                return;
+            }
             const std::vector<std::shared_ptr<BotData>>* bots = UserManager::GetBots(nullptr);
             std::shared_ptr<BaseUserData> bot =
                 bots != nullptr && !bots->empty() ? bots->front() : nullptr;
