@@ -10,6 +10,7 @@
 #include "EndOfTurnScreensScene.h"
 #include "FriendGamesScreenScene.h"
 #include "GamesScreenScene.h"
+#include "HistoryScreenScene.h"
 #include "MissionsScreenScene.h"
 #include "TopicScreensScene.h"
 #include "TournamentScreenScene.h"
@@ -118,6 +119,7 @@ void BuildScene(engine::World& world) {
         BuildTournamentScreen(screens);
         BuildFriendGamesScreen(screens);
         BuildGamesScreen(screens);
+        BuildHistoryScreen(screens, CLIENT_ASSETS_DIR);
         BuildCharacterScreen(screens, CLIENT_ASSETS_DIR);
     });
     BuildCaptureScene(world);

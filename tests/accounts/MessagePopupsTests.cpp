@@ -6,6 +6,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "ChallengeScreenScene.h"
+#include "FriendGamesScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/AccountsFixture.h"
@@ -80,9 +82,9 @@ protected:
         engine::GameObject::Create("Notifications")->AddComponent<NotificationManager>()->_debug =
             true;
         BuildUiRoot(world.world(), [](engine::GameObject* screens) {
-            AddPlainScreen<ChallengeScreen>(screens, "ChallengeScreen");
+            BuildChallengeScreen(screens);
             AddPlainScreen<FightScreen>(screens, "FightScreen");
-            AddPlainScreen<FriendGamesScreen>(screens, "FriendGamesScreen");
+            BuildFriendGamesScreen(screens);
         });
         world.RunFrames(2);
     }

@@ -218,7 +218,9 @@ void GameServer::AddStatisticsRoutes() {
                Json items = Json::array();
                for (const Game* game : games)
                    items.push_back(GameJson(*game));
-               Json page = JsonAnswer::Page(items, JsonAnswer::PageNumber(request));
+               // One page holds them all: the client lists a category's every game from it.
+               const int all = std::max(1, static_cast<int>(items.size()));
+               Json page = JsonAnswer::Page(items, JsonAnswer::PageNumber(request), all);
                addWins(page, games, player.id);
                return JsonAnswer::Ok(page);
            });
