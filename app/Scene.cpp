@@ -11,11 +11,13 @@
 #include "FriendGamesScreenScene.h"
 #include "GamesScreenScene.h"
 #include "HistoryScreenScene.h"
+#include "LeaderboardScreensScene.h"
 #include "MissionsScreenScene.h"
 #include "TopicScreensScene.h"
 #include "TournamentScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
+#include "UserStatsScreenScene.h"
 #include "accounts/AppleAuthenticationManager.h"
 #include "accounts/CloudServicesManager.h"
 #include "accounts/CountriesManager.h"
@@ -67,7 +69,6 @@ void RouteMixerGroupsToSounds() {
 
 void BuildScene(engine::World& world) {
     LoadUiSceneData(CLIENT_ASSETS_DIR);
-    DecorateSharePopups();
     RegisterOpponentPopups();
     DefineMixerSnapshots();
     RouteMixerGroupsToSounds();
@@ -121,6 +122,10 @@ void BuildScene(engine::World& world) {
         BuildGamesScreen(screens);
         BuildHistoryScreen(screens, CLIENT_ASSETS_DIR);
         BuildCharacterScreen(screens, CLIENT_ASSETS_DIR);
+        BuildLeaderboardScreen(screens);
+        BuildTopicStatsScreen(screens);
+        // Last: it opens on top of the other screens.
+        BuildUserStatsScreen(screens, CLIENT_ASSETS_DIR);
     });
     BuildCaptureScene(world);
 }

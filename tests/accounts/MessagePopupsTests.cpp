@@ -403,7 +403,7 @@ TEST_F(MessagePopupsTest, TournamentRewardLeavesThePoolBeforeItsPopupShows) {
     ASSERT_NE(popup, nullptr);
     auto* script = popup->gameObject()->GetComponentInChildren<TournamentRewardPopup>(true);
     EXPECT_EQ(script->_rankText->text(), "You finished in place #3");
-    EXPECT_EQ(script->_rewardText->text(), "1,500");
+    EXPECT_EQ(script->_rewardText->text(), "+1,500 coins");
     EXPECT_EQ(script->_topicUiItem->topic()->id, "topic-9");
     EXPECT_EQ(TopicsManager::GeneralTopics().count("topic-9"), 1u);
     ASSERT_FALSE(poolWhenShown.empty());

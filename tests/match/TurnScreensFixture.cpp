@@ -40,7 +40,6 @@ void TurnScreensFixture::SetUp() {
     server.TrustInClient();
     ApiManager::SetApiUrl(server.baseUrl());
     ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
-    DecorateSharePopups();
     notifications = &device::Services::Use<device::LocalNotifications, device::RecordingLocalNotifications>();
     haptics = &device::Services::Use<device::Haptics, device::RecordingHaptics>();
     facebook = &device::Services::Use<device::FacebookClient, device::SimulatedFacebookClient>();
