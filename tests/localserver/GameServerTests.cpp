@@ -298,4 +298,31 @@ TEST_F(GameServerTest, TheHistoryWithAnOpponentListsItsDecidedGamesByCategory) {
     EXPECT_TRUE(unknown["items"].empty());
 }
 
+TEST_F(GameServerTest, MeanestFriendsAreWhoBeatTheUserMostEachWithTheirWorldRank) {
+    const Account cy = SignUp("cy@quiz.example");
+    const Account di = SignUp("di@quiz.example");
+    const std::string me = SignUp("me@quiz.example").id;
+    // Cy beats me twice and Di once: I give those games up.
+    for (const std::string& winner : {cy.id, cy.id, di.id}) {
+        const std::string gameId = Ok([&](Callback done) {
+            ApiManager::RequestStartGame(winner, "6f1c2a9e-3d4b-4c8a-9e21-7b5d0c4a1f02", done);
+        })["id"];
+        Ok([&](Callback done) { ApiManager::RequestForfeitGame(gameId, done); });
+    }
+    const json board = Ok([](Callback done) { ApiManager::RequestGlobalLeaderboard("", done); });
+    const auto worldRank = [&](const std::string& id) {
+        for (const json& row : board["items"])
+            if (row["user_id"] == id)
+                return row["rank"].get<int>();
+        return 0;
+    };
+    const json meanest = Ok([&](Callback done) { ApiManager::RequestMeanestFriends(me, done); });
+    ASSERT_EQ(meanest["items"].size(), 2u);
+    EXPECT_EQ(meanest["items"][0]["user"]["id"], cy.id);
+    EXPECT_EQ(meanest["items"][1]["user"]["id"], di.id);
+    EXPECT_EQ(meanest["items"][0]["world"], worldRank(cy.id));
+    EXPECT_EQ(meanest["items"][1]["world"], worldRank(di.id));
+    EXPECT_GT(worldRank(cy.id), 0);
+}
+
 }  // namespace
