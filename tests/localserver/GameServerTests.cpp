@@ -64,7 +64,7 @@ TEST_F(GameServerTest, AStaleTokenIsRefusedAndTheClientHearsOfIt) {
     SignInAs({"someone", "not-a-token"});
     bool answered = false;
     ApiManager::RequestDashboard([&](ServerResponse) { answered = true; });
-    EXPECT_TRUE(world.RunUntil([&] { return authorizationErrors == 1; }, 30));
+    EXPECT_TRUE(world.WaitUntil([&] { return authorizationErrors == 1; }));
     EXPECT_FALSE(answered);
     EXPECT_EQ(server.log().Matching("GET", "/dashboard").back().Header("Authorization"),
               "Bearer not-a-token");
@@ -211,7 +211,7 @@ TEST_F(GameServerTest, TopicPicturesComeDownAndAvatarsGoUp) {
     std::vector<InternalResponse> downloads;
     const auto keep = [&](InternalResponse response) { downloads.push_back(std::move(response)); };
     ApiManager::DownloadTexture(topic["image_square"], keep);
-    ASSERT_TRUE(world.RunUntil([&] { return downloads.size() == 1; }, 30));
+    ASSERT_TRUE(world.WaitUntil([&] { return downloads.size() == 1; }));
     ASSERT_EQ(downloads[0].Result, InternalResponse::InternalResult::Completed);
     EXPECT_EQ(std::any_cast<engine::TexturePtr>(downloads[0].Data)->width(), 64);
 
@@ -223,7 +223,7 @@ TEST_F(GameServerTest, TopicPicturesComeDownAndAvatarsGoUp) {
     const json user = Ok([&](Callback done) { ApiManager::RequestUserData(me, done); });
     EXPECT_EQ(user["profile_picture"], *uploaded.Data);
     ApiManager::DownloadTexture(user["profile_picture"], keep);
-    ASSERT_TRUE(world.RunUntil([&] { return downloads.size() == 2; }, 30));
+    ASSERT_TRUE(world.WaitUntil([&] { return downloads.size() == 2; }));
     ASSERT_EQ(downloads[1].Result, InternalResponse::InternalResult::Completed);
     EXPECT_EQ(std::any_cast<engine::TexturePtr>(downloads[1].Data)->width(), 5);
 }

@@ -12,6 +12,7 @@
 #include "engine/Texture.h"
 #include "game/GameModeScreen.h"
 #include "scripted/ScriptedAppFixture.h"
+#include "social/LeaderboardScreen.h"
 #include "social/TournamentScreen.h"
 #include "support/ImageFiles.h"
 #include "ui/HomeScreen.h"
@@ -43,8 +44,21 @@ TEST_F(ScriptedRoad, ANewPlayerSignsUpAndPlaysAPaidTournamentTurnWithAPowerUp) {
     EXPECT_TRUE(player.Sees("Fight"));
 }
 
+// A tournament entry earned with a video: the rewarded ad plays, the server
+// credits its coins, and the game against the chosen bot starts.
+TEST_F(ScriptedRoad, APlayerEarnsATournamentEntryWithAVideo) {
+    SignUpByEmail("video.road@example.com", "secret-789");
+    player.Tap("Tournament");
+    player.WaitForScreen<TournamentScreen>();
+    player.Tap("Watch & play");
+    player.WaitForPopup("Play with JOE");
+    player.Tap("Average Joe");
+    PlayTurn();
+    player.WaitForScreen<GameModeScreen>();
+}
+
 // A player's own corner: the daily challenge, the settings, signing out and
-// back in by e-mail, then the profile: a new name, a country and a photo from
+// back in by e-mail, each leaderboard tab, then the profile: a new name, a country and a photo from
 // the gallery as the avatar.
 TEST_F(ScriptedRoad, APlayerLooksAroundThenSignsOutAndBackIn) {
     SignUpByEmail("fourth.road@example.com", "secret-456");
@@ -68,6 +82,17 @@ TEST_F(ScriptedRoad, APlayerLooksAroundThenSignsOutAndBackIn) {
     player.Tap("Sign in");
     player.WaitForScreen<HomeScreen>();
     player.WaitForCaption("@fourth.road");
+
+    // Each leaderboard tab lists the player.
+    player.Tap("Ranks");
+    player.WaitForScreen<LeaderboardScreen>();
+    for (const char* tab : {"Local", "Friends", "World"}) {
+        player.Tap(tab);
+        player.Settle();
+        player.WaitForCaption("@fourth.road");
+    }
+    player.Tap("Back");
+    player.WaitForScreen<HomeScreen>();
 
     player.Tap("Settings");
     player.WaitForScreen<SettingsScreen>();
