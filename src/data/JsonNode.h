@@ -67,6 +67,7 @@ public:
     // The member of an object with this key (a key given twice: the last one);
     // a null node when there is none or this is not an object.
     JsonNode Find(std::string_view key) const;
+    JsonNode operator[](std::string_view key) const { return Find(key); }
     bool contains(std::string_view key) const { return Find(key).present_; }
     // As Find, but a missing member throws JsonReadError.
     JsonNode at(std::string_view key) const;

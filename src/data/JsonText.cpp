@@ -12,8 +12,9 @@ simdjson::dom::parser& Parser() {
     thread_local simdjson::dom::parser parser = [] {
         simdjson::dom::parser made;
         // The depth limit counts brackets the way a reader recurses: the
-        // parser knows strings, so brackets inside texts never count.
-        if (made.allocate(simdjson::SIMDJSON_PADDING, JsonText::kMaxDepth) != simdjson::SUCCESS)
+        // parser knows strings, so brackets inside texts never count. Its
+        // count includes the document's own level, hence one more.
+        if (made.allocate(simdjson::SIMDJSON_PADDING, JsonText::kMaxDepth + 1) != simdjson::SUCCESS)
             throw std::bad_alloc();
         return made;
     }();
