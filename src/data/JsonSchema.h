@@ -397,11 +397,19 @@ public:
                     field.whenMissing(target);
             }
         }
+        // Answers list their members in a steady order, mostly the declared
+        // one: the field after the last one read is tried before the index.
+        std::size_t expected = 0;
         for (const JsonMember& member : object.Members()) {
-            auto found = index_.find(member.key);
-            if (found == index_.end())
-                continue;
-            const Field& field = fields_[found->second];
+            std::size_t at = expected;
+            if (at >= fields_.size() || fields_[at].key != member.key) {
+                auto found = index_.find(member.key);
+                if (found == index_.end())
+                    continue;
+                at = found->second;
+            }
+            expected = at + 1;
+            const Field& field = fields_[at];
             JsonReadContext::Scope scope(context, member.key);
             if (member.value.is_null() && !context.strict())
                 continue;
