@@ -27,15 +27,3 @@ void JsonReadContext::MemberFailed(std::string_view member, std::string_view err
     if (!report.handled)
         throw JsonReadAborted(report.error + " Path '" + report.path + "'.");
 }
-
-JsonReadContext::Scope::Scope(JsonReadContext& context, std::string_view key) : context_(context) {
-    context_.segments_.push_back({key, 0, false});
-}
-
-JsonReadContext::Scope::Scope(JsonReadContext& context, std::size_t index) : context_(context) {
-    context_.segments_.push_back({{}, index, true});
-}
-
-JsonReadContext::Scope::~Scope() {
-    context_.segments_.pop_back();
-}

@@ -29,9 +29,13 @@ public:
     // a schema's key or a literal).
     class Scope {
     public:
-        Scope(JsonReadContext& context, std::string_view key);
-        Scope(JsonReadContext& context, std::size_t index);
-        ~Scope();
+        Scope(JsonReadContext& context, std::string_view key) : context_(context) {
+            context_.segments_.push_back({key, 0, false});
+        }
+        Scope(JsonReadContext& context, std::size_t index) : context_(context) {
+            context_.segments_.push_back({{}, index, true});
+        }
+        ~Scope() { context_.segments_.pop_back(); }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 

@@ -402,7 +402,7 @@ public:
         std::size_t expected = 0;
         for (const JsonMember& member : object.Members()) {
             std::size_t at = expected;
-            if (at >= fields_.size() || fields_[at].key != member.key) {
+            if (at >= fields_.size() || !SameKey(fields_[at].key, member.key)) {
                 auto found = index_.find(member.key);
                 if (found == index_.end())
                     continue;
@@ -432,6 +432,10 @@ public:
     }
 
 private:
+    static bool SameKey(const std::string& key, std::string_view other) {
+        return key.size() == other.size() && std::char_traits<char>::compare(key.data(), other.data(), key.size()) == 0;
+    }
+
     void Add(Field field) {
         auto existing = index_.find(field.key);
         if (existing != index_.end()) {
