@@ -61,7 +61,7 @@ GlobalUIManager* Screens() {
 }
 
 EffectsManager* Effects() {
-    return EffectsManager::HasInstance() ? EffectsManager::Instance() : nullptr;
+    return EffectsManager::Instance();
 }
 
 const char* TrueFalse(bool value) {
