@@ -123,6 +123,8 @@ void FightScreen::ShowStarted() {
     _outroStarted = false;
     _leaving = false;
     _turnCounter = 0;
+    _playerCorrectAnswers = 0;
+    _opponentCorrectAnswers = 0;
     _finishing.Reset();
     PlaceCharacterImageOnTop();
     AppManager::EnableDisableBackgroundMusic(false);
@@ -471,12 +473,17 @@ engine::Routine FightScreen::DoubleExchange(bool isLastTurn) {
     co_await Exchange(second, first, isLastTurn, true);
 }
 
+// The headers read "Correct : n of m": they count the questions each side got
+// right so far. The outcome's score after the guess is the server's points,
+// which only equal that count where a right answer scores one point.
 void FightScreen::UpdateHeaders(const QuestionOutcome& outcome) {
     const bool owner = _currentGame->UserIsGameOwner();
+    _playerCorrectAnswers += outcome.PlayerAnswer(owner).correct ? 1 : 0;
+    _opponentCorrectAnswers += outcome.OpponentAnswer(owner).correct ? 1 : 0;
     if (_playerUiItem)
-        _playerUiItem->SetProgress(outcome.PlayerAnswer(owner).scoreAfterGuess);
+        _playerUiItem->SetProgress(_playerCorrectAnswers);
     if (_opponentUiItem)
-        _opponentUiItem->SetProgress(outcome.OpponentAnswer(owner).scoreAfterGuess);
+        _opponentUiItem->SetProgress(_opponentCorrectAnswers);
 }
 
 void FightScreen::HideTurnViews() {
@@ -672,6 +679,8 @@ void FightScreen::CleanUp() {
         CharactersManager::HidePrefight(0);
     _prefightStanding = false;
     _turnCounter = 0;
+    _playerCorrectAnswers = 0;
+    _opponentCorrectAnswers = 0;
     for (const auto& header : {_playerUiItem, _opponentUiItem})
         if (header)
             header->SetProgress(0);

@@ -143,6 +143,9 @@ private:
     std::vector<std::shared_ptr<QuestionOutcome>> _outcomes;
     std::shared_ptr<GameData> _currentGame;
     int _turnCounter = 0;
+    // Right answers shown so far, per side.
+    int _playerCorrectAnswers = 0;
+    int _opponentCorrectAnswers = 0;
     bool _isReadyToShowFight = false;
     int _totalTurns = 7;
     std::shared_ptr<BaseUserData> _playerData;

@@ -6,6 +6,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "CharactersScene.h"
+#include "FightScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/AccountsFixture.h"
@@ -13,6 +15,7 @@
 #include "accounts/NewConnectionRewardedPopup.h"
 #include "accounts/NotificationManager.h"
 #include "core/AppManager.h"
+#include "core/ObjectPool.h"
 #include "data/CurrenciesData.h"
 #include "data/UserFullData.h"
 #include "device/ConsentStore.h"
@@ -79,9 +82,11 @@ protected:
         device::Services::Get<device::ConsentStore>().GrantPushConsent();
         engine::GameObject::Create("Notifications")->AddComponent<NotificationManager>()->_debug =
             true;
+        engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
+        BuildCharacters(world.world(), CLIENT_ASSETS_DIR);
         BuildUiRoot(world.world(), [](engine::GameObject* screens) {
             AddPlainScreen<ChallengeScreen>(screens, "ChallengeScreen");
-            AddPlainScreen<FightScreen>(screens, "FightScreen");
+            BuildFightScreen(screens);
             AddPlainScreen<FriendGamesScreen>(screens, "FriendGamesScreen");
         });
         world.RunFrames(2);

@@ -177,15 +177,16 @@ protected:
             (owner ? outcome->challenger_guess : outcome->challengee_guess) = round.playerGuess;
             (owner ? outcome->challenger_time_taken_to_guess
                    : outcome->challengee_time_taken_to_guess) = 7500;
+            // The server scores points, not right answers.
             (owner ? outcome->challenger_score_after_guess
-                   : outcome->challengee_score_after_guess) = playerScore;
+                   : outcome->challengee_score_after_guess) = 73 * playerScore;
             (owner ? outcome->challengee_correct : outcome->challenger_correct) =
                 round.opponentCorrect;
             (owner ? outcome->challengee_guess : outcome->challenger_guess) = round.opponentGuess;
             (owner ? outcome->challengee_time_taken_to_guess
                    : outcome->challenger_time_taken_to_guess) = 12000;
             (owner ? outcome->challengee_score_after_guess
-                   : outcome->challenger_score_after_guess) = opponentScore;
+                   : outcome->challenger_score_after_guess) = 61 * opponentScore;
             game->Outcomes.push_back(outcome);
         }
         GameManager::set_Game(game);

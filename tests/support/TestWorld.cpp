@@ -31,12 +31,26 @@ TestWorld::TestWorld() {
     device::Services::Set<device::KeyStore>(
         std::make_shared<device::FileKeyStore>(dataPath_ + "/keys"));
     engine::Debug::SetConsoleOutput(std::getenv("TEST_LOG") != nullptr);
+    engine::Debug::LogMessageReceived +=
+        engine::Delegate<const std::string&, const std::string&, engine::LogType>::Bind(
+            this, &TestWorld::OnLog);
 }
 
 TestWorld::~TestWorld() {
+    engine::Debug::LogMessageReceived -=
+        engine::Delegate<const std::string&, const std::string&, engine::LogType>::Bind(
+            this, &TestWorld::OnLog);
     world_.reset();
+    if (!missingScreenExpected_)
+        for (const std::string& line : missingScreens_)
+            ADD_FAILURE() << line;
     std::error_code ec;
     std::filesystem::remove_all(dataPath_, ec);
+}
+
+void TestWorld::OnLog(const std::string& text, const std::string&, engine::LogType type) {
+    if (type == engine::LogType::Error && text.find("No registered screen") != std::string::npos)
+        missingScreens_.push_back(text);
 }
 
 void TestWorld::RunFrames(int frames, double frameSeconds) {
