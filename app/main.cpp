@@ -8,6 +8,7 @@
 
 #include "DesktopServices.h"
 #include "Scene.h"
+#include "api/ApiManager.h"
 #include "core/AppManager.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, options)) return 2;
 
     engine::World world(std::make_unique<engine::WallClock>());
+    if (const std::string error = ApiManager::AddressSettingsError(); !error.empty()) {
+        std::fprintf(stderr, "quizclient: %s; not starting\n", error.c_str());
+        return 2;
+    }
     engine::Application::set_targetFrameRate(60);
     InstallDesktopServices();
     AppManager::OnAppReadyToStart += [] { engine::Debug::Log("quizclient: ready to start"); };

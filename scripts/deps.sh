@@ -34,3 +34,25 @@ configure_and_build() {
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" --parallel "${JOBS:-$(nproc)}"
 }
+
+# build_with_progress BUILD_DIR [cmake args...]: as configure_and_build, but
+# says how far the build is instead of listing every step; a failing step is
+# shown whole.
+build_with_progress() {
+  local dir=$1
+  shift
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  local log
+  log=$(mktemp)
+  if NINJA_STATUS="@@ %f/%t " cmake --build "$dir" --parallel "${JOBS:-$(nproc)}" 2>&1 | tee "$log" |
+    awk '/^@@ / { split($2, n, "/"); if (n[2] > 0 && (n[1] % 25 == 0 || n[1] == n[2]))
+                    printf "  built %d of %d steps\n", n[1], n[2]; fflush(); next }
+         /no work to do/ { print "  up to date"; next }'; then
+    rm -f "$log"
+  else
+    echo "The build failed; its output:" >&2
+    grep -v '^@@ ' "$log" | tail -60 >&2
+    rm -f "$log"
+    exit 1
+  fi
+}

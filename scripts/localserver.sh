@@ -1,23 +1,26 @@
 # Sourced by scripts/run: starts the local game server in the background on a
 # free port, exports CLIENT_API_URL and CLIENT_CA_BUNDLE for the client, and
-# stops the server (and removes its files) when the calling script exits,
-# whether the client ended normally or with an error.
+# stops the server when the calling script exits, whether the client ended
+# normally or with an error. The server keeps its world (and the certificate
+# authority the client trusts) in its data folder, so the next run finds the
+# same players; its log lies there too.
 
-# start_localserver SERVER_BINARY
+# start_localserver SERVER_BINARY [server arguments...]
 start_localserver() {
   local binary=$1
-  LOCALSERVER_DIR=$(mktemp -d)
+  shift
+  LOCALSERVER_LOG=$(mktemp)
   trap stop_localserver EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
-  "$binary" --port 0 --ca-out "$LOCALSERVER_DIR/ca.pem" >"$LOCALSERVER_DIR/server.log" 2>&1 &
+  "$binary" --port 0 "$@" >"$LOCALSERVER_LOG" 2>&1 &
   LOCALSERVER_PID=$!
   local url="" tries
   for tries in $(seq 1 100); do
-    url=$(sed -n 's/^localserver listening on //p' "$LOCALSERVER_DIR/server.log")
+    url=$(sed -n 's/^localserver listening on //p' "$LOCALSERVER_LOG")
     [ -n "$url" ] && break
     if ! kill -0 "$LOCALSERVER_PID" 2>/dev/null; then
-      cat "$LOCALSERVER_DIR/server.log" >&2
+      cat "$LOCALSERVER_LOG" >&2
       echo "The local game server did not start." >&2
       exit 1
     fi
@@ -27,9 +30,14 @@ start_localserver() {
     echo "The local game server did not report its address in time." >&2
     exit 1
   fi
+  local data ca
+  data=$(sed -n 's/^localserver keeps its world in //p' "$LOCALSERVER_LOG")
+  ca=$(sed -n 's/^localserver CA certificate //p' "$LOCALSERVER_LOG")
   echo "Local game server at $url"
+  echo "  its world (players, games, chats) is kept in $data"
+  echo "  (run with --fresh to start from an empty world)"
   export CLIENT_API_URL=$url
-  export CLIENT_CA_BUNDLE=$LOCALSERVER_DIR/ca.pem
+  export CLIENT_CA_BUNDLE=$ca
 }
 
 stop_localserver() {
@@ -37,6 +45,6 @@ stop_localserver() {
     kill -TERM "$LOCALSERVER_PID" 2>/dev/null || true
     wait "$LOCALSERVER_PID" 2>/dev/null || true
   fi
-  [ -n "${LOCALSERVER_DIR:-}" ] && rm -rf "$LOCALSERVER_DIR"
+  [ -n "${LOCALSERVER_LOG:-}" ] && rm -f "$LOCALSERVER_LOG"
   LOCALSERVER_PID=""
 }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <map>
 
+#include "data/JsonText.h"
 #include "engine/Debug.h"
 
 namespace {
@@ -73,8 +74,11 @@ void APIConstants::ApiResponseData::TryParseException(const std::string* text) {
         return;
     nlohmann::json document;
     try {
+        if (JsonText::NestsDeeperThan(*text))
+            throw std::runtime_error("nested deeper than " + std::to_string(JsonText::kMaxDepth) +
+                                     " levels");
         document = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const std::exception& e) {  // broken syntax, a number out of range, too deep
         engine::Debug::Log("Couldn't parse the string: <" + *text +
                            "> to JSON object. Bad string format! Msg: " + e.what());
         return;

@@ -98,6 +98,26 @@ void ApiManager::SetAwsGeneralUrl(std::string prefix) {
     S().awsGeneralUrl = std::move(prefix);
 }
 
+namespace {
+
+bool IsHttpsAddress(std::string_view url) {
+    return Lowered(url.substr(0, 8)) == "https://";
+}
+
+}  // namespace
+
+std::string ApiManager::AddressSettingsError() {
+    // Requests carry passwords and bearer tokens: never over plain HTTP, nor
+    // over an address without a scheme, which libcurl would send as HTTP.
+    const std::pair<const char*, const std::string*> addresses[] = {
+        {"API address (CLIENT_API_URL)", &API_URL()},
+        {"storage address (CLIENT_AWS_GENERAL_URL)", &AWS_GENERAL_URL()}};
+    for (const auto& [what, url] : addresses)
+        if (!IsHttpsAddress(*url))
+            return std::string("The ") + what + " \"" + *url + "\" is not an https:// address";
+    return {};
+}
+
 // ---- Status helpers ----
 
 bool ApiManager::IsBadConnectionError(std::string_view error) {

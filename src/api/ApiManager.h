@@ -33,6 +33,9 @@ public:
     static void SetApiUrl(std::string url);
     static const std::string& AWS_GENERAL_URL();
     static void SetAwsGeneralUrl(std::string prefix);
+    // Why the API or storage address may not be used (the client speaks to
+    // both over HTTPS only), or empty when both may; checked at start-up.
+    static std::string AddressSettingsError();
 
     static constexpr int DEFAULT_TIMEOUT = 15;
     static constexpr const char* CONTENT_TYPE_KEY = "Content-Type";
@@ -53,6 +56,8 @@ public:
         "Cannot connect to destination host";
     static constexpr const char* ERROR_FAILED_TO_RECEIVE_DATA = "Failed to receive data";
     static constexpr const char* ERROR_DEVICE_NO_INTERNER_CONNECTION = "No Internet Connection";
+    // The message of a request not sent because its path needs a user id.
+    static constexpr const char* ERROR_NO_USER_ID = "No user id for the request's path";
 
     // Accounts and users.
     static constexpr const char* POSTFIX_EMAIL_REGISTRATION = "/users/email";

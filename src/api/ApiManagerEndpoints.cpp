@@ -44,6 +44,25 @@ void PostJson(const std::string& path, const Json& body, const char* method,
 
 constexpr bool kNoBearer = false;
 
+// A path that names a user cannot be built without the id: with an empty one
+// the request would reach another address ("PATCH /users/" rather than the
+// player's own record). Such a request is not sent; it is answered at once as
+// failed. True when it was answered.
+bool AnsweredWithoutUserId(const std::string& userId, const char* method,
+                           ApiManager::Callback& callback) {
+    if (!userId.empty())
+        return false;
+    engine::Debug::LogWarning(std::string("API Manager :: ") + method +
+                              " not sent: its path needs a user id and there is none "
+                              "(nobody is signed in)");
+    ServerResponse response;
+    response.Message = ApiManager::ERROR_NO_USER_ID;
+    response.Result = ServerResponse::ServerResult::NetworkError;
+    if (callback)
+        callback(std::move(response));
+    return true;
+}
+
 }  // namespace
 
 // ---- Accounts and users ----
@@ -98,8 +117,11 @@ void ApiManager::RequestPlayerScore(Callback callback) {
 
 void ApiManager::RequestAccountModification(const nlohmann::ordered_json& jsonObject,
                                             Callback callback) {
-    SendWithBody(HttpMethod::Patch, Path(POSTFIX_USER_DATA, SignedInUserId()),
-                 IndentedJson(jsonObject), __func__, std::move(callback));
+    const std::string playerId = SignedInUserId();
+    if (AnsweredWithoutUserId(playerId, __func__, callback))
+        return;
+    SendWithBody(HttpMethod::Patch, Path(POSTFIX_USER_DATA, playerId), IndentedJson(jsonObject),
+                 __func__, std::move(callback));
 }
 
 void ApiManager::RequestAccountDelete(Callback callback) {
@@ -291,6 +313,8 @@ void ApiManager::RequestFinishedGamesWithOpponentByCategory(const std::string& o
 // ---- Wallet, store, missions, dashboard, chat, statistics, leaderboards, tournaments ----
 
 void ApiManager::RequestUserCurrencies(const std::string& userId, Callback callback) {
+    if (AnsweredWithoutUserId(userId, __func__, callback))
+        return;
     Get(Path(POSTFIX_USER_CURRENCIES, userId), __func__, std::move(callback));
 }
 
@@ -348,10 +372,14 @@ void ApiManager::RequestDeleteConversations(Callback callback) {
 }
 
 void ApiManager::RequestUserStats(const std::string& userId, std::int32_t page, Callback callback) {
+    if (AnsweredWithoutUserId(userId, __func__, callback))
+        return;
     Get(Path(POSTFIX_USER_STATS, userId) + PageQuery(page), __func__, std::move(callback));
 }
 
 void ApiManager::RequestMeanestFriends(const std::string& userId, Callback callback) {
+    if (AnsweredWithoutUserId(userId, __func__, callback))
+        return;
     Get(Path(POSTFIX_MEANEST_FRIENDS, userId), __func__, std::move(callback));
 }
 

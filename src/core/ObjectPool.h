@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <typeindex>
 #include <vector>
 
 #include "engine/Component.h"
@@ -44,4 +46,9 @@ private:
     std::map<int, std::vector<engine::Ref<engine::GameObject>>> m_PooledObjects;
     // Copy id -> template id, for every copy out of the pool.
     std::map<int, int> m_InstantiatedObjects;
+
+protected:
+    // Pools of plain (non-scene) objects by their type, kept beside the
+    // scene-object pools for pooled helpers; nothing takes from it yet.
+    std::map<std::type_index, std::vector<std::shared_ptr<void>>> m_GenericPool;
 };

@@ -17,6 +17,7 @@
 #include "data/EnumNames.h"
 #include "data/Json.h"
 #include "data/JsonReadContext.h"
+#include "data/JsonText.h"
 #include "engine/Object.h"
 
 // The record layer. A record declares its JSON members once, in a schema:
@@ -59,7 +60,7 @@ struct JsonValue;
 namespace jsonvalue {
 
 [[noreturn]] inline void Mismatch(const Json& json, std::string_view expected) {
-    throw JsonReadError("Unexpected " + std::string(json.type_name()) + " value " + json.dump() +
+    throw JsonReadError("Unexpected " + std::string(json.type_name()) + " value " + JsonText::Excerpt(json) +
                         " while reading " + std::string(expected) + ".");
 }
 
@@ -102,7 +103,7 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct JsonValue<T> 
         }
         if (value < static_cast<long long>(std::numeric_limits<T>::min()) ||
             value > static_cast<long long>(std::numeric_limits<T>::max()))
-            throw JsonReadError("Value " + json.dump() + " is too large or too small.");
+            throw JsonReadError("Value " + JsonText::Excerpt(json) + " is too large or too small.");
         out = static_cast<T>(value);
     }
     static void ReadNull(T&, JsonReadContext&) { jsonvalue::NullNotAllowed("integer"); }

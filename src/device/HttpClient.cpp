@@ -158,7 +158,7 @@ struct HttpClientAccess {
         return bytes;
     }
 
-    // Every status line starts a new header block (redirects, 100 Continue):
+    // Every status line starts a new header block (100 Continue):
     // only the last block's are kept.
     static size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
         auto* request = static_cast<HttpRequest*>(user);
@@ -364,9 +364,10 @@ void HttpClient::Start(HttpRequest* request) {
     curl_easy_setopt(easy, CURLOPT_URL, request->url().c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+    // No redirect is followed: a 3xx is the answer. Following one would send
+    // the body (credentials included) and the bearer token to another
+    // address, possibly over plain HTTP.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_CAINFO, caBundle().c_str());

@@ -202,6 +202,16 @@ bool VirtualGoodsManager::IsCurrencyDiffValid(const CurrencyMap& diff) {
 void VirtualGoodsManager::UpdateUserBalance(std::function<void(InternalResponse)> callback) {
     const auto& player = UserManager::PlayerData();
     const std::string userId = player && player->user ? player->user->id : std::string();
+    if (userId.empty()) {
+        // Nobody's wallet to load: "GET /users//state" is not sent.
+        DebugLog("Couldn't load user currencies: nobody is signed in");
+        InternalResponse response;
+        response.Result = Result::InternalError;
+        response.MessageInReadableFormat = "Couldn't load user currencies: nobody is signed in";
+        if (callback)
+            callback(response);
+        return;
+    }
     ApiManager::RequestUserCurrencies(
         userId, [callback = std::move(callback)](ServerResponse answer) {
             InternalResponse response;

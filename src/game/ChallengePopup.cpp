@@ -32,11 +32,14 @@ void ChallengePopup::SetData(std::shared_ptr<BaseUserData> playerData,
         _topicUiItem->SetData(std::move(topicData));
     if (!_messageTMP)
         return;
+    // The parameters are other players' names and push texts: their markup
+    // shows as written, while the template's own markup still styles.
+    const std::string first = toolkit::RichText::Escape(messageParam1);
     if (messageParam2.empty())
-        _messageTMP->set_text(engine::CompositeFormat(InitialMessage, {messageParam1}));
+        _messageTMP->set_text(engine::CompositeFormat(InitialMessage, {first}));
     else
-        _messageTMP->set_text(
-            engine::CompositeFormat(InitialMessage, {messageParam1, messageParam2}));
+        _messageTMP->set_text(engine::CompositeFormat(
+            InitialMessage, {first, toolkit::RichText::Escape(messageParam2)}));
 }
 
 void ChallengePopup::Dispose() {

@@ -30,7 +30,8 @@ void FightUserUIItem::SetProgress(int currentQuestion) {
 void FightUserUIItem::UpdateView() {
     if (!nameLabel || !Data)
         return;
-    nameLabel->set_text(Data->name.empty() ? "@" + Data->username : Data->name);
+    // Another player's name: its markup shows as written.
+    nameLabel->SetTextLiteral(Data->name.empty() ? "@" + Data->username : Data->name);
 }
 
 void FightUserUIItem::Dispose() {

@@ -19,9 +19,9 @@ void PrefightUserUIItem::UpdateView() {
         return;
     const std::string handle = "@" + Data->username;
     if (nameLabel && nameLabel->enabled() && nameLabel->text().empty())
-        nameLabel->set_text(handle);
+        nameLabel->SetTextLiteral(handle);
     else if (_usernameText)
-        _usernameText->set_text(handle);
+        _usernameText->SetTextLiteral(handle);
 }
 
 void PrefightUserUIItem::Show() {

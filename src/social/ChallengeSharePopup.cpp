@@ -47,8 +47,9 @@ void ChallengeSharePopup::SetData(std::shared_ptr<BaseUserData> player,
         if (opponent)
             opponentName = opponent->name.empty() ? "@" + opponent->username : opponent->name;
         const std::string topicTitle = topic ? topic->title : std::string();
-        _messageLabel->set_text(
-            engine::CompositeFormat(_initialMessageText, {opponentName, topicTitle}));
+        // The opponent's name is another player's text: its markup shows as written.
+        _messageLabel->set_text(engine::CompositeFormat(
+            _initialMessageText, {toolkit::RichText::Escape(opponentName), topicTitle}));
     }
     if (_dateLabel)
         _dateLabel->set_text(DateText());

@@ -61,6 +61,7 @@ protected:
 };
 
 TEST_F(TryParseException, ReadsOnlyWholeJsonObjects) {
+    const std::string deep = "{\"error\": " + std::string(1000, '[') + std::string(1000, ']') + "}";
     struct Case {
         const char* body;
         const char* error;
@@ -80,6 +81,9 @@ TEST_F(TryParseException, ReadsOnlyWholeJsonObjects) {
         {R"({"error": oops})", "", "", "Bad string format!", engine::LogType::Log},
         {R"(["error", "message"])", "", "", "to JSON object. Msg: ", engine::LogType::Warning},
         {R"({"error": 12})", "", "", "to JSON object. Msg: ", engine::LogType::Warning},
+        // A number out of range and nesting too deep are unreadable like broken syntax.
+        {R"({"error": "x", "code": 1e400})", "", "", "Bad string format!", engine::LogType::Log},
+        {deep.c_str(), "", "", "Bad string format!", engine::LogType::Log},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

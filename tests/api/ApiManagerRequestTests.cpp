@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -287,6 +289,60 @@ TEST_F(ApiRequestTest, LogoutAnswersAtOnceWithoutTheNetwork) {
     EXPECT_EQ(answers[0].ResponseApiData.Title, "");
     Settle(5);
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(ApiRequestTest, RequestsForAUserPathWithoutAUserIdAnswerWithoutSending) {
+    using Send = std::function<void(ApiManager::Callback)>;
+    const std::pair<const char*, Send> requests[] = {
+        {"account change", [](auto cb) { ApiManager::RequestAccountModification({{"name", "X"}}, cb); }},
+        {"wallet", [](auto cb) { ApiManager::RequestUserCurrencies("", cb); }},
+        {"statistics", [](auto cb) { ApiManager::RequestUserStats("", 1, cb); }},
+        {"meanest friends", [](auto cb) { ApiManager::RequestMeanestFriends("", cb); }}};
+    // Nobody is signed in: the account change has no player id for its path.
+    for (const auto& [name, send] : requests) {
+        SCOPED_TRACE(name);
+        answers.clear();
+        send(Collect());
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].Result, Result::NetworkError);
+        EXPECT_EQ(answers[0].Message, ApiManager::ERROR_NO_USER_ID);
+    }
+    // A request sent afterwards arrives first and alone.
+    answers.clear();
+    ApiManager::RequestBots(Collect());
+    ASSERT_TRUE(RunUntilAnswers(1));
+    ASSERT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(server.requests()[0].path, "/bots");
+}
+
+TEST(ApiSettings, OnlyHttpsAddressesMayBeUsed) {
+    struct Case {
+        const char* api;
+        const char* storage;
+        const char* error;  // a part of the error, or empty when there is none
+    };
+    const Case cases[] = {
+        {"https://api.example", "https://bucket.example", ""},
+        {"HTTPS://api.example", "https://bucket.example", ""},
+        {"http://api.example", "https://bucket.example",
+         "The API address (CLIENT_API_URL) \"http://api.example\" is not an https:// address"},
+        {"api.example", "https://bucket.example", "API address"},
+        {"https://api.example", "http://bucket.example",
+         "The storage address (CLIENT_AWS_GENERAL_URL) \"http://bucket.example\""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.api) + " " + c.storage);
+        testsupport::TestWorld world;
+        ApiManager::SetApiUrl(c.api);
+        ApiManager::SetAwsGeneralUrl(c.storage);
+        const std::string error = ApiManager::AddressSettingsError();
+        if (*c.error == '\0')
+            EXPECT_EQ(error, "");
+        else
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    // The compiled-in defaults are HTTPS.
+    testsupport::TestWorld world;
+    EXPECT_EQ(ApiManager::AddressSettingsError(), "");
 }
 
 TEST(ApiSettings, ANewWorldStartsFromTheDefaultSettings) {

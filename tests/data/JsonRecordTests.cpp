@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "data/BaseGameData.h"
 #include "data/CountryData.h"
 #include "data/GameData.h"
 #include "data/JsonReadDefaults.h"
 #include "data/JsonRecord.h"
+#include "data/JsonText.h"
 #include "data/QuestionData.h"
 #include "data/TopicData.h"
 #include "data/UserData.h"
@@ -207,6 +210,65 @@ TEST_F(JsonRecordTest, TextThatIsNotJsonOrNotAnObjectIsAnError) {
     EXPECT_THROW(JsonRecord::Parse<TopicData>("{\"id\": "), JsonReadError);
     EXPECT_THROW(JsonRecord::Parse<TopicData>("[1, 2]"), JsonReadError);
     EXPECT_THROW(GameData::ParseFromString("not json"), JsonReadError);
+}
+
+// Text as deep as this overflows the stack of a recursive reader or writer.
+std::string Nested(std::size_t levels, const std::string& open, const std::string& close) {
+    std::string text;
+    for (std::size_t i = 0; i < levels; ++i)
+        text += open;
+    text += "1";
+    for (std::size_t i = 0; i < levels; ++i)
+        text += close;
+    return text;
+}
+
+TEST_F(JsonRecordTest, TooDeepOutOfRangeOrBrokenTextIsUnreadable) {
+    const std::string cases[] = {"1e400",
+                                 R"({"id": "t", "question_count": -1e400})",
+                                 "{\"id\": ",
+                                 Nested(JsonText::kMaxDepth + 1, "[", "]"),
+                                 Nested(10000, "{\"a\":", "}"),
+                                 Nested(100000, "[", "]"),
+                                 "\"" + std::string(100000, 'x')};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 60));
+        std::string error;
+        EXPECT_FALSE(JsonText::TryParse(text, &error));
+        EXPECT_FALSE(error.empty());
+        // The error line quotes only a part of the text.
+        EXPECT_LT(error.size(), 400u);
+        EXPECT_THROW(JsonRecord::Parse<TopicData>(text), JsonReadError);
+    }
+    // The limit is the only depth refused; brackets inside texts do not nest.
+    EXPECT_TRUE(JsonText::TryParse(Nested(JsonText::kMaxDepth, "[", "]")));
+    EXPECT_TRUE(JsonText::TryParse("\"" + std::string(1000, '[') + "\\\"{\""));
+}
+
+TEST_F(JsonRecordTest, TheErrorLineOfABadMemberQuotesItsValueCut) {
+    JsonMemberError seen;
+    JsonReadDefaults::SetErrorHandler([&seen](JsonMemberError& error) {
+        seen = error;
+        error.handled = true;
+    });
+    std::string numbers;
+    for (int i = 0; i < 20000; ++i)
+        numbers += (i > 0 ? "," : "") + std::to_string(i);
+    UserData user;
+    JsonRecord::PopulateFromText(R"({"id": "u-1", "number_of_friends": [)" + numbers +
+                                     R"(], "username": "kept"})",
+                                 user);
+    EXPECT_EQ(seen.member, "number_of_friends");
+    EXPECT_LT(seen.error.size(), 400u) << seen.error;
+    EXPECT_NE(seen.error.find("Unexpected array value [0,1,2,"), std::string::npos) << seen.error;
+    EXPECT_NE(seen.error.find("..."), std::string::npos) << seen.error;
+    EXPECT_EQ(user.username, "kept");
+
+    // A deep value within the limit is quoted cut as well.
+    JsonRecord::PopulateFromText(R"({"number_of_friends": )" +
+                                     Nested(JsonText::kMaxDepth - 1, "[", "]") + "}",
+                                 user);
+    EXPECT_LT(seen.error.size(), 400u) << seen.error;
 }
 
 TEST_F(JsonRecordTest, Iso8601TimesReadIntoUtc) {

@@ -107,6 +107,28 @@ TEST_F(HttpRequestTest, HttpErrorIsAProtocolErrorWithItsStatusLine) {
     EXPECT_EQ(request.text(), "{\"error\": \"maintenance\"}");
 }
 
+TEST_F(HttpRequestTest, ARedirectIsTheAnswerAndIsNotFollowed) {
+    // Neither to the same server nor to plain HTTP: the body (credentials)
+    // would be sent on to the new address.
+    for (const std::string& location : {Url("/elsewhere"), std::string("http://127.0.0.1:9/x")}) {
+        SCOPED_TRACE(location);
+        server.ClearRequests();
+        ServerAnswer moved = ServerAnswer::Json(307, "{\"moved\": true}");
+        moved.headers = {{"Location", location}};
+        server.Script("POST", "/users/email/login", moved);
+        HttpRequest request(HttpMethod::Post, Url("/users/email/login"));
+        request.SetBody(std::string("{\"password\": \"secret\"}"));
+        ASSERT_TRUE(Run(request));
+
+        EXPECT_EQ(request.result(), HttpResult::Success);
+        EXPECT_EQ(request.responseCode(), 307);
+        EXPECT_EQ(request.text(), "{\"moved\": true}");
+        EXPECT_EQ(request.GetResponseHeader("Location"), location);
+        EXPECT_EQ(server.requestCount(), 1u);
+        EXPECT_TRUE(server.RequestsTo("POST", "/elsewhere").empty());
+    }
+}
+
 TEST_F(HttpRequestTest, TransportFailuresHaveTheConnectionTexts) {
     ServerAnswer slow = ServerAnswer::Json(200, "{}");
     slow.delaySeconds = 60;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "api/ApiManager.h"
 #include "data/CurrenciesData.h"
 #include "data/CurrencyMap.h"
 #include "data/FullShopData.h"
@@ -266,6 +267,20 @@ TEST_F(VirtualGoodsManagerTest, AWalletRefreshReplacesTheWholeRecordAdFreeInclud
         [&] { return server.RequestsTo("GET", "/users/me-1/state").size() == 2; }, 10));
     Settle(0.2);
     EXPECT_EQ(VirtualGoodsManager::CoinsCount(), 7);
+}
+
+TEST_F(VirtualGoodsManagerTest, AWalletRefreshWithNobodySignedInAnswersWithoutSending) {
+    std::vector<InternalResponse> answers;
+    VirtualGoodsManager::UpdateUserBalance(
+        [&](InternalResponse response) { answers.push_back(response); });
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].Result, Internal::InternalError);
+    // A request sent after it arrives: had the refresh gone out, it would have come first.
+    std::vector<ServerResponse> later;
+    ApiManager::RequestShopItems([&](ServerResponse answer) { later.push_back(answer); });
+    ASSERT_TRUE(world.RunUntil([&] { return !later.empty(); }, 10));
+    ASSERT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(server.requests()[0].path, "/store");
 }
 
 TEST_F(VirtualGoodsManagerTest, TheDebugLogWritesOnlyWhileItsSwitchIsOn) {

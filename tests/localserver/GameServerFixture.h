@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "localserver/GameServer.h"
 #include "localserver/SeedData.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 // The client's API manager talking real HTTPS to an in-process game server
@@ -47,6 +48,27 @@ protected:
         return response.ResponseApiData.ApiResponseException.error;
     }
 
+    // Fetches and answers every question of the player's turn with the
+    // first option; answers the last guess answer.
+    nlohmann::json PlayTurn(const std::string& gameId) {
+        nlohmann::json game;
+        for (int number = 1;; ++number) {
+            const nlohmann::json question = Ok(
+                [&](ApiManager::Callback done) { ApiManager::RequestFetchQuestion(gameId, done); });
+            EXPECT_EQ(question["question_number"], number);
+            EXPECT_EQ(question["options"].size(), 4u);
+            game = Ok([&](ApiManager::Callback done) {
+                ApiManager::RequestGuessQuestion(gameId, question["id"], 2500,
+                                                 question["options"][0]["id"], done);
+            });
+            if (number == question["number_of_questions"].get<int>() || testing::Test::HasFailure())
+                return game;
+            EXPECT_EQ(game["challenger_state"].get<std::string>() == "guessing" ||
+                          game["challengee_state"].get<std::string>() == "guessing",
+                      true);
+        }
+    }
+
     struct Account {
         std::string id;
         std::string accessToken;
@@ -68,6 +90,9 @@ protected:
         UserManager::set_PlayerData(player);
     }
 
+    // Each test's server keeps its world in a folder of its own.
+    testsupport::TempFolder serverFolder;
     localserver::GameServer server{
-        localserver::SeedData::Load(localserver::SeedData::DefaultFolder())};
+        localserver::SeedData::Load(localserver::SeedData::DefaultFolder()),
+        localserver::ServerSettings{.dataFolder = serverFolder.path()}};
 };

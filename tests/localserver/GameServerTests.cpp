@@ -15,26 +15,6 @@ using Result = ServerResponse::ServerResult;
 
 class GameServerTest : public GameServerFixture {
 protected:
-    // Fetches and answers every question of the player's turn with the
-    // first option; answers the last guess answer.
-    json PlayTurn(const std::string& gameId) {
-        json game;
-        for (int number = 1;; ++number) {
-            const json question =
-                Ok([&](Callback done) { ApiManager::RequestFetchQuestion(gameId, done); });
-            EXPECT_EQ(question["question_number"], number);
-            EXPECT_EQ(question["options"].size(), 4u);
-            game = Ok([&](Callback done) {
-                ApiManager::RequestGuessQuestion(gameId, question["id"], 2500,
-                                                 question["options"][0]["id"], done);
-            });
-            if (number == question["number_of_questions"].get<int>() || testing::Test::HasFailure())
-                return game;
-            EXPECT_EQ(game["challenger_state"].get<std::string>() == "guessing" ||
-                          game["challengee_state"].get<std::string>() == "guessing",
-                      true);
-        }
-    }
     json Wallet(const std::string& playerId) {
         return Ok([&](Callback done) { ApiManager::RequestUserCurrencies(playerId, done); });
     }

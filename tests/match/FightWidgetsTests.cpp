@@ -60,6 +60,11 @@ TEST_F(FightWidgetsTest, TheHeaderCountsCorrectAnswersOfTheQuestions) {
     EXPECT_EQ(header->nameLabel->text(), "@quizzer");
     header->SetData(User("Ann", "quizzer"));
     EXPECT_EQ(header->nameLabel->text(), "Ann");
+    // Other players' markup shows as written.
+    header->SetData(User("<b>Ann</b>", "quizzer"));
+    EXPECT_EQ(header->nameLabel->plainText(), "<b>Ann</b>");
+    header->SetData(User("", "<size=99>q"));
+    EXPECT_EQ(header->nameLabel->plainText(), "@<size=99>q");
 
     header->Dispose();
     EXPECT_EQ(count->text(), "");
@@ -81,6 +86,12 @@ TEST_F(FightWidgetsTest, TheCardShowsTheUsernameAndDisposesItselfOnceHidden) {
     card->SetData(User("Ann", "quizzer"));
     EXPECT_EQ(card->nameLabel->text(), "Ann");
     EXPECT_EQ(card->_usernameText->text(), "@quizzer");
+    // Other players' markup shows as written.
+    card->SetData(User("", "<b>q</b>"));
+    EXPECT_EQ(card->nameLabel->plainText(), "@<b>q</b>");
+    card->SetData(User("<i>Ann</i>", "<b>q</b>"));
+    EXPECT_EQ(card->nameLabel->plainText(), "<i>Ann</i>");
+    EXPECT_EQ(card->_usernameText->plainText(), "@<b>q</b>");
 
     card->Show();
     world.RunFor(1.0);

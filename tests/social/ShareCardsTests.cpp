@@ -195,8 +195,11 @@ TEST_F(ShareCardsTest, FightCardNamesTheOpponentByNameOrHandle) {
         std::string username;
         std::string message;
     };
+    // Another player's markup shows as written.
     for (const Case& c : {Case{"Ann", "ann7", "You beat Ann in Rivers!"},
-                          Case{"", "ann7", "You beat @ann7 in Rivers!"}}) {
+                          Case{"", "ann7", "You beat @ann7 in Rivers!"},
+                          Case{"<b>Ann</b>", "ann7", "You beat <b>Ann</b> in Rivers!"},
+                          Case{"", "<size=90>ann", "You beat @<size=90>ann in Rivers!"}}) {
         toolkit::Text* message = nullptr;
         toolkit::Text* playerScore = nullptr;
         toolkit::Text* opponentScore = nullptr;
@@ -210,7 +213,7 @@ TEST_F(ShareCardsTest, FightCardNamesTheOpponentByNameOrHandle) {
         auto topic = std::make_shared<TopicData>();
         topic->title = "Rivers";
         card->SetData(User("Me", "me"), User(c.name, c.username), topic, 1250, 30);
-        EXPECT_EQ(message->text(), c.message) << c.name;
+        EXPECT_EQ(message->plainText(), c.message) << c.name;
         EXPECT_EQ(playerScore->text(), "1250");
         EXPECT_EQ(opponentScore->text(), "30");
         EXPECT_EQ(date->text(), Today());

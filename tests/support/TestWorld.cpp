@@ -10,22 +10,15 @@
 #include "device/Services.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "support/TempFolder.h"
 
 namespace testsupport {
-
-namespace {
-std::string MakeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "clienttest-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    return made != nullptr ? std::string(made) : std::string("/tmp");
-}
-}  // namespace
 
 TestWorld::TestWorld() {
     auto clock = std::make_unique<engine::VirtualClock>();
     clock_ = clock.get();
     world_ = std::make_unique<engine::World>(std::move(clock));
-    dataPath_ = MakeTempFolder();
+    dataPath_ = TempFolder::Make();
     engine::Application::set_persistentDataPath(dataPath_);
     // Secret keys stay inside the test's own folder, never the user's.
     device::Services::Set<device::KeyStore>(

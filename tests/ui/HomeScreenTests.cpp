@@ -134,8 +134,12 @@ TEST_F(HomeScreenTest, AShowFillsTheCardScoreTilesAndBadgesFromThePlayerAndTheDa
 TEST_F(HomeScreenTest, AFailedOrUnreadableDashboardLeavesTheTilesEmptyAndTheStoredRecord) {
     for (const ServerAnswer& answer :
          {ServerAnswer::Json(404, R"({"error": "gone"})"), ServerAnswer::Json(200, "{not json"),
-          ServerAnswer::Json(200, R"({"missions": {"missions_left": 2}})")}) {
-        SCOPED_TRACE(answer.body);
+          ServerAnswer::Json(200, R"({"missions": {"missions_left": 2}})"),
+          // A number out of range and a document nested too deep are unreadable too.
+          ServerAnswer::Json(200, R"({"score": {"wins": 1e400}, "missions": {"missions_left": 2}})"),
+          ServerAnswer::Json(200, R"({"score": {"wins": 1}, "x": )" + std::string(100000, '[') +
+                                      std::string(100000, ']') + "}")}) {
+        SCOPED_TRACE(answer.body.substr(0, 80));
         server.Script("GET", "/dashboard", answer);
         SignIn();
         ShowHome();

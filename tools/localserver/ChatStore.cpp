@@ -69,4 +69,16 @@ void ChatStore::RemoveUser(const std::string& user) {
     std::erase_if(messages_, [&](const ChatMessage& m) { return m.from == user || m.to == user; });
 }
 
+void ChatStore::RemoveBetween(const std::string& user, const std::string& other) {
+    std::erase_if(messages_, [&](const ChatMessage& m) {
+        return (m.from == user && m.to == other) || (m.from == other && m.to == user);
+    });
+}
+
+ChatMessage ChatMessage::FromJson(const nlohmann::json& record) {
+    return {record.value("id", ""),      record.value("from", ""),
+            record.value("to", ""),      record.value("timestamp", ""),
+            record.value("read", false), record.value("message", "")};
+}
+
 }  // namespace localserver

@@ -16,6 +16,7 @@ struct ChatMessage {
     std::string message;
 
     nlohmann::ordered_json ToJson() const;
+    static ChatMessage FromJson(const nlohmann::json& record);
 };
 
 // Chat messages between players, oldest first. Not thread-safe: the game
@@ -32,6 +33,12 @@ public:
     void MarkRead(const std::string& user, const std::string& other,
                   const std::vector<std::string>& ids);
     void RemoveUser(const std::string& user);
+    // Every message between the two, both ways.
+    void RemoveBetween(const std::string& user, const std::string& other);
+
+    // Keeping the messages between runs, oldest first.
+    const std::vector<ChatMessage>& AllInOrder() const { return messages_; }
+    void Restore(ChatMessage message) { messages_.push_back(std::move(message)); }
 
 private:
     std::vector<ChatMessage> messages_;

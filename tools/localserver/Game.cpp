@@ -196,3 +196,120 @@ int Game::PointsFor(bool correct, int timeMs, int limitMs) {
 }
 
 }  // namespace localserver
+
+namespace localserver {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::int64_t EpochMs(std::chrono::system_clock::time_point when) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+}
+
+std::chrono::system_clock::time_point FromEpochMs(std::int64_t ms) {
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(ms));
+}
+
+Json SideRecord(const GameSide& side) {
+    Json guesses = Json::array();
+    for (const Guess& guess : side.guesses)
+        guesses.push_back({{"option_id", guess.optionId},
+                           {"correct", guess.correct},
+                           {"time_ms", guess.timeMs},
+                           {"score_before", guess.scoreBefore},
+                           {"score_after", guess.scoreAfter}});
+    return {{"user_id", side.userId},
+            {"character", side.character},
+            {"is_bot", side.isBot},
+            {"score", side.score},
+            {"state", side.state},
+            {"result", static_cast<int>(side.result)},
+            {"guesses", guesses},
+            {"outstanding", side.outstanding},
+            {"fetched_at_ms", EpochMs(side.fetchedAt)},
+            {"extra_seconds", side.extraSeconds},
+            {"power_ups_used", side.powerUpsUsed},
+            {"removed_options", side.removedOptions},
+            {"last_prize_coins", side.lastPrizeCoins}};
+}
+
+GameSide SideFrom(const Json& record) {
+    GameSide side;
+    side.userId = record.value("user_id", "");
+    side.character = record.value("character", "");
+    side.isBot = record.value("is_bot", false);
+    side.score = record.value("score", 0);
+    side.state = record.value("state", 0);
+    const int result = record.value("result", 0);
+    side.result = result >= 0 && result <= static_cast<int>(GameResult::Tie)
+                      ? static_cast<GameResult>(result)
+                      : GameResult::Undefined;
+    const Json guesses = record.value("guesses", Json::array());
+    for (const Json& guess : guesses)
+        side.guesses.push_back({guess.value("option_id", ""), guess.value("correct", false),
+                                guess.value("time_ms", 0), guess.value("score_before", 0),
+                                guess.value("score_after", 0)});
+    side.outstanding = record.value("outstanding", false);
+    side.fetchedAt = FromEpochMs(record.value("fetched_at_ms", std::int64_t{0}));
+    side.extraSeconds = record.value("extra_seconds", 0);
+    const Json powerUps = record.value("power_ups_used", Json::array());
+    for (const Json& kind : powerUps)
+        if (kind.is_string())
+            side.powerUpsUsed.insert(kind.get<std::string>());
+    const Json removed = record.value("removed_options", Json::array());
+    for (const Json& option : removed)
+        if (option.is_string())
+            side.removedOptions.push_back(option.get<std::string>());
+    side.lastPrizeCoins = record.value("last_prize_coins", 0);
+    return side;
+}
+
+}  // namespace
+
+nlohmann::json Game::Record() const {
+    Json questionIds = Json::array();
+    for (const SeedQuestion* question : questions)
+        questionIds.push_back(question->id);
+    return {{"id", id},
+            {"topic_id", topicId},
+            {"challenge_type", challengeType},
+            {"questions_hash", questionsHash},
+            {"questions", questionIds},
+            {"challenger", SideRecord(challenger)},
+            {"challengee", SideRecord(challengee)},
+            {"challenger_can_nudge", challengerCanNudge},
+            {"winner", winner},
+            {"forfeit_league_points", forfeitLeaguePoints},
+            {"updated_at_ms", EpochMs(updatedAt)}};
+}
+
+std::optional<Game> Game::FromRecord(const nlohmann::json& record, const SeedData& seed) {
+    Game game;
+    game.id = record.value("id", "");
+    game.topicId = record.value("topic_id", "");
+    const SeedTopic* topic = seed.FindTopic(game.topicId);
+    if (game.id.empty() || topic == nullptr)
+        return std::nullopt;
+    const Json questionIds = record.value("questions", Json::array());
+    for (const Json& questionId : questionIds) {
+        const SeedQuestion* found = nullptr;
+        for (const SeedQuestion& question : topic->questions)
+            if (questionId.is_string() && question.id == questionId.get<std::string>())
+                found = &question;
+        if (found == nullptr)
+            return std::nullopt;
+        game.questions.push_back(found);
+    }
+    game.challengeType = record.value("challenge_type", "");
+    game.questionsHash = record.value("questions_hash", "");
+    game.challenger = SideFrom(record.value("challenger", Json::object()));
+    game.challengee = SideFrom(record.value("challengee", Json::object()));
+    game.challengerCanNudge = record.value("challenger_can_nudge", false);
+    game.winner = record.value("winner", "");
+    game.forfeitLeaguePoints = record.value("forfeit_league_points", 0);
+    game.updatedAt = FromEpochMs(record.value("updated_at_ms", std::int64_t{0}));
+    return game;
+}
+
+}  // namespace localserver

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,7 +51,8 @@ struct GameSide {
     std::vector<Guess> guesses;
     // The question handed out and not answered yet.
     bool outstanding = false;
-    std::chrono::steady_clock::time_point fetchedAt;
+    // Wall time, so that an open question keeps its deadline across a restart.
+    std::chrono::system_clock::time_point fetchedAt;
     int extraSeconds = 0;
     std::set<std::string> powerUpsUsed;
     std::vector<std::string> removedOptions;
@@ -85,6 +87,12 @@ struct Game {
     // marked incorrect.
     nlohmann::ordered_json QuestionJson(const GameSide& side, int secondsToGuess, int fiftyFifties,
                                         int timeExtensions) const;
+
+    // Everything the server keeps of the game, as stored between runs; the
+    // questions are kept by id and found again in the seed. None when the
+    // record names a topic or question the seed no longer has.
+    nlohmann::json Record() const;
+    static std::optional<Game> FromRecord(const nlohmann::json& record, const SeedData& seed);
 
     static std::string OptionId(const SeedQuestion& question, size_t index);
     static std::string CorrectOptionId(const SeedQuestion& question);

@@ -1,6 +1,7 @@
 #include "localserver/GameServer.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "localserver/JsonAnswer.h"
 #include "localserver/PictureMaker.h"
@@ -9,10 +10,19 @@
 namespace localserver {
 
 GameServer::GameServer(SeedData seed, bool keepAlive)
+    : GameServer(std::move(seed), ServerSettings{.keepAlive = keepAlive}) {}
+
+GameServer::GameServer(SeedData seed, ServerSettings settings)
     : seed_(std::move(seed)),
+      settings_(std::move(settings)),
       tournamentEnds_(std::chrono::system_clock::now() +
                       std::chrono::hours(24) * seed_.tournament.daysLeft),
-      https_(keepAlive) {
+      // Device push ids of a new world start above any an older world gave
+      // out, so a device that kept its place in the channel misses nothing.
+      devicePushCounter_(std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count()),
+      https_(settings_.keepAlive) {
     // Later routes win: each family adds its parameter routes before the
     // literal ones that share their shape (/games/{id} before /games/overview).
     AddAccountRoutes();
@@ -27,6 +37,16 @@ GameServer::GameServer(SeedData seed, bool keepAlive)
     AddTournamentRoutes();
     AddUploadRoutes();
     AddPictureRoutes();
+    AddPushChannelRoutes();
+    if (!settings_.dataFolder.empty()) {
+        database_ = std::make_unique<WorldDatabase>();
+        if (!database_->Open(settings_.dataFolder + "/world.sqlite3", settings_.fresh))
+            throw std::runtime_error("cannot keep the world in " + settings_.dataFolder + ": " +
+                                     database_->lastError());
+        std::lock_guard<std::mutex> lock(mutex_);
+        RestoreWorld(database_->Load());
+        Commit();
+    }
 }
 
 GameServer::~GameServer() {
@@ -34,10 +54,25 @@ GameServer::~GameServer() {
 }
 
 bool GameServer::Start(int port) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = false;
+    }
+    if (!clock_.joinable())
+        clock_ = std::thread([this] { RunClock(); });
     return https_.Start(port);
 }
 
 void GameServer::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    // Held push requests end first, so the HTTPS server's workers are free.
+    pushArrived_.notify_all();
+    clockChanged_.notify_all();
+    if (clock_.joinable())
+        clock_.join();
     https_.Stop();
 }
 
@@ -52,7 +87,9 @@ void GameServer::Open(const std::string& method, const std::string& pattern,
                       Router::Handler handler) {
     router().Add(method, pattern, [this, handler](const ReceivedRequest& request) {
         std::lock_guard<std::mutex> lock(mutex_);
-        return handler(request);
+        ServerAnswer answer = handler(request);
+        Commit();
+        return answer;
     });
 }
 
@@ -63,17 +100,26 @@ void GameServer::Signed(const std::string& method, const std::string& pattern,
         Player* player = players_.Authenticate(request.Header("Authorization").value_or(""));
         if (player == nullptr)
             return JsonAnswer::Unauthorized();
-        return handler(*player, request);
+        ServerAnswer answer = handler(*player, request);
+        Commit();
+        return answer;
     });
 }
 
 void GameServer::Push(const std::string& userId, const std::string& type, Json payload) {
-    if (players_.Find(userId) == nullptr)
+    const Player* player = players_.Find(userId);
+    if (player == nullptr)
         return;
     payload["type"] = type;
     // The client drops a repeated identical payload, so each one is unique.
     payload["message_id"] = std::to_string(++pushCounter_);
-    pushes_[userId].push_back(std::move(payload));
+    PushToDevices(*player, payload);
+    // What tests read back; a server nobody reads from keeps only the last ones.
+    constexpr size_t kKeptForTests = 200;
+    std::vector<Json>& kept = pushes_[userId];
+    kept.push_back(std::move(payload));
+    if (kept.size() > kKeptForTests)
+        kept.erase(kept.begin());
 }
 
 void GameServer::PushGame(const std::string& userId, const std::string& type, const Game& game) {

@@ -2,10 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "localserver/ChatStore.h"
@@ -13,8 +19,26 @@
 #include "localserver/HttpsServer.h"
 #include "localserver/PlayerStore.h"
 #include "localserver/SeedData.h"
+#include "localserver/WorldDatabase.h"
 
 namespace localserver {
+
+struct ServerSettings {
+    // The folder the world is kept in between runs; empty keeps it in memory.
+    std::string dataFolder;
+    // Start from an empty world, forgetting the one the folder held.
+    bool fresh = false;
+    bool keepAlive = false;
+    // How long a bot takes for its turn of an ordinary game (0: at once, in
+    // the answer to the challenger's last guess). Introductions and
+    // tournaments always answer at once.
+    double botTurnDelaySeconds = 0;
+    // How long a random game waits for a second player before a bot takes
+    // the seat.
+    double randomMatchWaitSeconds = 20;
+    // How long the push channel holds a request open while nothing is there.
+    double pushHoldSeconds = 20;
+};
 
 // The stateful stand-in for the game's server: accounts, users, topics,
 // games against friends and bots, wallet, store, missions, dashboard, chat,
@@ -26,10 +50,20 @@ namespace localserver {
 // pattern of a standing route replaces it; a script on verb "*" stands in
 // front instead and, once removed, leaves the standing route answering.
 // All state is guarded by one lock, since the HTTPS server answers on its
-// own threads.
+// own threads. With a data folder, every change a request or a timed event
+// (a bot's turn, a random match's fallback) makes is written to the folder's
+// world database before the next one, and the world is loaded from it at
+// construction (throws std::runtime_error when the folder cannot be used).
+//
+// Pushes go to every device push token the player registered: a device
+// reads them from the server's own channel, GET /push/messages?after=<id>
+// with "Authorization: Bearer <push token>", which answers at once with what
+// is queued after that id (and forgets what the device has seen), else holds
+// the request until a message comes or pushHoldSeconds pass.
 class GameServer {
 public:
     explicit GameServer(SeedData seed, bool keepAlive = false);
+    GameServer(SeedData seed, ServerSettings settings);
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
@@ -47,6 +81,9 @@ public:
     // The push messages ("extra" payloads) the server sent a player, oldest
     // first; taking them empties the player's queue.
     std::vector<nlohmann::ordered_json> TakePushes(const std::string& userId);
+
+    // Where the world is kept; empty when in memory only.
+    std::string databasePath() const { return database_ ? database_->path() : std::string(); }
 
 private:
     using Json = nlohmann::ordered_json;
@@ -70,6 +107,18 @@ private:
     void AddTournamentRoutes();
     void AddUploadRoutes();
     void AddPictureRoutes();
+    void AddPushChannelRoutes();
+
+    // Persistence: the world as records, and back.
+    WorldDatabase::World WorldRecords();
+    void RestoreWorld(const WorldDatabase::World& world);
+    // Writes what changed to the database (under the lock) and wakes the
+    // push channel's waiting requests.
+    void Commit();
+
+    // Timed events, run under the lock on the server's own clock thread.
+    void After(double seconds, std::function<void()> event);
+    void RunClock();
 
     // Accounts.
     ServerAnswer SignedIn(Player& player, int status);
@@ -115,9 +164,20 @@ private:
     Json Leaderboard(const Player& player, const std::string& topicId, const std::string& scope);
 
     void Push(const std::string& userId, const std::string& type, Json payload);
+    void PushToDevices(const Player& player, const Json& payload);
     void PushGame(const std::string& userId, const std::string& type, const Game& game);
 
+    // A message waiting for a device to read it from the push channel.
+    struct DevicePush {
+        std::int64_t id = 0;
+        std::string tokenKey;  // the device's push token, hashed
+        std::string data;      // the data map, a JSON object of texts
+    };
+
     SeedData seed_;
+    ServerSettings settings_;
+    std::unique_ptr<WorldDatabase> database_;
+    bool reportedDatabaseFailure_ = false;
     PlayerStore players_;
     GameStore games_;
     ChatStore chat_;
@@ -125,7 +185,14 @@ private:
     std::map<std::string, std::string> uploads_;  // upload id -> stored picture bytes
     std::chrono::system_clock::time_point tournamentEnds_;
     int pushCounter_ = 0;
+    std::deque<DevicePush> devicePushes_;
+    std::int64_t devicePushCounter_ = 0;
     std::mutex mutex_;
+    std::condition_variable pushArrived_;
+    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> timed_;
+    std::condition_variable clockChanged_;
+    std::thread clock_;
+    bool stopping_ = false;
     HttpsServer https_;
 };
 

@@ -149,6 +149,9 @@ void GameServer::AddAccountRoutes() {
         games_.RemoveUser(id);
         chat_.RemoveUser(id);
         pushes_.erase(id);
+        std::erase_if(devicePushes_, [&player](const DevicePush& push) {
+            return player.pushTokens.count(push.tokenKey) > 0;
+        });
         players_.Remove(id);
         return JsonAnswer::Ok(Json::object());
     });
@@ -253,21 +256,31 @@ void GameServer::AddUserRoutes() {
             blocked->connections.erase(player.id);
         return JsonAnswer::Ok(Json::object());
     });
-    Signed("POST", "/notifications/register", [](Player& player, const ReceivedRequest& request) {
-        const auto body = JsonAnswer::Body(request);
-        if (!body)
-            return JsonAnswer::BadBody();
-        const std::string token = JsonAnswer::Text(*body, "registration_token");
-        if (token.empty())
-            return JsonAnswer::Error(400, "invalid_token", "The registration token is empty.");
-        player.pushTokens.insert(token);
-        return JsonAnswer::Ok(Json::object());
-    });
+    // A device belongs to whoever signed in on it last: registering its
+    // token takes it from any other player, so nobody reads another's pushes.
+    Signed(
+        "POST", "/notifications/register", [this](Player& player, const ReceivedRequest& request) {
+            const auto body = JsonAnswer::Body(request);
+            if (!body)
+                return JsonAnswer::BadBody();
+            const std::string token = JsonAnswer::Text(*body, "registration_token");
+            if (token.empty())
+                return JsonAnswer::Error(400, "invalid_token", "The registration token is empty.");
+            const std::string tokenKey = Credentials::TokenKey(token);
+            for (Player* other : players_.All())
+                if (other->id != player.id && other->pushTokens.erase(tokenKey) > 0)
+                    std::erase_if(devicePushes_, [&](const DevicePush& push) {
+                        return push.tokenKey == tokenKey;
+                    });
+            player.pushTokens.insert(tokenKey);
+            return JsonAnswer::Ok(Json::object());
+        });
     Signed("POST", "/notifications/unregister", [](Player& player, const ReceivedRequest& request) {
         const auto body = JsonAnswer::Body(request);
         if (!body)
             return JsonAnswer::BadBody();
-        player.pushTokens.erase(JsonAnswer::Text(*body, "registration_token"));
+        player.pushTokens.erase(
+            Credentials::TokenKey(JsonAnswer::Text(*body, "registration_token")));
         return JsonAnswer::Ok(Json::object());
     });
 }

@@ -11,7 +11,7 @@ namespace localserver {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = std::chrono::system_clock;
 
 const char* GroupName(GameStatus status) {
     switch (status) {

@@ -33,4 +33,16 @@ void GameStore::RemoveUser(const std::string& userId) {
     std::erase_if(games_, [&](const auto& game) { return game->HasPlayer(userId); });
 }
 
+Game& GameStore::Restore(Game game) {
+    games_.push_back(std::make_unique<Game>(std::move(game)));
+    return *games_.back();
+}
+
+std::vector<const Game*> GameStore::AllInOrder() const {
+    std::vector<const Game*> all;
+    for (const auto& game : games_)
+        all.push_back(game.get());
+    return all;
+}
+
 }  // namespace localserver

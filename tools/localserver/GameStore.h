@@ -18,6 +18,10 @@ public:
     std::vector<Game*> ForUser(const std::string& userId);
     void RemoveUser(const std::string& userId);
 
+    // Keeping the games between runs: in the order they were made.
+    Game& Restore(Game game);
+    std::vector<const Game*> AllInOrder() const;
+
 private:
     std::vector<std::unique_ptr<Game>> games_;
 };

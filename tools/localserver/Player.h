@@ -64,8 +64,9 @@ struct Player {
     std::map<std::string, TopicStats> topics;
     std::set<std::string> unlockedCharacters;
     std::set<std::string> redeemedMissions;  // daily ones keyed with the date
-    std::set<std::string> pushTokens;
-    std::set<std::string> connections;  // ids of players met in games
+    std::set<std::string> pushTokens;        // the devices' push tokens, filed by their hash
+    std::set<std::string> connections;       // ids of players met in games
+    std::set<std::string> blocked;           // ids of players this one blocked
     bool introductionPlayed = false;
     int tournamentGames = 0;
     int tournamentPoints = 0;
@@ -78,6 +79,11 @@ struct Player {
         const nlohmann::ordered_json& diff = nlohmann::ordered_json::array()) const;
     // Today's progress, started afresh on a new UTC day.
     Progress& Today();
+
+    // Everything the server keeps of the player, as stored between runs. A
+    // member added above belongs in both of these, or it is lost at a restart.
+    nlohmann::json Record() const;
+    static Player FromRecord(const nlohmann::json& record);
 };
 
 }  // namespace localserver

@@ -133,4 +133,35 @@ void PlayerStore::RevokeTokens(const std::string& playerId) {
                   [&](const auto& entry) { return entry.second.playerId == playerId; });
 }
 
+Player& PlayerStore::Restore(Player player) {
+    auto kept = std::make_unique<Player>(std::move(player));
+    Player& restored = *kept;
+    players_[restored.id] = std::move(kept);
+    return restored;
+}
+
+std::vector<TokenRecord> PlayerStore::AccessTokenRecords() const {
+    std::vector<TokenRecord> records;
+    for (const auto& [key, playerId] : accessTokens_)
+        records.push_back({key, playerId, std::string()});
+    return records;
+}
+
+std::vector<TokenRecord> PlayerStore::RefreshTokenRecords() const {
+    std::vector<TokenRecord> records;
+    for (const auto& [key, entry] : refreshTokens_)
+        records.push_back({key, entry.playerId, entry.accessKey});
+    return records;
+}
+
+void PlayerStore::RestoreAccessToken(const TokenRecord& record) {
+    if (players_.count(record.playerId) > 0)
+        accessTokens_[record.key] = record.playerId;
+}
+
+void PlayerStore::RestoreRefreshToken(const TokenRecord& record) {
+    if (players_.count(record.playerId) > 0)
+        refreshTokens_[record.key] = {record.playerId, record.accessKey};
+}
+
 }  // namespace localserver

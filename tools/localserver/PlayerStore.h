@@ -14,6 +14,13 @@ struct Tokens {
     std::string refresh;
 };
 
+// One line of the token tables as kept between runs: hashes, never tokens.
+struct TokenRecord {
+    std::string key;  // the token's hash
+    std::string playerId;
+    std::string accessKey;  // refresh tokens: the hash of their pair's access token
+};
+
 // The accounts and their tokens. Tokens are filed by their hash. Each
 // sign-in adds a pair (a player may use several devices); redeeming a
 // refresh token ends its pair. Not thread-safe: the game server serialises
@@ -36,6 +43,13 @@ public:
     Player* Authenticate(const std::string& authorizationHeader);
     // The owner of a refresh token, whose pair stops working; none when unknown.
     Player* RedeemRefreshToken(const std::string& refreshToken);
+
+    // Keeping the accounts between runs.
+    Player& Restore(Player player);
+    std::vector<TokenRecord> AccessTokenRecords() const;
+    std::vector<TokenRecord> RefreshTokenRecords() const;
+    void RestoreAccessToken(const TokenRecord& record);
+    void RestoreRefreshToken(const TokenRecord& record);
 
 private:
     std::string UniqueUsername(const std::string& base) const;

@@ -1,10 +1,12 @@
 // The local game server as a program: serves the game's API on loopback
-// over HTTPS until SIGINT or SIGTERM.
+// over HTTPS until SIGINT or SIGTERM, keeping its world and its certificate
+// authority in a data folder between runs.
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -16,17 +18,47 @@
 
 namespace {
 
+// The user's data home, as the client picks its own: $XDG_DATA_HOME, else
+// ~/.local/share.
+std::string DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
+        return std::string(xdg) + "/quizclient-localserver";
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "/tmp") + "/.local/share/quizclient-localserver";
+}
+
 struct Options {
     int port = 0;
     std::string seedFolder = localserver::SeedData::DefaultFolder();
     std::string caOut;
+    localserver::ServerSettings settings{
+        .dataFolder = DefaultDataFolder(), .keepAlive = true, .botTurnDelaySeconds = 4};
 };
 
 void PrintUsage() {
-    std::cout << "usage: localserver [--port N] [--seed DIR] [--ca-out FILE]\n"
-                 "  --port N       port on 127.0.0.1 (0, the default: a free one)\n"
-                 "  --seed DIR     folder of the seed JSON files\n"
-                 "  --ca-out FILE  write the CA certificate clients must trust to FILE\n";
+    std::cout
+        << "usage: localserver [--port N] [--seed DIR] [--data DIR] [--fresh] [--ca-out FILE]\n"
+           "                   [--bot-delay S] [--match-wait S]\n"
+           "  --port N       port on 127.0.0.1 (0, the default: a free one)\n"
+           "  --seed DIR     folder of the seed JSON files\n"
+           "  --data DIR     folder the world and the certificate authority are kept in\n"
+           "                 (default: $XDG_DATA_HOME/quizclient-localserver, else\n"
+           "                 ~/.local/share/quizclient-localserver)\n"
+           "  --fresh        start from an empty world (the authority is kept)\n"
+           "  --ca-out FILE  also write the CA certificate clients must trust to FILE\n"
+           "                 (it is always in the data folder as ca.pem)\n"
+           "  --bot-delay S  seconds a bot takes for its turn (default 4)\n"
+           "  --match-wait S seconds a random game waits for a second player before a\n"
+           "                 bot takes the seat (default 20)\n";
+}
+
+bool ParseSeconds(const char* text, double& seconds) {
+    try {
+        seconds = std::stod(text);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return seconds >= 0 && seconds < 24 * 3600;
 }
 
 // False when the arguments are not understood.
@@ -46,6 +78,16 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.seedFolder = argv[++i];
         } else if (argument == "--ca-out" && hasValue) {
             options.caOut = argv[++i];
+        } else if (argument == "--data" && hasValue) {
+            options.settings.dataFolder = argv[++i];
+        } else if (argument == "--fresh") {
+            options.settings.fresh = true;
+        } else if (argument == "--bot-delay" && hasValue) {
+            if (!ParseSeconds(argv[++i], options.settings.botTurnDelaySeconds))
+                return false;
+        } else if (argument == "--match-wait" && hasValue) {
+            if (!ParseSeconds(argv[++i], options.settings.randomMatchWaitSeconds))
+                return false;
         } else {
             return false;
         }
@@ -76,7 +118,14 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     try {
-        localserver::GameServer server(localserver::SeedData::Load(options.seedFolder), true);
+        const std::string& dataFolder = options.settings.dataFolder;
+        if (dataFolder.empty())
+            throw std::runtime_error("--data needs a folder");
+        std::filesystem::create_directories(dataFolder);
+        chmod(dataFolder.c_str(), 0700);
+        localserver::LoopbackCertificate::KeepAuthorityIn(dataFolder);
+        localserver::GameServer server(localserver::SeedData::Load(options.seedFolder),
+                                       options.settings);
         server.log().SetKeeping(false);
         if (!server.Start(options.port)) {
             std::cerr << "localserver: cannot listen on 127.0.0.1:" << options.port << "\n";
@@ -86,6 +135,9 @@ int main(int argc, char** argv) {
             std::cerr << "localserver: cannot write " << options.caOut << "\n";
             return 1;
         }
+        std::cout << "localserver keeps its world in " << dataFolder << std::endl;
+        std::cout << "localserver CA certificate "
+                  << localserver::LoopbackCertificate::Shared().caFile() << std::endl;
         std::cout << "localserver listening on " << server.baseUrl() << std::endl;
         int received = 0;
         sigwait(&stopSignals, &received);
