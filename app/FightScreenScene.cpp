@@ -48,19 +48,6 @@ constexpr engine::Vector2 kCardSize{300, 120};
 constexpr float kCardY = -110;
 constexpr float kButtonY = 600;
 
-toolkit::SpritePtr Solid(engine::Color colour, const char* name) {
-    return toolkit::Sprite::Create(std::make_shared<engine::Texture>(8, 8, colour), name);
-}
-
-toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                    engine::Vector2 position, engine::Color colour) {
-    auto* image =
-        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
-    image->set_color(colour);
-    image->set_raycastTarget(false);
-    return image;
-}
-
 // A view that slides in from a screen edge and out again, hidden at first.
 toolkit::UIView* SlidingView(engine::GameObject* go, const char* name,
                              toolkit::ViewAnimation::Direction from) {
@@ -91,15 +78,16 @@ toolkit::RawImage* Avatar(engine::GameObject* parent, engine::Vector2 position) 
 // A player's header: avatar, name and the count of correct answers over a bar.
 FightUserUIItem* Header(const char* name, engine::GameObject* parent, float side,
                         engine::Color colour, toolkit::UIView*& view) {
-    toolkit::Image* panel = Box(name, parent, kHeaderSize, {side * 185, kHeaderY}, kPanelColour);
+    toolkit::Image* panel =
+        ColourBox(name, parent, kHeaderSize, {side * 185, kHeaderY}, kPanelColour);
     engine::GameObject* go = panel->gameObject();
     auto* header = go->AddComponent<FightUserUIItem>();
     header->avatarImage = Avatar(go, {-side * 115, 0});
-    header->nameLabel = Label("Name", go, {220, 40}, {side * 40, 28}, "", 26,
-                              side < 0 ? toolkit::TextAnchor::MiddleLeft
-                                       : toolkit::TextAnchor::MiddleRight);
-    Box("BarBack", go, {220, 16}, {side * 40, -6}, kBarBackColour);
-    toolkit::Image* bar = Box("Bar", go, {220, 16}, {side * 40, -6}, colour);
+    header->nameLabel =
+        Label("Name", go, {220, 40}, {side * 40, 28}, "", 26,
+              side < 0 ? toolkit::TextAnchor::MiddleLeft : toolkit::TextAnchor::MiddleRight);
+    ColourBox("BarBack", go, {220, 16}, {side * 40, -6}, kBarBackColour);
+    toolkit::Image* bar = ColourBox("Bar", go, {220, 16}, {side * 40, -6}, colour);
     bar->set_type(toolkit::Image::Type::Filled);
     bar->set_fillMethod(toolkit::Image::FillMethod::Horizontal);
     bar->set_fillOrigin(side < 0 ? 0 : 1);
@@ -115,9 +103,10 @@ FightUserUIItem* Header(const char* name, engine::GameObject* parent, float side
 }
 
 toolkit::UIProgressor* TurnIndicator(engine::GameObject* parent, toolkit::UIView*& view) {
-    toolkit::Image* panel = Box("TurnIndicator", parent, {300, 64}, {0, kTurnY}, kPanelColour);
+    toolkit::Image* panel =
+        ColourBox("TurnIndicator", parent, {300, 64}, {0, kTurnY}, kPanelColour);
     engine::GameObject* go = panel->gameObject();
-    toolkit::Image* bar = Box("Bar", go, {260, 10}, {0, -20}, kButtonColour);
+    toolkit::Image* bar = ColourBox("Bar", go, {260, 10}, {0, -20}, kButtonColour);
     bar->set_type(toolkit::Image::Type::Filled);
     bar->set_fillMethod(toolkit::Image::FillMethod::Horizontal);
     toolkit::Text* label = Label("Turn", go, {280, 36}, {0, 8}, "", 26);
@@ -130,7 +119,7 @@ toolkit::UIProgressor* TurnIndicator(engine::GameObject* parent, toolkit::UIView
 }
 
 QuestionController* QuestionPanel(engine::GameObject* parent) {
-    toolkit::Image* panel = Box("Question", parent, kPanelSize, {0, kPanelY}, kPanelColour);
+    toolkit::Image* panel = ColourBox("Question", parent, kPanelSize, {0, kPanelY}, kPanelColour);
     engine::GameObject* go = panel->gameObject();
     auto* question = go->AddComponent<QuestionController>();
     question->_questionLabel =
@@ -140,7 +129,8 @@ QuestionController* QuestionPanel(engine::GameObject* parent) {
 }
 
 toolkit::UIView* CorrectAnswerPanel(engine::GameObject* parent, toolkit::Text*& answer) {
-    toolkit::Image* panel = Box("CorrectAnswer", parent, kPanelSize, {0, kPanelY}, kCorrectColour);
+    toolkit::Image* panel =
+        ColourBox("CorrectAnswer", parent, kPanelSize, {0, kPanelY}, kCorrectColour);
     engine::GameObject* go = panel->gameObject();
     Label("Caption", go, {kPanelSize.x - 40, 40}, {0, 55}, "Correct answer", 26);
     answer = Label("Answer", go, {kPanelSize.x - 40, 110}, {0, -20}, "", 34);
@@ -152,7 +142,7 @@ FightAnswerUIItem* AnswerBubble(const char* name, engine::GameObject* parent, fl
                                 const toolkit::SpritePtr& correct,
                                 const toolkit::SpritePtr& incorrect) {
     toolkit::Image* background =
-        Box(name, parent, kBubbleSize, {side * 180, kBubbleY}, engine::Color::white());
+        ColourBox(name, parent, kBubbleSize, {side * 180, kBubbleY}, engine::Color::white());
     engine::GameObject* go = background->gameObject();
     auto* bubble = go->AddComponent<FightAnswerUIItem>();
     bubble->_bgImage = background;
@@ -167,15 +157,15 @@ FightAnswerUIItem* AnswerBubble(const char* name, engine::GameObject* parent, fl
 // A player's card for the VS opening: name and handle.
 PrefightUserUIItem* Card(const char* name, engine::GameObject* parent, float side,
                          engine::Color colour) {
-    toolkit::Image* panel = Box(name, parent, kCardSize, {side * 180, kCardY}, colour);
+    toolkit::Image* panel = ColourBox(name, parent, kCardSize, {side * 180, kCardY}, colour);
     engine::GameObject* go = panel->gameObject();
     auto* card = go->AddComponent<PrefightUserUIItem>();
     card->avatarImage = Avatar(go, {-side * 100, 0});
     card->nameLabel = Label("Name", go, {190, 44}, {side * 40, 18}, "", 30);
     card->_usernameText = Label("Username", go, {190, 34}, {side * 40, -24}, "", 22);
-    toolkit::UIView* view = SlidingView(
-        go, name,
-        side < 0 ? toolkit::ViewAnimation::Direction::Left : toolkit::ViewAnimation::Direction::Right);
+    toolkit::UIView* view = SlidingView(go, name,
+                                        side < 0 ? toolkit::ViewAnimation::Direction::Left
+                                                 : toolkit::ViewAnimation::Direction::Right);
     card->_uiView = view;
     card->_hideStartUiView = view;
     return card;
@@ -220,7 +210,8 @@ FightScreen* BuildFightScreen(engine::GameObject* screensParent) {
 
     engine::GameObject* content = Stretched("Content", go)->gameObject();
     screen->_contentCanvas = content->AddComponent<toolkit::Canvas>();
-    auto* background = Stretched("Background", content)->gameObject()->AddComponent<toolkit::RawImage>();
+    auto* background =
+        Stretched("Background", content)->gameObject()->AddComponent<toolkit::RawImage>();
     background->set_raycastTarget(false);
     screen->_bgImage = background;
     auto* characters =
@@ -241,8 +232,8 @@ FightScreen* BuildFightScreen(engine::GameObject* screensParent) {
     toolkit::Text* correctAnswer = nullptr;
     screen->_correctAnswerUiView = CorrectAnswerPanel(content, correctAnswer);
     screen->_correctAnswerText = correctAnswer;
-    const toolkit::SpritePtr correct = Solid(kCorrectColour, "fight-answer-correct");
-    const toolkit::SpritePtr incorrect = Solid(kIncorrectColour, "fight-answer-incorrect");
+    const toolkit::SpritePtr correct = SolidSprite(kCorrectColour, "fight-answer-correct");
+    const toolkit::SpritePtr incorrect = SolidSprite(kIncorrectColour, "fight-answer-incorrect");
     screen->_playerFightAnswer = AnswerBubble("PlayerAnswer", content, -1, correct, incorrect);
     screen->_opponentFightAnswer = AnswerBubble("OpponentAnswer", content, 1, correct, incorrect);
 
@@ -250,10 +241,10 @@ FightScreen* BuildFightScreen(engine::GameObject* screensParent) {
     screen->_opponentPrefightUserUiItem = Card("OpponentCard", content, 1, kOpponentColour);
 
     // Both buttons wait for the fight to begin.
-    screen->_closeButton = Button("Close", content, {70, 70}, {315, kButtonY}, "X", screen,
-                                  &FightScreen::Close);
-    screen->_snapshotButton = Button("Share", content, {120, 70}, {-290, kButtonY}, "Share",
-                                     screen, &FightScreen::Share);
+    screen->_closeButton =
+        Button("Close", content, {70, 70}, {315, kButtonY}, "X", screen, &FightScreen::Close);
+    screen->_snapshotButton =
+        Button("Share", content, {120, 70}, {-290, kButtonY}, "Share", screen, &FightScreen::Share);
     screen->_closeButton->SetActive(false);
     screen->_snapshotButton->SetActive(false);
     screen->_resumeUiView = ResumePanel(content, screen);

@@ -51,7 +51,8 @@ GlobalUIManager* Screens() {
     return GlobalUIManager::Instance();
 }
 
-std::shared_ptr<ChallengeHistoryAnswerData> AnswerRow(const QuestionOutcome::Answer& side, bool isPlayer,
+std::shared_ptr<ChallengeHistoryAnswerData> AnswerRow(const QuestionOutcome::Answer& side,
+                                                      bool isPlayer,
                                                       std::shared_ptr<BaseUserData> user,
                                                       int index) {
     auto row = std::make_shared<ChallengeHistoryAnswerData>();

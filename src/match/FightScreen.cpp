@@ -161,9 +161,8 @@ void FightScreen::PlaceCharacterImageOnTop() {
     }
     image->SetParent(gameObject(), false);
     image->SetAsLastSibling();
-    _characterRawImage->set_texture(CharactersManager::Texture
-                                        ? CharactersManager::Texture->colorTexture()
-                                        : nullptr);
+    _characterRawImage->set_texture(
+        CharactersManager::Texture ? CharactersManager::Texture->colorTexture() : nullptr);
     _characterRawImage->set_enabled(_characterRawImage->texture() != nullptr);
     _characterRawImage->set_raycastTarget(true);
 }
@@ -222,9 +221,9 @@ void FightScreen::StartOpening() {
             owner ? _currentGame->challenger_character : _currentGame->challengee_character;
         const std::string& opponentSlug =
             owner ? _currentGame->challengee_character : _currentGame->challenger_character;
-        CharactersManager::ShowPrefight(CharacterAssetManager::GetCharacterAssetBySlug(playerSlug),
-                                        CharacterAssetManager::GetCharacterAssetBySlug(opponentSlug),
-                                        _VSAnimationDuration);
+        CharactersManager::ShowPrefight(
+            CharacterAssetManager::GetCharacterAssetBySlug(playerSlug),
+            CharacterAssetManager::GetCharacterAssetBySlug(opponentSlug), _VSAnimationDuration);
         _prefightStanding = true;
     }
     engine::Ref<FightScreen> self(this);
@@ -284,7 +283,8 @@ void FightScreen::CreateFighters() {
           Fighter{&_opponentCharacterController, &opponentSlug,
                   CharactersManager::PositionType::FightOpponent, "Opponent"}}) {
         CharacterAsset asset = CharacterAssetManager::GetCharacterAssetBySlug(*fighter.slug);
-        CharacterController* view = CharactersManager::GetCharacterController(asset, fighter.anchor);
+        CharacterController* view =
+            CharactersManager::GetCharacterController(asset, fighter.anchor);
         if (view == nullptr)
             continue;
         view->gameObject()->set_name(fighter.name);
@@ -301,11 +301,12 @@ void FightScreen::LoadOutcomes() {
         std::none_of(_outcomes.begin(), _outcomes.end(),
                      [](const std::shared_ptr<QuestionOutcome>& outcome) { return !outcome; });
     if (!complete) {
-        const std::string reason = !_currentGame ? "there is no current game"
+        const std::string reason = !_currentGame       ? "there is no current game"
                                    : _outcomes.empty() ? "the game carries no outcomes"
                                                        : "an outcome is missing";
-        engine::Debug::LogWarning(engine::CompositeFormat(
-            "Error on loading outcomes. Target: {0} Msg: {1}", {std::string("LoadOutcomes"), reason}));
+        engine::Debug::LogWarning(
+            engine::CompositeFormat("Error on loading outcomes. Target: {0} Msg: {1}",
+                                    {std::string("LoadOutcomes"), reason}));
         if (GlobalUIManager* screens = Screens())
             screens->ShowInternalErrorNotification(&ShowHomeWithHistoryCleared);
         return;
@@ -452,8 +453,7 @@ engine::Routine FightScreen::Exchange(engine::Ref<CharacterController> attacker,
          defender ? defender->gameObject()->name() : std::string("none"),
          std::string(TrueFalse(isLastTurn)), std::string(TrueFalse(force))}));
     FightExchange::Blow blow;
-    blow.finalBlow =
-        isLastTurn && _currentGame && _currentGame->challenger_result != Result::tie;
+    blow.finalBlow = isLastTurn && _currentGame && _currentGame->challenger_result != Result::tie;
     blow.isLastTurn = isLastTurn;
     blow.force = force;
     co_await FightExchange::Exchange(attacker, defender, blow, _durationMultiplier);
@@ -791,8 +791,8 @@ void FightScreen::FadeMusic(float to, std::function<void()> then) {
     }
     toolkit::SoundControllerPtr music = _musicAudioSource;
     _musicFadeTween = toolkit::Tweens::Float(
-        music->volume(), to, kMusicFadeSeconds, [music](float volume) { music->set_volume(volume); },
-        this);
+        music->volume(), to, kMusicFadeSeconds,
+        [music](float volume) { music->set_volume(volume); }, this);
     if (then)
         _musicFadeTween->OnComplete(std::move(then));
 }

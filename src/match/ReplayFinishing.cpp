@@ -45,8 +45,7 @@ bool ReplayFinishing::TrySend(Outcomes outcomes) {
             return;
         }
         state->stage = Stage::Idle;
-        ResponseErrorPopup::Show(response, outcomes.retry, outcomes.leaveHome,
-                                 outcomes.leaveHome);
+        ResponseErrorPopup::Show(response, outcomes.retry, outcomes.leaveHome, outcomes.leaveHome);
     });
     return true;
 }
@@ -63,6 +62,7 @@ void ReplayFinishing::AskToSkip(const std::string& analyticsPath, Action onSkip)
         {"Skip fight", "Do you really want to skip this fight\nand go straight to the result?"});
     popup->SetButtonsLabels({"Cancel", "Skip"});
     popup->SetButtonsNames({"cancel", "skip"});
-    UIPopupExtensions::SetButtonsCallbacks(popup, {[] { AppManager::Unpause(); }, std::move(onSkip)});
+    UIPopupExtensions::SetButtonsCallbacks(popup,
+                                           {[] { AppManager::Unpause(); }, std::move(onSkip)});
     popup->AddToQueue();
 }

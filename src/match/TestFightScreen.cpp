@@ -178,8 +178,8 @@ engine::Routine TestFightScreen::Exchange(engine::Ref<CharacterController> attac
 
 engine::Routine TestFightScreen::DoubleExchange(bool isLastTurn, bool resultsFromDamage) {
     _isAnimating = true;
-    const bool opponentFirst = FightExchange::OpponentHitsFirst(false, _player->_result,
-                                                                _opponent->_result);
+    const bool opponentFirst =
+        FightExchange::OpponentHitsFirst(false, _player->_result, _opponent->_result);
     engine::Ref<CharacterController> first = opponentFirst ? _opponent : _player;
     engine::Ref<CharacterController> second = opponentFirst ? _player : _opponent;
     const double start = engine::Time::time();

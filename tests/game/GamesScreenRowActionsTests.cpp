@@ -6,22 +6,22 @@
 #include <vector>
 
 #include "ChallengeHistoryScreenScene.h"
-#include "FightScreenScene.h"
 #include "ChallengeScreenScene.h"
 #include "CharactersScene.h"
 #include "EndOfTurnScreensScene.h"
+#include "FightScreenScene.h"
 #include "GameManagerServerFixture.h"
 #include "GamesScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
+#include "core/AppManager.h"
 #include "core/ObjectPool.h"
 #include "device/AdsConsent.h"
 #include "device/Services.h"
+#include "economy/AdsManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "game/GameManager.h"
-#include "core/AppManager.h"
-#include "economy/AdsManager.h"
 #include "game/GameModeScreen.h"
 #include "game/GamesScreen.h"
 #include "game/TurnBlock.h"
@@ -29,9 +29,8 @@
 #include "localserver/JsonAnswer.h"
 #include "match/ChallengeHistoryScreen.h"
 #include "match/ChallengeResultScreen.h"
-#include "match/FightScreen.h"
-#include "match/ChallengeResultScreen.h"
 #include "match/ChallengeScreen.h"
+#include "match/FightScreen.h"
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
 #include "toolkit/EventSystem.h"
@@ -71,8 +70,9 @@ protected:
         // The advertising prompt of a first turn would cover the games screen.
         device::Services::Get<device::AdsConsent>().Grant();
         // The app root's resume step, which undoes an ad's pause of the game clock.
-        for (auto* event : {&AdsManager::OnInterstitialAdStateChange,
-                            &AdsManager::OnRewardedAdStateChange, &AdsManager::OnOfferwallStateChange})
+        for (auto* event :
+             {&AdsManager::OnInterstitialAdStateChange, &AdsManager::OnRewardedAdStateChange,
+              &AdsManager::OnOfferwallStateChange})
             *event += &AppManager::TryResumeMusic;
         ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
         world.world().CreateObject("ObjectPool")->AddComponent<ObjectPool>();
@@ -316,7 +316,8 @@ TEST_F(GamesScreenRowActionsTest, ReplayLoadsTheOutcomesAndOffersTheClassicRepla
     ASSERT_TRUE(Reaches<ChallengeHistoryScreen>());
 }
 
-TEST_F(GamesScreenRowActionsTest, ADecidedGamePlaysAsAFightThenFinishesOnTheServerAndShowsTheResult) {
+TEST_F(GamesScreenRowActionsTest,
+       ADecidedGamePlaysAsAFightThenFinishesOnTheServerAndShowsTheResult) {
     const std::string game = PlayedBotGame(Until::Fighting);
     TapRowButton(game, "Play");
     ASSERT_TRUE(Reaches<GameModeScreen>());
@@ -329,8 +330,7 @@ TEST_F(GamesScreenRowActionsTest, ADecidedGamePlaysAsAFightThenFinishesOnTheServ
     ASSERT_TRUE(world.RunUntil([&] { return fight->TurnCounter() == 7; }, 90));
     EXPECT_EQ(Requests("POST", "/games/" + game + "/finish_fight"), 0u);
     ASSERT_TRUE(world.RunUntil(
-        [] { return dynamic_cast<ChallengeResultScreen*>(GlobalUIManager::CurrentScreen()); },
-        60));
+        [] { return dynamic_cast<ChallengeResultScreen*>(GlobalUIManager::CurrentScreen()); }, 60));
     EXPECT_EQ(Requests("POST", "/games/" + game + "/finish_fight"), 1u);
 }
 

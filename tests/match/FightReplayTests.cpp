@@ -87,7 +87,8 @@ public:
         paths.push_back(path);
         texts.push_back(message + "|" + subject);
         std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         engine::Texture picture;
         decodedWidths.push_back(picture.LoadImage(bytes) ? picture.width() : 0);
     }
@@ -138,7 +139,8 @@ protected:
     // A decided game of the player with one outcome per round; the results
     // are the player's and the opponent's, and `replay` marks the prize as
     // already redeemed.
-    std::shared_ptr<GameData> Game(const std::vector<Round>& rounds, const std::string& playerResult,
+    std::shared_ptr<GameData> Game(const std::vector<Round>& rounds,
+                                   const std::string& playerResult,
                                    const std::string& opponentResult, bool replay = false,
                                    bool owner = true) {
         const std::string state = replay ? "prize_redeemed" : "fighting";
@@ -247,7 +249,8 @@ protected:
     }
 
     std::string HeaderCount(bool player) const {
-        const FightUserUIItem* header = (player ? screen->_playerUiItem : screen->_opponentUiItem).get();
+        const FightUserUIItem* header =
+            (player ? screen->_playerUiItem : screen->_opponentUiItem).get();
         return header->_progressorText->text();
     }
     std::string TurnText() const {
@@ -259,9 +262,7 @@ protected:
     std::vector<testsupport::PopupRecorder::Entry> Shown() const {
         return popups->Of(Action::ShowStarted);
     }
-    void TapClose() {
-        ASSERT_TRUE(testsupport::TapPath(std::string(kScreenPath) + "Close"));
-    }
+    void TapClose() { ASSERT_TRUE(testsupport::TapPath(std::string(kScreenPath) + "Close")); }
     // Close, then Skip on the question it asks.
     void SkipTheFight() {
         TapClose();
@@ -308,8 +309,8 @@ TEST_F(FightReplayTest, TheOpeningBringsInTheCardsThenTheFightersAndTheFightIntr
         << "the headers come in when the VS opening ends";
     EXPECT_FALSE(screen->_characterRawImage->raycastTarget());
     EXPECT_FALSE(screen->_closeButton->activeSelf());
-    ASSERT_TRUE(world.RunUntil([&] { return screen->PlayerFighter()->gameObject()->activeSelf(); },
-                               5));
+    ASSERT_TRUE(
+        world.RunUntil([&] { return screen->PlayerFighter()->gameObject()->activeSelf(); }, 5));
     ASSERT_TRUE(world.RunUntil([&] { return CharactersManager::_prefightList.empty(); }, 2));
     ASSERT_TRUE(RunUntilIntro(IntroType::Fight, 5));
     world.RunFrames(2);
@@ -319,8 +320,12 @@ TEST_F(FightReplayTest, TheOpeningBringsInTheCardsThenTheFightersAndTheFightIntr
 }
 
 TEST_F(FightReplayTest, ASevenQuestionGameIsShownTurnByTurnWithTheHeadersCounts) {
-    const std::vector<Round> rounds{{true, false, "Paris", "Rome"}, {false, true}, {false, false},
-                                    {true, false},  {false, true},  {true, false},
+    const std::vector<Round> rounds{{true, false, "Paris", "Rome"},
+                                    {false, true},
+                                    {false, false},
+                                    {true, false},
+                                    {false, true},
+                                    {true, false},
                                     {false, false, "", "Oslo"}};
     std::shared_ptr<GameData> game = Game(rounds, "win", "loss");
     Open();
@@ -467,8 +472,8 @@ TEST_F(FightReplayTest, SkipOnAFirstViewingLeadsToTheSameFinishingAsTheEnd) {
     EXPECT_EQ(screen->TurnCounter(), 0) << "cleaned up";
     world.RunFor(30);
     EXPECT_EQ(FinishRequests(), 1u) << "the stopped fight sends nothing more";
-    EXPECT_TRUE(intros.empty() || std::find(intros.begin(), intros.end(), IntroType::Win) ==
-                                      intros.end());
+    EXPECT_TRUE(intros.empty() ||
+                std::find(intros.begin(), intros.end(), IntroType::Win) == intros.end());
 }
 
 TEST_F(FightReplayTest, CancelOnTheSkipQuestionLetsTheFightGoOn) {
