@@ -294,9 +294,11 @@ void BuildAccountScreens(engine::GameObject* screens, const std::string& assetsF
     const ScreenTexts texts = ReadScreenTexts(assetsFolder + "/data/account_screens.json");
     BuildPreloader(screens, texts);
     BuildTutorial(screens, texts);
-    BuildCountryScreen(screens, texts);
     BuildSignInScreens(screens);
     BuildSettingsScreens(screens);
+    // Later siblings draw on top: the country list opens over the profile
+    // and the sign-in screens without hiding them.
+    BuildCountryScreen(screens, texts);
 }
 
 void SetUpCountries(CountriesManager* manager, const std::string& assetsFolder) {

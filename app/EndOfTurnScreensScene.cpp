@@ -8,9 +8,7 @@
 #include "match/ChallengeCompleteScreen.h"
 #include "match/ChallengeResultScreen.h"
 #include "match/CharacterController.h"
-#include "social/ChallengeSharePopup.h"
 #include "toolkit/Image.h"
-#include "toolkit/PopupTemplates.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
@@ -110,10 +108,4 @@ ChallengeResultScreen* BuildChallengeResultScreen(engine::GameObject* screensPar
         engine::Delegate<>::Bind(screen, &ChallengeResultScreen::ShowRewardedVideo);
     go->SetActive(true);
     return screen;
-}
-
-void DecorateSharePopups() {
-    toolkit::PopupTemplates::Decorate(ChallengeSharePopup::TEMPLATE_NAME, [](engine::GameObject* popup) {
-        popup->AddComponent<ChallengeSharePopup>();
-    });
 }

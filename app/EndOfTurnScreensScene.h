@@ -14,5 +14,3 @@ ChallengeCompleteScreen* BuildChallengeCompleteScreen(engine::GameObject* screen
                                                       const char* assetsFolder);
 ChallengeResultScreen* BuildChallengeResultScreen(engine::GameObject* screensParent,
                                                   const char* assetsFolder);
-// Puts the share card's script on every "ChallengeSharePopup" popup.
-void DecorateSharePopups();

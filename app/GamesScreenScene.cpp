@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "SceneLayout.h"
+#include "StatisticsLayout.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "game/GamesScreen.h"
@@ -73,6 +74,7 @@ UserUIItem* BuildUserItem(engine::GameObject* parent, engine::Vector2 size,
     user->nameLabel = Label("Name", go, {size.x, 40}, {0, 14}, "", 26);
     user->usernameLabel = Label("Username", go, {size.x, 30}, {0, -22}, "", 20);
     user->CanAnimate = false;
+    statistics_layout::AddProfileButton(user);
     return user;
 }
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "SceneLayout.h"
+#include "ShareCardsScene.h"
 #include "accounts/NewConnectionRewardedPopup.h"
 #include "economy/CurrencyPopup.h"
 #include "engine/GameObject.h"
 #include "game/ChallengePopup.h"
 #include "game/TopicUIItem.h"
-#include "social/TournamentRewardPopup.h"
 #include "toolkit/PopupTemplates.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
@@ -116,14 +116,6 @@ void WireNewConnectionPopup(toolkit::UIPopup* popup) {
     script->_opponentUiItem = UserItem("Opponent", content, 120);
 }
 
-void WireTournamentPopup(toolkit::UIPopup* popup) {
-    auto* script = popup->gameObject()->AddComponent<TournamentRewardPopup>();
-    engine::GameObject* content = Content(popup);
-    script->_messageTMP = MessageLabel(popup);
-    script->_rankText = MessageLabel(popup);
-    script->_topicUiItem = TopicTile(content, -120);
-    script->_rewardText = Caption("Reward", content, {120, kItemsY}, 40);
-}
 
 }  // namespace
 
@@ -134,5 +126,5 @@ void AttachMessagePopupScripts() {
         AttachPopupScript(name, WireChallengePopup);
     AttachPopupScript("CurrenciesUpdatePopup", WireCurrencyPopup);
     AttachPopupScript("NewConnectionRewardedPopup", WireNewConnectionPopup);
-    AttachPopupScript("TournamentRewardPopup", WireTournamentPopup);
+    AttachPopupScript("TournamentRewardPopup", WireTournamentRewardCard);
 }

@@ -11,11 +11,14 @@
 #include "FightScreenScene.h"
 #include "FriendGamesScreenScene.h"
 #include "GamesScreenScene.h"
+#include "HistoryScreenScene.h"
+#include "LeaderboardScreensScene.h"
 #include "MissionsScreenScene.h"
 #include "TopicScreensScene.h"
 #include "TournamentScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
+#include "UserStatsScreenScene.h"
 #include "accounts/AppleAuthenticationManager.h"
 #include "accounts/CloudServicesManager.h"
 #include "accounts/CountriesManager.h"
@@ -67,7 +70,6 @@ void RouteMixerGroupsToSounds() {
 
 void BuildScene(engine::World& world) {
     LoadUiSceneData(CLIENT_ASSETS_DIR);
-    DecorateSharePopups();
     RegisterOpponentPopups();
     DefineMixerSnapshots();
     RouteMixerGroupsToSounds();
@@ -120,7 +122,12 @@ void BuildScene(engine::World& world) {
         BuildTournamentScreen(screens);
         BuildFriendGamesScreen(screens);
         BuildGamesScreen(screens);
+        BuildHistoryScreen(screens, CLIENT_ASSETS_DIR);
         BuildCharacterScreen(screens, CLIENT_ASSETS_DIR);
+        BuildLeaderboardScreen(screens);
+        BuildTopicStatsScreen(screens);
+        // Last: it opens on top of the other screens.
+        BuildUserStatsScreen(screens, CLIENT_ASSETS_DIR);
     });
     BuildCaptureScene(world);
 }

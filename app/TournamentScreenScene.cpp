@@ -175,7 +175,7 @@ void BuildLeaderboard(TournamentScreen* screen, engine::GameObject* content) {
 // The player's row and the entry and back buttons, over the scroll.
 void BuildFooter(TournamentScreen* screen, engine::GameObject* go) {
     engine::GameObject* bar =
-        ColourBox("PlayerBar", go, {720, 130}, {0, -520}, kCard)->gameObject();
+        ColourBox("PlayerBar", go, {720, 130}, {0, -450}, kCard)->gameObject();
     screen->_userUiItem = User(bar, {300, 110}, {-190, 0});
     auto* rank = Formatted(Label("Rank", bar, {120, 44}, {40, 20}, "{0}{1}", 32));
     screen->_playerRankLabel = rank;
@@ -183,10 +183,10 @@ void BuildFooter(TournamentScreen* screen, engine::GameObject* go) {
     screen->_rewardLabel = Formatted(Label("Reward", bar, {180, 44}, {240, 0}, "{0} coins", 28));
 
     screen->_payAndPlayButton = Bound(
-        CaptionButton("PayAndPlayButton", go, {300, 100}, {-170, -650}, "Play\n50 coins", kPay),
+        CaptionButton("PayAndPlayButton", go, {300, 100}, {-170, -575}, "Play\n50 coins", kPay),
         screen, &TournamentScreen::PayAndPlay);
     screen->_watchAndPlayButton = Bound(
-        CaptionButton("WatchAndPlayButton", go, {300, 100}, {170, -650}, "Watch\n& play", kWatch),
+        CaptionButton("WatchAndPlayButton", go, {300, 100}, {170, -575}, "Watch\n& play", kWatch),
         screen, &TournamentScreen::WatchAndPlay);
     Bound(CaptionButton("BackButton", go, {140, 70}, {-280, 600}, "Back", kButtonColour), screen,
           &TournamentScreen::Back);

@@ -3,6 +3,7 @@
 #include "EconomyPopupsScene.h"
 #include "MessagePopupsScene.h"
 #include "PlayNowPopupScene.h"
+#include "ShareCardsScene.h"
 #include "SocialPopupsScene.h"
 
 #include "engine/Debug.h"
@@ -45,8 +46,10 @@ bool LoadUiSceneData(const std::string& assetsFolder) {
     ExtendEconomyPopups();
     DecorateSocialPopups();
     DecoratePlayNowPopups();
-    if (popups)
+    if (popups) {
         AttachMessagePopupScripts();
+        DecorateSharePopups();
+    }
     const bool sounds = toolkit::SoundManager::LoadDatabases(assetsFolder + "/ui/sounds.json");
     return animations && popups && sounds;
 }

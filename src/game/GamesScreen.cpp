@@ -23,12 +23,12 @@
 #include "game/FriendGamesScreen.h"
 #include "game/GameManager.h"
 #include "game/GameModeScreen.h"
+#include "game/BlockStack.h"
 #include "game/GamesScrollAdapter.h"
+#include "game/ReplayModeChoice.h"
 #include "game/TurnPopup.h"
-#include "match/ChallengeHistoryScreen.h"
 #include "match/ChallengeResultScreen.h"
 #include "match/ChallengeScreen.h"
-#include "match/FightScreen.h"
 #include "social/FriendInvitePopup.h"
 #include "social/FriendsScrollAdapter.h"
 #include "toolkit/RectTransform.h"
@@ -68,7 +68,6 @@ constexpr const char* kNudgeTitle = "Notification sent";
 constexpr const char* kNudgeSubtitle = "NOTICE";
 constexpr const char* kNudgeText =
     "Your opponent will receive\nthe notification to\nremind him to complete\nthe challenge";
-constexpr const char* kGameModePopup = "GameModePopup";
 constexpr const char* kSearchPopup = "SearchUserPopup";
 constexpr const char* kUserFoundPopup = "UserFoundNotificationPopup";
 constexpr const char* kNoUserFoundPopup = "NoUserFoundNotificationPopup";
@@ -354,23 +353,7 @@ void GamesScreen::BlockContentUpdated(Block* /*block*/) {
 }
 
 void GamesScreen::UpdateView() {
-    toolkit::RectOffset padding;
-    float spacing = 0;
-    if (_contentLayoutGroup) {
-        padding = _contentLayoutGroup->padding();
-        spacing = _contentLayoutGroup->spacing();
-    }
-    float y = padding.top;
-    for (const engine::Ref<TurnBlock>& block : _turnBlocks) {
-        if (!block || block->Height() <= 0)
-            continue;
-        block->transform().set_localPosition({0, -y - spacing, 0});
-        y += spacing + block->Height();
-    }
-    if (_scrollRect && _scrollRect->content()) {
-        toolkit::RectTransform* content = _scrollRect->content();
-        content->set_sizeDelta({content->sizeDelta().x, y + padding.bottom});
-    }
+    StackBlocks(_turnBlocks, _contentLayoutGroup.get(), _scrollRect.get());
 }
 
 // ---- Connections strip ----
@@ -623,26 +606,11 @@ void GamesScreen::ReplaySelected(GamePtr game) {
 void GamesScreen::ShowOutcomeModes(const GamePtr& game) {
     const GameData::GameUser* player = game->PlayerGameUser();
     const std::string title = game->Topic ? game->Topic->title : std::string();
-    const std::string event =
+    ReplayModeChoice::Show(
+        GetAnalyticsName(),
         GetAnalyticsName() + ":" + std::string(AnalyticsManager::REPLAY_RECENT_FIGHT) + ":" +
-        game->id + ":" + SafeForAnalytics(title) + ":" + std::to_string(player ? player->Score : 0);
-    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kGameModePopup);
-    if (popup == nullptr)
-        return;
-    UIPopupExtensions::SetPopupAnalyticsName(popup, GetAnalyticsName(), kGameModePopup);
-    popup->SetButtonsNames({"fight_mode", "classic_mode"});
-    auto send = [event] {
-        device::Services::Get<device::GameplayAnalytics>().SendDesignEvent(event);
-    };
-    UIPopupExtensions::SetButtonsCallbacks(popup, {[send] {
-                                                       send();
-                                                       ShowScreen<FightScreen>();
-                                                   },
-                                                   [send] {
-                                                       send();
-                                                       ShowScreen<ChallengeHistoryScreen>();
-                                                   }});
-    popup->Show(false);
+            game->id + ":" + SafeForAnalytics(title) + ":" +
+            std::to_string(player ? player->Score : 0));
 }
 
 // ---- Strip, invitations, search ----

@@ -3,6 +3,7 @@
 #include "core/Helper.h"
 #include "device/GameplayAnalytics.h"
 #include "device/Services.h"
+#include "engine/CompositeFormat.h"
 #include "engine/Culture.h"
 #include "game/TopicUIItem.h"
 #include "toolkit/Text.h"
@@ -12,11 +13,17 @@ void TournamentRewardPopup::Awake() {
     BaseNotificationPopup::Awake();
     if (_rankText)
         initialRankText_ = _rankText->text();
+    if (_rewardText)
+        initialRewardText_ = _rewardText->text();
 }
 
 void TournamentRewardPopup::SetData(std::shared_ptr<TopicData> topic, int reward, int rank) {
-    if (_rewardText)
-        _rewardText->set_text(engine::Culture::FormatN0(reward));
+    if (_rewardText) {
+        const std::string amount = engine::Culture::FormatN0(reward);
+        _rewardText->set_text(initialRewardText_.empty()
+                                  ? amount
+                                  : engine::CompositeFormat(initialRewardText_, {amount}));
+    }
     if (_rankText)
         _rankText->set_text(Helper::FormatRating(initialRankText_, rank));
     if (_topicUiItem)

@@ -22,8 +22,8 @@ class TournamentRewardPopup : public BaseNotificationPopup, public IAnalyticsLis
 public:
     static constexpr const char* ANALYTICS_NAME = "tournament_reward_popup";
 
-    // The reward with group separators; the rank through the rating format on
-    // the rank label's text as designed.
+    // The reward with group separators in the reward label's text as designed;
+    // the rank through the rating format on the rank label's text as designed.
     void SetData(std::shared_ptr<TopicData> topic, int reward, int rank);
 
     // Button actions.
@@ -54,5 +54,6 @@ protected:
 
 private:
     std::string initialRankText_;
+    std::string initialRewardText_;
     std::string _analyticsName;
 };

@@ -283,6 +283,19 @@ ViewsHolder* ScrollAdapterBase::GetItemViewsHolderIfVisible(int index) const {
     return nullptr;
 }
 
+void ScrollAdapterBase::SetPaddingStart(float padding) {
+    if (params.paddingStart == padding)
+        return;
+    params.paddingStart = padding;
+    // Every start moves, the first one included.
+    startsValidUpTo_ = 0;
+    if (!initialized_)
+        return;
+    offset_ = ClampOffset(offset_);
+    PlaceContent();
+    ComputeVisibility();
+}
+
 void ScrollAdapterBase::ScheduleComputeVisibilityTwinPass(bool preserveEndEdge) {
     twinPassScheduled_ = true;
     twinPassPreserveEndEdge_ = twinPassPreserveEndEdge_ || preserveEndEdge;

@@ -81,6 +81,9 @@ public:
     void SetScrollOffset(double offset);
     double GetNormalizedPosition() const;
     void SetNormalizedPosition(double normalized);
+    // Room before the first item (a header scrolling with the rows); the rows
+    // and the content follow at once.
+    void SetPaddingStart(float padding);
     bool dragEnabled() const { return dragEnabled_; }
     void set_dragEnabled(bool enabled);
     // A drag by `delta` canvas units, for lists without a scroll rect

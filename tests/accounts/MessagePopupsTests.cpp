@@ -6,8 +6,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "ChallengeScreenScene.h"
 #include "CharactersScene.h"
 #include "FightScreenScene.h"
+#include "FriendGamesScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/AccountsFixture.h"
@@ -85,9 +87,9 @@ protected:
         engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
         BuildCharacters(world.world(), CLIENT_ASSETS_DIR);
         BuildUiRoot(world.world(), [](engine::GameObject* screens) {
-            AddPlainScreen<ChallengeScreen>(screens, "ChallengeScreen");
+            BuildChallengeScreen(screens);
             BuildFightScreen(screens);
-            AddPlainScreen<FriendGamesScreen>(screens, "FriendGamesScreen");
+            BuildFriendGamesScreen(screens);
         });
         world.RunFrames(2);
     }
@@ -406,7 +408,7 @@ TEST_F(MessagePopupsTest, TournamentRewardLeavesThePoolBeforeItsPopupShows) {
     ASSERT_NE(popup, nullptr);
     auto* script = popup->gameObject()->GetComponentInChildren<TournamentRewardPopup>(true);
     EXPECT_EQ(script->_rankText->text(), "You finished in place #3");
-    EXPECT_EQ(script->_rewardText->text(), "1,500");
+    EXPECT_EQ(script->_rewardText->text(), "+1,500 coins");
     EXPECT_EQ(script->_topicUiItem->topic()->id, "topic-9");
     EXPECT_EQ(TopicsManager::GeneralTopics().count("topic-9"), 1u);
     ASSERT_FALSE(poolWhenShown.empty());

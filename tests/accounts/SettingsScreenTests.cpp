@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SettingsScreensScene.h"
+#include "SignInScreensScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/AccountsFixture.h"
@@ -55,7 +56,7 @@ protected:
         dialogs = &device::Services::Use<device::NativeDialogs, device::SimulatedNativeDialogs>();
         BuildUiRoot(world.world(), [](engine::GameObject* screens) {
             BuildSettingsScreens(screens);
-            AddPlainScreen<LoginScreen>(screens, "LoginScreen");
+            BuildSignInScreens(screens);
         });
         settings = world.world().FindObjectOfType<SettingsScreen>();
         world.RunFrames(2);

@@ -1,5 +1,6 @@
 #include "economy/MissionScreensFixture.h"
 
+#include "GamesScreenScene.h"
 #include "MissionsScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
@@ -40,7 +41,8 @@ void MissionScreensTest::SetUp() {
     screens = toolkit::RectTransform::Create("Screens", canvas->gameObject())->gameObject();
     screens->SetActive(false);
     opener = PlainScreen<MissionsOpenerScreen>("Opener", screens);
-    games = PlainScreen<GamesScreen>("Games", screens);
+    BuildGamesScreen(screens);
+    games = screens->GetComponentInChildren<GamesScreen>(true);
     missions = BuildMissionsScreen(screens);
     daily = BuildDailyChallengeScreen(screens);
     manager = screens->AddComponent<GlobalUIManager>();

@@ -243,4 +243,59 @@ TEST_F(GameServerTest, ScriptedAnswersStandInFrontOfTheGameRoutes) {
     EXPECT_EQ(dashboard["score"]["games_finished"], 0);
 }
 
+TEST_F(GameServerTest, TheHistoryWithAnOpponentListsItsDecidedGamesByCategory) {
+    const std::string me = SignUp("gus@quiz.example").id;
+    const std::string bot = "b0710002-0000-4000-8000-000000000002";
+    const std::string otherBot = "b0710003-0000-4000-8000-000000000003";
+    const std::string general = "1b6f3c2e-8a4d-4f5b-9c7e-0d1a2b3c4d01";
+    const std::string science = "2c7a4d3f-9b5e-4a6c-8d8f-1e2b3c4d5e02";
+    auto start = [&](const std::string& opponent, const char* topic) {
+        return Ok([&](Callback done) { ApiManager::RequestStartGame(opponent, topic, done); });
+    };
+    // Decided: two in General, one in Science; neither the open game nor
+    // the game with another bot belongs to this history.
+    std::vector<json> decided;
+    for (const char* topic : {"59bac81d-b1f3-4de5-9c28-21bb8432f2a9",
+                              "6f1c2a9e-3d4b-4c8a-9e21-7b5d0c4a1f02",
+                              "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13"})
+        decided.push_back(PlayTurn(start(bot, topic)["id"]));
+    PlayTurn(start(otherBot, "e2f4a6b8-0c1d-4e3f-8a5b-6c7d8e9f0a35")["id"]);
+    start(bot, "e2f4a6b8-0c1d-4e3f-8a5b-6c7d8e9f0a35");
+    auto wins = [&](std::size_t from, std::size_t to, const std::string& who) {
+        int count = 0;
+        for (std::size_t i = from; i < to; ++i)
+            count += decided[i]["winner"] == who ? 1 : 0;
+        return count;
+    };
+
+    const json categories = Ok([&](Callback done) {
+        ApiManager::RequestPlayedCategoriesWithOpponent(bot, done);
+    });
+    ASSERT_EQ(categories["items"].size(), 2u);
+    EXPECT_EQ(categories["items"][0]["id"], general);
+    EXPECT_EQ(categories["items"][1]["id"], science);
+    EXPECT_EQ(categories["score_me"], wins(0, 3, me));
+    EXPECT_EQ(categories["score_opponent"], wins(0, 3, bot));
+
+    const json generalGames = Ok([&](Callback done) {
+        ApiManager::RequestFinishedGamesWithOpponentByCategory(bot, general, done);
+    });
+    // The latest first.
+    ASSERT_EQ(generalGames["items"].size(), 2u);
+    EXPECT_EQ(generalGames["items"][0]["id"], decided[1]["id"]);
+    EXPECT_EQ(generalGames["items"][1]["id"], decided[0]["id"]);
+    EXPECT_EQ(generalGames["items"][0]["challenger_score"], decided[1]["challenger_score"]);
+    EXPECT_EQ(generalGames["score_me"], wins(0, 2, me));
+    EXPECT_EQ(generalGames["score_opponent"], wins(0, 2, bot));
+    const json scienceGames = Ok([&](Callback done) {
+        ApiManager::RequestFinishedGamesWithOpponentByCategory(bot, science, done);
+    });
+    ASSERT_EQ(scienceGames["items"].size(), 1u);
+    EXPECT_EQ(scienceGames["items"][0]["id"], decided[2]["id"]);
+    const json unknown = Ok([&](Callback done) {
+        ApiManager::RequestFinishedGamesWithOpponentByCategory(bot, "no-such-category", done);
+    });
+    EXPECT_TRUE(unknown["items"].empty());
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ChallengeHistoryScreenScene.h"
+#include "EndOfTurnScreensScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/UserManager.h"
@@ -106,7 +107,7 @@ protected:
             *event += &AppManager::TryResumeMusic;
         BuildUiRoot(world.world(), [this](engine::GameObject* screens) {
             screen = BuildChallengeHistoryScreen(screens, CLIENT_ASSETS_DIR);
-            result = PlainScreen<ChallengeResultScreen>("ChallengeResultScreen", screens);
+            result = BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
             PlainScreen<OpenerScreen>("OpenerScreen", screens);
         });
         manager = GlobalUIManager::Instance();

@@ -198,6 +198,8 @@ TEST_F(EndOfTurnTest, ATournamentGameHasNoRematchOrAdButtonAndContinuesToTheTour
     server.Script("GET", "/users/{id}", ServerAnswer::Json(200, R"({"id": "op-1", "username": "robo"})"));
     DecidedGame("loss", 1, 5, "tournament");
     GameManager::Opponent()->IsBot = true;
+    // The opponent's name comes with their user record, which the event names.
+    ASSERT_TRUE(world.RunUntil([] { return GameManager::Opponent()->username == "robo"; }));
     ShowResult(Prize("0", "0"));
 
     EXPECT_FALSE(resultScreen->_rematchUIButton->gameObject()->activeSelf());

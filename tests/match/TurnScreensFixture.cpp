@@ -5,6 +5,8 @@
 #include "ChallengeScreenScene.h"
 #include "CharactersScene.h"
 #include "EndOfTurnScreensScene.h"
+#include "FriendGamesScreenScene.h"
+#include "TournamentScreenScene.h"
 #include "SceneLayout.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
@@ -32,30 +34,12 @@
 #include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
 
-namespace {
-
-// A plain screen that replaces the current ones, for the screens a turn opens.
-template <typename Screen>
-Screen* PlainScreen(const char* name, engine::GameObject* parent) {
-    engine::GameObject* go = Stretched(name, parent)->gameObject();
-    auto* view = go->AddComponent<toolkit::UIView>();
-    view->set_viewCategory("Screens");
-    view->set_viewName(name);
-    view->SetHiddenWithoutNotify();
-    auto* screen = go->AddComponent<Screen>();
-    screen->IsConcurrentWithScreens = false;
-    return screen;
-}
-
-}  // namespace
-
 TurnScreensFixture::TurnScreensFixture() : sent(device::AnalyticsServices::InstallRecorders()) {}
 
 void TurnScreensFixture::SetUp() {
     server.TrustInClient();
     ApiManager::SetApiUrl(server.baseUrl());
     ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
-    DecorateSharePopups();
     notifications = &device::Services::Use<device::LocalNotifications, device::RecordingLocalNotifications>();
     haptics = &device::Services::Use<device::Haptics, device::RecordingHaptics>();
     facebook = &device::Services::Use<device::FacebookClient, device::SimulatedFacebookClient>();
@@ -72,8 +56,8 @@ void TurnScreensFixture::SetUp() {
         screen = BuildChallengeScreen(screens);
         completeScreen = BuildChallengeCompleteScreen(screens, CLIENT_ASSETS_DIR);
         resultScreen = BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
-        PlainScreen<FriendGamesScreen>("FriendGamesScreen", screens);
-        PlainScreen<TournamentScreen>("TournamentScreen", screens);
+        BuildFriendGamesScreen(screens);
+        BuildTournamentScreen(screens);
     });
     manager = GlobalUIManager::Instance();
     popups = std::make_unique<testsupport::PopupRecorder>();

@@ -173,9 +173,19 @@ void GameServer::AddStatisticsRoutes() {
         std::vector<std::pair<std::string, int>> ranked(beatenBy.begin(), beatenBy.end());
         std::stable_sort(ranked.begin(), ranked.end(),
                          [](const auto& a, const auto& b) { return a.second > b.second; });
+        // Each with their world rank by league points; a bot holds none.
+        const std::vector<Player*> all = players_.All();
+        const auto worldRank = [&all](const std::string& id) {
+            auto points = [](const Player& p) { return LeaguePoints(p, ""); };
+            for (const Player* player : all)
+                if (player->id == id)
+                    return RankAmong(all, *player, points);
+            Player unranked;
+            return RankAmong(all, unranked, points);
+        };
         Json items = Json::array();
         for (const auto& [opponent, wins] : ranked)
-            items.push_back({{"world", wins}, {"user", UserJson(opponent)}});
+            items.push_back({{"world", worldRank(opponent)}, {"user", UserJson(opponent)}});
         return JsonAnswer::Ok(JsonAnswer::Page(items, 1, 20));
     });
     // History with one opponent: per category, then the finished games of one.
@@ -218,7 +228,9 @@ void GameServer::AddStatisticsRoutes() {
                Json items = Json::array();
                for (const Game* game : games)
                    items.push_back(GameJson(*game));
-               Json page = JsonAnswer::Page(items, JsonAnswer::PageNumber(request));
+               // One page holds them all: the client lists a category's every game from it.
+               const int all = std::max(1, static_cast<int>(items.size()));
+               Json page = JsonAnswer::Page(items, JsonAnswer::PageNumber(request), all);
                addWins(page, games, player.id);
                return JsonAnswer::Ok(page);
            });

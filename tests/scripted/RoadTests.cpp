@@ -1,0 +1,97 @@
+// The assembled app played end to end by the scripted player, one long road
+// per test.
+#include "accounts/CountryScreen.h"
+#include "accounts/EmailSignInScreen.h"
+#include "accounts/EmailSignUpScreen.h"
+#include "accounts/LoginScreen.h"
+#include "accounts/ProfileScreen.h"
+#include "accounts/SettingsScreen.h"
+#include "device/Services.h"
+#include "device/SimulatedPhotoGallery.h"
+#include "economy/DailyChallengeScreen.h"
+#include "engine/Texture.h"
+#include "game/GameModeScreen.h"
+#include "scripted/ScriptedAppFixture.h"
+#include "social/TournamentScreen.h"
+#include "support/ImageFiles.h"
+#include "ui/HomeScreen.h"
+
+namespace {
+
+class ScriptedRoad : public ScriptedAppFixture {};
+
+// A new player: the tutorial, an e-mail account with the privacy consent,
+// the home screen with the starting wallet, a tournament game paid with
+// coins against a bot, the advertising consent, a whole question turn with a
+// 50/50, and the choice of how to watch the result.
+TEST_F(ScriptedRoad, ANewPlayerSignsUpAndPlaysAPaidTournamentTurnWithAPowerUp) {
+    SignUpByEmail("first.road@example.com", "secret-123");
+    player.WaitForCaption("@first.road");
+    player.WaitForCaption("500");
+
+    player.Tap("Tournament");
+    player.WaitForScreen<TournamentScreen>();
+    player.Tap("Play 50 coins");
+    player.WaitForPopup("Play with JOE");
+    player.Tap("Slow Joe");
+    player.WaitForPopup("IDFAPopup");
+    player.Tap("Accept");
+    PlayTurn();
+
+    player.WaitForScreen<GameModeScreen>();
+    player.WaitForCaption("How do you want to watch?");
+    EXPECT_TRUE(player.Sees("Fight"));
+}
+
+// A player's own corner: the daily challenge, the settings, signing out and
+// back in by e-mail, then the profile: a new name, a country and a photo from
+// the gallery as the avatar.
+TEST_F(ScriptedRoad, APlayerLooksAroundThenSignsOutAndBackIn) {
+    SignUpByEmail("fourth.road@example.com", "secret-456");
+
+    player.Tap("Daily challenge");
+    player.WaitForScreen<DailyChallengeScreen>();
+    player.WaitForCaption("Daily game");
+    player.Tap("Close");
+    player.WaitForScreen<HomeScreen>();
+
+    player.Tap("Settings");
+    player.WaitForScreen<SettingsScreen>();
+    player.Tap("Sign out");
+    player.WaitForScreen<LoginScreen>();
+    player.Tap("Continue with e-mail");
+    player.WaitForScreen<EmailSignUpScreen>();
+    player.Tap("Already have a user");
+    player.WaitForScreen<EmailSignInScreen>();
+    player.Type("E-mail address", "fourth.road@example.com");
+    player.Type("Password", "secret-456");
+    player.Tap("Sign in");
+    player.WaitForScreen<HomeScreen>();
+    player.WaitForCaption("@fourth.road");
+
+    player.Tap("Settings");
+    player.WaitForScreen<SettingsScreen>();
+    player.Tap("Profile");
+    player.WaitForScreen<ProfileScreen>();
+    player.Type("Name", "Fourth Road");
+    player.Tap("Country");
+    player.WaitForScreen<CountryScreen>();
+    player.Tap("United Kingdom");
+    player.Tap("Confirm");
+    player.WaitForScreen<ProfileScreen>();
+    player.WaitForCaption("United Kingdom");
+
+    // The person picks a photo in the phone's gallery.
+    engine::Texture photo(60, 40, engine::Color(0.2f, 0.6f, 0.9f, 1));
+    const std::string photoPath = world.dataPath() + "/gallery/me.png";
+    testsupport::WriteFileBytes(photoPath, photo.EncodeToPNG());
+    device::Services::Use<device::PhotoGallery, device::SimulatedPhotoGallery>().ScriptPick(
+        {photoPath});
+    player.Tap("Picture");
+    player.WaitUntil("the picked photo as the avatar", [this] {
+        return !player.SeesCaption("+") && !player.Sees("+");
+    });
+    player.Settle();
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "scripted/ScriptedAppFixture.h"
+
+#include "DesktopServices.h"
+#include "Scene.h"
+#include "accounts/EmailSignUpScreen.h"
+#include "accounts/LoginScreen.h"
+#include "accounts/TutorialScreen.h"
+#include "api/ApiManager.h"
+#include "device/HttpClient.h"
+#include "engine/Application.h"
+#include "match/ChallengeScreen.h"
+#include "ui/HomeScreen.h"
+
+namespace {
+constexpr const char* kAnswers[] = {"Answer1", "Answer2", "Answer3", "Answer4"};
+}
+
+void ScriptedAppFixture::SetUp() {
+    ASSERT_TRUE(server.Start());
+    device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
+    ApiManager::SetApiUrl(server.baseUrl());
+    engine::Application::set_targetFrameRate(60);
+    InstallDesktopServices();
+    BuildScene(world.world());
+    player.WatchScene();
+}
+
+void ScriptedAppFixture::TearDown() {
+    // What went wrong after the road's last step still counts.
+    for (const std::string& fault : player.faults())
+        ADD_FAILURE() << "fault after the road: " << fault;
+}
+
+void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::string& password) {
+    player.WaitForScreen<TutorialScreen>();
+    // A tap anywhere turns the page; the last page leads on to the sign-in choice.
+    player.WaitUntil("the tutorial to end", [this] {
+        if (dynamic_cast<LoginScreen*>(player.CurrentScreen()) != nullptr)
+            return true;
+        if (player.Sees("TutorialScreen"))
+            player.Tap("TutorialScreen");
+        return false;
+    });
+    player.WaitForScreen<LoginScreen>();
+    player.Tap("Continue with e-mail");
+    player.WaitForScreen<EmailSignUpScreen>();
+    player.Type("E-mail address", email);
+    player.Type("Password", password);
+    player.TapIn("Privacy", "Toggle");
+    player.Tap("Register");
+    player.WaitForScreen<HomeScreen>();
+}
+
+void ScriptedAppFixture::PlayTurn() {
+    auto onQuestionScreen = [this] {
+        return dynamic_cast<ChallengeScreen*>(player.CurrentScreen()) != nullptr;
+    };
+    player.WaitForScreen<ChallengeScreen>();
+    bool powerUpUsed = false;
+    while (onQuestionScreen()) {
+        const char* answer = nullptr;
+        player.WaitUntil("a question to answer, or the end of the turn", [&] {
+            answer = nullptr;
+            if (!onQuestionScreen())
+                return true;
+            for (const char* name : kAnswers)
+                if (player.Sees(name))
+                    return (answer = name) != nullptr;
+            return false;
+        });
+        if (answer == nullptr)
+            break;
+        if (!powerUpUsed) {
+            player.Tap("FiftyFifty");
+            powerUpUsed = true;
+            player.WaitUntil("the 50/50 to take two answers away", [this] {
+                int left = 0;
+                for (const char* name : kAnswers)
+                    left += player.Sees(name) ? 1 : 0;
+                return left == 2;
+            });
+            continue;
+        }
+        player.Tap(answer);
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "localserver/GameServer.h"
+#include "localserver/SeedData.h"
+#include "support/ScriptedPlayer.h"
+#include "support/TestWorld.h"
+
+// The assembled app, as main() builds it with the desktop services, on a
+// virtual clock against the local game server over loopback HTTPS, with a
+// scripted player at its controls.
+class ScriptedAppFixture : public testsupport::WorldTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // From the first start to the home screen: the tutorial paged through,
+    // then a new account by e-mail with the privacy consent given.
+    void SignUpByEmail(const std::string& email, const std::string& password);
+    // Answers the questions of the turn on screen, using the 50/50 on the
+    // first, until the question screen has gone.
+    void PlayTurn();
+
+    localserver::GameServer server{
+        localserver::SeedData::Load(localserver::SeedData::DefaultFolder())};
+    testsupport::ScriptedPlayer player{world};
+};

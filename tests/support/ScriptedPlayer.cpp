@@ -1,0 +1,513 @@
+#include "support/ScriptedPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "device/HttpClient.h"
+#include "engine/Application.h"
+#include "engine/World.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/CanvasGroup.h"
+#include "toolkit/DrawOrder.h"
+#include "toolkit/EventSystem.h"
+#include "toolkit/Graphic.h"
+#include "toolkit/InputField.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/SceneSnapshot.h"
+#include "toolkit/Selectable.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIView.h"
+#include "ui/GlobalUIManager.h"
+#include "ui/ProgressUIManager.h"
+#include "ui/UIScreen.h"
+
+namespace testsupport {
+
+namespace {
+
+using LogHandler = engine::Delegate<const std::string&, const std::string&, engine::LogType>;
+using PopupHandler = engine::Event<toolkit::UIPopup*, toolkit::UIPopup::Action>::Handler;
+
+// A failing wait still gives other processes this much real time (or a third
+// of its patience in seconds, when less), so that a slow machine does not fail
+// a road that waits on a peer.
+constexpr double kMinimumRealPatience = 30;
+// Heavy conditions (raycasts over the whole scene) are checked every few frames.
+constexpr int kFramesBetweenChecks = 3;
+constexpr std::size_t kLogLinesKept = 40;
+
+const char* const kErrorPopupNames[] = {"ConnectionErrorPopup", "api_error_popup",
+                                        "maintenance_popup", "internal_error_popup"};
+
+// Captions compare as a reader sees them: markup gone, white space folded,
+// letter case ignored.
+std::string Fold(std::string_view text) {
+    std::string folded;
+    bool space = false;
+    for (const char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            space = !folded.empty();
+            continue;
+        }
+        if (space)
+            folded += ' ';
+        space = false;
+        folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return folded;
+}
+
+std::string Shown(const toolkit::Text* text) { return Fold(text->plainText()); }
+
+bool OnScreen(const engine::Rect& r) {
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    return r.x + r.width > 0 && r.y + r.height > 0 && r.x < width && r.y < height &&
+           r.width > 0 && r.height > 0;
+}
+
+engine::Rect VisiblePart(const engine::Rect& r) {
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    const float left = std::max(r.x, 0.0f), bottom = std::max(r.y, 0.0f);
+    const float right = std::min(r.x + r.width, width), top = std::min(r.y + r.height, height);
+    return {left, bottom, right - left, top - bottom};
+}
+
+bool IsUnder(const engine::GameObject* object, const engine::GameObject* ancestor) {
+    for (const engine::GameObject* go = object; go != nullptr; go = go->parent())
+        if (go == ancestor)
+            return true;
+    return false;
+}
+
+// Texts a person can read: drawn, not faded out, on screen.
+bool IsReadable(toolkit::Text* text) {
+    if (!text->IsDrawn() || text->EffectiveAlpha() < 0.05f || text->text().empty())
+        return false;
+    return OnScreen(toolkit::RectTransform::Of(text->gameObject())->worldRect());
+}
+
+engine::GameObject* FindByName(engine::GameObject* root, std::string_view name) {
+    if (root->name() == name && root->activeInHierarchy())
+        return root;
+    for (std::size_t i = 0; i < root->childCount(); ++i)
+        if (engine::GameObject* found = FindByName(root->GetChild(i), name))
+            return found;
+    return nullptr;
+}
+
+engine::GameObject* FindActiveByName(std::string_view name) {
+    engine::World& world = engine::World::Require();
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        if (engine::GameObject* found = FindByName(world.GetRoot(i), name))
+            return found;
+    return nullptr;
+}
+
+}  // namespace
+
+struct ScriptedPlayer::Control {
+    engine::GameObject* object;
+    std::vector<std::string> captions;  // folded
+    engine::Vector2 center;
+};
+
+ScriptedPlayer::ScriptedPlayer(TestWorld& world) : world_(world) {
+    engine::Debug::LogMessageReceived += LogHandler::Bind(this, &ScriptedPlayer::OnLog);
+    toolkit::UIPopup::OnPopupAction.Add(PopupHandler::Bind(this, &ScriptedPlayer::OnPopup));
+}
+
+ScriptedPlayer::~ScriptedPlayer() {
+    engine::Debug::LogMessageReceived -= LogHandler::Bind(this, &ScriptedPlayer::OnLog);
+    toolkit::UIPopup::OnPopupAction.Remove(PopupHandler::Bind(this, &ScriptedPlayer::OnPopup));
+}
+
+void ScriptedPlayer::WatchScene() {
+    // The screen manager tells of a request for a screen it lacks only on its
+    // Info lines; the player reads them.
+    for (GlobalUIManager* manager : world_.world().FindObjectsOfType<GlobalUIManager>(true))
+        manager->_debugLevel = GlobalUIManager::DebugLevel::Info;
+}
+
+// ---- watching -----------------------------------------------------------------
+
+void ScriptedPlayer::OnLog(const std::string& text, const std::string&, engine::LogType type) {
+    recentLog_.push_back(std::string(engine::ToString(type)) + ": " + text);
+    if (recentLog_.size() > kLogLinesKept)
+        recentLog_.erase(recentLog_.begin());
+    if (type == engine::LogType::Error || type == engine::LogType::Exception ||
+        type == engine::LogType::Assert)
+        faults_.push_back(std::string("engine log ") + engine::ToString(type) + ": " + text);
+    else if (text.find("No registered screen of type") != std::string::npos)
+        faults_.push_back("a screen the app does not have was asked for: " + text);
+}
+
+void ScriptedPlayer::OnPopup(toolkit::UIPopup* popup, toolkit::UIPopup::Action action) {
+    if (action != toolkit::UIPopup::Action::ShowStarted)
+        return;
+    const std::string& name = popup->analyticsName();
+    for (const char* errorName : kErrorPopupNames) {
+        if (name.find(errorName) == std::string::npos)
+            continue;
+        auto expected = std::find(expectedErrorPopups_.begin(), expectedErrorPopups_.end(),
+                                  std::string(errorName));
+        if (expected != expectedErrorPopups_.end()) {
+            expectedErrorPopups_.erase(expected);
+            return;
+        }
+        std::string labels;
+        for (const std::string& label : popup->labelsTexts())
+            labels += " | " + label;
+        faults_.push_back("an unexpected error popup " + name + labels);
+        return;
+    }
+}
+
+void ScriptedPlayer::ExpectErrorPopup(std::string analyticsName) {
+    expectedErrorPopups_.push_back(std::move(analyticsName));
+}
+
+void ScriptedPlayer::CheckHealthy() {
+    if (!faults_.empty())
+        Stop("the app went wrong");
+}
+
+void ScriptedPlayer::Stop(const std::string& why) {
+    std::ostringstream report;
+    report << "The road stopped: " << why << "\n";
+    for (const std::string& fault : faults_)
+        report << "  fault: " << fault << "\n";
+    report << Describe();
+    report << "last log lines:\n";
+    for (const std::string& line : recentLog_)
+        report << "  " << line << "\n";
+    ADD_FAILURE() << report.str();
+    faults_.clear();
+    throw RoadStopped(why);
+}
+
+// ---- frames and waits -----------------------------------------------------------
+
+void ScriptedPlayer::Frame() {
+    // While a transfer is on the wire the virtual clock keeps pace with real
+    // time, so that request time-outs mean what they mean on a phone.
+    if (device::HttpClient::activeTransfers() > 0) {
+        const auto before = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const double real =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        world_.clock().Advance(std::min(real, TestWorld::kFrame));
+    } else {
+        world_.clock().Advance(TestWorld::kFrame);
+    }
+    world_.world().Step();
+}
+
+void ScriptedPlayer::WaitUntil(std::string_view what, const std::function<bool()>& condition,
+                               double patience) {
+    const double virtualEnd = world_.clock().Now() + patience;
+    const auto realStart = std::chrono::steady_clock::now();
+    for (int frame = 0;; ++frame) {
+        if (!faults_.empty())
+            Stop("while waiting for " + std::string(what));
+        if (frame % kFramesBetweenChecks == 0 && condition())
+            return;
+        const double real =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+        if (world_.clock().Now() >= virtualEnd &&
+            real >= std::min(kMinimumRealPatience, patience / 3))
+            Stop("gave up waiting for " + std::string(what));
+        Frame();
+    }
+}
+
+bool ScriptedPlayer::BusyOverlayUp() const {
+    for (ProgressUIManager* progress : world_.world().FindObjectsOfType<ProgressUIManager>(true))
+        if (progress->IsActive())
+            return true;
+    return false;
+}
+
+bool ScriptedPlayer::IsSettled() const {
+    if (BusyOverlayUp() || !toolkit::EventSystem::interactionEnabled() ||
+        GlobalUIManager::IsInScreenTransition() || GlobalUIManager::IsShowingTransitionScreen())
+        return false;
+    for (toolkit::UIView* view : world_.world().FindObjectsOfType<toolkit::UIView>())
+        if (view->IsShowing() || view->IsHiding())
+            return false;
+    return true;
+}
+
+void ScriptedPlayer::Settle(double patience) {
+    WaitUntil("the app to settle (no busy overlay, no screen or popup moving)",
+              [this] { return IsSettled(); }, patience);
+}
+
+void ScriptedPlayer::Idle(double seconds) {
+    const double end = world_.clock().Now() + seconds;
+    while (world_.clock().Now() < end) {
+        CheckHealthy();
+        Frame();
+    }
+    CheckHealthy();
+}
+
+UIScreen* ScriptedPlayer::CurrentScreen() const { return GlobalUIManager::CurrentScreen(); }
+
+UIScreen* ScriptedPlayer::WaitForScreen(const std::type_info& type, double patience) {
+    UIScreen* shown = nullptr;
+    WaitUntil("the screen " + engine::DemangledName(type), [&] {
+        UIScreen* current = CurrentScreen();
+        if (current == nullptr || typeid(*current) != type || !current->IsVisible())
+            return false;
+        toolkit::UIView* view = current->UIElement();
+        if (view == nullptr || view->visibility() != toolkit::VisibilityState::Visible)
+            return false;
+        shown = current;
+        return true;
+    }, patience);
+    Settle(patience);
+    return shown;
+}
+
+// ---- looking ----------------------------------------------------------------------
+
+std::vector<ScriptedPlayer::Control> ScriptedPlayer::VisibleControls(engine::GameObject* scope) {
+    toolkit::Canvas::ForceUpdateCanvases();
+    std::vector<Control> controls;
+    std::vector<engine::GameObject*> seen;
+    for (engine::Component* component : world_.world().FindObjectsOfType<engine::Component>()) {
+        const bool clickable = dynamic_cast<toolkit::IPointerClickHandler*>(component) != nullptr ||
+                               dynamic_cast<toolkit::IPointerDownHandler*>(component) != nullptr;
+        if (!clickable || !component->isActiveAndEnabled())
+            continue;
+        if (auto* selectable = dynamic_cast<toolkit::Selectable*>(component);
+            selectable != nullptr && !selectable->IsInteractable())
+            continue;
+        engine::GameObject* object = component->gameObject();
+        if (scope != nullptr && !IsUnder(object, scope))
+            continue;
+        if (std::find(seen.begin(), seen.end(), object) != seen.end())
+            continue;
+        toolkit::RectTransform* rect = toolkit::RectTransform::Of(object);
+        if (rect == nullptr || !OnScreen(rect->worldRect()) ||
+            !toolkit::CanvasGroup::AllowsInteraction(object))
+            continue;
+        seen.push_back(object);
+        // A finger lands on the part that is on screen.
+        const engine::Rect r = VisiblePart(rect->worldRect());
+        Control control{object, {}, {r.x + r.width / 2, r.y + r.height / 2}};
+        for (toolkit::Text* text : object->GetComponentsInChildren<toolkit::Text>())
+            if (IsReadable(text))
+                control.captions.push_back(Shown(text));
+        if (auto* field = object->GetComponent<toolkit::InputField>())
+            if (auto* placeholder = dynamic_cast<toolkit::Text*>(field->placeholder()))
+                control.captions.push_back(Shown(placeholder));
+        controls.push_back(std::move(control));
+    }
+    return controls;
+}
+
+ScriptedPlayer::Control* ScriptedPlayer::FindControl(std::vector<Control>& controls,
+                                                     std::string_view captionOrName) {
+    const std::string wanted = Fold(captionOrName);
+    std::vector<Control*> byCaption, byName;
+    for (Control& control : controls) {
+        if (std::find(control.captions.begin(), control.captions.end(), wanted) !=
+            control.captions.end())
+            byCaption.push_back(&control);
+        else if (control.object->name() == captionOrName)
+            byName.push_back(&control);
+    }
+    // Only what a finger really reaches counts: nothing covers its centre.
+    // A panel that holds the matching button is not the button.
+    auto reachable = [](std::vector<Control*>& found) {
+        const std::vector<Control*> all = found;
+        std::erase_if(found, [&all](Control* control) {
+            return std::any_of(all.begin(), all.end(), [control](Control* other) {
+                return other != control && IsUnder(other->object, control->object);
+            });
+        });
+        std::erase_if(found, [](Control* control) {
+            return !IsUnder(toolkit::EventSystem::RaycastTop(control->center), control->object);
+        });
+        // The topmost on screen first, as a reader scans.
+        std::stable_sort(found.begin(), found.end(), [](Control* a, Control* b) {
+            return a->center.y != b->center.y ? a->center.y > b->center.y
+                                              : a->center.x < b->center.x;
+        });
+        return found.empty() ? nullptr : found.front();
+    };
+    if (Control* control = reachable(byCaption))
+        return control;
+    return reachable(byName);
+}
+
+bool ScriptedPlayer::Sees(std::string_view captionOrName) {
+    auto controls = VisibleControls();
+    return FindControl(controls, captionOrName) != nullptr;
+}
+
+bool ScriptedPlayer::SeesCaption(std::string_view text) {
+    const std::string wanted = Fold(text);
+    toolkit::Canvas::ForceUpdateCanvases();
+    for (const toolkit::DrawOrder::Entry& entry : toolkit::DrawOrder::Collect()) {
+        auto* label = dynamic_cast<toolkit::Text*>(entry.graphic);
+        if (label != nullptr && IsReadable(label) &&
+            Shown(label).find(wanted) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+toolkit::UIPopup* ScriptedPlayer::FindPopup(std::string_view textOrTemplate) const {
+    const std::string wanted = Fold(textOrTemplate);
+    for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups()) {
+        if (popup->templateName() == textOrTemplate)
+            return popup;
+        for (const std::string& label : popup->labelsTexts())
+            if (Fold(label).find(wanted) != std::string::npos)
+                return popup;
+        for (const toolkit::UIButton* button : popup->buttons())
+            if (Fold(button->labelText()) == wanted)
+                return popup;
+    }
+    return nullptr;
+}
+
+bool ScriptedPlayer::SeesPopup(std::string_view textOrTemplate) {
+    return FindPopup(textOrTemplate) != nullptr;
+}
+
+toolkit::UIPopup* ScriptedPlayer::WaitForPopup(std::string_view textOrTemplate, double patience) {
+    toolkit::UIPopup* found = nullptr;
+    WaitUntil("a popup '" + std::string(textOrTemplate) + "'", [&] {
+        found = FindPopup(textOrTemplate);
+        return found != nullptr && found->visibility() == toolkit::VisibilityState::Visible;
+    }, patience);
+    Settle(patience);
+    return found;
+}
+
+void ScriptedPlayer::WaitForCaption(std::string_view text, double patience) {
+    WaitUntil("the caption '" + std::string(text) + "'", [&] { return SeesCaption(text); },
+              patience);
+}
+
+std::string ScriptedPlayer::Describe() {
+    std::ostringstream out;
+    UIScreen* screen = CurrentScreen();
+    out << "current screen: " << (screen != nullptr ? screen->ToString() : std::string("none"))
+        << (BusyOverlayUp() ? ", busy overlay UP" : "")
+        << (toolkit::EventSystem::interactionEnabled() ? "" : ", input switched off")
+        << (GlobalUIManager::IsInScreenTransition() ? ", in a screen change" : "") << "\n";
+    for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups()) {
+        out << "popup " << popup->templateName() << " (" << popup->analyticsName() << ")";
+        for (const std::string& label : popup->labelsTexts())
+            out << " | " << Fold(label);
+        out << "\n";
+    }
+    out << "controls a finger reaches:\n";
+    for (Control& control : VisibleControls()) {
+        if (!IsUnder(toolkit::EventSystem::RaycastTop(control.center), control.object))
+            continue;
+        out << "  " << control.object->path() << " [";
+        for (std::size_t i = 0; i < control.captions.size(); ++i)
+            out << (i ? " / " : "") << control.captions[i];
+        out << "]\n";
+    }
+    out << "readable labels:";
+    int shown = 0;
+    for (const toolkit::DrawOrder::Entry& entry : toolkit::DrawOrder::Collect()) {
+        auto* label = dynamic_cast<toolkit::Text*>(entry.graphic);
+        if (label != nullptr && IsReadable(label) && shown++ < 60)
+            out << " \"" << Shown(label) << "\"";
+    }
+    out << "\n";
+    return out.str();
+}
+
+void ScriptedPlayer::Snapshot(std::string_view name) {
+    const char* folder = std::getenv("SCRIPTED_SHOTS");
+    if (folder == nullptr)
+        return;
+    toolkit::SceneSnapshot::SavePng(std::string(folder) + "/" + std::string(name) + ".png");
+}
+
+// ---- acting -------------------------------------------------------------------------
+
+void ScriptedPlayer::TapControl(std::string_view scopeName, std::string_view captionOrName,
+                                double patience) {
+    const std::string what = "a control '" + std::string(captionOrName) + "'" +
+                             (scopeName.empty() ? "" : " in " + std::string(scopeName));
+    engine::Vector2 center{};
+    WaitUntil(what, [&] {
+        if (!IsSettled())
+            return false;
+        engine::GameObject* scope = nullptr;
+        if (!scopeName.empty() && (scope = FindActiveByName(scopeName)) == nullptr)
+            return false;
+        auto controls = VisibleControls(scope);
+        Control* control = FindControl(controls, captionOrName);
+        if (control == nullptr)
+            return false;
+        center = control->center;
+        return true;
+    }, patience);
+    if (std::getenv("SCRIPTED_TRACE") != nullptr)
+        std::printf("---- tapping %s\n%s", what.c_str(), Describe().c_str());
+    toolkit::EventSystem::Tap(center);
+    Frame();
+    CheckHealthy();
+}
+
+void ScriptedPlayer::Tap(std::string_view captionOrName, double patience) {
+    TapControl({}, captionOrName, patience);
+}
+
+void ScriptedPlayer::TapIn(std::string_view scopeName, std::string_view captionOrName,
+                           double patience) {
+    TapControl(scopeName, captionOrName, patience);
+}
+
+void ScriptedPlayer::Type(std::string_view fieldNameOrPlaceholder, std::string_view text,
+                          double patience) {
+    Tap(fieldNameOrPlaceholder, patience);
+    auto* field = dynamic_cast<toolkit::InputField*>(
+        toolkit::EventSystem::currentSelectedGameObject() != nullptr
+            ? toolkit::EventSystem::currentSelectedGameObject()->GetComponent<toolkit::InputField>()
+            : nullptr);
+    if (field == nullptr || !field->isFocused())
+        Stop("'" + std::string(fieldNameOrPlaceholder) + "' took no typing");
+    toolkit::EventSystem::PressKey(toolkit::Key::End);
+    for (std::size_t left = field->text().size(); left > 0; --left)
+        toolkit::EventSystem::PressKey(toolkit::Key::Backspace);
+    toolkit::EventSystem::TypeText(text);
+    if (field->text() != text)
+        Stop("'" + std::string(fieldNameOrPlaceholder) + "' reads '" + field->text() +
+             "' after typing '" + std::string(text) + "'");
+    // Done on the keyboard ends the edit, as on a phone, before anything else is tapped.
+    if (field->lineType() == toolkit::InputField::LineType::SingleLine)
+        toolkit::EventSystem::PressKey(toolkit::Key::Return);
+    Frame();
+    CheckHealthy();
+}
+
+void ScriptedPlayer::Swipe(float dx, float dy) {
+    Settle();
+    const engine::Vector2 from{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
+    toolkit::EventSystem::Drag(from, {from.x + dx, from.y + dy}, 8);
+    Frame();
+    CheckHealthy();
+}
+
+}  // namespace testsupport
