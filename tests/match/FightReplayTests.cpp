@@ -12,6 +12,7 @@
 #include "CharactersScene.h"
 #include "EndOfTurnScreensScene.h"
 #include "FightScreenScene.h"
+#include "HistoryScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/UserManager.h"
@@ -39,6 +40,7 @@
 #include "match/FightAnswerUIItem.h"
 #include "match/FightScreen.h"
 #include "match/FightUserUIItem.h"
+#include "match/HistoryScreen.h"
 #include "match/PrefightUserUIItem.h"
 #include "match/QuestionController.h"
 #include "support/LogRecorder.h"
@@ -108,7 +110,6 @@ protected:
         server.TrustInClient();
         ApiManager::SetApiUrl(server.baseUrl());
         ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
-        DecorateSharePopups();
         engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
         engine::GameObject::Create("Pool")->AddComponent<ObjectPool>();
         ads = &device::Services::Use<device::AdMediation, device::ScriptedAdMediation>();
@@ -121,6 +122,7 @@ protected:
         BuildUiRoot(world.world(), [this](engine::GameObject* screens) {
             screen = BuildFightScreen(screens);
             BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
+            BuildHistoryScreen(screens, CLIENT_ASSETS_DIR);
         });
         manager = GlobalUIManager::Instance();
         popups = std::make_unique<testsupport::PopupRecorder>();
@@ -546,6 +548,31 @@ TEST_F(FightReplayTest, AReplayGoesBackWithoutFinishingAndAsksForTheEndOfReplayA
     EXPECT_EQ(GameManager::Game(), nullptr);
     EXPECT_EQ(GameManager::Opponent(), nullptr) << "no history lies behind";
     EXPECT_EQ(ads->Count("ShowInterstitial:EndOfReplay"), 1);
+}
+
+TEST_F(FightReplayTest, AReplayFromTheHistoryGoesBackToItWithTheOpponentSetAgain) {
+    const std::string history = "/users/op-1/categories_scores";
+    server.Script("GET", history,
+                  ServerAnswer::Json(200, R"({"page": 1, "per_page": 20, "pages": 1,
+                      "total_items": 0, "items": [], "score_me": 4, "score_opponent": 2})"));
+    std::shared_ptr<GameData> game = Game({{true, false}, {false, true}}, "tie", "tie", true);
+    const std::shared_ptr<BaseUserData> opponent = GameManager::Opponent();
+    ASSERT_NE(opponent, nullptr);
+    manager->TryShowObject<HistoryScreen>(true);
+    ASSERT_TRUE(RunUntilCurrent(typeid(HistoryScreen)));
+    ASSERT_TRUE(world.RunUntil([&] { return server.RequestsTo("GET", history).size() == 1; }, 10));
+    world.RunFor(1);
+    manager->TryShowObject<FightScreen>(false);
+    ASSERT_TRUE(RunUntilCurrent(typeid(FightScreen)));
+    WatchFighters();
+    ASSERT_TRUE(RunUntilTurn(1));
+    TapClose();
+    ASSERT_TRUE(RunUntilCurrent(typeid(HistoryScreen)));
+    EXPECT_EQ(GameManager::Game(), nullptr);
+    EXPECT_EQ(GameManager::Opponent(), opponent);
+    // The history shows the same opponent's games again.
+    ASSERT_TRUE(world.RunUntil([&] { return server.RequestsTo("GET", history).size() == 2; }, 10));
+    EXPECT_EQ(FinishRequests(), 0u);
 }
 
 TEST_F(FightReplayTest, CloseOnAReplayLeavesAtOnceWithoutAsking) {
