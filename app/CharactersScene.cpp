@@ -126,7 +126,9 @@ CharacterController* BuildCharacterView(engine::GameObject* parent, toolkit::Ske
     graphic->set_raycastTarget(false);
     graphic->rectTransform()->set_pivot({0.5f, 0});
     graphic->SetSkeletonData(std::move(data));
-    return view->gameObject()->AddComponent<CharacterController>();
+    auto* character = view->gameObject()->AddComponent<CharacterController>();
+    character->_audioMixerGroup = kSoundEffectsMixerGroup;
+    return character;
 }
 
 void BuildCharacters(engine::World& world, const std::string& assetsFolder) {

@@ -24,6 +24,9 @@ std::optional<std::vector<CharacterAsset>> LoadCharacterAssets(const std::string
 // The shared character skeleton (assets/skeletons/character.json), read once.
 toolkit::SkeletonDataPtr CharacterSkeleton(const std::string& assetsFolder);
 
+// The mixer group of the game's sound effects (the sound switch governs it).
+constexpr const char* kSoundEffectsMixerGroup = "SFX";
+
 // One character view under parent: a rectangle standing on its bottom centre
 // with the skeleton graphic on a child, as screens place their own.
 CharacterController* BuildCharacterView(engine::GameObject* parent, toolkit::SkeletonDataPtr data);

@@ -1,10 +1,33 @@
 #include "DesktopServices.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "api/ApiManager.h"
 #include "device/AnalyticsServices.h"
+#include "device/DesktopAdMediation.h"
+#include "device/DesktopPushMessaging.h"
 #include "device/DesktopShareSheet.h"
 #include "device/DesktopUrlOpener.h"
 #include "device/Services.h"
 #include "engine/Application.h"
+
+namespace {
+
+// The key named by QUIZCLIENT_ADS_REWARD_KEY_FILE (scripts/run sets it to the
+// local server's), or none.
+std::string SharedAdRewardKey() {
+    const char* path = std::getenv("QUIZCLIENT_ADS_REWARD_KEY_FILE");
+    if (path == nullptr || *path == '\0')
+        return {};
+    std::ifstream in(path);
+    std::string key;
+    std::getline(in, key);
+    return key;
+}
+
+}  // namespace
 
 void InstallDesktopServices() {
     // What the analytics services receive is kept as JSON lines under the data folder.
@@ -13,4 +36,14 @@ void InstallDesktopServices() {
     device::Services::Use<device::UrlOpener, device::DesktopUrlOpener>();
     device::Services::Use<device::ShareSheet, device::DesktopShareSheet>(
         engine::Application::persistentDataPath() + "/device/share.jsonl");
+    // The placeholder ads tell the game server of granted rewards, as an ad
+    // network would, when the server shared its callback key with us.
+    if (const std::string key = SharedAdRewardKey(); !key.empty())
+        device::Services::Use<device::AdMediation, device::DesktopAdMediation>().SetRewardCallback(
+            ApiManager::API_URL() + "/ads/rewarded", key);
+    // The game server doubles as the desktop's push provider: its channel
+    // sits beside the API.
+    device::Services::Use<device::PushMessaging, device::DesktopPushMessaging>(
+        ApiManager::API_URL() + "/push/messages",
+        engine::Application::persistentDataPath() + "/device/push-token");
 }

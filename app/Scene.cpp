@@ -52,10 +52,10 @@ void DefineMixerSnapshots() {
     constexpr float on = 0.0f;
     constexpr float off = device::AudioMixer::kSilentDb;
     device::AudioMixer& mixer = device::Services::Get<device::AudioMixer>();
-    mixer.DefineSnapshot(kAllEnabled, {{"Music", on}, {"SFX", on}});
-    mixer.DefineSnapshot(kSfxDisabled, {{"Music", on}, {"SFX", off}});
-    mixer.DefineSnapshot(kMusicDisabled, {{"Music", off}, {"SFX", on}});
-    mixer.DefineSnapshot(kAllDisabled, {{"Music", off}, {"SFX", off}});
+    mixer.DefineSnapshot(kAllEnabled, {{"Music", on}, {kSoundEffectsMixerGroup, on}});
+    mixer.DefineSnapshot(kSfxDisabled, {{"Music", on}, {kSoundEffectsMixerGroup, off}});
+    mixer.DefineSnapshot(kMusicDisabled, {{"Music", off}, {kSoundEffectsMixerGroup, on}});
+    mixer.DefineSnapshot(kAllDisabled, {{"Music", off}, {kSoundEffectsMixerGroup, off}});
 }
 
 // Which sound databases play through which mixer group.
@@ -63,6 +63,8 @@ void RouteMixerGroupsToSounds() {
     device::Services::Get<device::AudioMixer>().OnGroupVolumeChanged +=
         [](const std::string& group, float volume) {
             toolkit::SoundManager::SetDatabaseVolume(group == "Music" ? "Music" : "UI", volume);
+            // Views that name a mixer group (the fighters) follow it directly.
+            toolkit::SoundManager::SetMixerGroupVolume(group, volume);
         };
 }
 

@@ -45,7 +45,7 @@ build_with_progress() {
   local log
   log=$(mktemp)
   if NINJA_STATUS="@@ %f/%t " cmake --build "$dir" --parallel "${JOBS:-$(nproc)}" 2>&1 | tee "$log" |
-    awk '/^@@ / { split($2, n, "/"); if (n[2] > 0 && (n[1] % 25 == 0 || n[1] == n[2]))
+    awk '/^@@ / { split($2, n, "/"); if (n[1] > 0 && (n[1] % 25 == 0 || n[1] == n[2]))
                     printf "  built %d of %d steps\n", n[1], n[2]; fflush(); next }
          /no work to do/ { print "  up to date"; next }'; then
     rm -f "$log"

@@ -33,6 +33,9 @@ start_localserver() {
   local data ca
   data=$(sed -n 's/^localserver keeps its world in //p' "$LOCALSERVER_LOG")
   ca=$(sed -n 's/^localserver CA certificate //p' "$LOCALSERVER_LOG")
+  # The client's ad service signs its reward callbacks with the server's key.
+  export QUIZCLIENT_ADS_REWARD_KEY_FILE
+  QUIZCLIENT_ADS_REWARD_KEY_FILE=$(sed -n 's/^localserver ad reward key //p' "$LOCALSERVER_LOG")
   echo "Local game server at $url"
   echo "  its world (players, games, chats) is kept in $data"
   echo "  (run with --fresh to start from an empty world)"

@@ -5,6 +5,9 @@
 #include <memory>
 #include <utility>
 
+#include <sodium.h>
+#include <nlohmann/json.hpp>
+
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -21,9 +24,59 @@ void Log(const std::string& text) {
 }
 }  // namespace
 
-void DesktopAdMediation::SetUserId(const std::string& /*userId*/) {}
+void DesktopAdMediation::SetUserId(const std::string& userId) {
+    userId_ = userId;
+}
 
-void DesktopAdMediation::SetDynamicUserId(const std::string& /*userId*/) {}
+void DesktopAdMediation::SetDynamicUserId(const std::string& userId) {
+    dynamicUserId_ = userId;
+}
+
+void DesktopAdMediation::SetRewardCallback(std::string url, std::string key) {
+    rewardCallbackUrl_ = std::move(url);
+    rewardCallbackKey_ = std::move(key);
+}
+
+void DesktopAdMediation::SendRewardCallback(const PlacementReward& reward) {
+    const std::string& user = dynamicUserId_.empty() ? userId_ : dynamicUserId_;
+    if (rewardCallbackUrl_.empty() || rewardCallbackKey_.empty() || user.empty() ||
+        sodium_init() < 0)
+        return;
+    std::erase_if(rewardCallbacks_, [](const auto& request) {
+        if (request->isDone() && request->result() != HttpResult::Success)
+            engine::Debug::LogWarning("Desktop ads :: the server was not told of a reward: " +
+                                      request->error());
+        return request->isDone();
+    });
+    unsigned char eventBytes[16];
+    randombytes_buf(eventBytes, sizeof eventBytes);
+    char eventId[sizeof eventBytes * 2 + 1];
+    sodium_bin2hex(eventId, sizeof eventId, eventBytes, sizeof eventBytes);
+    const std::string body = nlohmann::json{
+        {"user_id", user},
+        {"placement", reward.placementName},
+        {"reward_name", reward.rewardName},
+        {"reward_amount", reward.rewardAmount},
+        {"event_id", eventId}}.dump();
+    unsigned char mac[crypto_auth_hmacsha256_BYTES];
+    crypto_auth_hmacsha256_state state;
+    crypto_auth_hmacsha256_init(&state,
+                                reinterpret_cast<const unsigned char*>(rewardCallbackKey_.data()),
+                                rewardCallbackKey_.size());
+    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(body.data()),
+                                  body.size());
+    crypto_auth_hmacsha256_final(&state, mac);
+    char signature[sizeof mac * 2 + 1];
+    sodium_bin2hex(signature, sizeof signature, mac, sizeof mac);
+
+    auto request = std::make_unique<HttpRequest>(HttpMethod::Post, rewardCallbackUrl_);
+    request->SetRequestHeader("Content-Type", "application/json");
+    request->SetRequestHeader("X-Reward-Signature", signature);
+    request->SetBody(body);
+    request->SetTimeout(20);
+    request->Send();
+    rewardCallbacks_.push_back(std::move(request));
+}
 
 std::string DesktopAdMediation::AdvertiserId() const {
     return "desktop";
@@ -84,6 +137,7 @@ void DesktopAdMediation::ShowRewardedVideo(const Placement& placement) {
     Deliver([](AdMediation& self) { self.OnRewardedOpened(); });
     PlacementReward reward = *GetPlacementReward(placement);
     After(kRewardedShowSeconds, [this, reward] {
+        SendRewardCallback(reward);
         OnRewardedRewarded(reward);
         OnRewardedClosed();
         After(kAvailabilitySeconds, [this] { MakeRewardedAvailable(true); });

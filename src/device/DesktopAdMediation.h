@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "device/AdMediation.h"
+#include "device/HttpRequest.h"
 
 namespace device {
 
@@ -14,6 +16,13 @@ namespace device {
 // unit is initialised, a rewarded video plays for 3 s and grants its reward as
 // it closes, and the offerwall closes after 2 s without credits. Times are
 // unscaled, because the game clock stands still while an ad is on screen.
+//
+// A granted reward is also told to the app's server, as an ad network's
+// server-to-server callback would, once a callback is set: POST <url> with
+// {"user_id", "placement", "reward_name", "reward_amount", "event_id"} and the
+// header "X-Reward-Signature", the hex HMAC-SHA256 of the body under the key
+// the server shares. The user id is the dynamic one when set, else the
+// user id. Without a callback, a user id or a key nothing is sent.
 class DesktopAdMediation : public AdMediation {
 public:
     static constexpr double kInterstitialLoadSeconds = 1.0;
@@ -43,6 +52,8 @@ public:
     bool IsOfferwallAvailable() const override { return offerwallAvailable_; }
     void ShowOfferwall(const Placement& placement) override;
 
+    void SetRewardCallback(std::string url, std::string key);
+
 private:
     struct Pending {
         double dueTime;
@@ -55,6 +66,7 @@ private:
     void MakeRewardedAvailable(bool available);
     void MakeOfferwallAvailable(bool available);
     static Error NoFill();
+    void SendRewardCallback(const PlacementReward& reward);
 
     bool interstitialLoading_ = false;
     bool interstitialReady_ = false;
@@ -62,6 +74,11 @@ private:
     bool offerwallAvailable_ = false;
     std::vector<Pending> pending_;
     bool ticking_ = false;
+    std::string userId_;
+    std::string dynamicUserId_;
+    std::string rewardCallbackUrl_;
+    std::string rewardCallbackKey_;
+    std::vector<std::unique_ptr<HttpRequest>> rewardCallbacks_;
 };
 
 }  // namespace device

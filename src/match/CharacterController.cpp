@@ -312,7 +312,7 @@ void CharacterController::OnAnimationStart(toolkit::TrackEntry* entry) {
 
 void CharacterController::PlaySound(const toolkit::SoundCue& cue) const {
     if (!_muted)
-        cue.Play();
+        cue.Play(_audioMixerGroup);
 }
 
 void CharacterController::OnAnimationEvent(toolkit::TrackEntry* entry, const std::string& name) {
@@ -321,7 +321,7 @@ void CharacterController::OnAnimationEvent(toolkit::TrackEntry* entry, const std
         const toolkit::SoundDatabase* sfx =
             toolkit::SoundManager::FindDatabase(kEventSoundDatabase);
         if (sfx != nullptr && sfx->Find(name) != nullptr)
-            toolkit::SoundManager::Play(kEventSoundDatabase, name);
+            toolkit::SoundManager::Play(kEventSoundDatabase, name, _audioMixerGroup);
     }
     const CharacterAsset& asset = _characterAssetData;
     if (name == "fall") {

@@ -46,6 +46,9 @@ public:
     bool IsFirstImpactReached = false;
     engine::Event<CharacterController*> OnAttackImpact;
     bool _muted = false;
+    // Scene value: the mixer group every sound of the view plays through, so
+    // the sound switch governs them.
+    std::string _audioMixerGroup;
 
     // Null, with a warning, while unbound.
     CharacterAsset CharacterAssetData() const;

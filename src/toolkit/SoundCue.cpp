@@ -10,4 +10,10 @@ SoundControllerPtr SoundCue::Play() const {
     return SoundManager::Play(database, name);
 }
 
+SoundControllerPtr SoundCue::Play(const std::string& mixerGroup) const {
+    if (!IsSet())
+        return nullptr;
+    return SoundManager::Play(database, name, mixerGroup);
+}
+
 }  // namespace toolkit

@@ -14,6 +14,8 @@ struct SoundCue {
 
     bool IsSet() const { return !name.empty(); }
     SoundControllerPtr Play() const;
+    // Played through an audio mixer's group (see SoundManager::Play).
+    SoundControllerPtr Play(const std::string& mixerGroup) const;
 };
 
 }  // namespace toolkit

@@ -22,14 +22,17 @@ std::map<std::string, SoundDatabase> databases;
 struct GainedSound {
     std::weak_ptr<SoundController> controller;
     std::string database;
+    std::string mixerGroup;  // empty: the database's gain alone
     float ownVolume;
 };
 std::map<std::string, float> databaseGains;
+std::map<std::string, float> mixerGroupGains;
 std::vector<GainedSound> gainedSounds;
 
 engine::StaticReset resetDatabases{[] {
     databases.clear();
     databaseGains.clear();
+    mixerGroupGains.clear();
     gainedSounds.clear();
 }};
 
@@ -76,6 +79,11 @@ const SoundDatabase* SoundManager::FindDatabase(const std::string& name) {
 }
 
 SoundControllerPtr SoundManager::Play(const std::string& database, const std::string& soundName) {
+    return Play(database, soundName, std::string());
+}
+
+SoundControllerPtr SoundManager::Play(const std::string& database, const std::string& soundName,
+                                      const std::string& mixerGroup) {
     const SoundDatabase* db = FindDatabase(database);
     const SoundEntry* entry = db != nullptr ? db->Find(soundName) : nullptr;
     if (entry == nullptr) {
@@ -85,24 +93,47 @@ SoundControllerPtr SoundManager::Play(const std::string& database, const std::st
     }
     static std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, entry->clipFiles.size() - 1);
-        const float gain = DatabaseVolume(database);
+    const float gain = DatabaseVolume(database) * MixerGroupVolume(mixerGroup);
     SoundControllerPtr controller =
         Player().Play(entry->clipFiles[pick(random)], entry->volume * gain, entry->loop);
     if (controller) {
         std::erase_if(gainedSounds, [](const GainedSound& s) { return s.controller.expired(); });
-        gainedSounds.push_back({controller, database, entry->volume});
+        gainedSounds.push_back({controller, database, mixerGroup, entry->volume});
     }
     return controller;
 }
 
+namespace {
+
+// Puts the gains of a sound's database and mixer group on a playing sound.
+void ApplyGains(const GainedSound& sound) {
+    if (SoundControllerPtr controller = sound.controller.lock())
+        controller->set_volume(sound.ownVolume * SoundManager::DatabaseVolume(sound.database) *
+                               SoundManager::MixerGroupVolume(sound.mixerGroup));
+}
+
+}  // namespace
+
 void SoundManager::SetDatabaseVolume(const std::string& database, float gain) {
     gain = std::clamp(gain, 0.0f, 1.0f);
     databaseGains[database] = gain;
-    for (const GainedSound& sound : gainedSounds) {
-        if (sound.database != database) continue;
-        if (SoundControllerPtr controller = sound.controller.lock())
-            controller->set_volume(sound.ownVolume * gain);
-    }
+    for (const GainedSound& sound : gainedSounds)
+        if (sound.database == database)
+            ApplyGains(sound);
+}
+
+void SoundManager::SetMixerGroupVolume(const std::string& mixerGroup, float gain) {
+    mixerGroupGains[mixerGroup] = std::clamp(gain, 0.0f, 1.0f);
+    for (const GainedSound& sound : gainedSounds)
+        if (sound.mixerGroup == mixerGroup)
+            ApplyGains(sound);
+}
+
+float SoundManager::MixerGroupVolume(const std::string& mixerGroup) {
+    if (mixerGroup.empty())
+        return 1.0f;
+    auto it = mixerGroupGains.find(mixerGroup);
+    return it != mixerGroupGains.end() ? it->second : 1.0f;
 }
 
 float SoundManager::DatabaseVolume(const std::string& database) {

@@ -19,11 +19,19 @@ public:
     static bool LoadDatabases(const std::string& file);
     static const SoundDatabase* FindDatabase(const std::string& name);
 
-        static SoundControllerPtr Play(const std::string& database, const std::string& soundName);
+    static SoundControllerPtr Play(const std::string& database, const std::string& soundName);
+    // The same, played through an audio mixer's group: the group's gain comes
+    // on top of the database's.
+    static SoundControllerPtr Play(const std::string& database, const std::string& soundName,
+                                   const std::string& mixerGroup);
     // A gain (0..1) on every sound of a database, playing or yet to play: how
     // an audio mixer's group reaches the output. 1 until set.
     static void SetDatabaseVolume(const std::string& database, float gain);
     static float DatabaseVolume(const std::string& database);
+    // A gain (0..1) on every sound played through a mixer group, playing or
+    // yet to play. 1 until set.
+    static void SetMixerGroupVolume(const std::string& mixerGroup, float gain);
+    static float MixerGroupVolume(const std::string& mixerGroup);
     static void StopAll();
     static void PauseAll();
     static void ResumeAll();

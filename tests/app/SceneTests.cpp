@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CharactersScene.h"
 #include "Scene.h"
 #include "core/AppManager.h"
 #include "core/ObjectPool.h"
@@ -53,6 +54,19 @@ TEST_F(SceneTest, TheMusicSwitchSilencesTheMusicThroughTheMixer) {
     SettingsManager::SetMusicState(true);
     world.RunFor(0.6);
     EXPECT_FLOAT_EQ(AppManager::musicController()->volume(), playingVolume);
+}
+
+TEST_F(SceneTest, TheSoundSwitchGovernsTheFightersMixerGroup) {
+    BuildScene(world.world());
+    world.RunFrames(2);
+    SettingsManager::SetSfxState(false);
+    AppManager::EnableDisableBackgroundMusic(true);
+    world.RunFor(0.6);
+    EXPECT_FLOAT_EQ(toolkit::SoundManager::MixerGroupVolume(kSoundEffectsMixerGroup), 0.0f);
+    SettingsManager::SetSfxState(true);
+    AppManager::EnableDisableBackgroundMusic(true);
+    world.RunFor(0.6);
+    EXPECT_FLOAT_EQ(toolkit::SoundManager::MixerGroupVolume(kSoundEffectsMixerGroup), 1.0f);
 }
 
 }  // namespace

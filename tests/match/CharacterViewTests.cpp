@@ -224,6 +224,26 @@ TEST_F(CharacterViewTest, EventsPlayTheirSoundsAndHapticsUnlessMuted) {
     EXPECT_EQ(haptics->pulses().size(), 1u);
 }
 
+// The view's sounds play through the sound-effects group of the mixer, so the
+// sound switch silences them, also while they play.
+TEST_F(CharacterViewTest, SoundsPlayThroughTheSoundEffectsMixerGroup) {
+    auto hurtVolume = [] {
+        for (const auto& sound : toolkit::SoundManager::playing())
+            if (sound->clipName() == "hurt" && sound->isPlaying())
+                return sound->volume();
+        return -1.0f;
+    };
+    toolkit::SoundManager::SetMixerGroupVolume(view->_audioMixerGroup, 0);
+    view->Hurt(false, true);
+    world.RunFor(0.1);
+    EXPECT_FLOAT_EQ(hurtVolume(), 0.0f);
+    toolkit::SoundManager::SetMixerGroupVolume(view->_audioMixerGroup, 1);
+    EXPECT_GT(hurtVolume(), 0.0f);
+    // Another group's gain leaves the view alone.
+    toolkit::SoundManager::SetMixerGroupVolume("Music", 0);
+    EXPECT_GT(hurtVolume(), 0.0f);
+}
+
 TEST_F(CharacterViewTest, PooledViewsComeBackReadyForReuse) {
     EXPECT_TRUE(
         log.Contains("Character Manager :: GetCharacterController. Skin: wizard, type: "

@@ -7,6 +7,7 @@
 #include "localserver/GameServer.h"
 #include "localserver/SeedData.h"
 #include "support/ScriptedPlayer.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 // The assembled app, as main() builds it with the desktop services, on a
@@ -24,7 +25,10 @@ protected:
     // first, until the question screen has gone.
     void PlayTurn();
 
+    // The server keeps its world in a folder of this test's own.
+    testsupport::TempFolder serverFolder;
     localserver::GameServer server{
-        localserver::SeedData::Load(localserver::SeedData::DefaultFolder())};
+        localserver::SeedData::Load(localserver::SeedData::DefaultFolder()),
+        localserver::ServerSettings{.dataFolder = serverFolder.path()}};
     testsupport::ScriptedPlayer player{world};
 };

@@ -1,6 +1,11 @@
 #include "localserver/Credentials.h"
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 
 #include <stdexcept>
 #include <vector>
@@ -58,6 +63,44 @@ std::string Credentials::TokenKey(const std::string& token) {
     char hex[crypto_generichash_BYTES * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     return hex;
+}
+
+std::string Credentials::KeptSecret(const std::string& path) {
+    std::ifstream in(path);
+    std::string kept;
+    std::getline(in, kept);
+    if (kept.size() == 64 && kept.find_first_not_of("0123456789abcdef") == std::string::npos)
+        return kept;
+    const std::string secret = RandomToken();
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const bool written =
+        fd >= 0 && ::write(fd, secret.data(), secret.size()) == static_cast<ssize_t>(secret.size());
+    if (fd >= 0)
+        ::close(fd);
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0)
+        throw std::runtime_error("cannot keep a secret in " + path);
+    return secret;
+}
+
+bool Credentials::VerifySignature(const std::string& key, const std::string& text,
+                                  const std::string& signature) {
+    EnsureSodium();
+    unsigned char mac[crypto_auth_hmacsha256_BYTES];
+    size_t length = 0;
+    if (signature.size() != sizeof mac * 2 ||
+        sodium_hex2bin(mac, sizeof mac, signature.data(), signature.size(), nullptr, &length,
+                       nullptr) != 0 ||
+        length != sizeof mac)
+        return false;
+    unsigned char expected[crypto_auth_hmacsha256_BYTES];
+    crypto_auth_hmacsha256_state state;
+    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char*>(key.data()),
+                                key.size());
+    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(text.data()),
+                                  text.size());
+    crypto_auth_hmacsha256_final(&state, expected);
+    return sodium_memcmp(mac, expected, sizeof mac) == 0;
 }
 
 std::string Credentials::RandomId() {

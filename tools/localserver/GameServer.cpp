@@ -1,8 +1,10 @@
 #include "localserver/GameServer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
+#include "localserver/Credentials.h"
 #include "localserver/JsonAnswer.h"
 #include "localserver/PictureMaker.h"
 #include "localserver/TimeText.h"
@@ -38,13 +40,18 @@ GameServer::GameServer(SeedData seed, ServerSettings settings)
     AddUploadRoutes();
     AddPictureRoutes();
     AddPushChannelRoutes();
+    AddAdRewardRoutes();
+    adRewardKey_ = Credentials::RandomToken();
     if (!settings_.dataFolder.empty()) {
+        std::filesystem::create_directories(settings_.dataFolder);
+        adRewardKey_ = Credentials::KeptSecret(adRewardKeyFile());
         database_ = std::make_unique<WorldDatabase>();
         if (!database_->Open(settings_.dataFolder + "/world.sqlite3", settings_.fresh))
             throw std::runtime_error("cannot keep the world in " + settings_.dataFolder + ": " +
                                      database_->lastError());
         std::lock_guard<std::mutex> lock(mutex_);
         RestoreWorld(database_->Load());
+        ResumeTimedEvents();
         Commit();
     }
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +83,11 @@ public:
     // first; taking them empties the player's queue.
     std::vector<nlohmann::ordered_json> TakePushes(const std::string& userId);
 
+    // The key the ad network's reward callbacks are signed with, shared with
+    // the client's ad service; kept in the data folder when there is one.
+    const std::string& adRewardKey() const { return adRewardKey_; }
+    std::string adRewardKeyFile() const;
+
     // Where the world is kept; empty when in memory only.
     std::string databasePath() const { return database_ ? database_->path() : std::string(); }
 
@@ -108,6 +114,7 @@ private:
     void AddUploadRoutes();
     void AddPictureRoutes();
     void AddPushChannelRoutes();
+    void AddAdRewardRoutes();
 
     // Persistence: the world as records, and back.
     WorldDatabase::World WorldRecords();
@@ -138,6 +145,16 @@ private:
     // Games.
     ServerAnswer StartGame(Player& player, const std::string& opponentId,
                            const std::string& topicId, const std::string& challengeType);
+    // A random game on the topic whose first player has played and waits
+    // for a second one (not the asker, nor one who blocked or was blocked).
+    Game* WaitingRandomGame(const Player& player, const std::string& topicId);
+    ServerAnswer JoinRandomGame(Player& player, Game& game);
+    void SeatBotInRandomGame(const std::string& gameId);
+    void PlayDelayedBotTurn(const std::string& gameId);
+    // The bot's whole turn, the result, and the push to the challenger.
+    void PlayBotTurn(Game& game, const SeedBot& bot);
+    // After a restart: the bots' turns and the matches' fallbacks still due.
+    void ResumeTimedEvents();
     ServerAnswer FetchQuestion(Player& player, Game& game);
     ServerAnswer GuessQuestion(Player& player, Game& game, const nlohmann::json& body);
     ServerAnswer UsePowerUp(Player& player, Game& game, const std::string& kind,
@@ -186,6 +203,8 @@ private:
     std::chrono::system_clock::time_point tournamentEnds_;
     int pushCounter_ = 0;
     std::deque<DevicePush> devicePushes_;
+    std::string adRewardKey_;
+    std::set<std::string> creditedAdEvents_;
     std::int64_t devicePushCounter_ = 0;
     std::mutex mutex_;
     std::condition_variable pushArrived_;

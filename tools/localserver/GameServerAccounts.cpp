@@ -251,9 +251,14 @@ void GameServer::AddUserRoutes() {
     }
     Signed("PUT", "/users/{id}/block", [this](Player& player, const ReceivedRequest& request) {
         const std::string& other = request.params.at("id");
+        if (other == player.id || !Exists(other))
+            return JsonAnswer::NotFound("The user");
         player.connections.erase(other);
+        player.blocked.insert(other);
         if (Player* blocked = players_.Find(other))
             blocked->connections.erase(player.id);
+        // Their conversation goes, and no new one can start (see POST /chat).
+        chat_.RemoveBetween(player.id, other);
         return JsonAnswer::Ok(Json::object());
     });
     // A device belongs to whoever signed in on it last: registering its

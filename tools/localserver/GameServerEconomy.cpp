@@ -1,6 +1,7 @@
 // Wallet, store, missions, the daily challenge, the dashboard and tournaments.
 #include <algorithm>
 
+#include "localserver/Credentials.h"
 #include "localserver/GameServer.h"
 #include "localserver/JsonAnswer.h"
 #include "localserver/TimeText.h"
@@ -229,6 +230,37 @@ void GameServer::AddTournamentRoutes() {
         if (request.params.at("id") != seed_.tournament.id)
             return JsonAnswer::NotFound("The tournament");
         return JsonAnswer::Ok(Json::object());
+    });
+}
+
+std::string GameServer::adRewardKeyFile() const {
+    return settings_.dataFolder.empty() ? std::string() : settings_.dataFolder + "/ads-reward.key";
+}
+
+void GameServer::AddAdRewardRoutes() {
+    // The ad network's server-to-server callback for a watched rewarded
+    // video: no bearer, but signed with the shared key. The server grants its
+    // own reward, whatever the callback names, once per event.
+    Open("POST", "/ads/rewarded", [this](const ReceivedRequest& request) {
+        if (!Credentials::VerifySignature(adRewardKey_, request.body,
+                                          request.Header("X-Reward-Signature").value_or("")))
+            return JsonAnswer::Error(403, "bad_signature", "The callback is not signed.");
+        const auto body = JsonAnswer::Body(request);
+        if (!body)
+            return JsonAnswer::BadBody();
+        Player* player = players_.Find(JsonAnswer::Text(*body, "user_id"));
+        const std::string eventId = JsonAnswer::Text(*body, "event_id");
+        if (player == nullptr)
+            return JsonAnswer::NotFound("The user");
+        if (eventId.empty())
+            return JsonAnswer::Error(400, "no_event_id", "The callback names no event.");
+        // A repeated callback is answered as done, so the network stops sending it.
+        if (!creditedAdEvents_.insert(eventId).second)
+            return JsonAnswer::Ok({{"credited", false}});
+        const int coins = seed_.rules.rewardedVideoCoins;
+        player->wallet.coins += coins;
+        Push(player->id, "rewarded", {{"rewards", {{{"type", "coins"}, {"amount", coins}}}}});
+        return JsonAnswer::Ok({{"credited", true}});
     });
 }
 

@@ -83,10 +83,12 @@ void GameServer::AddGameStartRoutes() {
         const auto body = JsonAnswer::Body(request);
         if (!body)
             return JsonAnswer::BadBody();
-        // Nobody else waits for a random match here: a bot takes the seat.
-        const SeedBot& bot =
-            seed_.bots[Credentials::RandomBelow(static_cast<unsigned>(seed_.bots.size()))];
-        return StartGame(player, bot.id, JsonAnswer::Text(*body, "topic_id"), "random-player");
+        const std::string topicId = JsonAnswer::Text(*body, "topic_id");
+        if (Game* waiting = WaitingRandomGame(player, topicId))
+            return JoinRandomGame(player, *waiting);
+        // Nobody waits on this topic: the game waits for a second player
+        // once the first has played.
+        return StartGame(player, "", topicId, "random-player");
     });
     Signed("POST", "/games/introduction", [this](Player& player, const ReceivedRequest&) {
         if (player.introductionPlayed)
@@ -227,7 +229,8 @@ ServerAnswer GameServer::StartGame(Player& player, const std::string& opponentId
     const SeedTopic* topic = seed_.FindTopic(topicId);
     if (topic == nullptr)
         return JsonAnswer::NotFound("The topic");
-    if (opponentId == player.id || !Exists(opponentId))
+    const bool seatOpen = opponentId.empty() && challengeType == "random-player";
+    if (!seatOpen && (opponentId == player.id || !Exists(opponentId)))
         return JsonAnswer::NotFound("The opponent");
     if (static_cast<int>(topic->questions.size()) < seed_.rules.questionsPerGame)
         return JsonAnswer::Error(400, "no_available_questions",
@@ -241,6 +244,10 @@ ServerAnswer GameServer::StartGame(Player& player, const std::string& opponentId
     game.challenger.userId = player.id;
     game.challenger.character = player.character;
     game.challenger.state = GameState::Guessing;
+    // The open seat reads as pending: the client knows no empty state.
+    game.challengee.state = GameState::Pending;
+    if (seatOpen)
+        return JsonAnswer::Ok(GameJson(game));
     game.challengee.userId = opponentId;
     game.challengee.isBot = bot != nullptr;
     game.challengee.character =
@@ -248,6 +255,71 @@ ServerAnswer GameServer::StartGame(Player& player, const std::string& opponentId
     game.challengee.state = GameState::Pending;
     game.forfeitLeaguePoints = bot != nullptr ? 0 : seed_.rules.forfeitLeaguePoints;
     return JsonAnswer::Ok(GameJson(game));
+}
+
+Game* GameServer::WaitingRandomGame(const Player& player, const std::string& topicId) {
+    for (const Game* candidate : games_.AllInOrder()) {
+        const std::string& first = candidate->challenger.userId;
+        const Player* other = players_.Find(first);
+        if (candidate->challengeType == "random-player" && candidate->challengee.userId.empty() &&
+            candidate->challenger.state == GameState::Waiting && candidate->topicId == topicId &&
+            other != nullptr && first != player.id && !HasOpenGame(player.id, first, topicId) &&
+            other->blocked.count(player.id) == 0 && player.blocked.count(first) == 0)
+            return games_.Find(candidate->id);
+    }
+    return nullptr;
+}
+
+ServerAnswer GameServer::JoinRandomGame(Player& player, Game& game) {
+    // The second player plays the same questions straight away.
+    game.challengee.userId = player.id;
+    game.challengee.character = player.character;
+    game.challengee.state = GameState::Guessing;
+    game.forfeitLeaguePoints = seed_.rules.forfeitLeaguePoints;
+    game.challengerCanNudge = true;
+    game.updatedAt = std::chrono::system_clock::now();
+    return JsonAnswer::Ok(GameJson(game));
+}
+
+void GameServer::SeatBotInRandomGame(const std::string& gameId) {
+    Game* game = games_.Find(gameId);
+    if (game == nullptr || !game->challengee.userId.empty() ||
+        game->challenger.state != GameState::Waiting || seed_.bots.empty())
+        return;
+    const SeedBot& bot =
+        seed_.bots[Credentials::RandomBelow(static_cast<unsigned>(seed_.bots.size()))];
+    game->challengee.userId = bot.id;
+    game->challengee.isBot = true;
+    game->challengee.character = bot.character;
+    PlayBotTurn(*game, bot);
+}
+
+void GameServer::PlayDelayedBotTurn(const std::string& gameId) {
+    Game* game = games_.Find(gameId);
+    if (game == nullptr || game->Settled() || game->challenger.state != GameState::Waiting ||
+        game->challengee.state != GameState::Guessing)
+        return;
+    if (const SeedBot* bot = seed_.FindBot(game->challengee.userId))
+        PlayBotTurn(*game, *bot);
+}
+
+void GameServer::PlayBotTurn(Game& game, const SeedBot& bot) {
+    BotPlayer::PlayTurn(game.challengee, game.questions, bot, seed_.rules);
+    Settle(game);
+    game.updatedAt = std::chrono::system_clock::now();
+    PushGame(game.challenger.userId, "fighting", game);
+}
+
+void GameServer::ResumeTimedEvents() {
+    for (const Game* game : games_.AllInOrder()) {
+        if (game->Settled() || game->challenger.state != GameState::Waiting)
+            continue;
+        if (game->challengeType == "random-player" && game->challengee.userId.empty())
+            After(settings_.randomMatchWaitSeconds,
+                  [this, id = game->id] { SeatBotInRandomGame(id); });
+        else if (game->challengee.isBot && game->challengee.state == GameState::Guessing)
+            After(settings_.botTurnDelaySeconds, [this, id = game->id] { PlayDelayedBotTurn(id); });
+    }
 }
 
 ServerAnswer GameServer::FetchQuestion(Player& player, Game& game) {
@@ -375,9 +447,25 @@ void GameServer::EndTurn(Game& game, GameSide& side) {
         PushGame(game.challenger.userId, "fighting", game);
         return;
     }
+    if (game.challengee.userId.empty()) {
+        game.challenger.state = GameState::Waiting;
+        After(settings_.randomMatchWaitSeconds, [this, id = game.id] { SeatBotInRandomGame(id); });
+        return;
+    }
     if (const SeedBot* bot = seed_.FindBot(game.challengee.userId)) {
-        BotPlayer::PlayTurn(game.challengee, game.questions, *bot, seed_.rules);
-        Settle(game);
+        // Introductions and tournaments show their fight at once; an
+        // ordinary bot takes its time and the result comes as a push.
+        const bool atOnce = settings_.botTurnDelaySeconds <= 0 ||
+                            game.challengeType == "introduction" ||
+                            game.challengeType == "tournament";
+        if (atOnce) {
+            BotPlayer::PlayTurn(game.challengee, game.questions, *bot, seed_.rules);
+            Settle(game);
+            return;
+        }
+        game.challenger.state = GameState::Waiting;
+        game.challengee.state = GameState::Guessing;
+        After(settings_.botTurnDelaySeconds, [this, id = game.id] { PlayDelayedBotTurn(id); });
         return;
     }
     game.challenger.state = GameState::Waiting;
@@ -478,7 +566,8 @@ ServerAnswer GameServer::RedeemPrize(Player& player, Game& game) {
 
 GameServer::Json GameServer::GamesWithStatus(const std::string& userId, GameStatus status) {
     Json items = Json::array();
-    // Nothing is ever awaiting a match here: random games get a bot at once.
+    // The awaiting-match group stays empty: a random game waiting for its
+    // second player is its owner's pending match.
     if (status == GameStatus::AwaitingMatch)
         return items;
     for (const Game* game : games_.ForUser(userId))

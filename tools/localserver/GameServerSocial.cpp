@@ -65,8 +65,11 @@ void GameServer::AddChatRoutes() {
             return JsonAnswer::BadBody();
         const std::string to = JsonAnswer::Text(*body, "to");
         const std::string text = JsonAnswer::Text(*body, "message");
-        if (players_.Find(to) == nullptr || to == player.id)
+        const Player* recipient = players_.Find(to);
+        if (recipient == nullptr || to == player.id)
             return JsonAnswer::NotFound("The recipient");
+        if (player.blocked.count(to) > 0 || recipient->blocked.count(player.id) > 0)
+            return JsonAnswer::Error(403, "blocked", "Messages to this user are blocked.");
         if (text.empty())
             return JsonAnswer::Error(400, "empty_message", "The message is empty.");
         const Json message = chat_.Send(player.id, to, text).ToJson();

@@ -18,6 +18,7 @@ constexpr const char* kChat = "chat";
 constexpr const char* kUploads = "uploads";
 constexpr const char* kDevicePushes = "device_pushes";
 constexpr const char* kFacts = "facts";
+constexpr const char* kAdEvents = "ad_events";
 
 // A device that stops reading keeps only its latest messages.
 constexpr size_t kDevicePushesKept = 100;
@@ -69,6 +70,9 @@ WorldDatabase::World GameServer::WorldRecords() {
             {std::to_string(push.id),
              nlohmann::json{{"id", push.id}, {"token_key", push.tokenKey}, {"data", push.data}}
                  .dump()});
+    WorldDatabase::Rows& adEvents = world[kAdEvents];
+    for (const std::string& eventId : creditedAdEvents_)
+        adEvents.push_back({eventId, ""});
     world[kFacts] = {{"tournament_ends_ms", std::to_string(EpochMs(tournamentEnds_))},
                      {"push_counter", std::to_string(pushCounter_)},
                      {"device_push_counter", std::to_string(devicePushCounter_)}};
@@ -109,6 +113,8 @@ void GameServer::RestoreWorld(const WorldDatabase::World& world) {
         if (const nlohmann::json record = ParsedRecord(row); !record.is_null())
             devicePushes_.push_back({record.value("id", std::int64_t{0}),
                                      record.value("token_key", ""), record.value("data", "")});
+    for (const WorldDatabase::Row& row : rows(kAdEvents))
+        creditedAdEvents_.insert(row.key);
     for (const WorldDatabase::Row& row : rows(kFacts)) {
         std::int64_t value = 0;
         try {

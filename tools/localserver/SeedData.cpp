@@ -128,6 +128,7 @@ void ReadRules(const json& root, SeedData& seed) {
     rules.tie = PrizeOf(game, "tie", rules.tie);
     rules.loss = PrizeOf(game, "loss", rules.loss);
     rules.forfeitLeaguePoints = IntOf(game, "forfeit_league_points", rules.forfeitLeaguePoints);
+    rules.rewardedVideoCoins = IntOf(game, "rewarded_video_coins", rules.rewardedVideoCoins);
     rules.introductionTopicId = game.at("introduction_topic_id").get<std::string>();
     const json& account = root.at("new_account");
     rules.coins = IntOf(account, "coins", rules.coins);

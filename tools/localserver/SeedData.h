@@ -83,6 +83,8 @@ struct GameRules {
     Prize tie{25, 10};
     Prize loss{10, 5};
     int forfeitLeaguePoints = 500;
+    // What one watched rewarded video credits.
+    int rewardedVideoCoins = 50;
     std::string introductionTopicId;
     // The wallet of a new account.
     int coins = 500;

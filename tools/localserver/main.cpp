@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
         std::cout << "localserver keeps its world in " << dataFolder << std::endl;
         std::cout << "localserver CA certificate "
                   << localserver::LoopbackCertificate::Shared().caFile() << std::endl;
+        std::cout << "localserver ad reward key " << server.adRewardKeyFile() << std::endl;
         std::cout << "localserver listening on " << server.baseUrl() << std::endl;
         int received = 0;
         sigwait(&stopSignals, &received);
