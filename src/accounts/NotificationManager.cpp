@@ -18,6 +18,7 @@
 bool NotificationManager::_pushTokenIsRegistered = false;
 bool NotificationManager::_pushWasActive = false;
 bool NotificationManager::_registrationInFlight = false;
+int NotificationManager::_signedInPeriod = 0;
 engine::Event<bool> NotificationManager::OnPushNotificationStateChange;
 
 namespace {
@@ -137,6 +138,8 @@ void NotificationManager::UserAuthChanged(std::shared_ptr<UserFullData>, bool lo
     if (!logged) {
         _pushTokenIsRegistered = false;
         _registrationInFlight = false;
+        // A registration still on its way was made for the account now gone.
+        ++_signedInPeriod;
         return;
     }
     if (!CloudServicesManager::IsCloudServicesInitialized)
@@ -176,7 +179,12 @@ void NotificationManager::TryRegisterPushToken(int attemptsLeft) {
                      ToString(answer.Result));
         });
     }
-    ApiManager::RequestRegisterNotifications(moduleToken, [attemptsLeft](ServerResponse answer) {
+    const int period = _signedInPeriod;
+    ApiManager::RequestRegisterNotifications(moduleToken, [attemptsLeft, period](ServerResponse answer) {
+        if (period != _signedInPeriod) {
+            DebugLog("A push token registration of an earlier account answered; ignored");
+            return;
+        }
         _registrationInFlight = false;
         if (answer.Result == ServerResponse::ServerResult::Completed) {
             // The token the module holds now: a rotation during the request
@@ -234,5 +242,6 @@ void NotificationManager::RequestPushNotificationServiceAccess() {
 void NotificationManager::ResetRegistration() {
     _pushTokenIsRegistered = false;
     _registrationInFlight = false;
+    ++_signedInPeriod;
     _pushWasActive = false;
 }

@@ -143,6 +143,9 @@ private:
     static bool _pushTokenIsRegistered;
     static bool _pushWasActive;
     static bool _registrationInFlight;
+    // Counts sign-outs, so that an answer can tell whether its account is
+    // still the one signed in.
+    static int _signedInPeriod;
     static bool _processingMessage;
     static std::vector<MessagePtr> _messagePool;
     std::vector<std::string> cachedReceivedNotification;

@@ -10,6 +10,7 @@
 #include "data/GameData.h"
 #include "data/JsonRecord.h"
 #include "data/JsonText.h"
+#include "data/UserFullData.h"
 #include "device/PushMessaging.h"
 #include "device/SaveGameStore.h"
 #include "device/Services.h"
@@ -165,6 +166,9 @@ void NotificationManager::ProcessPushMessage(MessageType kind, const std::string
     auto message = std::make_shared<MessageData>();
     message->Type = kind;
     message->JsonStringData = text;
+    // A pooled message may outlive the session it arrived in.
+    if (const auto& player = UserManager::PlayerData(); player && player->user)
+        message->PlayerId = player->user->id;
     if (kind == MessageType::ProfileChanged) {
         if (!AppManager::UserSessionIsRunning) {
             AddAndTryProcessMessage(message);

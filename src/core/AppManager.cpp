@@ -28,6 +28,7 @@
 #include "engine/World.h"
 #include "toolkit/SoundController.h"
 #include "toolkit/SoundManager.h"
+#include "toolkit/UIPopup.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/ProgressUIManager.h"
 
@@ -339,8 +340,11 @@ void AppManager::OnAuthorizationError() {
         screens->TryShowObject<PreloaderScreen>(true);
 }
 
+// Whatever popup the signed-out session left on screen would stay over the
+// preloader. Their hide listeners still run: some end a wait of their own.
 void AppManager::HidePopupOnScreenAtOnce() {
-    // The popup framework's current popup; it comes with the popup work.
+    for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups())
+        popup->Hide(true);
 }
 
 void AppManager::UserAuthChanged(std::shared_ptr<UserFullData> /*player*/, bool signedIn) {

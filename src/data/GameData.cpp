@@ -104,12 +104,20 @@ void GameData::UpdateData(const BaseGameData& gameData) {
     Challenger->Result = challenger_result = gameData.challenger_result;
     Challenger->Character = challenger_character = gameData.challenger_character;
 
-    if (!Challengee)
-        Challengee = GameUser{};
-    Challengee->Score = challengee_score = gameData.challengee_score;
-    Challengee->State = challengee_state = gameData.challengee_state;
-    Challengee->Result = challengee_result = gameData.challengee_result;
-    Challengee->Character = challengee_character = gameData.challengee_character;
+    challengee_score = gameData.challengee_score;
+    challengee_state = gameData.challengee_state;
+    challengee_result = gameData.challengee_result;
+    challengee_character = gameData.challengee_character;
+    // A random game has no challengee side until the server has matched one:
+    // an empty side would read as the opponent's turn.
+    if (!Challengee && !gameData.challengee.empty())
+        Challengee = GameUser{gameData.challengee};
+    if (Challengee) {
+        Challengee->Score = challengee_score;
+        Challengee->State = challengee_state;
+        Challengee->Result = challengee_result;
+        Challengee->Character = challengee_character;
+    }
     // A random game keeps its challengee once the server has matched one;
     // until then the opponent is the random placeholder.
     if (challengee.empty() && !gameData.challengee.empty()) {

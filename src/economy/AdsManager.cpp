@@ -400,13 +400,14 @@ void AdsManager::HandOffInterstitial() {
     if (!IsEnd(kind.result))
         return;
     set_InterstitialAdsCounter(InterstitialAdsCounter() + 1);
-    if (kind.result == AdResult::Closed && TryShowAdRemovalPopup()) {
+    // Read first: an offer that cannot show resets the state on its way out.
+    const AdResult result = kind.result;
+    if (result == AdResult::Closed && TryShowAdRemovalPopup()) {
         kind.result = AdResult::OnAppHold;
         OnInterstitialAdStateChange(AdResult::OnAppHold);
         StartRoutine(ProcessAdRemovalOffer());
         return;
     }
-    const AdResult result = kind.result;
     OnInterstitialAdStateChange(result);
     kind.result = AdResult::Undefined;
 }
@@ -434,10 +435,10 @@ engine::Routine AdsManager::ProcessAdRemovalOffer() {
 bool AdsManager::TryShowAdRemovalPopup() {
     if (InterstitialAdsCounter() % AdRemoveReminder != 0)
         return false;
-    if (VirtualGoodsManager::IsInitialized()) {
-        ShowAdRemovePopup();
-        return true;
-    }
+    // Without the offer on screen nothing would ever end a hold: the
+    // interstitial's end is reported as it is.
+    if (VirtualGoodsManager::IsInitialized())
+        return ShowAdRemovePopup();
     std::optional<engine::Delegate<InternalResponse>>& wait = AdsManagerState::Get().catalogueWait;
     if (wait)
         VirtualGoodsManager::OnInitialized -= *wait;
@@ -456,12 +457,12 @@ bool AdsManager::TryShowAdRemovalPopup() {
     return true;
 }
 
-void AdsManager::ShowAdRemovePopup() {
+bool AdsManager::ShowAdRemovePopup() {
     toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(AdRemovalPopupTemplate);
     if (popup == nullptr) {
         // Without the offer nothing would ever end the hold of the interstitial.
         AdsManagerState::Get().interstitial.result = AdResult::Undefined;
-        return;
+        return false;
     }
     popup->set_hideOnClickOverlay(true);
     if (toolkit::UIButton* button = popup->GetButton(std::size_t{0})) {
@@ -473,6 +474,7 @@ void AdsManager::ShowAdRemovePopup() {
         AdsManagerState::Get().interstitial.result = AdResult::Undefined;
     };
     popup->Show();
+    return true;
 }
 
 const char* ToString(AdsManager::AdResult result) {

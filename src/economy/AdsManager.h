@@ -78,7 +78,7 @@ public:
     // Shows the ad-removal offer when the interstitial counter is a multiple
     // of AdRemoveReminder (loading the catalogue first when needed).
     static bool TryShowAdRemovalPopup();
-    static void ShowAdRemovePopup();
+    static bool ShowAdRemovePopup();
 
     // Tells the mediation service whether the app's advertising consent is
     // granted; the status passed is not looked at.

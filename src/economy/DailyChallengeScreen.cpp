@@ -30,22 +30,32 @@ void GoBack() {
 }  // namespace
 
 void DailyChallengeScreen::LoadData() {
-    if (ProgressUIManager* overlay = ProgressUIManager::Instance())
+    if (ProgressUIManager* overlay = ProgressUIManager::Instance()) {
         overlay->ShowInfinite(LOADING_MESSAGE);
+        overlayUp_ = true;
+    }
     loadingProgressStatus_ = ProgressStatus::Processing;
     const engine::Ref<DailyChallengeScreen> self(this);
-    ApiManager::RequestDailyMissions([self](ServerResponse answer) {
+    const int visit = visit_;
+    ApiManager::RequestDailyMissions([self, visit](ServerResponse answer) {
         if (self)
-            self->DataLoaded(answer);
+            self->DataLoaded(visit, answer);
     });
 }
 
-void DailyChallengeScreen::DataLoaded(const ServerResponse& answer) {
-    // An answer for a screen that has begun to hide is of no use any more.
-    if (!IsVisible())
+void DailyChallengeScreen::ReleaseOverlay() {
+    if (!overlayUp_)
         return;
+    overlayUp_ = false;
     if (ProgressUIManager* overlay = ProgressUIManager::Instance())
         overlay->Hide();
+}
+
+void DailyChallengeScreen::DataLoaded(int visit, const ServerResponse& answer) {
+    // An answer for a visit that has begun to end is of no use any more.
+    if (visit != visit_ || !IsVisible())
+        return;
+    ReleaseOverlay();
     GlobalUIManager* screens = GlobalUIManager::Instance();
     if (answer.Result != ServerResponse::ServerResult::Completed) {
         loadingProgressStatus_ = ProgressStatus::Error;
@@ -121,6 +131,7 @@ void DailyChallengeScreen::Close() {
 
 void DailyChallengeScreen::ShowStarted() {
     UIScreen::ShowStarted();
+    ++visit_;
     for (const engine::Ref<DailyMissionUIItem>& item : uiItems) {
         if (item)
             item->gameObject()->SetActive(false);
@@ -135,6 +146,8 @@ void DailyChallengeScreen::ShowCompleted() {
 
 void DailyChallengeScreen::HideStarted() {
     UIScreen::HideStarted();
+    // The answer may never come in time for this visit: its overlay goes now.
+    ReleaseOverlay();
     if (timerUIView)
         timerUIView->Hide();
     if (playButtonUIView)

@@ -49,10 +49,15 @@ protected:
     void HideCompleted() override;
 
 private:
-    void DataLoaded(const ServerResponse& answer);
+    // Answers of an earlier visit, or after the hide began, change nothing.
+    void DataLoaded(int visit, const ServerResponse& answer);
+    void ReleaseOverlay();
     void UpdateView();
     void Dispose();
 
     ProgressStatus loadingProgressStatus_ = ProgressStatus::None;
+    int visit_ = 0;
+    // The busy overlay is up for this screen's load.
+    bool overlayUp_ = false;
     std::shared_ptr<MissionsPage> missionsPage_;
 };

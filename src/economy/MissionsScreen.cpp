@@ -42,23 +42,33 @@ void MissionsScreen::LoadData() {
 
 void MissionsScreen::LoadData(std::int32_t page) {
     if (page <= 1) {
-        if (ProgressUIManager* overlay = ProgressUIManager::Instance())
+        if (ProgressUIManager* overlay = ProgressUIManager::Instance()) {
             overlay->ShowInfinite(LOADING_MESSAGE);
+            overlayUp_ = true;
+        }
     }
     loadingProgressStatus_ = ProgressStatus::Processing;
     const engine::Ref<MissionsScreen> self(this);
-    ApiManager::RequestMissions(page, [self](ServerResponse answer) {
+    const int visit = visit_;
+    ApiManager::RequestMissions(page, [self, visit](ServerResponse answer) {
         if (self)
-            self->DataLoaded(answer);
+            self->DataLoaded(visit, answer);
     });
 }
 
-void MissionsScreen::DataLoaded(const ServerResponse& answer) {
-    // An answer for a screen that has begun to hide is of no use any more.
-    if (!IsVisible())
+void MissionsScreen::ReleaseOverlay() {
+    if (!overlayUp_)
         return;
+    overlayUp_ = false;
     if (ProgressUIManager* overlay = ProgressUIManager::Instance())
         overlay->Hide();
+}
+
+void MissionsScreen::DataLoaded(int visit, const ServerResponse& answer) {
+    // An answer for a visit that has begun to end is of no use any more.
+    if (visit != visit_ || !IsVisible())
+        return;
+    ReleaseOverlay();
     if (answer.Result != ServerResponse::ServerResult::Completed) {
         loadingProgressStatus_ = ProgressStatus::Error;
         GlobalUIManager* screens = GlobalUIManager::Instance();
@@ -148,7 +158,14 @@ engine::Routine MissionsScreen::CloseRoutine() {
 
 void MissionsScreen::ShowStarted() {
     UIScreen::ShowStarted();
+    ++visit_;
     LoadData(1);
+}
+
+// The answer may never come in time for this visit: its overlay goes now.
+void MissionsScreen::HideStarted() {
+    UIScreen::HideStarted();
+    ReleaseOverlay();
 }
 
 void MissionsScreen::ShowCompleted() {

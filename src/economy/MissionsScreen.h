@@ -38,11 +38,14 @@ public:
 protected:
     void ShowStarted() override;
     void ShowCompleted() override;
+    void HideStarted() override;
     void HideCompleted() override;
     void OnDestroy() override;
 
 private:
-    void DataLoaded(const ServerResponse& answer);
+    // Answers of an earlier visit, or after the hide began, change nothing.
+    void DataLoaded(int visit, const ServerResponse& answer);
+    void ReleaseOverlay();
     void PageRead(std::shared_ptr<MissionsPage> page);
     void FollowMissions(const MissionsPage& page);
     void Dispose();
@@ -50,4 +53,7 @@ private:
 
     ProgressStatus loadingProgressStatus_ = ProgressStatus::None;
     std::shared_ptr<MissionsPage> missionsPage_;
+    int visit_ = 0;
+    // The busy overlay is up for this screen's first page.
+    bool overlayUp_ = false;
 };

@@ -372,7 +372,15 @@ void PlayNowPopup::StartGame() {
         engine::Debug::LogWarning("PlayNowPopup :: A game needs a topic and an opponent");
         return;
     }
-    const auto answer = WeakCallback(this, &PlayNowPopup::GameStartResponse);
+    // The overlay is this request's own: it goes with the answer even when
+    // the popup is gone by then.
+    const engine::Ref<PlayNowPopup> self(this);
+    const auto answer = [self](InternalResponse response) {
+        BusyOverlay::Hide();
+        BusyOverlay::UnblockInput();
+        if (self)
+            self->GameStartResponse(std::move(response));
+    };
     if (_selectedOpponent->IsRandomOpponent) {
         BusyOverlay::Show(kLookingForMatch);
         GameManager::StartNewGameWithRandomOpponent(_selectedTopic->id, answer);
@@ -383,8 +391,6 @@ void PlayNowPopup::StartGame() {
 }
 
 void PlayNowPopup::GameStartResponse(InternalResponse response) {
-    BusyOverlay::Hide();
-    BusyOverlay::UnblockInput();
     if (response.Result == Internal::NotAvailable) {
         Notice(kNoQuestionsTemplate, PopupAnalyticsName(kNoQuestionsTemplate), kNoQuestionsTitle,
                kNoQuestionsText, "OK", false);

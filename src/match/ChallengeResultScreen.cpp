@@ -81,6 +81,7 @@ void ChallengeResultScreen::SendDesignEvent(const std::string& suffix) {
 
 void ChallengeResultScreen::ShowStarted() {
     UIScreen::ShowStarted();
+    _leaving = false;
     const std::shared_ptr<GameData>& game = GameManager::Game();
     if (!game)
         return;
@@ -240,6 +241,9 @@ void ChallengeResultScreen::ShowButtons() {
 }
 
 void ChallengeResultScreen::Continue() {
+    if (_leaving)
+        return;
+    _leaving = true;
     if (IsTournamentGame()) {
         _nextScreenType = &typeid(TournamentScreen);
     } else {
@@ -254,14 +258,20 @@ void ChallengeResultScreen::Continue() {
 }
 
 void ChallengeResultScreen::PlayAgain() {
+    if (_leaving)
+        return;
+    _leaving = true;
     _nextScreenType = &typeid(FriendGamesScreen);
     if (!TryShowSharePopup())
         TryShowAd();
 }
 
 void ChallengeResultScreen::ShowRewardedVideo() {
-    AdsManager::OnRewardedAdStateChange +=
+    // Once, however often the button is tapped before the ad answers.
+    const auto completed =
         engine::Delegate<AdsManager::AdResult>::Bind(this, &ChallengeResultScreen::RewardedAdCompleted);
+    AdsManager::OnRewardedAdStateChange -= completed;
+    AdsManager::OnRewardedAdStateChange += completed;
     ProgressUIManager::Instance()->ShowInfinite(kLoadingAd);
     AdsManager::TryShowRewardAd(VirtualGoodsManager::IAPType::coins);
     CanShowGamePopups = true;
@@ -312,8 +322,9 @@ void ChallengeResultScreen::TryShowAd() {
         OnReadyToClose(AdsManager::AdResult::Closed);
         return;
     }
-    AdsManager::OnInterstitialAdStateChange +=
-        engine::Delegate<AdsManager::AdResult>::Bind(this, &ChallengeResultScreen::OnReadyToClose);
+    const auto ready = engine::Delegate<AdsManager::AdResult>::Bind(this, &ChallengeResultScreen::OnReadyToClose);
+    AdsManager::OnInterstitialAdStateChange -= ready;
+    AdsManager::OnInterstitialAdStateChange += ready;
     if (!AdsManager::IsInterstitialAdReady())
         ProgressUIManager::Instance()->ShowInfinite(kLoadingAd);
 }

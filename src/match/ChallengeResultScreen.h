@@ -66,6 +66,8 @@ private:
     void SendDesignEvent(const std::string& suffix);
 
     const std::type_info* _nextScreenType = nullptr;
+    // Continue or Rematch has begun the way out; further taps wait for it.
+    bool _leaving = false;
     std::string _initialCoinsText;
     std::string _initialPointsText;
 };

@@ -582,8 +582,16 @@ void ChallengeScreen::OnReadyToClose(AdsManager::AdResult adResult) {
 
 // ---- Clocks --------------------------------------------------------------
 
+bool ChallengeScreen::CountdownWasStopped() const {
+    return _countdownTimer && !toolkit::TimerService::Instance().IsRunning(_countdownTimer) &&
+           _countdownTimer->remainingTime() > 0;
+}
+
 void ChallengeScreen::AddExtraTime(float extraTime) {
     const int seconds = static_cast<int>(extraTime);
+    // The question is over: no countdown to lengthen and no reminder to move.
+    if (CountdownWasStopped())
+        return;
     if (!_countdownTimer || _countdownTimer->remainingTime() <= 0) {
         SetTimers(seconds);
         return;

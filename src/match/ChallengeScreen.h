@@ -135,7 +135,13 @@ private:
     // Power-ups.
     void ShowPowerUpsDialog(int fiftyFifties, int timeExtensions);
     void ShopScreenClosed();
-    void OnPowerUpReply(PowerUpButton* button, const ServerResponse& answer);
+    void OnPowerUpReply(PowerUpButton* button, const std::string& questionId, const ServerResponse& answer);
+    // A reply that comes after its question has gone (answered, timed out,
+    // the next one shown): only the wallet follows the server.
+    void OnLatePowerUpReply(PowerUpButton* button, const ServerResponse& answer);
+    // The question's countdown was taken off before it ran out (an answer,
+    // the screen leaving); a countdown that ran out is not stopped.
+    bool CountdownWasStopped() const;
     void SetClocksPaused(bool paused);
 
     void SendDesignEvent(const std::string& suffix);

@@ -18,6 +18,7 @@
 #include "match/TimerAnimator.h"
 #include "toolkit/SoundManager.h"
 #include "toolkit/Text.h"
+#include "toolkit/TimerService.h"
 #include "toolkit/Toggle.h"
 #include "toolkit/UIPopup.h"
 #include "ui/GlobalUIManager.h"
@@ -98,16 +99,22 @@ void ChallengeScreen::PowerUpButtonHandler(PowerUpButton* button) {
     SetClocksPaused(true);
     engine::Ref<ChallengeScreen> self(this);
     engine::Ref<PowerUpButton> pressed(button);
-    ApiManager::RequestUsePowerUp(_currentGameData->id, _currentQuestion->id,
+    const std::string questionId = _currentQuestion->id;
+    ApiManager::RequestUsePowerUp(_currentGameData->id, questionId,
                                   IsTimeExtension(*button) ? "time_extension" : "fifty_fifty",
-                                  [self, pressed](ServerResponse answer) {
+                                  [self, pressed, questionId](ServerResponse answer) {
                                       if (self && pressed)
-                                          self->OnPowerUpReply(pressed.get(), answer);
+                                          self->OnPowerUpReply(pressed.get(), questionId, answer);
                                   });
 }
 
-void ChallengeScreen::OnPowerUpReply(PowerUpButton* button, const ServerResponse& answer) {
+void ChallengeScreen::OnPowerUpReply(PowerUpButton* button, const std::string& questionId,
+                                     const ServerResponse& answer) {
     _powerUpUseWasRequested = false;
+    const bool questionOnScreen =
+        _currentQuestion && _currentQuestion->id == questionId && !CountdownWasStopped();
+    if (!questionOnScreen)
+        return OnLatePowerUpReply(button, answer);
     engine::Ref<ChallengeScreen> self(this);
     auto resume = [self] {
         if (self)
@@ -172,6 +179,19 @@ void ChallengeScreen::OnPowerUpReply(PowerUpButton* button, const ServerResponse
         Analytics::ResourceFlowType::Sink, IsTimeExtension(*button) ? "TimeExtensions" : "FiftyFifties", 1,
         "PowerUpUsed", TypeName(*button));
     SendDesignEvent(":power_up_used:" + TypeName(*button));
+}
+
+void ChallengeScreen::OnLatePowerUpReply(PowerUpButton* button, const ServerResponse& answer) {
+    DebugLog("A power-up reply for a question that has gone: " + TypeName(*button));
+    // The clocks of whatever is on screen now never waited for this reply.
+    SetClocksPaused(false);
+    if (answer.Result != ServerResponse::ServerResult::Completed)
+        return;
+    // The server has spent it all the same.
+    if (IsTimeExtension(*button))
+        VirtualGoodsManager::AddOrRemoveCurrency(0, -1, 0);
+    else
+        VirtualGoodsManager::AddOrRemoveCurrency(-1, 0, 0);
 }
 
 void ChallengeScreen::SetClocksPaused(bool paused) {

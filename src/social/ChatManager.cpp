@@ -123,8 +123,24 @@ void ChatManager::UserAuthChanged(std::shared_ptr<UserFullData> /*player*/, bool
     // Once per signed-in period, however often the broadcast comes.
     NotificationManager::OnMessageReceived -= PushHandler();
     NotificationManager::OnMessageReceived += PushHandler();
-    for (const auto& message : NotificationManager::TryGetAllMessageByType(kChatKind))
-        MessageReceived(message);
+    for (const auto& message : NotificationManager::TryGetAllMessageByType(kChatKind)) {
+        if (BelongsToPlayer(*message))
+            MessageReceived(message);
+    }
+}
+
+// The account the push arrived for; a message pooled before that was known
+// is the chat item's recipient's.
+bool ChatManager::BelongsToPlayer(MessageData& message) {
+    const std::string playerId = PlayerId();
+    if (!message.PlayerId.empty())
+        return message.PlayerId == playerId;
+    const Json& payload = message.Data();
+    if (!payload.is_object() || !payload.contains("chat_item"))
+        return true;  // unreadable: the usual path reports it
+    const Json& item = payload.at("chat_item");
+    const auto to = item.is_object() ? item.find("to") : item.end();
+    return !item.is_object() || to == item.end() || !to->is_string() || to->get<std::string>() == playerId;
 }
 
 void ChatManager::ConnectionBlocked(std::shared_ptr<BaseUserData> user) {
@@ -501,8 +517,14 @@ void ChatManager::SendAnswered(const std::string& userId, const InternalCallback
         return;
     }
     chat->PlayerIsSender = true;
-    // Kept as the open conversation without touching any selection flag.
-    _selectedConversation = ProcessChatMessage(userId, chat);
+    const bool sentToSelected = _selectedConversation && _selectedConversation->UserData &&
+                                _selectedConversation->UserData->id == userId;
+    ConversationPtr conversation = ProcessChatMessage(userId, chat);
+    // Kept as the open conversation without touching any selection flag, but
+    // only while it is still the open one: the player may have moved on to
+    // another chat while the message was on its way.
+    if (sentToSelected)
+        _selectedConversation = conversation;
     response.Result = Internal::Completed;
     response.Data = chat;
     Reply(callback, std::move(response));

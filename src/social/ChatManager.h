@@ -101,6 +101,7 @@ private:
     void UserAuthChanged(std::shared_ptr<UserFullData> player, bool signedIn);
     void ConnectionBlocked(std::shared_ptr<BaseUserData> user);
     static bool HasChatData(const std::string& userId);
+    static bool BelongsToPlayer(MessageData& message);
     static void Dispose();
 
     static void ConversationsAnswered(const InternalCallback& callback,

@@ -271,13 +271,25 @@ void ChatScreen::ShowChat(ConversationPtr conversation) {
     if (_messageInput)
         _messageInput->set_text("");
     const std::string userId = conversation->UserData ? conversation->UserData->id : "";
-    ChatManager::GetChatMessages(userId, true, WeakCallback(this, &ChatScreen::ChatMessagesLoaded));
+    const engine::Ref<ChatScreen> self(this);
+    ChatManager::GetChatMessages(userId, true, [self, userId](InternalResponse response) {
+        if (self)
+            self->ChatMessagesLoaded(userId, std::move(response));
+    });
 }
 
-void ChatScreen::ChatMessagesLoaded(InternalResponse response) {
+bool ChatScreen::IsOpenChat(const std::string& userId) const {
+    return _state == ScreenState::Chat && SelectedUserId() == userId;
+}
+
+void ChatScreen::ChatMessagesLoaded(const std::string& userId, InternalResponse response) {
     BusyOverlay::Hide();
     if (AnswerIsStale())
         return;
+    if (!IsOpenChat(userId)) {
+        DebugLog("Messages of a chat that is no longer open: " + userId);
+        return;
+    }
     if (response.Result != Internal::Completed) {
         const engine::Ref<ChatScreen> self(this);
         auto again = [self] {
@@ -332,16 +344,28 @@ void ChatScreen::SendMessage() {
     if (text.empty())
         return;
     _sendingMessage = true;
-    ChatManager::SendMessage(SelectedUserId(), text, WeakCallback(this, &ChatScreen::MessageSent));
+    const std::string userId = SelectedUserId();
+    const engine::Ref<ChatScreen> self(this);
+    ChatManager::SendMessage(userId, text, [self, userId](InternalResponse response) {
+        if (self)
+            self->MessageSent(userId, std::move(response));
+    });
 }
 
-void ChatScreen::MessageSent(InternalResponse response) {
+void ChatScreen::MessageSent(const std::string& userId, InternalResponse response) {
     _sendingMessage = false;
+    // The field holds the draft of whichever chat is open now.
+    const bool forOpenChat = IsOpenChat(userId);
     if (response.Result == Internal::Completed) {
-        if (_messageInput)
+        if (_messageInput && forOpenChat)
             _messageInput->set_text("");
         PlaySound(_sentMessage);
         SendDesignEvent(AnalyticsManager::CHAT_MESSAGE_SENT);
+        return;
+    }
+    if (!forOpenChat) {
+        engine::Debug::LogWarning("Chat Screen :: A message to " + userId +
+                                  " couldn't be sent after its chat was closed");
         return;
     }
     // The text stays in the field for another try.

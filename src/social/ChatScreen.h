@@ -104,8 +104,11 @@ private:
     void ShowConversations();
     void ConversationsLoaded(InternalResponse response);
     void ConnectionsLoaded(InternalResponse response);
-    void ChatMessagesLoaded(InternalResponse response);
-    void MessageSent(InternalResponse response);
+    // Each answer names the user whose chat it is for; one for a chat that
+    // is no longer open changes nothing on screen.
+    void ChatMessagesLoaded(const std::string& userId, InternalResponse response);
+    void MessageSent(const std::string& userId, InternalResponse response);
+    bool IsOpenChat(const std::string& userId) const;
     void BlockUser();
     void BlockAnswered(InternalResponse response);
     std::string SelectedUserId() const;

@@ -108,6 +108,7 @@ void TournamentScreen::OnDestroy() {
 void TournamentScreen::ShowStarted() {
     UIScreen::ShowStarted();
     _hiding = false;
+    ++_visit;
     SubscribeScroll();
     if (_screenScroll)
         _screenScroll->set_verticalNormalizedPosition(1);
@@ -170,15 +171,20 @@ void TournamentScreen::Dispose() {
 
 void TournamentScreen::LoadTournamentData() {
     BusyOverlay::Show(LOADING_MESSAGE);
-    ApiManager::RequestTournament(WeakCallback(this, &TournamentScreen::TournamentDataLoaded));
+    const engine::Ref<TournamentScreen> self(this);
+    const int visit = _visit;
+    ApiManager::RequestTournament([self, visit](ServerResponse answer) {
+        if (self)
+            self->TournamentDataLoaded(visit, std::move(answer));
+    });
 }
 
-void TournamentScreen::TournamentDataLoaded(ServerResponse answer) {
+void TournamentScreen::TournamentDataLoaded(int visit, ServerResponse answer) {
     // The overlay goes in any case: left up after a hide it would hold the
     // screen shown next behind "Loading data...".
     BusyOverlay::Hide();
     // An answer for a visit that has begun to end is of no use any more.
-    if (_hiding || !IsVisible())
+    if (visit != _visit || _hiding || !IsVisible())
         return;
     GlobalUIManager* screens = Screens();
     if (answer.Result == ServerResult::TimedOut) {
@@ -256,12 +262,19 @@ void TournamentScreen::LoadLeaderboardPage(int page) {
         return;
     if (page <= 1)
         BusyOverlay::Show(LOADING_MESSAGE);
-    ApiManager::RequestTournamentLeaderboard(
-        TournamentData->id, page, WeakCallback(this, &TournamentScreen::LeaderboardPageLoaded));
+    const engine::Ref<TournamentScreen> self(this);
+    const int visit = _visit;
+    ApiManager::RequestTournamentLeaderboard(TournamentData->id, page,
+                                             [self, visit](ServerResponse answer) {
+                                                 if (self)
+                                                     self->LeaderboardPageLoaded(visit, std::move(answer));
+                                             });
 }
 
-void TournamentScreen::LeaderboardPageLoaded(ServerResponse answer) {
+void TournamentScreen::LeaderboardPageLoaded(int visit, ServerResponse answer) {
     BusyOverlay::Hide();
+    if (visit != _visit || _hiding || !IsVisible())
+        return;
     if (answer.Result == ServerResult::TimedOut) {
         if (_leaderboardPage && _leaderboardPage->page != 1) {
             engine::Debug::Log(engine::CompositeFormat(

@@ -104,9 +104,10 @@ protected:
     void HideCompleted() override;
 
 private:
-    void TournamentDataLoaded(ServerResponse answer);
+    void TournamentDataLoaded(int visit, ServerResponse answer);
     void UpdateView();
-    void LeaderboardPageLoaded(ServerResponse answer);
+    // A page asked for in an earlier visit, or after the hide began, is not merged.
+    void LeaderboardPageLoaded(int visit, ServerResponse answer);
     void ApplyLeaderboardPage(std::shared_ptr<TournamentLeaderboardPage> page);
     void UpdateLeaderboardView();
     engine::Routine RebuildLayout();
@@ -142,6 +143,7 @@ private:
 
     // From the start of a hide to the next show: answers then are stale.
     bool _hiding = false;
+    int _visit = 0;
     bool _adSubscribed = false;
     bool _scrollSubscribed = false;
     // The wallet whose updates are followed, so the right one is left again.

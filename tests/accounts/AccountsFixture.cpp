@@ -66,7 +66,7 @@ bool AccountsFixture::RunUntilAttempts(std::size_t count, double maxSeconds) {
 }
 
 void AccountsFixture::Settle(double seconds) {
-    world.RunUntil([] { return false; }, seconds);
+    world.Settle(seconds);
 }
 
 void AccountsFixture::SignInByEmail(const std::string& id) {

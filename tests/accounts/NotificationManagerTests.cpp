@@ -17,6 +17,7 @@
 #include "device/ConsentStore.h"
 #include "device/PreferenceStore.h"
 #include "device/SaveGameStore.h"
+#include "device/HttpClient.h"
 #include "device/Services.h"
 #include "device/SimulatedPushMessaging.h"
 #include "engine/GameObject.h"
@@ -65,9 +66,7 @@ protected:
         UserManager::OnUserAuthChange(player, false);
     }
 
-    void Settle(double seconds = 1.0) {
-        world.RunUntil([] { return false; }, seconds);
-    }
+    void Settle(double seconds = 1.0) { world.Settle(seconds); }
     std::vector<std::string> BodiesTo(const char* path) const {
         std::vector<std::string> bodies;
         for (const auto& request : server.RequestsTo("POST", path))
@@ -128,6 +127,31 @@ TEST_F(NotificationManagerTest, ARotatedTokenUnregistersTheCachedOneAndIsCachedO
     EXPECT_TRUE(Mentions(BodiesTo(kUnregister), "token-A"));
     EXPECT_TRUE(Mentions(BodiesTo(kRegister), "token-B"));
     EXPECT_EQ(NotificationManager::LastCachedPushToken(), "token-B");
+}
+
+TEST_F(NotificationManagerTest, ARegistrationAnsweredAfterASignOutLeavesTheNextAccountToRegister) {
+    NotificationManager::set_LastCachedPushToken("token-A");
+    CreateManager();
+    auto first = server.Hold("POST", kRegister);
+    SignIn("me-1");
+    ASSERT_TRUE(world.RunUntil([&] { return first->waiting() == 1; }));
+    SignOut();
+    auto second = server.Hold("POST", kRegister);
+    SignIn("me-2");
+    ASSERT_TRUE(world.RunUntil([&] { return second->waiting() == 1; }));
+
+    first->Open();
+    // Only the second account's request is left in flight.
+    ASSERT_TRUE(world.RunUntil([] { return device::HttpClient::activeTransfers() == 1; }));
+    world.RunFrames(2);
+    EXPECT_FALSE(NotificationManager::PushTokenIsRegistered());
+
+    second->Open();
+    ASSERT_TRUE(world.RunUntil([] { return NotificationManager::PushTokenIsRegistered(); }));
+    EXPECT_EQ(BodiesTo(kRegister).size(), 2u);
+    // The answer of the first brings no retry of its own.
+    world.RunFrames(5);
+    EXPECT_EQ(BodiesTo(kRegister).size(), 2u);
 }
 
 TEST_F(NotificationManagerTest, AFailingRegistrationIsRetriedBoundedAndKeepsTheCache) {
@@ -306,8 +330,13 @@ TEST_F(NotificationManagerTest, ChatAndProfileMessagesBeforeTheSessionArePooled)
     CreateManager();
     AppManager::UserSessionIsRunning = false;
     push->Deliver(Pushed(R"({"type": "chat_message_received", "chat_item": {}})"));
+    SignIn("me-1");
     push->Deliver(Pushed(R"({"type": "profile_changed", "user_id": "u9"})"));
     EXPECT_EQ(NotificationManager::TryGetAllMessageByType(MessageType::ProfileChanged).size(), 1u);
+    // Each pooled message remembers who was signed in when it came.
+    ASSERT_EQ(NotificationManager::MessagePool().size(), 2u);
+    EXPECT_EQ(NotificationManager::MessagePool()[0]->PlayerId, "");
+    EXPECT_EQ(NotificationManager::MessagePool()[1]->PlayerId, "me-1");
     NotificationManager::RemoveChatMessages();
     EXPECT_EQ(Kinds(), std::vector<MessageType>{MessageType::ProfileChanged});
 }

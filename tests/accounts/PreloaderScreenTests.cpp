@@ -128,14 +128,13 @@ TEST_F(PreloaderTest, QuitOnTheConnectionPopupQuitsTheApp) {
 
 TEST_F(PreloaderTest, HiddenDuringTheAttemptItNeitherRoutesNorMovesTheBar) {
     UserManager::SaveEmailCredentials("ann@mail.test", "s3cret-pw");
-    ServerAnswer slow = ServerAnswer::Json(200, PlayerAnswer("me-1"));
-    slow.delaySeconds = 0.5;
-    server.Script("POST", "/users/email/login", slow);
+    auto login = server.ScriptHeld("POST", "/users/email/login", ServerAnswer::Json(200, PlayerAnswer("me-1")));
     BuildScreens();
-    ASSERT_TRUE(world.RunUntil([&] { return !server.requests().empty(); }, 10));
+    ASSERT_TRUE(world.RunUntil([&] { return login->waiting() == 1; }, 10));
     GlobalUIManager::Instance()->TryShowObject<LoginScreen>(true);
     ASSERT_TRUE(RunUntilCurrent<LoginScreen>(2));
     const float before = Progress();
+    login->Open();
     ASSERT_TRUE(RunUntilAttempts(1, 20));
     Settle(2);
     EXPECT_EQ(attempts[0].response.Result, Internal::Completed);

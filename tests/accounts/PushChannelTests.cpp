@@ -53,9 +53,12 @@ protected:
     void SignInOnDevice(const Account& account) {
         SignInAs(account);
         UserManager::OnUserAuthChange(UserManager::PlayerData(), true);
+        // Registered for this sign-in: the cached token alone may be an
+        // earlier account's registration on the same device.
         ASSERT_TRUE(world.RunUntil(
             [&] {
-                return !device::Services::Get<device::PushMessaging>().token().empty() &&
+                return NotificationManager::PushTokenIsRegistered() &&
+                       !device::Services::Get<device::PushMessaging>().token().empty() &&
                        NotificationManager::LastCachedPushToken() ==
                            device::Services::Get<device::PushMessaging>().token();
             },

@@ -51,9 +51,7 @@ protected:
         return world.RunUntil([&] { return answers.size() >= count; }, maxSeconds);
     }
     // Lets the loopback server and the client finish whatever is in flight.
-    void Settle(int frames = 60) {
-        world.RunUntil([] { return false; }, frames * testsupport::TestWorld::kFrame);
-    }
+    void Settle(int frames = 60) { world.Settle(frames * testsupport::TestWorld::kFrame); }
 
     std::vector<std::string> CrashLogTexts() const {
         std::vector<std::string> texts;

@@ -143,7 +143,7 @@ TEST_F(ImageTransferTest, EachStepWaitsItsOwnTimeOut) {
         SCOPED_TRACE(c.method);
         answers.clear();
         ServerAnswer silent = ServerAnswer::Json(200, "");
-        silent.delaySeconds = 60;
+        silent.gate = std::make_shared<testsupport::AnswerGate>();  // never let through
         if (std::string(c.method) == "POST") {
             silent.body = R"({"id": "up-1", "presigned_url": ")" + uploadUrl + R"("})";
         }

@@ -135,7 +135,7 @@ TEST_F(ApiRequestTest, ServerThatNeverAnswersEndsAsTimedOut) {
     SignIn();
     EnableDebugLog();
     ServerAnswer never = ServerAnswer::Json(200, "{}");
-    never.delaySeconds = 120;
+    never.gate = std::make_shared<testsupport::AnswerGate>();  // never let through
     server.Script("GET", "/games/overview", never);
     ApiManager::RequestGamesOverview(Collect());
     const double started = engine::Time::realtimeSinceStartup();

@@ -329,10 +329,8 @@ TEST_F(AppManagerTest, AnAuthorizationErrorHidesTheBusyOverlayAndClosesTheErrorP
     EXPECT_EQ(retries, 0);
 }
 
-// Turned on by the screen-manager, busy-overlay and preloader work, which make
-// the rest of the sign-out real: the overlay hides, any error popup and the
-// popup on screen close at once, and the preloader shows with the history
-// cleared (here: its object becomes active).
+// The rest of the sign-out: the overlay hides, any error popup and the popup
+// on screen close at once, and the preloader shows with the history cleared.
 TEST_F(AppManagerTest, AnAuthorizationErrorReturnsToThePreloader) {
     BuildScene();
     ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
@@ -347,10 +345,18 @@ TEST_F(AppManagerTest, AnAuthorizationErrorReturnsToThePreloader) {
     world.RunFor(1.0);
     ASSERT_NE(dynamic_cast<HomeScreen*>(GlobalUIManager::CurrentScreen()), nullptr);
     ProgressUIManager::Instance()->ShowInfinite("Loading...");
+    toolkit::UIPopup* notice = toolkit::UIPopup::GetPopup("TwoOptionsPopup");
+    ASSERT_NE(notice, nullptr);
+    bool noticeHidden = false;
+    notice->OnHideFinished += [&] { noticeHidden = true; };
+    notice->Show();
     world.RunFor(0.5);
     ASSERT_TRUE(ProgressUIManager::Instance()->IsActive());
+    ASSERT_EQ(toolkit::UIPopup::VisiblePopups().size(), 1u);
 
     ApiManager::OnAuthorizationError();
+    EXPECT_TRUE(toolkit::UIPopup::VisiblePopups().empty());  // at once, not over the preloader
+    EXPECT_TRUE(noticeHidden);
     world.RunFor(1.0);
     EXPECT_EQ(GlobalUIManager::CurrentScreen(), preloader);
     EXPECT_TRUE(preloader->IsVisible());

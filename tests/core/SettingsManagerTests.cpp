@@ -114,10 +114,22 @@ TEST_F(SettingsManagerTest, TheStoragePermissionIsTrueOnlyWhenGranted) {
     EXPECT_EQ(log.Count("Settings Manager :: RequestReadExternalStoragePermission"), 3);
 }
 
+// An attempt to open the phone's settings page would reach the opener as an
+// address it refuses, so both lists must stay empty, on every platform.
 TEST_F(SettingsManagerTest, OpeningTheAppSettingsOpensNothing) {
     BuildScene();
-    SettingsManager::OpenAppSettings();
-    EXPECT_TRUE(urlOpener.opened().empty());
+    using engine::RuntimePlatform;
+    for (const RuntimePlatform platform : {RuntimePlatform::LinuxPlayer, RuntimePlatform::Android,
+                                           RuntimePlatform::IPhonePlayer, RuntimePlatform::LinuxEditor}) {
+        SCOPED_TRACE(static_cast<int>(platform));
+        engine::Application::set_platform(platform);
+        const int editorLines = log.Count("Can't open app settings in Editor");
+        SettingsManager::OpenAppSettings();
+        EXPECT_TRUE(urlOpener.opened().empty());
+        EXPECT_TRUE(urlOpener.refused().empty());
+        EXPECT_EQ(log.Count("Can't open app settings in Editor"),
+                  editorLines + (platform == RuntimePlatform::LinuxEditor ? 1 : 0));
+    }
 }
 
 TEST_F(SettingsManagerTest, TheFrameRateIsSetWhenTheSceneStarts) {

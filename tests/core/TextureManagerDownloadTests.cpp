@@ -164,8 +164,9 @@ TEST_F(TextureManagerDownloadTest, AHandleGoneBeforeItsDownloadEndsIsNotCalledBa
     TextureManager::TryGetTexture(topic.get(),
                                   [&](BaseImageData*, engine::TexturePtr) { called = true; });
     topic.reset();
-    world.RunUntil([&] { return Downloads(path) == 1; }, 10);
-    world.RunUntil([] { return false; }, 0.5);
+    ASSERT_TRUE(world.RunUntil([&] { return Downloads(path) == 1; }, 10));
+    ASSERT_TRUE(world.RunUntilAnswered());
+    world.RunFrames(5);
     EXPECT_FALSE(called);
 }
 

@@ -95,10 +95,13 @@ TEST_F(ImageHandleTest, TheLastReturnDisposesTheTexture) {
     // A disposed handle loads again, now from the kept file.
     EXPECT_TRUE(handle->GetTexture(1));
     EXPECT_EQ(Downloads(), 1u);
-    // Returning an id that never asked still drops the texture of an empty set.
+    // Returning an id that never asked leaves a texture others still hold...
+    handle->ReturnTexture(99);
+    EXPECT_TRUE(handle->HasTexture());
+    // ...and drops one that nobody holds.
     handle->ReturnTexture(1);
-    handle->GetTexture(5);
-    handle->ReturnTexture(5);
+    handle->SetTexture(std::make_shared<engine::Texture>(2, 2, engine::Color(0, 1, 0, 1)));
+    ASSERT_TRUE(handle->HasTexture());
     handle->ReturnTexture(99);
     EXPECT_FALSE(handle->HasTexture());
 }

@@ -131,7 +131,7 @@ TEST_F(HttpRequestTest, ARedirectIsTheAnswerAndIsNotFollowed) {
 
 TEST_F(HttpRequestTest, TransportFailuresHaveTheConnectionTexts) {
     ServerAnswer slow = ServerAnswer::Json(200, "{}");
-    slow.delaySeconds = 60;
+    slow.gate = std::make_shared<testsupport::AnswerGate>();  // never let through
     server.Script("GET", "/slow", slow);
     ServerAnswer dropped = ServerAnswer::Json(200, std::string(4000, 'a'));
     dropped.dropConnection = true;
@@ -168,7 +168,7 @@ TEST_F(HttpRequestTest, TransportFailuresHaveTheConnectionTexts) {
 
 TEST_F(HttpRequestTest, TimeOutFollowsTheWorldClock) {
     ServerAnswer slow = ServerAnswer::Json(200, "{}");
-    slow.delaySeconds = 60;
+    slow.gate = std::make_shared<testsupport::AnswerGate>();  // never let through
     server.Script("GET", "/slow", slow);
     HttpRequest request(HttpMethod::Get, Url("/slow"));
     request.SetTimeout(15);
@@ -212,7 +212,7 @@ TEST_F(HttpRequestTest, CloneResendsTheSameRequest) {
 
 TEST_F(HttpRequestTest, StoppingTheRoutineAbortsTheTransfer) {
     ServerAnswer slow = ServerAnswer::Json(200, "{}");
-    slow.delaySeconds = 60;
+    slow.gate = std::make_shared<testsupport::AnswerGate>();  // never let through
     server.Script("GET", "/slow", slow);
     auto request = std::make_unique<HttpRequest>(HttpMethod::Get, Url("/slow"));
     bool resumed = false;

@@ -25,6 +25,7 @@
 #include "support/LoopbackServer.h"
 #include "support/PopupRecorder.h"
 #include "support/UiTest.h"
+#include "toolkit/PopupTemplates.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
@@ -282,6 +283,21 @@ TEST_F(AdsManagerTest, TenthClosedInterstitialHoldsForTheAdRemovalOfferUntilItHi
 
     PlayInterstitial();
     EXPECT_EQ(interstitials.back(), AdResult::Closed);
+    EXPECT_EQ(AdsManager::InterstitialAdsCounter(), 11);
+}
+
+TEST_F(AdsManagerTest, WithoutTheOfferTemplateTheDueInterstitialIsReportedClosedAndNothingHolds) {
+    SignIn();
+    server.Script("GET", "/store", ServerAnswer::Json(200, kShopBody));
+    VirtualGoodsManager::Initialize();
+    ASSERT_TRUE(world.RunUntil([] { return VirtualGoodsManager::IsInitialized(); }, 10));
+    toolkit::PopupTemplates::Register(AdsManager::AdRemovalPopupTemplate,
+                                      [](engine::GameObject*) -> engine::GameObject* { return nullptr; });
+    AdsManager::set_InterstitialAdsCounter(9);
+    PlayInterstitial();
+    EXPECT_EQ(interstitials, std::vector<AdResult>{AdResult::Closed});
+    PlayInterstitial();
+    EXPECT_EQ(interstitials, std::vector<AdResult>(2, AdResult::Closed));
     EXPECT_EQ(AdsManager::InterstitialAdsCounter(), 11);
 }
 

@@ -8,6 +8,7 @@
 #include "data/DateTime.h"
 #include "data/MissionData.h"
 #include "data/MissionsPage.h"
+#include "device/HttpClient.h"
 #include "economy/DailyChallengeScreen.h"
 #include "economy/DailyMissionUIItem.h"
 #include "economy/MissionScreensFixture.h"
@@ -22,6 +23,7 @@
 #include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
 #include "ui/DateTimeTimer.h"
+#include "ui/ProgressUIManager.h"
 
 namespace {
 
@@ -180,6 +182,23 @@ TEST_F(DailyChallengeScreenTest, FailedOrUnreadableAnswerShowsTheInternalError) 
         EXPECT_FALSE(daily->IsVisible());
         EXPECT_TRUE(opener->IsVisible());
     }
+}
+
+TEST_F(DailyChallengeScreenTest, AnAnswerAfterTheHideBeganLeavesNoOverlayAndNoMissions) {
+    auto page = server.ScriptHeld("GET", "/missions/daily",
+                                  ServerAnswer::Json(200, DayPage({DayMission("a", false)})));
+    Open<DailyChallengeScreen>();
+    ASSERT_TRUE(world.RunUntil([&] { return page->waiting() == 1; }));
+    EXPECT_TRUE(overlay->IsActive());
+    daily->Close();
+    world.RunFor(2.0);
+    EXPECT_FALSE(daily->IsVisible());
+    page->Open();
+    ASSERT_TRUE(world.RunUntil([] { return device::HttpClient::activeTransfers() == 0; }));
+    world.RunFor(1.0);
+    EXPECT_FALSE(overlay->IsActive());
+    EXPECT_EQ(daily->missionsPage(), nullptr);
+    EXPECT_EQ(TopPopup(), nullptr);
 }
 
 TEST_F(DailyChallengeScreenTest, HidingLetsGoOfTheMissionsAndTheViews) {

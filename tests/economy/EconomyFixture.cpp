@@ -66,5 +66,5 @@ std::vector<std::string> EconomyFixture::DesignEvents() const {
 }
 
 void EconomyFixture::Settle(double seconds) {
-    world.RunUntil([] { return false; }, seconds);
+    world.Settle(seconds);
 }

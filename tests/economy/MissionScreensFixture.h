@@ -42,9 +42,7 @@ protected:
         world.RunFor(1.0);
     }
     // Lets requests in flight finish.
-    void Settle(double seconds = 1.0) {
-        world.RunUntil([] { return false; }, seconds);
-    }
+    void Settle(double seconds = 1.0) { world.Settle(seconds); }
     std::string TextAt(const std::string& path) const;
     static toolkit::UIPopup* TopPopup();
     std::vector<std::string> DesignEvents() const;

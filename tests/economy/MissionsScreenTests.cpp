@@ -9,6 +9,7 @@
 #include "data/MissionsPage.h"
 #include "data/UserFullData.h"
 #include "device/CallRecorder.h"
+#include "device/HttpClient.h"
 #include "economy/BaseMissionUIItem.h"
 #include "economy/CompletedMissionUIItem.h"
 #include "economy/MissionScreensFixture.h"
@@ -85,13 +86,14 @@ protected:
 };
 
 TEST_F(MissionsScreenTest, ShowingLoadsPageOneIntoRowsOfTheirKind) {
-    ServerAnswer slow = ServerAnswer::Json(
-        200, Page({Mission("m1", 40, false), Mission("m2", 100, false), Mission("m3", 100, true)}));
-    slow.delaySeconds = 0.5;
-    server.Script("GET", "/missions", slow);
+    auto page = server.ScriptHeld(
+        "GET", "/missions",
+        ServerAnswer::Json(200, Page({Mission("m1", 40, false), Mission("m2", 100, false), Mission("m3", 100, true)})));
     Open<MissionsScreen>();
+    ASSERT_TRUE(world.RunUntil([&] { return page->waiting() == 1; }));
     EXPECT_TRUE(overlay->IsActive());
     EXPECT_EQ(overlay->_infoText->text(), "Loading data...");
+    page->Open();
     ASSERT_TRUE(world.RunUntil([&] {
         return missions->loadingProgressStatus() == MissionsScreen::ProgressStatus::Completed;
     }));
@@ -175,6 +177,7 @@ TEST_F(MissionsScreenTest, FailedClaimsLeaveTheMissionUnredeemed) {
         row->Redeem();
         ASSERT_TRUE(world.RunUntil(
             [&] { return server.RequestsTo("POST", "/missions/m2/redeem").size() > before; }));
+        ASSERT_TRUE(world.RunUntilAnswered());
         Settle();
         EXPECT_FALSE(row->Data->redeemed);
         EXPECT_EQ(row->uiButton->labelText(), "Claim Reward");
@@ -236,17 +239,41 @@ TEST_F(MissionsScreenTest, UnreadablePageShowsTheInternalErrorWhoseGoBackReturns
     EXPECT_TRUE(opener->IsVisible());
 }
 
-TEST_F(MissionsScreenTest, AnswerArrivingAfterTheHideBeganIsDropped) {
-    ServerAnswer slow = ServerAnswer::Json(200, Page({Mission("m1", 40, false)}));
-    slow.delaySeconds = 0.3;
-    server.Script("GET", "/missions", slow);
+TEST_F(MissionsScreenTest, AnswerArrivingAfterTheHideBeganIsDroppedAndLeavesNoOverlay) {
+    auto page = server.ScriptHeld("GET", "/missions", ServerAnswer::Json(200, Page({Mission("m1", 40, false)})));
     Open<MissionsScreen>();
+    ASSERT_TRUE(world.RunUntil([&] { return page->waiting() == 1; }));
+    EXPECT_TRUE(overlay->IsActive());
     missions->Close();
-    Settle(2.0);
+    world.RunFor(2.0);
     EXPECT_FALSE(missions->IsVisible());
+    page->Open();
+    ASSERT_TRUE(world.RunUntil([] { return device::HttpClient::activeTransfers() == 0; }));
+    world.RunFor(1.0);
+    EXPECT_FALSE(overlay->IsActive());
     EXPECT_EQ(missions->loadingProgressStatus(), MissionsScreen::ProgressStatus::Processing);
     EXPECT_EQ(missions->missionsPage(), nullptr);
     EXPECT_EQ(TopPopup(), nullptr);
+}
+
+TEST_F(MissionsScreenTest, APageOfAnEarlierVisitIsNotMergedIntoTheNext) {
+    auto firstVisit = server.ScriptHeld(
+        "GET", "/missions", ServerAnswer::Json(200, Page({Mission("m1", 40, false), Mission("m2", 10, false)})));
+    Open<MissionsScreen>();
+    ASSERT_TRUE(world.RunUntil([&] { return firstVisit->waiting() == 1; }));
+    missions->Close();
+    world.RunFor(2.0);
+    auto secondVisit = server.Hold("GET", "/missions");
+    Open<MissionsScreen>();
+    ASSERT_TRUE(world.RunUntil([&] { return secondVisit->waiting() == 1; }));
+    firstVisit->Open();
+    secondVisit->Open();
+    ASSERT_TRUE(world.RunUntil([] { return device::HttpClient::activeTransfers() == 0; }));
+    world.RunFor(1.0);
+    ASSERT_NE(missions->missionsPage(), nullptr);
+    EXPECT_EQ(missions->missionsPage()->items.size(), 2u);
+    EXPECT_EQ(Rows().size(), 2u);
+    EXPECT_FALSE(overlay->IsActive());
 }
 
 TEST_F(MissionsScreenTest, LeavingAndReopeningLoadsPageOneIntoAnEmptyList) {

@@ -175,7 +175,7 @@ TEST_F(ShopScreenTest, AnExchangeWithoutEnoughCoinsLeadsToTheCoinsPage) {
 TEST_F(ShopScreenTest, AnExchangeCutOffByTheConnectionCanBeTriedAgain) {
     ScriptCatalogue(Shop());
     ServerAnswer silent = ServerAnswer::Json(200, "{}");
-    silent.delaySeconds = 120;
+    silent.gate = std::make_shared<testsupport::AnswerGate>();  // never let through
     server.ScriptSequence("POST", "/store/exchange/coins",
                           {silent, ServerAnswer::Json(200, R"({"diff": [
                               {"type": "coins", "amount": -150},
@@ -226,7 +226,7 @@ TEST_F(ShopScreenTest, ACatalogueThatFailsToLoadOffersTheWayBack) {
 
 TEST_F(ShopScreenTest, ACatalogueCutOffByTheConnectionLoadsOnTryAgain) {
     ServerAnswer silent = ServerAnswer::Json(200, "{}");
-    silent.delaySeconds = 120;
+    silent.gate = std::make_shared<testsupport::AnswerGate>();  // never let through
     server.ScriptSequence("GET", "/store", {silent, ServerAnswer::Json(200, Shop().Json())});
     manager->TryShowObject<ShopScreen>(false);
     ASSERT_TRUE(world.RunUntil([&] { return !popups.Of(Action::ShowStarted).empty(); }, 30));

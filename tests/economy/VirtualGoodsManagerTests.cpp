@@ -53,24 +53,33 @@ TEST_F(VirtualGoodsManagerTest, TheFirstLoadFillsTheCatalogueAndALaterOneSendsNo
     EXPECT_EQ(StoreRequests(), 1u);
 }
 
+// The run that sent the request raises its answer; a run that only waited
+// for it raises an empty one. The waiting run sees the finished load in the
+// frame the answer arrives, the sending run polls again one frame later, so
+// the order tells the two runs apart.
 TEST_F(VirtualGoodsManagerTest, TwoRunsDuringOneLoadSendOneRequestAndEachRaisesOnce) {
-    ServerAnswer slow = ServerAnswer::Json(200, Catalogue().Json());
-    slow.delaySeconds = 0.3;
-    server.Script("GET", "/store", slow);
+    auto load = server.ScriptHeld("GET", "/store", ServerAnswer::Json(200, Catalogue().Json()));
     VirtualGoodsManager::Initialize();
+    ASSERT_TRUE(world.RunUntil([&] { return load->waiting() == 1; }));
     VirtualGoodsManager::Initialize();
+    world.RunFrames(3);
+    EXPECT_TRUE(raised.empty());
+    load->Open();
     ASSERT_TRUE(RunUntilRaised(2));
-    Settle(0.5);
+    world.RunFrames(3);
     ASSERT_EQ(raised.size(), 2u);
     EXPECT_EQ(StoreRequests(), 1u);
-    std::vector<Internal> results{raised[0].Result, raised[1].Result};
-    EXPECT_NE(std::find(results.begin(), results.end(), Internal::Completed), results.end());
-    EXPECT_NE(std::find(results.begin(), results.end(), Internal::Undefined), results.end());
+    EXPECT_EQ(raised[0].Result, Internal::Undefined);
+    EXPECT_FALSE(raised[0].Data.has_value());
+    EXPECT_FALSE(raised[0].MessageInReadableFormat.has_value());
+    EXPECT_EQ(raised[1].Result, Internal::Completed);
+    EXPECT_EQ(raised[1].MessageInReadableFormat, "Shop data loaded and initialized!");
+    EXPECT_EQ(std::any_cast<std::shared_ptr<FullShopData>>(raised[1].Data), VirtualGoodsManager::ShopData);
 }
 
 TEST_F(VirtualGoodsManagerTest, AFailedLoadAnswersByItsKindAndTheNextRunTriesAgain) {
     ServerAnswer silent = ServerAnswer::Json(200, "{}");
-    silent.delaySeconds = 120;
+    silent.gate = std::make_shared<testsupport::AnswerGate>();  // never let through
     struct Case {
         const char* name;
         ServerAnswer answer;
@@ -265,7 +274,7 @@ TEST_F(VirtualGoodsManagerTest, AWalletRefreshReplacesTheWholeRecordAdFreeInclud
     VirtualGoodsManager::UpdateUserBalance(nullptr);
     ASSERT_TRUE(world.RunUntil(
         [&] { return server.RequestsTo("GET", "/users/me-1/state").size() == 2; }, 10));
-    Settle(0.2);
+    ASSERT_TRUE(world.RunUntilAnswered());
     EXPECT_EQ(VirtualGoodsManager::CoinsCount(), 7);
 }
 

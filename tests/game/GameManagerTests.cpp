@@ -213,6 +213,15 @@ TEST_F(GameManagerTest, ARandomGameTakesTheChallengeeTheServerMatched) {
     EXPECT_EQ(game->Status(), GameStatus::PendingMatch);
     EXPECT_EQ(game->OpponentUserData, UserManager::RandomOpponentUserData());
 
+    // Reloads before the match keep it pending, with no second side.
+    for (int reload = 0; reload < 2; ++reload)
+        Register(GameJson("r", kPlayer, "waiting"));
+    EXPECT_EQ(game->Status(), GameStatus::PendingMatch);
+    EXPECT_FALSE(game->Challengee.has_value());
+    EXPECT_EQ(GameManager::GamesWithStatus(GameStatus::PendingMatch),
+              (std::vector<std::shared_ptr<GameData>>{game}));
+    EXPECT_TRUE(GameManager::GamesWithStatus(GameStatus::OpponentTurn).empty());
+
     Register(GameJson("r", kPlayer, "waiting", "matched", "challenged"));
     EXPECT_EQ(game->challengee, "matched");
     EXPECT_EQ(game->Challengee->Id, "matched");

@@ -99,6 +99,7 @@ protected:
     OpponentSelectionPopup* OpenPicker() {
         auto* picker = Open<OpponentSelectionPopup>("OpponentSelectionPopup");
         EXPECT_TRUE(RunUntil([&] { return !server.RequestsTo("GET", "/topics/t1/connections").empty(); }));
+        EXPECT_TRUE(world.RunUntilAnswered());
         world.RunFor(0.5);
         return picker;
     }

@@ -10,6 +10,7 @@
 #include "accounts/UserManager.h"
 #include "data/BaseUserData.h"
 #include "device/AnalyticsServices.h"
+#include "device/HttpClient.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "game/GameManager.h"
@@ -21,10 +22,12 @@
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
 #include "toolkit/InputField.h"
+#include "toolkit/Text.h"
 #include "toolkit/TweenAnimation.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
 #include "ui/GlobalUIManager.h"
+#include "ui/ProgressUIManager.h"
 #include "ui/SearchController.h"
 #include "ui/UIAnimationController.h"
 
@@ -189,6 +192,28 @@ TEST_F(PlayNowPopupTest, AScreenChangeClosesThePopup) {
     GlobalUIManager::OnScreenChange(nullptr);
     Settle();
     EXPECT_FALSE(shown) << "hidden and gone";
+}
+
+TEST_F(PlayNowPopupTest, APopupGoneDuringMatchmakingLeavesNoBusyOverlayBehind) {
+    PlayNowPopup* popup = Open();
+    ASSERT_TRUE(RunUntil([&] { return popup->selectedOpponent() && popup->selectedTopic(); }));
+    Settle();
+    auto match = server.ScriptHeld(
+        "POST", "/games/random_player",
+        ServerAnswer::Json(
+            201, Json({{"id", "g1"}, {"topic_id", "t1"}, {"challenger", "me"}, {"challenger_state", 1}}).dump()));
+    popup->StartGame();
+    ASSERT_TRUE(RunUntil([&] { return match->waiting() == 1; }));
+    ProgressUIManager* overlay = ProgressUIManager::Instance();
+    ASSERT_NE(overlay, nullptr);
+    Settle();
+    EXPECT_TRUE(overlay->IsActive());
+    EXPECT_EQ(overlay->_infoText->text(), "Looking for\nmatch...");
+
+    engine::Object::Destroy(popup->_uiPopup->gameObject());
+    match->Open();
+    ASSERT_TRUE(RunUntil([] { return device::HttpClient::activeTransfers() == 0; }));
+    ASSERT_TRUE(RunUntil([&] { return !overlay->IsActive(); }, 5));
 }
 
 TEST_F(PlayNowPopupTest, AStartWithoutQuestionSetsKeepsThePopupForAnotherChoice) {

@@ -37,9 +37,7 @@ protected:
         return world.RunUntil(condition, maxSeconds);
     }
     // Lets whatever is in flight finish.
-    void Settle(double seconds = 0.3) {
-        world.RunUntil([] { return false; }, seconds);
-    }
+    void Settle(double seconds = 0.3) { world.Settle(seconds); }
 
     testsupport::LoopbackServer server;
     testsupport::LogRecorder log;

@@ -212,15 +212,16 @@ TEST_F(TopicsScreenTest, AFailedCategoriesLoadOffersTheRetryThatMatchesIt) {
 }
 
 TEST_F(TopicsScreenTest, ShowingAgainWhileTheLastRequestRunsWaitsForThatAnswer) {
-    ServerAnswer slow = ServerAnswer::Json(
-        200, PageOf(Json::array({{{"id", "c1"}, {"title", "Science"}}})));
-    slow.delaySeconds = 0.6;
-    server.Script("GET", "/categories", slow);
+    auto categories = server.ScriptHeld(
+        "GET", "/categories", ServerAnswer::Json(200, PageOf(Json::array({{{"id", "c1"}, {"title", "Science"}}}))));
     manager->TryShowObject<TopicsScreen>(false);
+    ASSERT_TRUE(RunUntil([&] { return categories->waiting() == 1; }));
     world.RunFor(0.5);
     manager->TryShowObject<HomeScreen>(false);
     world.RunFor(0.5);
     manager->TryShowObject<TopicsScreen>(false);
+    world.RunFor(0.5);
+    categories->Open();
     ASSERT_TRUE(RunUntil([&] { return List()->Data.Count() == 1; }));
     Settle(1.0);
     EXPECT_EQ(server.RequestsTo("GET", "/categories").size(), 1u);

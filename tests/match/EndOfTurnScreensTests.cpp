@@ -55,9 +55,11 @@ protected:
     }
     void ShowResult(const std::string& prizeBody) {
         server.Script("POST", "/games/{id}/redeem_prize", ServerAnswer::Json(200, prizeBody));
+        const int completed = AppManager::CompletedGamesCounter();
         manager->TryShowObject<ChallengeResultScreen>(false);
         ASSERT_TRUE(RunUntilCurrent<ChallengeResultScreen>());
-        ASSERT_TRUE(world.RunUntil([&] { return !server.RequestsTo("POST", "/games/g1/redeem_prize").empty(); }));
+        // A redeemed prize counts the game.
+        ASSERT_TRUE(world.RunUntil([&] { return AppManager::CompletedGamesCounter() > completed; }));
         world.RunFor(1);
     }
     std::string Text(const engine::Ref<toolkit::Text>& label) const { return label ? label->text() : "<none>"; }
@@ -275,6 +277,33 @@ TEST_F(EndOfTurnTest, AnInterstitialOnHoldKeepsTheResultScreenUntilItsFinalValue
     EXPECT_EQ(GlobalUIManager::CurrentScreen(), resultScreen);
     AdsManager::OnInterstitialAdStateChange.Invoke(AdsManager::AdResult::Closed);
     EXPECT_TRUE(RunUntilCurrent<HomeScreen>());
+}
+
+// Taps that get through while the first one is under way start nothing more.
+TEST_F(EndOfTurnTest, ASecondTapOnTheResultButtonsSubscribesNothingMore) {
+    SignIn();
+    NoSharePopupWanted();
+    mediation->interstitialReady = true;
+    mediation->rewardedAvailable = true;
+    DecidedGame("win", 2, 1);
+    ShowResult(Prize("1", "1"));
+    const std::size_t rewardListeners = AdsManager::OnRewardedAdStateChange.Count();
+    TapButton("WatchAd");
+    resultScreen->ShowRewardedVideo();
+    EXPECT_EQ(AdsManager::OnRewardedAdStateChange.Count(), rewardListeners + 1);
+    ASSERT_TRUE(world.RunUntil([&] { return AdsManager::OnRewardedAdStateChange.Count() == rewardListeners; }, 15));
+    ASSERT_TRUE(world.RunUntil([] { return !ProgressUIManager::Instance()->IsActive(); }));
+
+    const std::size_t listeners = AdsManager::OnInterstitialAdStateChange.Count();
+    TapButton("Continue");
+    resultScreen->PlayAgain();  // taps that got through anyway
+    resultScreen->Continue();
+    EXPECT_EQ(AdsManager::OnInterstitialAdStateChange.Count(), listeners + 1);
+    ASSERT_TRUE(RunUntilCurrent<HomeScreen>());
+    world.RunFor(1);
+    EXPECT_NE(dynamic_cast<HomeScreen*>(GlobalUIManager::CurrentScreen()), nullptr);
+    EXPECT_EQ(mediation->Count("ShowInterstitial:ClaimMissionPrize"), 1);
+    EXPECT_EQ(AdsManager::OnInterstitialAdStateChange.Count(), listeners);
 }
 
 TEST_F(EndOfTurnTest, ARewardedVideoThatFailsEndsInTheNoAdNotice) {

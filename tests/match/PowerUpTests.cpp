@@ -24,6 +24,7 @@
 #include "toolkit/SkeletonGraphic.h"
 #include "toolkit/TrackEntry.h"
 #include "toolkit/Text.h"
+#include "toolkit/TimerService.h"
 #include "toolkit/Toggle.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
@@ -120,19 +121,84 @@ TEST_F(PowerUpTest, AGrantedTimeExtensionLengthensBothClocksAndMovesTheReminder)
 
 TEST_F(PowerUpTest, WhileARequestIsPendingTheClocksStandAndASecondTapIsIgnored) {
     StartTurn(5, 5, QuestionJson(1, 3, 20, 2, 2));
-    ServerAnswer slow = ServerAnswer::Json(200, R"({"extra_time": 10})");
-    slow.delaySeconds = 0.5;
-    server.Script("POST", "/games/{id}/powerup/{kind}", slow);
+    auto reply = server.ScriptHeld("POST", "/games/{id}/powerup/{kind}",
+                                   ServerAnswer::Json(200, R"({"extra_time": 10})"));
     const int before = SecondsLeft();
 
     Tap(TimeExtension());
     screen->PowerUpButtonHandler(FiftyFifty());  // a tap that got through anyway
+    ASSERT_TRUE(world.RunUntil([&] { return reply->waiting() == 1; }));
     world.RunFor(3);
-    EXPECT_EQ(SecondsLeft(), before);  // paused all along; the server's answer is slow in real time
+    EXPECT_EQ(SecondsLeft(), before);  // paused all along: the answer is held
+    EXPECT_TRUE(screen->powerUpUseWasRequested());
+    reply->Open();
     ASSERT_TRUE(world.RunUntil([&] { return !screen->powerUpUseWasRequested(); }));
     EXPECT_EQ(PowerUpRequests("time_extension").size(), 1u);
     EXPECT_TRUE(PowerUpRequests("fifty_fifty").empty());
     EXPECT_EQ(SecondsLeft(), before + 10);
+}
+
+// The player answers while the power-up request is on its way; its reply
+// then finds the next question on screen, or the question's clock removed.
+TEST_F(PowerUpTest, AReplyForAQuestionThatHasGoneChangesOnlyTheWallet) {
+    for (const bool fiftyFifty : {true, false}) {
+        SCOPED_TRACE(fiftyFifty ? "fifty-fifty" : "time extension");
+        StartTurn(5, 5, QuestionJson(1, 3, 20, 2, 2));
+        server.Script("POST", "/games/{id}/guess", ServerAnswer::Json(200, GameJson("guessing").dump()));
+        server.Script("GET", "/games/{id}/question", ServerAnswer::Json(200, QuestionJson(2, 3, 20, 2, 2)));
+        Json late = JsonText::Parse(QuestionJson(1, 3, 20, 1, 1));
+        late["options"][1]["incorrect"] = true;
+        late["options"][3]["incorrect"] = true;
+        auto reply = server.ScriptHeld("POST", "/games/{id}/powerup/{kind}",
+                                       ServerAnswer::Json(200, fiftyFifty ? late.dump() : R"({"extra_time": 15})"));
+        Tap(fiftyFifty ? FiftyFifty() : TimeExtension());
+        ASSERT_TRUE(world.RunUntil([&] { return reply->waiting() == 1; }));
+        TapAnswer(0);
+        ASSERT_TRUE(WaitForQuestion(2));
+        const int secondsLeft = SecondsLeft();
+        const auto reminders = notifications->scheduled().size();
+        const auto cancellations = notifications->cancellations().size();
+
+        reply->Open();
+        ASSERT_TRUE(world.RunUntil([&] { return !screen->powerUpUseWasRequested(); }));
+        world.RunFrames(2);
+        EXPECT_EQ(screen->currentQuestion()->id, "q2");
+        EXPECT_EQ(screen->currentQuestion()->question, "Question number 2?");
+        EXPECT_EQ(screen->currentQuestion()->fifty_fifties_remaining, 2);
+        for (AnswerButton* answer : screen->_answersControllers->Buttons())
+            EXPECT_EQ(answer->ButtonState, AnswerButton::State::Normal);
+        EXPECT_LE(SecondsLeft(), secondsLeft);  // no extra seconds for the new question
+        EXPECT_FALSE(screen->countdownTimer()->paused());
+        EXPECT_EQ(notifications->scheduled().size(), reminders);
+        EXPECT_EQ(notifications->cancellations().size(), cancellations);
+        // The server spent it all the same.
+        EXPECT_EQ(player->Currencies()->fifty_fifties, fiftyFifty ? 4 : 5);
+        EXPECT_EQ(player->Currencies()->time_extensions, fiftyFifty ? 5 : 4);
+        LeaveTurn();
+    }
+}
+
+TEST_F(PowerUpTest, ATimeExtensionGrantedAfterTheAnswerSchedulesNoReminder) {
+    StartTurn(5, 5, QuestionJson(1, 3, 20, 2, 2));
+    auto reply = server.ScriptHeld("POST", "/games/{id}/powerup/{kind}",
+                                   ServerAnswer::Json(200, R"({"extra_time": 15})"));
+    auto guess = server.ScriptHeld("POST", "/games/{id}/guess",
+                                   ServerAnswer::Json(200, GameJson("guessing").dump()));
+    Tap(TimeExtension());
+    ASSERT_TRUE(world.RunUntil([&] { return reply->waiting() == 1; }));
+    TapAnswer(0);  // the clock is removed; the guess stays unanswered
+    ASSERT_TRUE(world.RunUntil([&] { return guess->waiting() == 1; }));
+    const auto reminders = notifications->scheduled().size();
+    const auto cancellations = notifications->cancellations().size();
+
+    reply->Open();
+    ASSERT_TRUE(world.RunUntil([&] { return !screen->powerUpUseWasRequested(); }));
+    world.RunFrames(2);
+    EXPECT_EQ(notifications->scheduled().size(), reminders);
+    EXPECT_EQ(notifications->cancellations().size(), cancellations);
+    EXPECT_FALSE(toolkit::TimerService::Instance().IsRunning(screen->countdownTimer()));
+    EXPECT_EQ(player->Currencies()->time_extensions, 4);
+    guess->Open();
 }
 
 TEST_F(PowerUpTest, ARefusedOrFailedRequestLeavesTheWalletAndResumesTheClocks) {

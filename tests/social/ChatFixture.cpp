@@ -48,7 +48,7 @@ void ChatFixture::SignOut() {
 }
 
 void ChatFixture::Settle(double seconds) {
-    world.RunUntil([] { return false; }, seconds);
+    world.Settle(seconds);
 }
 
 std::string ChatFixture::ChatJson(const std::string& id, const std::string& from,

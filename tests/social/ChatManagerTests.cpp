@@ -347,6 +347,27 @@ TEST_F(ChatManagerTest, SignInReplaysPooledChatMessagesInPoolOrder) {
     EXPECT_EQ(ChatManager::ChatDictionary.at("bea").size(), 2u);
 }
 
+TEST_F(ChatManagerTest, PooledChatMessagesAreReplayedOnlyToTheAccountTheyArrivedFor) {
+    SignOut();
+    // Pooled with nobody signed in: the chat item's recipient owns it.
+    NotificationManager::AddAndTryProcessMessage(ChatPush(ChatJson("p1", "bea", "me", "2024-05-01T00:00:00Z")));
+    // Pooled in an earlier run while "me" was signed in.
+    auto stamped = ChatPush(ChatJson("p2", "cid", "me", "2024-05-02T00:00:00Z"));
+    stamped->PlayerId = "me";
+    NotificationManager::AddAndTryProcessMessage(stamped);
+    ASSERT_EQ(NotificationManager::MessagePool().size(), 2u);
+
+    SignIn("you");
+    EXPECT_TRUE(ListedUsers().empty());
+    EXPECT_TRUE(ChatManager::ChatDictionary.empty());
+    EXPECT_EQ(NotificationManager::MessagePool().size(), 2u);
+
+    SignOut();
+    SignIn("me");
+    EXPECT_EQ(ListedUsers(), (std::vector<std::string>{"cid", "bea"}));
+    EXPECT_TRUE(NotificationManager::MessagePool().empty());
+}
+
 TEST_F(ChatManagerTest, AnUnreadablePushIsLoggedAndStaysInThePool) {
     const std::vector<std::string> payloads = {
         R"({"text": "no chat item"})",

@@ -86,17 +86,21 @@ protected:
             20));
         Settle(0.6);
     }
-    static ServerAnswer Delayed(ServerAnswer answer, double seconds) {
-        answer.delaySeconds = seconds;
-        return answer;
-    }
     // Opens the conversation with the user through its row.
     void OpenChatWith(const std::string& userId, const std::vector<std::string>& messages) {
         server.Script("GET", "/chat/" + userId, ServerAnswer::Json(200, PageJson(messages)));
         ConversationPtr conversation = ChatManager::ConversationsDictionary.at(userId);
+        const std::size_t asked = server.RequestsTo("GET", "/chat/" + userId).size();
         screen->ShowChat(conversation);
         ASSERT_TRUE(world.RunUntil(
-            [&] { return !server.RequestsTo("GET", "/chat/" + userId).empty(); }, 20));
+            [&] { return server.RequestsTo("GET", "/chat/" + userId).size() > asked; }, 20));
+        // The answer is in once the header names the user and the rows are filled.
+        ASSERT_TRUE(world.RunUntil(
+            [&] {
+                const auto& shown = screen->_activeChatUserUiItem->Data;
+                return shown && shown->id == userId && ChatRows().size() == messages.size();
+            },
+            20));
         Settle(0.6);
     }
     std::vector<std::string> ConversationRows() const {
@@ -128,18 +132,17 @@ TEST_F(ChatScreenTest, ShowingClearsTheUnreadCountBeforeAnyAnswerAndListsTheConv
     ASSERT_EQ(NotificationManager::MessagePool().size(), 1u);
     std::vector<int> counts;
     ChatManager::OnCachedMessagesCountChange += [&](int count) { counts.push_back(count); };
-    server.Script(
+    auto conversations = server.ScriptHeld(
         "GET", "/chat/conversations",
-        Delayed(ServerAnswer::Json(
-                    200, PageJson({ConversationJson("bea", "me", "2024-05-01T00:00:00Z", 2),
-                                   ConversationJson("me", "cid", "2024-05-02T00:00:00Z")})),
-                0.3));
+        ServerAnswer::Json(200, PageJson({ConversationJson("bea", "me", "2024-05-01T00:00:00Z", 2),
+                                          ConversationJson("me", "cid", "2024-05-02T00:00:00Z")})));
     GlobalUIManager::Instance()->TryShowObject<ChatScreen>(false);
-    world.RunFrames(2);
+    ASSERT_TRUE(world.RunUntil([&] { return conversations->waiting() == 1; }, 20));
     EXPECT_EQ(StoredCount(), 0);
     EXPECT_EQ(counts, std::vector<int>{0});
     EXPECT_TRUE(ChatManager::ConversationsList.empty()) << "not answered yet";
     EXPECT_TRUE(NotificationManager::MessagePool().empty());
+    conversations->Open();
 
     ASSERT_TRUE(
         world.RunUntil([&] { return screen->_conversationsScrollAdapter->Data.Count() == 2; }, 20));
@@ -235,12 +238,10 @@ TEST_F(ChatScreenTest, SendingTrimsLineBreaksAndSendsOneMessageAtATime) {
     for (const auto& c : cases) {
         server.ClearRequests();
         ++id;
-        server.Script(
+        auto answer = server.ScriptHeld(
             "POST", "/chat",
-            Delayed(ServerAnswer::Json(
-                        201, ChatJson("s" + std::to_string(id), "me", "bea",
-                                      "2024-06-01T00:00:0" + std::to_string(id) + "Z", "x")),
-                    0.2));
+            ServerAnswer::Json(201, ChatJson("s" + std::to_string(id), "me", "bea",
+                                             "2024-06-01T00:00:0" + std::to_string(id) + "Z", "x")));
         Type(c.typed);
         screen->SendMessage();
         screen->SendMessage();  // a second tap while the first request runs
@@ -249,6 +250,9 @@ TEST_F(ChatScreenTest, SendingTrimsLineBreaksAndSendsOneMessageAtATime) {
             EXPECT_TRUE(server.RequestsTo("POST", "/chat").empty()) << c.typed;
             continue;
         }
+        ASSERT_TRUE(world.RunUntil([&] { return answer->waiting() == 1; }, 20));
+        screen->SendMessage();  // and one more while it is still out
+        answer->Open();
         ASSERT_TRUE(world.RunUntil([&] { return screen->_messageInput->text().empty(); }, 20));
         const auto sent = server.RequestsTo("POST", "/chat");
         ASSERT_EQ(sent.size(), 1u) << c.typed;
@@ -258,6 +262,7 @@ TEST_F(ChatScreenTest, SendingTrimsLineBreaksAndSendsOneMessageAtATime) {
     EXPECT_EQ(ChatRows(), (std::vector<std::string>{"s2", "s3", "s4"}));
 
     // A failed send keeps the text, and the player can send again.
+    server.server().Unhold("POST", "/chat");
     server.Script("POST", "/chat", ServerAnswer::Json(400, R"({"error": "bad"})"));
     Type("keep me");
     testsupport::PopupRecorder popups;
@@ -270,6 +275,61 @@ TEST_F(ChatScreenTest, SendingTrimsLineBreaksAndSendsOneMessageAtATime) {
     server.ClearRequests();
     screen->SendMessage();
     ASSERT_TRUE(world.RunUntil([&] { return !server.RequestsTo("POST", "/chat").empty(); }, 20));
+}
+
+// The player moves from one chat to another while an answer for the first is
+// on its way: it is filed for its own user and leaves the open chat alone.
+TEST_F(ChatScreenTest, AnswersForAChatNoLongerOpenLeaveTheOpenChatAlone) {
+    Open({ConversationJson("bea", "me", "2024-05-01T00:00:00Z"),
+          ConversationJson("cid", "me", "2024-05-02T00:00:00Z")});
+    OpenChatWith("bea", {});
+    auto sent = server.ScriptHeld(
+        "POST", "/chat", ServerAnswer::Json(201, ChatJson("s1", "me", "bea", "2024-06-01T00:00:00Z", "to bea")));
+    Type("to bea");
+    screen->SendMessage();
+    ASSERT_TRUE(world.RunUntil([&] { return sent->waiting() == 1; }, 20));
+
+    screen->Back();
+    Settle(0.6);
+    OpenChatWith("cid", {ChatJson("c1", "cid", "me", "2024-05-02T00:00:00Z")});
+    Type("draft for cid");
+    sent->Open();
+    ASSERT_TRUE(world.RunUntil([&] { return ChatManager::ChatDictionary["bea"].size() == 1; }, 20));
+    Settle(0.3);
+    EXPECT_EQ(screen->_messageInput->text(), "draft for cid");
+    ASSERT_TRUE(ChatManager::SelectedConversation());
+    EXPECT_EQ(ChatManager::SelectedConversation()->UserData->id, "cid");
+    EXPECT_EQ(ChatRows(), std::vector<std::string>{"c1"});
+    EXPECT_EQ(screen->_activeChatUserUiItem->Data->id, "cid");
+
+    // The next message goes to the chat that is open.
+    server.ClearRequests();
+    server.Script("POST", "/chat",
+                  ServerAnswer::Json(201, ChatJson("s2", "me", "cid", "2024-06-01T00:01:00Z", "hi cid")));
+    screen->SendMessage();
+    ASSERT_TRUE(world.RunUntil([&] { return !server.RequestsTo("POST", "/chat").empty(); }, 20));
+    EXPECT_EQ(nlohmann::json::parse(server.RequestsTo("POST", "/chat")[0].body).at("to"), "cid");
+
+    // Messages loaded for a chat the player has left are not shown in the next.
+    ASSERT_TRUE(world.RunUntil([&] { return ChatRows().size() == 2; }, 20));
+    screen->Back();
+    Settle(0.6);
+    auto beaMessages = server.ScriptHeld(
+        "GET", "/chat/bea",
+        ServerAnswer::Json(200, PageJson({ChatJson("b9", "bea", "me", "2024-06-02T00:00:00Z", "late")})));
+    screen->ShowChat(ChatManager::ConversationsDictionary.at("bea"));
+    ASSERT_TRUE(world.RunUntil([&] { return beaMessages->waiting() == 1; }, 20));
+    screen->Back();
+    Settle(0.6);
+    OpenChatWith("cid", {ChatJson("c1", "cid", "me", "2024-05-02T00:00:00Z")});
+    server.ClearRequests();
+    beaMessages->Open();
+    ASSERT_TRUE(world.RunUntil([&] { return ChatManager::ChatDictionary["bea"].size() == 1; }, 20));
+    Settle(0.6);
+    EXPECT_EQ(ChatRows(), std::vector<std::string>{"c1"});
+    EXPECT_EQ(screen->_activeChatUserUiItem->Data->id, "cid");
+    EXPECT_EQ(ChatManager::SelectedConversation()->UserData->id, "cid");
+    EXPECT_TRUE(server.RequestsTo("POST", "/chat/cid/mark_read").empty());
 }
 
 TEST_F(ChatScreenTest, AChatStartedWithAConnectionJoinsTheConversationsWithItsFirstMessage) {

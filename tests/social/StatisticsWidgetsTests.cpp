@@ -77,9 +77,7 @@ protected:
     }
 
     // Topic requests that the cards started finish before the world goes.
-    void TearDown() override {
-        world.RunUntil([] { return false; }, 2.0);
-    }
+    void TearDown() override { EXPECT_TRUE(world.RunUntilAnswered()); }
 
     testsupport::LoopbackServer server;
 
@@ -152,9 +150,7 @@ TEST_F(StatisticsWidgetsTest, RanksAreWrittenInTheirDesignedFormatsAndCappedAt99
 TEST_F(StatisticsWidgetsTest, CardOfAStubTopicShowsItsTitleOnceTheImageDataIsAttached) {
     server.Script("GET", "/topics/t1",
                   ServerAnswer::Json(200, R"({"id": "t1", "title": "Rock & Roll"})"));
-    ServerAnswer late = ServerAnswer::Json(200, R"({"id": "t2", "title": "Late"})");
-    late.delaySeconds = 0.2;
-    server.Script("GET", "/topics/t2", late);
+    auto late = server.ScriptHeld("GET", "/topics/t2", ServerAnswer::Json(200, R"({"id": "t2", "title": "Late"})"));
     TopicStatsUIItem* card = Card(canvas->gameObject());
     TopicStatsUIItem* other = Card(canvas->gameObject());
     world.RunFrames(1);
@@ -166,6 +162,7 @@ TEST_F(StatisticsWidgetsTest, CardOfAStubTopicShowsItsTitleOnceTheImageDataIsAtt
     // A card disposed before its topic comes never writes the title.
     other->SetData(Stats("t2"), true);
     other->Dispose();
+    late->Open();
 
     ASSERT_TRUE(world.RunUntil([&] { return card->_topicTitleLabel->text() == "Rock & Roll"; }));
     std::shared_ptr<TopicData> t2 = TopicsManager::GetGeneralTopic("t2");

@@ -20,6 +20,7 @@
 #include "data/UserFullData.h"
 #include "device/AnalyticsServices.h"
 #include "device/CallRecorder.h"
+#include "device/HttpClient.h"
 #include "device/ScriptedAdMediation.h"
 #include "device/Services.h"
 #include "economy/AdsManager.h"
@@ -391,9 +392,10 @@ TEST_F(TournamentTest, AfterARewardInTheVisitAFurtherWatchShowsNoVideoAndStartsN
     PickBot();
     world.RunFor(0.5);
     SetCoins(50);
-    ASSERT_TRUE(world.RunUntil([&] { return Requests("POST", "/games/tournament") == 1; }, 10));
+    ASSERT_TRUE(world.RunUntil([&] { return Shown("OneOptionNoSubtitleShortPopup").size() == 1; }, 10));
     world.RunFor(1.0);
     ASSERT_EQ(Shown("OneOptionNoSubtitleShortPopup").size(), 1u);
+    EXPECT_EQ(Requests("POST", "/games/tournament"), 1u);
     EXPECT_EQ(Shown("OneOptionNoSubtitleShortPopup")[0].labels[0], "No available question sets");
     EXPECT_FALSE(GameManager::Opponent());
 
@@ -441,21 +443,59 @@ TEST_F(TournamentTest, AWaitingTournamentGameBlocksANewStart) {
 }
 
 TEST_F(TournamentTest, ATournamentAnswerAfterTheHideBeganIsIgnored) {
-    ServerAnswer late = ServerAnswer::Json(200, Tournament(0, 5));
-    late.delaySeconds = 1.5;
-    server.Script("GET", "/tournaments/current", late);
+    auto late = server.ScriptHeld("GET", "/tournaments/current", ServerAnswer::Json(200, Tournament(0, 5)));
     server.Script("GET", "/tournaments/tour-1/leaderboard",
                   ServerAnswer::Json(200, Leaderboard(3)));
     manager->TryShowObject<TournamentScreen>(false);
-    ASSERT_TRUE(world.RunUntil([&] { return Requests("GET", "/tournaments/current") == 1; }, 10));
+    ASSERT_TRUE(world.RunUntil([&] { return late->waiting() == 1; }, 10));
     world.RunFor(0.5);
     manager->TryShowObject<TournamentOpenerScreen>(false);
+    world.RunFor(1.0);
+    late->Open();
     // The late answer still takes the busy overlay down, and does nothing else.
     ASSERT_NE(ProgressUIManager::Instance(), nullptr);
     ASSERT_TRUE(world.RunUntil([] { return !ProgressUIManager::Instance()->IsActive(); }, 30));
+    ASSERT_TRUE(world.RunUntil([] { return device::HttpClient::activeTransfers() == 0; }));
     world.RunFor(0.5);
     EXPECT_FALSE(TournamentScreen::TournamentData);
     EXPECT_EQ(Requests("GET", "/tournaments/tour-1/leaderboard"), 0u);
+}
+
+// Answers of a visit that ended come during the next one: neither the
+// tournament nor its leaderboard page counts twice.
+TEST_F(TournamentTest, AnswersOfAnEarlierVisitAreNotMergedIntoTheNext) {
+    for (const char* held : {"/tournaments/tour-1/leaderboard", "/tournaments/current"}) {
+        SCOPED_TRACE(held);
+        server.Script("GET", "/tournaments/current", ServerAnswer::Json(200, Tournament(0, 5)));
+        server.Script("GET", "/tournaments/tour-1/leaderboard", ServerAnswer::Json(200, Leaderboard(6)));
+        auto firstVisit = server.Hold("GET", held);
+        manager->TryShowObject<TournamentScreen>(false);
+        ASSERT_TRUE(world.RunUntil([&] { return firstVisit->waiting() == 1; }, 10));
+        world.RunFor(1.0);  // the show
+        manager->TryShowObject<TournamentOpenerScreen>(false);
+        world.RunFor(1.0);
+        ASSERT_FALSE(screen->IsVisible());
+        ASSERT_EQ(screen->leaderboardPage(), nullptr);
+
+        auto secondVisit = server.Hold("GET", held);
+        manager->TryShowObject<TournamentScreen>(false);
+        ASSERT_TRUE(world.RunUntil([&] { return secondVisit->waiting() == 1; }, 10));
+        firstVisit->Open();
+        secondVisit->Open();
+        ASSERT_TRUE(world.RunUntil([] { return device::HttpClient::activeTransfers() == 0; }));
+        ASSERT_TRUE(world.RunUntil([&] { return screen->leaderboardPage() != nullptr; }, 10));
+        ASSERT_TRUE(world.RunUntil([] { return device::HttpClient::activeTransfers() == 0; }));
+        world.RunFor(1.0);
+        EXPECT_EQ(screen->leaderboardPage()->items.size(), 6u);
+        EXPECT_EQ(screen->_leaderboardScrollAdapter->Entries().size(), 3u);
+        // One page per visit that got its tournament.
+        const bool leaderboardHeld = std::string(held).find("leaderboard") != std::string::npos;
+        EXPECT_EQ(Requests("GET", "/tournaments/tour-1/leaderboard"), leaderboardHeld ? 2u : 1u);
+        manager->TryShowObject<TournamentOpenerScreen>(false);
+        world.RunFor(1.0);
+        server.ClearScripts();
+        server.ClearRequests();
+    }
 }
 
 TEST_F(TournamentTest, UnreadableAnswersShowTheInternalErrorPopup) {

@@ -60,8 +60,19 @@ void LoopbackServer::ScriptDefault(ServerAnswer answer) {
     server_.router().Add("*", "/*", [answer](const ReceivedRequest&) { return answer; });
 }
 
+std::shared_ptr<AnswerGate> LoopbackServer::Hold(std::string method, std::string path) {
+    return server_.Hold(std::move(method), std::move(path));
+}
+
+std::shared_ptr<AnswerGate> LoopbackServer::ScriptHeld(std::string method, std::string path,
+                                                       ServerAnswer answer) {
+    Script(method, path, std::move(answer));
+    return Hold(std::move(method), std::move(path));
+}
+
 void LoopbackServer::ClearScripts() {
     server_.router().Clear();
+    server_.ClearHolds();
     ScriptDefault(ServerAnswer::Json(200, "{}"));
 }
 

@@ -13,6 +13,7 @@ namespace testsupport {
 
 using localserver::ReceivedRequest;
 using localserver::ServerAnswer;
+using localserver::AnswerGate;
 
 // A loopback HTTPS server whose answers a test scripts per route, and which
 // reads back every request it received. Paths in scripts are router patterns
@@ -37,6 +38,13 @@ public:
     void ScriptSequence(std::string method, std::string path, std::vector<ServerAnswer> answers);
     // The answer to requests that match no script.
     void ScriptDefault(ServerAnswer answer);
+    // Requests with this verb and path wait unanswered until the test lets
+    // them through the returned gate (see AnswerGate); then the route's
+    // script answers. Use it for every answer a test needs to stay pending.
+    std::shared_ptr<AnswerGate> Hold(std::string method, std::string path);
+    // Script and Hold in one.
+    std::shared_ptr<AnswerGate> ScriptHeld(std::string method, std::string path, ServerAnswer answer);
+    // Drops every script and every hold (held requests stay held by their gate).
     void ClearScripts();
 
     std::vector<ReceivedRequest> requests() const { return server_.log().All(); }

@@ -7,9 +7,11 @@
 #include <thread>
 
 #include "device/FileKeyStore.h"
+#include "device/HttpClient.h"
 #include "device/Services.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "localserver/AnswerGate.h"
 #include "support/TempFolder.h"
 
 namespace testsupport {
@@ -71,6 +73,31 @@ bool TestWorld::RunUntil(const std::function<bool()>& condition, double maxSecon
         world_->Step();
     }
     return true;
+}
+
+bool TestWorld::RunUntilAnswered(double maxRealSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
+    // Idle for a few frames in a row: an answer's callback may send the next
+    // request (a retry, a follow-up) a frame after its own transfer ended.
+    int idleFrames = 0;
+    while (idleFrames <= 3) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        const bool idle = device::HttpClient::activeTransfers() <= localserver::AnswerGate::HeldEverywhere();
+        idleFrames = idle ? idleFrames + 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        world_->Step();
+    }
+    return true;
+}
+
+void TestWorld::Settle(double seconds) {
+    const char* late = "an answer that no test server holds was still out after 20 seconds";
+    if (!RunUntilAnswered())
+        ADD_FAILURE() << late;
+    RunUntil([] { return false; }, seconds);
+    if (!RunUntilAnswered())
+        ADD_FAILURE() << late;
 }
 
 }  // namespace testsupport

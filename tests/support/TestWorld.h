@@ -33,6 +33,15 @@ public:
     // have passed. Each frame also lets a millisecond of real time pass, so
     // that network transfers and server threads make progress.
     bool RunUntil(const std::function<bool()>& condition, double maxSeconds = 10);
+    // Steps frames, with the clock standing still, until every request in
+    // flight has been answered and handed on, apart from those a test server
+    // holds; false when some answer was still out after maxRealSeconds. For
+    // a test that depends on answers having arrived, however slow the
+    // machine: no virtual time passes, so no time-out fires meanwhile.
+    bool RunUntilAnswered(double maxRealSeconds = 20);
+    // Lets the answers in flight arrive, then `seconds` of virtual time pass
+    // (as RunUntil does), then waits for the answers that time brought about.
+    void Settle(double seconds);
 
     // A screen asked for by type that the app does not have fails the test
     // when the world ends, unless the test asks for one on purpose.

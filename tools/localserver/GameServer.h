@@ -78,6 +78,11 @@ public:
 
     Router& router() { return https_.router(); }
     RequestLog& log() { return https_.log(); }
+    // Requests of this verb and pattern wait unanswered until the test lets
+    // them through the gate; then the server answers them as usual.
+    std::shared_ptr<AnswerGate> Hold(std::string method, std::string pattern) {
+        return https_.Hold(std::move(method), std::move(pattern));
+    }
 
     // The push messages ("extra" payloads) the server sent a player, oldest
     // first; taking them empties the player's queue.

@@ -106,6 +106,33 @@ std::string HttpsServer::baseUrl() const {
     return "https://127.0.0.1:" + std::to_string(port_);
 }
 
+std::shared_ptr<AnswerGate> HttpsServer::Hold(std::string method, std::string pattern) {
+    auto gate = std::make_shared<AnswerGate>();
+    holds_.Add(std::move(method), std::move(pattern), [gate](const ReceivedRequest&) {
+        ServerAnswer held;
+        held.gate = gate;
+        return held;
+    });
+    return gate;
+}
+
+void HttpsServer::Unhold(std::string_view method, std::string_view pattern) {
+    holds_.Remove(method, pattern);
+}
+
+void HttpsServer::ClearHolds() {
+    holds_.Clear();
+}
+
+bool HttpsServer::stopping() const {
+    std::lock_guard<std::mutex> lock(stopMutex_);
+    return stopping_;
+}
+
+bool HttpsServer::PassGate(const std::shared_ptr<AnswerGate>& gate) const {
+    return !gate || gate->Pass([this] { return stopping(); });
+}
+
 bool HttpsServer::Pause(double seconds) {
     std::unique_lock<std::mutex> lock(stopMutex_);
     return !stopSignal_.wait_for(lock, std::chrono::duration<double>(seconds),
@@ -118,9 +145,14 @@ void HttpsServer::Serve(const void* rawRequest, void* rawResponse) {
     ReceivedRequest received = ToReceived(req);
     log_.Record(received);
 
+    ReceivedRequest holdProbe = received;
+    if (std::optional<ServerAnswer> hold = holds_.Dispatch(holdProbe); hold && !PassGate(hold->gate)) {
+        res.status = 503;
+        return;
+    }
     std::optional<ServerAnswer> routed = router_.Dispatch(received);
     ServerAnswer answer = routed ? std::move(*routed) : NotFound(received);
-    if (answer.delaySeconds > 0 && !Pause(answer.delaySeconds)) {
+    if (!PassGate(answer.gate) || (answer.delaySeconds > 0 && !Pause(answer.delaySeconds))) {
         res.status = 503;
         return;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "localserver/AnswerGate.h"
 #include "localserver/RequestLog.h"
 #include "localserver/Router.h"
 
@@ -44,19 +45,30 @@ public:
     static const std::string& caFile();
 
     Router& router() { return router_; }
+    // Requests with this verb and path pattern (as the router's) are logged,
+    // then wait unanswered until the gate lets them through; only then are
+    // they routed, so the answer reflects the state at release. Holding the
+    // same route again returns a new gate in place of the old one.
+    std::shared_ptr<AnswerGate> Hold(std::string method, std::string pattern);
+    void Unhold(std::string_view method, std::string_view pattern);
+    void ClearHolds();
     RequestLog& log() { return log_; }
 
 private:
     void Serve(const void* request, void* response);
     // Waits up to seconds; false when the server began stopping meanwhile.
     bool Pause(double seconds);
+    bool stopping() const;
+    // False when the server began stopping while the request was held.
+    bool PassGate(const std::shared_ptr<AnswerGate>& gate) const;
 
     std::unique_ptr<httplib::SSLServer> server_;
     std::thread thread_;
     int port_ = 0;
     Router router_;
+    Router holds_;
     RequestLog log_;
-    std::mutex stopMutex_;
+    mutable std::mutex stopMutex_;
     std::condition_variable stopSignal_;
     bool stopping_ = false;
 };

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace localserver {
+
+class AnswerGate;
 
 // What the server sends back for one request.
 struct ServerAnswer {
@@ -16,6 +19,9 @@ struct ServerAnswer {
     double delaySeconds = 0;
     // Announce the whole body, send half of it, then close the connection.
     bool dropConnection = false;
+    // When set, the answer waits until the gate lets it through (the wait
+    // ends with a 503 when the server stops).
+    std::shared_ptr<AnswerGate> gate;
 
     static ServerAnswer Json(int status, std::string body) {
         ServerAnswer answer;
