@@ -17,6 +17,7 @@
 #include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
+#include "toolkit/Toggle.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
 #include "ui/MeasurementDeviceController.h"
@@ -77,6 +78,17 @@ void WireChallengeCard(toolkit::UIPopup* popup, ChallengeSharePopup* card) {
     card->_messageLabel = Label("Message", face, {560, 70}, {0, -290}, "I beat {0} at {1}!", 28);
     card->_dateLabel = Label("Date", face, {160, 50}, {220, -335}, "", 18);
     BindButtons(popup, card, card->capture, face, "close", &ChallengeSharePopup::Continue);
+
+    // The never-show-again switch, kept out of the picture with the buttons.
+    engine::GameObject* never = Centered("NeverShowAgain", face, {260, 44}, {-160, -335})->gameObject();
+    engine::GameObject* box = Centered("Toggle", never, {36, 36}, {-110, 0})->gameObject();
+    box->AddComponent<toolkit::Image>()->set_color(kButton);
+    auto* toggle = box->AddComponent<toolkit::Toggle>();
+    toolkit::Image* check = Box("Check", box, {22, 22}, {0, 0}, kGold);
+    toggle->set_graphic(check);
+    toggle->onValueChanged += engine::Delegate<bool>::Bind(card, &ChallengeSharePopup::TogglePopupVisibility);
+    Label("Caption", never, {210, 44}, {22, 0}, "Don't show again", 20, toolkit::TextAnchor::MiddleLeft);
+    card->capture._gameObjectsToHideForScreenshot.emplace_back(never);
 }
 
 void WireTopicCard(toolkit::UIPopup* popup, TopicStatsSharePopup* card) {

@@ -9,6 +9,7 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/HorizontalLayoutGroup.h"
 #include "toolkit/Image.h"
+#include "toolkit/LayoutElement.h"
 #include "toolkit/InputField.h"
 #include "toolkit/PointerClickTrigger.h"
 #include "toolkit/RectTransform.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr float kButtonBand = 110;
 constexpr float kMargin = 24;
+constexpr float kFieldHeightPerFontSize = 2;
 
 RectTransform* Stretched(const std::string& name, engine::GameObject* parent) {
     RectTransform* rt = RectTransform::Create(name, parent);
@@ -51,6 +53,11 @@ engine::GameObject* BuildLabel(const PopupTemplate::Label& data, engine::GameObj
         return rt->gameObject();
     }
     rt->gameObject()->AddComponent<Image>();
+    // The field's box has no content size of its own: without a height the
+    // labels' layout would fold it to nothing, leaving nothing to type into.
+    auto* size = rt->gameObject()->AddComponent<LayoutElement>();
+    size->set_minHeight(data.fontSize * kFieldHeightPerFontSize);
+    size->set_preferredHeight(data.fontSize * kFieldHeightPerFontSize);
     auto* field = rt->gameObject()->AddComponent<InputField>();
     Text* shown = AddText(Stretched("Text", rt->gameObject())->gameObject(), "", data.fontSize);
     Text* placeholder = AddText(Stretched("Placeholder", rt->gameObject())->gameObject(),

@@ -21,8 +21,15 @@ struct Mixer {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    // Decoded clips by file, kept for the life of the process.
+    // Decoded clips by file, kept for the life of the process and given
+    // back when it ends.
     std::map<std::string, std::pair<Mix_Chunk*, double>> clips;
+
+    ~Mixer() {
+        for (const auto& [file, clip] : clips)
+            if (clip.first != nullptr)
+                Mix_FreeChunk(clip.first);
+    }
 };
 
 Mixer& TheMixer() {

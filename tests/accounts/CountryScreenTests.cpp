@@ -107,6 +107,7 @@ TEST_F(CountryScreenTest, ConfirmingStoresTheChoiceOnTheServerThenMakesItActive)
     TapRow("GE");
     TapButton("ConfirmButton");
     ASSERT_TRUE(world.RunUntil([&] { return !screen->IsVisible(); }, 10));
+    ASSERT_TRUE(world.RunUntilAnswered());  // the choice is active once the server has it
     ASSERT_EQ(server.RequestsTo("PATCH", "/users/me-1").size(), 1u);
     EXPECT_EQ(server.RequestsTo("PATCH", "/users/me-1")[0].body, "{\n  \"country\": \"GE\"\n}");
     EXPECT_EQ(CountriesManager::ActiveCountryData(), Find("GE"));
@@ -118,6 +119,7 @@ TEST_F(CountryScreenTest, ConfirmingStoresTheChoiceOnTheServerThenMakesItActive)
 TEST_F(CountryScreenTest, ConfirmingWithoutAChoiceSendsTheActiveCodeAndChangesNothing) {
     TapButton("ConfirmButton");
     ASSERT_TRUE(world.RunUntil([&] { return !screen->IsVisible(); }, 10));
+    ASSERT_TRUE(world.RunUntilAnswered());  // nothing changes, even with the answer in
     ASSERT_EQ(server.RequestsTo("PATCH", "/users/me-1").size(), 1u);
     EXPECT_EQ(server.RequestsTo("PATCH", "/users/me-1")[0].body, "{\n  \"country\": \"DE\"\n}");
     EXPECT_TRUE(Find("DE")->IsSelected);

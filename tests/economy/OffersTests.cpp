@@ -97,6 +97,7 @@ TEST_F(NotEnoughCurrencyPopupTest, TheShopButtonOpensTheCurrencysPageOverTheCurr
     engine::Ref<toolkit::UIPopup> view(popup->UIPopup());
     view->GetButton(0)->ExecuteClick();
     ASSERT_TRUE(world.RunUntil([&] { return shop->IsActive(); }, 10));
+    ASSERT_TRUE(world.RunUntilAnswered());  // the catalogue fills the pages
     world.RunFor(1);
     EXPECT_FALSE(view);
     EXPECT_TRUE(start->IsVisible());

@@ -25,7 +25,7 @@ protected:
             answer = std::move(response);
             ++answers;
         });
-        EXPECT_TRUE(world.RunUntil([&] { return answer.has_value(); }, maxSeconds)) << "no answer";
+        EXPECT_TRUE(world.WaitUntil([&] { return answer.has_value(); }, maxSeconds)) << "no answer";
         world.RunFrames(3);
         EXPECT_EQ(answers, 1);
         return answer.value_or(InternalResponse{});

@@ -31,7 +31,7 @@ protected:
         // The directory knows the bots, so that a bot opponent reads as one.
         std::optional<InternalResponse> bots;
         UserManager::GetBots([&bots](InternalResponse answer) { bots = answer; });
-        ASSERT_TRUE(world.RunUntil([&] { return bots.has_value(); }, 30));
+        ASSERT_TRUE(world.WaitUntil([&] { return bots.has_value(); }));
         ASSERT_EQ(bots->Result, Result::Completed);
         sent.gameplayAnalytics->Clear();
     }
@@ -192,7 +192,7 @@ TEST_F(GameRequestsTest, ARandomMatchAnswersAfterAPauseOnRealTime) {
         [&fileTime](std::shared_ptr<GameData>) { fileTime = engine::Time::unscaledTime(); };
     GameManager::StartNewGameWithRandomOpponent(
         kTopic, [&answer](InternalResponse response) { answer = std::move(response); });
-    ASSERT_TRUE(world.RunUntil([&] { return fileTime >= 0; }, 30));
+    ASSERT_TRUE(world.WaitUntil([&] { return fileTime >= 0; }));
     EXPECT_FALSE(answer);
     ASSERT_TRUE(GameManager::Game());
     ASSERT_TRUE(world.RunUntil([&] { return answer.has_value(); }, 5));
@@ -369,8 +369,8 @@ TEST_F(GameRequestsTest, ForfeitingReloadsTheWalletOnlyAgainstAPerson) {
         server.log().Clear();
         InternalResponse forfeited = Run([](auto done) { GameManager::ForfeitGame(done); });
         const std::string walletPath = "/users/" + me.id + "/state";
-        world.RunUntil([&] { return server.log().CountOf("GET", walletPath) > 0; },
-                       againstBot ? 1 : 10);
+        // The wallet reload, when there is one, is sent with the answer.
+        ASSERT_TRUE(world.RunUntilAnswered());
         EXPECT_EQ(forfeited.Result, Result::Completed) << forfeited.ToString();
         EXPECT_FALSE(GameManager::Game());
         EXPECT_FALSE(GameManager::FindGame(game->id));

@@ -113,7 +113,7 @@ TEST_F(GamesOverviewTest, TheAwaitingCountOnlyUpdatesTheDashboard) {
     int updates = 0;
     dashboard->OnDataUpdate += [&updates](DashboardData*) { ++updates; };
     GameManager::GetAwaitingGames();
-    ASSERT_TRUE(world.RunUntil([&] { return updates > 0; }, 30));
+    ASSERT_TRUE(world.WaitUntil([&] { return updates > 0; }));
     EXPECT_EQ(dashboard->games_overview.users_turn, 3);
     EXPECT_EQ(updates, 1);
     EXPECT_FALSE(GameManager::GamesOverviewData);

@@ -35,7 +35,9 @@ protected:
     ServerResponse Call(const Send& send) {
         std::optional<ServerResponse> answer;
         send([&answer](ServerResponse response) { answer = std::move(response); });
-        EXPECT_TRUE(world.RunUntil([&] { return answer.has_value(); }, 60)) << "no answer";
+        // The server hashes passwords and plays bots in real time: the wait
+        // lets no virtual time pass, so a slow machine is no time-out.
+        EXPECT_TRUE(world.WaitUntil([&] { return answer.has_value(); })) << "no answer";
         return answer.value_or(ServerResponse{});
     }
     // The answer's body, which must be a success.

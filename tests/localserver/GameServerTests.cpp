@@ -64,7 +64,7 @@ TEST_F(GameServerTest, AStaleTokenIsRefusedAndTheClientHearsOfIt) {
     SignInAs({"someone", "not-a-token"});
     bool answered = false;
     ApiManager::RequestDashboard([&](ServerResponse) { answered = true; });
-    EXPECT_TRUE(world.RunUntil([&] { return authorizationErrors == 1; }, 30));
+    EXPECT_TRUE(world.WaitUntil([&] { return authorizationErrors == 1; }));
     EXPECT_FALSE(answered);
     EXPECT_EQ(server.log().Matching("GET", "/dashboard").back().Header("Authorization"),
               "Bearer not-a-token");
@@ -211,7 +211,7 @@ TEST_F(GameServerTest, TopicPicturesComeDownAndAvatarsGoUp) {
     std::vector<InternalResponse> downloads;
     const auto keep = [&](InternalResponse response) { downloads.push_back(std::move(response)); };
     ApiManager::DownloadTexture(topic["image_square"], keep);
-    ASSERT_TRUE(world.RunUntil([&] { return downloads.size() == 1; }, 30));
+    ASSERT_TRUE(world.WaitUntil([&] { return downloads.size() == 1; }));
     ASSERT_EQ(downloads[0].Result, InternalResponse::InternalResult::Completed);
     EXPECT_EQ(std::any_cast<engine::TexturePtr>(downloads[0].Data)->width(), 64);
 
@@ -223,7 +223,7 @@ TEST_F(GameServerTest, TopicPicturesComeDownAndAvatarsGoUp) {
     const json user = Ok([&](Callback done) { ApiManager::RequestUserData(me, done); });
     EXPECT_EQ(user["profile_picture"], *uploaded.Data);
     ApiManager::DownloadTexture(user["profile_picture"], keep);
-    ASSERT_TRUE(world.RunUntil([&] { return downloads.size() == 2; }, 30));
+    ASSERT_TRUE(world.WaitUntil([&] { return downloads.size() == 2; }));
     ASSERT_EQ(downloads[1].Result, InternalResponse::InternalResult::Completed);
     EXPECT_EQ(std::any_cast<engine::TexturePtr>(downloads[1].Data)->width(), 5);
 }
@@ -296,6 +296,33 @@ TEST_F(GameServerTest, TheHistoryWithAnOpponentListsItsDecidedGamesByCategory) {
         ApiManager::RequestFinishedGamesWithOpponentByCategory(bot, "no-such-category", done);
     });
     EXPECT_TRUE(unknown["items"].empty());
+}
+
+TEST_F(GameServerTest, MeanestFriendsAreWhoBeatTheUserMostEachWithTheirWorldRank) {
+    const Account cy = SignUp("cy@quiz.example");
+    const Account di = SignUp("di@quiz.example");
+    const std::string me = SignUp("me@quiz.example").id;
+    // Cy beats me twice and Di once: I give those games up.
+    for (const std::string& winner : {cy.id, cy.id, di.id}) {
+        const std::string gameId = Ok([&](Callback done) {
+            ApiManager::RequestStartGame(winner, "6f1c2a9e-3d4b-4c8a-9e21-7b5d0c4a1f02", done);
+        })["id"];
+        Ok([&](Callback done) { ApiManager::RequestForfeitGame(gameId, done); });
+    }
+    const json board = Ok([](Callback done) { ApiManager::RequestGlobalLeaderboard("", done); });
+    const auto worldRank = [&](const std::string& id) {
+        for (const json& row : board["items"])
+            if (row["user_id"] == id)
+                return row["rank"].get<int>();
+        return 0;
+    };
+    const json meanest = Ok([&](Callback done) { ApiManager::RequestMeanestFriends(me, done); });
+    ASSERT_EQ(meanest["items"].size(), 2u);
+    EXPECT_EQ(meanest["items"][0]["user"]["id"], cy.id);
+    EXPECT_EQ(meanest["items"][1]["user"]["id"], di.id);
+    EXPECT_EQ(meanest["items"][0]["world"], worldRank(cy.id));
+    EXPECT_EQ(meanest["items"][1]["world"], worldRank(di.id));
+    EXPECT_GT(worldRank(cy.id), 0);
 }
 
 }  // namespace

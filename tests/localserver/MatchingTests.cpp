@@ -37,7 +37,8 @@ protected:
     // Waits until the server has pushed a message of this type to the user.
     bool PushedTo(const std::string& userId, const std::string& type) {
         bool seen = false;
-        world.RunUntil(
+        // The server's bots and fallbacks keep real time.
+        world.WaitUntil(
             [&] {
                 for (const auto& push : Server().TakePushes(userId))
                     seen = seen || push["type"] == type;

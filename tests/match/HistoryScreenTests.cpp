@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -21,12 +19,10 @@
 #include "core/ObjectPool.h"
 #include "data/EnumNames.h"
 #include "device/AnalyticsServices.h"
-#include "device/HttpClient.h"
 #include "device/ScriptedAdMediation.h"
 #include "device/Services.h"
 #include "economy/AdsManager.h"
 #include "engine/GameObject.h"
-#include "engine/Time.h"
 #include "game/CategoriesScrollAdapter.h"
 #include "game/FriendGamesScreen.h"
 #include "game/GameManager.h"
@@ -38,6 +34,8 @@
 #include "match/HistoryGamesScrollAdapter.h"
 #include "match/HistoryPopup.h"
 #include "match/HistoryScreen.h"
+#include "localserver/AnswerGate.h"
+#include "localserver/JsonAnswer.h"
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
 #include "toolkit/Image.h"
@@ -67,44 +65,6 @@ constexpr const char* kScienceCategory = "2c7a4d3f-9b5e-4a6c-8d8f-1e2b3c4d5e02";
 
 constexpr const char* kScreens = "UICanvas/Screens/";
 constexpr const char* kFinishedGames = "/categories_scores/{category}/finished_games";
-
-// Answers the test server holds back until the test lets them go. The state
-// is shared with the server's threads, which may still be waiting when the
-// test ends.
-class HeldAnswers {
-public:
-    ~HeldAnswers() { Release(); }
-
-    localserver::Router::Handler Hold(std::string body) {
-        std::shared_ptr<State> state = state_;
-        return [state, body](const localserver::ReceivedRequest&) {
-            std::unique_lock<std::mutex> lock(state->mutex);
-            ++state->waiting;
-            state->released.wait(lock, [&] { return state->open; });
-            return localserver::ServerAnswer::Json(200, body);
-        };
-    }
-    void Release() {
-        {
-            std::lock_guard<std::mutex> lock(state_->mutex);
-            state_->open = true;
-        }
-        state_->released.notify_all();
-    }
-    int waiting() const {
-        std::lock_guard<std::mutex> lock(state_->mutex);
-        return state_->waiting;
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable released;
-        bool open = false;
-        int waiting = 0;
-    };
-    std::shared_ptr<State> state_ = std::make_shared<State>();
-};
 
 // What the server decided in one game, from the player's side.
 struct Decided {
@@ -289,7 +249,7 @@ TEST_F(HistoryScreenTest, AnOpponentWithoutFinishedGamesShowsZeroTotalsAndNoBloc
     DecidedGame(kGeneralKnowledge, kOtherBot);
     OpenFromFriendGames(kBot);
     ASSERT_TRUE(world.RunUntil([&] { return CategoryPageRequests(kBot) == 1; }, 30));
-    ASSERT_TRUE(world.RunUntil([&] { return device::HttpClient::activeTransfers() == 0; }, 30));
+    ASSERT_TRUE(world.RunUntilAnswered());
     world.RunFrames(3);
     EXPECT_TRUE(screen->blocks().empty());
     EXPECT_EQ(screen->_playerTotalScoreText->text(), "0");
@@ -332,7 +292,7 @@ TEST_F(HistoryScreenTest, ViewAllOpensThePanelWithEveryGameOfTheCategory) {
     }
 
     // Closing empties the list once the panel has hidden.
-    ASSERT_TRUE(testsupport::TapObject(popup._uiView->gameObject()->GetComponentInChildren<toolkit::UIButton>()->gameObject()));
+    ASSERT_TRUE(testsupport::TapPath(std::string(kScreens) + "HistoryScreen/HistoryPopup/CloseButton"));
     ASSERT_TRUE(world.RunUntil([&] { return !popup.IsVisible(); }, 5));
     world.RunFor(0.5);
     EXPECT_EQ(list.Data.Count(), 0);
@@ -376,23 +336,41 @@ TEST_F(HistoryScreenTest, AReplayOpensTheClassicReplayAndComesBackToTheSameOppon
 TEST_F(HistoryScreenTest, AFailedCategoryShowsItsErrorAndKeepsTheOtherBlocks) {
     DecidedGame(kGeneralKnowledge);
     DecidedGame(kSpace);
-    ScriptError("GET",
-                std::string("/users/") + kBot + "/categories_scores/" + kScienceCategory +
-                    "/finished_games",
-                500, "server_error");
-    OpenFromFriendGames(kBot);
-    WaitForBlocks(1);
-    EXPECT_EQ(BlockTitles(), (std::set<std::string>{"General"}));
-    ASSERT_TRUE(world.RunUntil([] { return VisiblePopup("TwoOptionsRedButtonPopup"); }, 5));
-    toolkit::UIPopup* error = VisiblePopup("TwoOptionsRedButtonPopup");
-    world.RunFor(0.5);
-    ASSERT_NE(error->GetButton("back"), nullptr);
-    ASSERT_TRUE(testsupport::TapObject(error->GetButton("back")->gameObject()));
-    ASSERT_TRUE(world.RunUntil([] { return !VisiblePopup("TwoOptionsRedButtonPopup"); }, 5));
-    world.RunFor(0.5);
-    // Going back from the error only closes it: the history stays with its block.
-    EXPECT_TRUE(RunUntilCurrent(typeid(HistoryScreen), 0.1));
-    EXPECT_EQ(BlockTitles(), (std::set<std::string>{"General"}));
+    const std::string sciencePath = std::string("/users/") + kBot + "/categories_scores/" +
+                                    kScienceCategory + "/finished_games";
+    struct Case {
+        const char* name;
+        localserver::ServerAnswer answer;
+        const char* popup;  // the error popup's analytics name
+    };
+    const std::vector<Case> cases = {
+        {"a server error", localserver::JsonAnswer::Error(500, "server_error", "Scripted."),
+         "api_error_popup"},
+        // Counted as failed, so the blocks that did arrive are still built.
+        {"an unreadable page", localserver::ServerAnswer::Json(200, "[1, 2]"),
+         "internal_error_popup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.router().Add("GET", sciencePath,
+                            [&c](const localserver::ReceivedRequest&) { return c.answer; });
+        OpenFromFriendGames(kBot);
+        WaitForBlocks(1);
+        EXPECT_EQ(BlockTitles(), (std::set<std::string>{"General"}));
+        ASSERT_TRUE(world.RunUntil([] { return VisiblePopup("TwoOptionsRedButtonPopup"); }, 5));
+        toolkit::UIPopup* error = VisiblePopup("TwoOptionsRedButtonPopup");
+        EXPECT_EQ(error->analyticsName(), c.popup);
+        world.RunFor(0.5);
+        ASSERT_NE(error->GetButton("back"), nullptr);
+        ASSERT_TRUE(testsupport::TapObject(error->GetButton("back")->gameObject()));
+        ASSERT_TRUE(world.RunUntil([] { return !VisiblePopup("TwoOptionsRedButtonPopup"); }, 5));
+        world.RunFor(0.5);
+        // Going back from the error only closes it: the history stays with its block.
+        EXPECT_TRUE(RunUntilCurrent(typeid(HistoryScreen), 0.1));
+        EXPECT_EQ(BlockTitles(), (std::set<std::string>{"General"}));
+        ASSERT_TRUE(testsupport::TapPath(std::string(kScreens) + "HistoryScreen/BackButton"));
+        ASSERT_TRUE(RunUntilCurrent(typeid(FriendGamesScreen)));
+    }
 }
 
 TEST_F(HistoryScreenTest, ACategoryThatTimedOutCanBeAskedForAgain) {
@@ -400,14 +378,12 @@ TEST_F(HistoryScreenTest, ACategoryThatTimedOutCanBeAskedForAgain) {
     DecidedGame(kSpace);
     const std::string sciencePath = std::string("/users/") + kBot + "/categories_scores/" +
                                     kScienceCategory + "/finished_games";
-    HeldAnswers held;
-    server.router().Add("GET", sciencePath, held.Hold("{}"));
+    const std::shared_ptr<localserver::AnswerGate> held = server.Hold("GET", sciencePath);
     OpenFromFriendGames(kBot);
     // The client gives up on the held answer and offers to ask again.
     ASSERT_TRUE(world.RunUntil([] { return VisiblePopup("TwoOptionsRedButtonPopup"); }, 60));
     EXPECT_EQ(BlockTitles(), (std::set<std::string>{"General"}));
-    held.Release();
-    server.router().Remove("GET", sciencePath);
+    held->Open();
     world.RunFor(0.5);
     toolkit::UIPopup* connection = VisiblePopup("TwoOptionsRedButtonPopup");
     ASSERT_NE(connection->GetButton("retry"), nullptr);
@@ -421,12 +397,10 @@ TEST_F(HistoryScreenTest, AnswersForAnOpponentNoLongerShownAreDropped) {
     DecidedGame(kSpace);
     const Decided other = DecidedGame(kAncientHistory, kOtherBot);
     // The first opponent's category answers wait at the server.
-    HeldAnswers held;
-    server.router().Add("GET", std::string("/users/") + kBot + kFinishedGames,
-                        held.Hold(R"({"items": [], "score_me": 9, "score_opponent": 9})"));
+    const std::shared_ptr<localserver::AnswerGate> held =
+        server.Hold("GET", std::string("/users/") + kBot + kFinishedGames);
     OpenFromFriendGames(kBot);
-    ASSERT_TRUE(world.RunUntil([&] { return held.waiting() == 2; }, 30));
-    const double heldSince = engine::Time::unscaledTime();
+    ASSERT_TRUE(world.RunUntil([&] { return held->waiting() == 2; }, 30));
 
     // The player leaves and opens the history with another opponent.
     ASSERT_TRUE(testsupport::TapPath(std::string(kScreens) + "HistoryScreen/BackButton"));
@@ -437,10 +411,10 @@ TEST_F(HistoryScreenTest, AnswersForAnOpponentNoLongerShownAreDropped) {
     ASSERT_TRUE(RunUntilCurrent(typeid(HistoryScreen)));
     WaitForBlocks(1);
 
-    // The first opponent's answers arrive now, still within the client's time-out.
-    held.Release();
-    ASSERT_TRUE(world.RunUntil([] { return device::HttpClient::activeTransfers() == 0; }, 30));
-    EXPECT_LT(engine::Time::unscaledTime() - heldSince, ApiManager::DEFAULT_TIMEOUT);
+    // The first opponent's answers arrive now, the clock standing still, so
+    // as whole pages of that opponent's games.
+    held->Open();
+    ASSERT_TRUE(world.RunUntilAnswered());
     world.RunFrames(5);
     EXPECT_EQ(screen->opponentData()->id, kOtherBot);
     EXPECT_EQ(BlockTitles(), (std::set<std::string>{"History"}));
@@ -453,7 +427,7 @@ TEST_F(HistoryScreenTest, AnswersForAnOpponentNoLongerShownAreDropped) {
 
 TEST_F(HistoryScreenTest, RowsColourTheirLabelsAndTileByThePlayersResult) {
     OpenFromFriendGames(kBot);
-    ASSERT_TRUE(world.RunUntil([] { return device::HttpClient::activeTransfers() == 0; }, 30));
+    ASSERT_TRUE(world.RunUntilAnswered());
     auto category = std::make_shared<CategoryHistoryData>(std::make_shared<CategoryData>());
     category->Category->title = "Mixed";
     const std::vector<std::string> results{"win", "loss", "tie", "undefined"};

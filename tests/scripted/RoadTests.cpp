@@ -12,6 +12,7 @@
 #include "engine/Texture.h"
 #include "game/GameModeScreen.h"
 #include "scripted/ScriptedAppFixture.h"
+#include "social/LeaderboardScreen.h"
 #include "social/TournamentScreen.h"
 #include "support/ImageFiles.h"
 #include "ui/HomeScreen.h"
@@ -44,7 +45,7 @@ TEST_F(ScriptedRoad, ANewPlayerSignsUpAndPlaysAPaidTournamentTurnWithAPowerUp) {
 }
 
 // A player's own corner: the daily challenge, the settings, signing out and
-// back in by e-mail, then the profile: a new name, a country and a photo from
+// back in by e-mail, each leaderboard tab, then the profile: a new name, a country and a photo from
 // the gallery as the avatar.
 TEST_F(ScriptedRoad, APlayerLooksAroundThenSignsOutAndBackIn) {
     SignUpByEmail("fourth.road@example.com", "secret-456");
@@ -68,6 +69,17 @@ TEST_F(ScriptedRoad, APlayerLooksAroundThenSignsOutAndBackIn) {
     player.Tap("Sign in");
     player.WaitForScreen<HomeScreen>();
     player.WaitForCaption("@fourth.road");
+
+    // Each leaderboard tab lists the player.
+    player.Tap("Ranks");
+    player.WaitForScreen<LeaderboardScreen>();
+    for (const char* tab : {"Local", "Friends", "World"}) {
+        player.Tap(tab);
+        player.Settle();
+        player.WaitForCaption("@fourth.road");
+    }
+    player.Tap("Back");
+    player.WaitForScreen<HomeScreen>();
 
     player.Tap("Settings");
     player.WaitForScreen<SettingsScreen>();

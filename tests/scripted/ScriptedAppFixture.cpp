@@ -1,5 +1,7 @@
 #include "scripted/ScriptedAppFixture.h"
 
+#include <cstdlib>
+
 #include "DesktopServices.h"
 #include "Scene.h"
 #include "accounts/EmailSignUpScreen.h"
@@ -13,12 +15,21 @@
 
 namespace {
 constexpr const char* kAnswers[] = {"Answer1", "Answer2", "Answer3", "Answer4"};
+constexpr const char* kAdsConsentPopup = "IDFAPopup";
 }
 
 void ScriptedAppFixture::SetUp() {
-    ASSERT_TRUE(server.Start());
-    device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
-    ApiManager::SetApiUrl(server.baseUrl());
+    // A peer process plays against the server of the test that started it.
+    const char* peerServer = std::getenv(kPeerServerVariable);
+    const char* peerCa = std::getenv(kPeerCaVariable);
+    if (peerServer != nullptr && peerCa != nullptr) {
+        device::HttpClient::SetCaBundle(peerCa);
+        ApiManager::SetApiUrl(peerServer);
+    } else {
+        ASSERT_TRUE(server.Start());
+        device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
+        ApiManager::SetApiUrl(server.baseUrl());
+    }
     engine::Application::set_targetFrameRate(60);
     InstallDesktopServices();
     BuildScene(world.world());
@@ -59,15 +70,23 @@ void ScriptedAppFixture::PlayTurn() {
     bool powerUpUsed = false;
     while (onQuestionScreen()) {
         const char* answer = nullptr;
+        bool consentAsked = false;
         player.WaitUntil("a question to answer, or the end of the turn", [&] {
             answer = nullptr;
             if (!onQuestionScreen())
                 return true;
+            if (player.SeesPopup(kAdsConsentPopup))
+                return consentAsked = true;
             for (const char* name : kAnswers)
                 if (player.Sees(name))
                     return (answer = name) != nullptr;
             return false;
         });
+        if (consentAsked) {
+            // The first turn asks about personalised advertising.
+            player.Tap("Accept");
+            continue;
+        }
         if (answer == nullptr)
             break;
         if (!powerUpUsed) {

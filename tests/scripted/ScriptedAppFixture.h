@@ -14,6 +14,11 @@
 // virtual clock against the local game server over loopback HTTPS, with a
 // scripted player at its controls.
 class ScriptedAppFixture : public testsupport::WorldTest {
+public:
+    // Set for a peer process: the server it plays against and its CA file.
+    static constexpr const char* kPeerServerVariable = "SCRIPTED_PEER_SERVER";
+    static constexpr const char* kPeerCaVariable = "SCRIPTED_PEER_CA";
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -22,7 +27,8 @@ protected:
     // then a new account by e-mail with the privacy consent given.
     void SignUpByEmail(const std::string& email, const std::string& password);
     // Answers the questions of the turn on screen, using the 50/50 on the
-    // first, until the question screen has gone.
+    // first, until the question screen has gone; the advertising consent
+    // asked on a first turn is accepted.
     void PlayTurn();
 
     // The server keeps its world in a folder of this test's own.

@@ -11,6 +11,7 @@
 #include "ChallengeScreenScene.h"
 #include "FriendGamesScreenScene.h"
 #include "GamesScreenScene.h"
+#include "HistoryScreenScene.h"
 #include "LeaderboardScreensScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
@@ -38,6 +39,7 @@
 #include "game/GamesScreen.h"
 #include "game/TopicUIItem.h"
 #include "match/ChallengeScreen.h"
+#include "match/HistoryScreen.h"
 #include "social/ChallengeSharePopup.h"
 #include "social/GeneralStatsSharePopup.h"
 #include "social/TopicGeneralStatsSharePopup.h"
@@ -75,7 +77,9 @@
 #include "ui/FormatLabel.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/SimpleLabel.h"
+#include "ui/UIPopupExtensions.h"
 #include "ui/UserUIItem.h"
+#include "device/PreferenceStore.h"
 
 namespace {
 
@@ -108,6 +112,7 @@ protected:
             BuildChallengeScreen(screens);
             BuildFriendGamesScreen(screens);
             BuildGamesScreen(screens);
+            BuildHistoryScreen(screens, CLIENT_ASSETS_DIR);
             BuildLeaderboardScreen(screens);
             BuildTopicStatsScreen(screens);
             BuildUserStatsScreen(screens, CLIENT_ASSETS_DIR);
@@ -274,6 +279,8 @@ TEST_F(StatisticsScreensTest, OwnStatisticsAfterDecidedGamesShowTheCountsAndTheT
     world.RunFor(2.5);
     Snapshot("own_statistics");
 
+    // A player without a picture of their own shows at once, with the default avatar.
+    EXPECT_TRUE(stats->_userItemUIView->IsVisible());
     // Friends and fights from the player's record.
     ASSERT_TRUE(stats->_overallStats->gameObject()->activeSelf());
     EXPECT_EQ(stats->_overallStats->_labels[1]->label->text(), "3");
@@ -378,8 +385,18 @@ TEST_F(StatisticsScreensTest, EachLeaderboardTabShowsThePlayersRowAndTheRankedRo
     const Case cases[] = {{LeaderboardType::Global, "/leaderboard", 3},
                           {LeaderboardType::Local, "/leaderboard/local", 3},
                           {LeaderboardType::Network, "/leaderboard/network", 2}};
+    // Home's "Ranks" opens the board on the tab last preset.
     LeaderboardScreen::PredefinedLeaderboardType = LeaderboardType::Local;
-    GlobalUIManager::Instance()->TryShowObject<LeaderboardScreen>(false);
+    GlobalUIManager::Instance()->TryShowObject<HomeScreen>(false);
+    ASSERT_TRUE(Settle([&] { return Current<HomeScreen>(); }));
+    world.RunFor(1);
+    toolkit::UIButton* ranks = nullptr;
+    for (toolkit::UIButton* button :
+         world.world().FindObjectOfType<HomeScreen>()->gameObject()->GetComponentsInChildren<toolkit::UIButton>())
+        if (button->label() != nullptr && button->label()->text() == "Ranks")
+            ranks = button;
+    ASSERT_NE(ranks, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(ranks->gameObject()));
     ASSERT_TRUE(Settle([&] { return Current<LeaderboardScreen>() && leaderboard->page(); }));
     EXPECT_EQ(server.log().CountOf("GET", "/leaderboard/local"), 1u);
     for (const Case& test : cases) {
@@ -490,10 +507,25 @@ TEST_F(StatisticsScreensTest, TheGeneralFightAndTournamentCardsShareAPictureOfTh
     world.RunFor(1);
 
     toolkit::UIPopup* fight = toolkit::UIPopup::GetPopup(ChallengeSharePopup::TEMPLATE_NAME);
+    UIPopupExtensions::SetPopupAnalyticsName(fight, "challenge_result_screen", "ChallengeSharePopup");
     fight->GetComponent<ChallengeSharePopup>()->SetData(game);
     fight->Show();
     world.RunFor(1);
     ASSERT_NO_FATAL_FAILURE(ShareAndCheckPicture(fight, "fight_share.png"));
+    // The never-show-again switch, back after the picture, sets the preference.
+    engine::GameObject* never = fight->gameObject()->Find("Container/Card/NeverShowAgain/Toggle");
+    ASSERT_NE(never, nullptr);
+    ASSERT_TRUE(never->activeInHierarchy());
+    ASSERT_TRUE(testsupport::TapObject(never));
+    EXPECT_EQ(device::Services::Get<device::PreferenceStore>().GetInt(
+                  ChallengeSharePopup::SHOW_SHARE_POPUP_KEY, 1),
+              0);
+    ASSERT_TRUE(testsupport::TapObject(never));
+    EXPECT_EQ(device::Services::Get<device::PreferenceStore>().GetInt(
+                  ChallengeSharePopup::SHOW_SHARE_POPUP_KEY, 0),
+              1);
+    EXPECT_TRUE(Sent("challenge_result_screen:challenge_share_popup:never_show_again:True"));
+    EXPECT_TRUE(Sent("challenge_result_screen:challenge_share_popup:never_show_again:False"));
     ASSERT_TRUE(testsupport::TapObject(fight->GetButton("close")->gameObject()));
     world.RunFor(1);
 
@@ -651,6 +683,72 @@ TEST_F(StatisticsScreensTest, TheTopicBoardWithoutItsTopicSaysSoAndHides) {
     EXPECT_TRUE(log.Contains("No topic set to PredefinedTopicData, returning..."));
     EXPECT_FALSE(topicBoard->IsVisible());
     EXPECT_EQ(server.log().CountOf("GET", std::string("/leaderboard/topics/") + kKnowledge), 0u);
+}
+
+TEST_F(StatisticsScreensTest, TheHistoryButtonOfAConnectionsStatisticsOpensTheHistoryWithThem) {
+    const Account bob = SignUp("bob@quiz.example");
+    const Account ann = SignUp("ann@quiz.example");
+    PlayFriendGame(ann, bob, kKnowledge);
+    SignInWithRecord(ann);
+    GlobalUIManager::Instance()->TryShowObject<GamesScreen>(false);
+    ASSERT_TRUE(Settle([&] { return GameManager::GamesOverviewData != nullptr && Current<GamesScreen>(); }));
+    world.RunFor(1);
+    UserUIItem* bobItem = nullptr;
+    for (UserUIItem* item : world.world().FindObjectsOfType<UserUIItem>())
+        if (item->Data && item->Data->id == bob.id && item->profileButton &&
+            item->gameObject()->activeInHierarchy())
+            bobItem = item;
+    ASSERT_NE(bobItem, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(bobItem->profileButton->gameObject()));
+    ASSERT_TRUE(Settle([&] { return StatsShownFor(bob.id) && stats->_historyButton->gameObject()->activeSelf(); }));
+    world.RunFor(1.5);
+    ASSERT_TRUE(testsupport::TapObject(stats->_historyButton->gameObject()));
+    ASSERT_TRUE(Settle([&] { return Current<HistoryScreen>(); }));
+    EXPECT_EQ(GameManager::Opponent()->id, bob.id);
+    EXPECT_FALSE(stats->IsVisible());
+}
+
+TEST_F(StatisticsScreensTest, TheTopicListAsksForTheNextPageNearItsEndUntilTheLastHasCome) {
+    const Account me = Register("pages@quiz.example");
+    // Five topics over two pages, in front of the server's one-page answer.
+    const std::vector<std::string> topics = {kKnowledge, kCapitals,
+                                             "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13",
+                                             "c7d9e1f3-5a6b-4c8d-9e0f-1a2b3c4d5e24",
+                                             "e2f4a6b8-0c1d-4e3f-8a5b-6c7d8e9f0a35"};
+    const auto stat = [](const std::string& id, int guessed) {
+        return json{{"topic_id", id},
+                    {"topic_title", "Topic " + std::to_string(guessed)},
+                    {"questions_guessed", guessed},
+                    {"correctness", 50},
+                    {"topic_rankings", {{"world", 3}, {"local", 2}, {"network", 1}}},
+                    {"eligible", true}};
+    };
+    server.router().Add("GET", "/users/{id}/stats", [&](const localserver::ReceivedRequest& request) {
+        const bool second = request.query == "page=2";
+        json items = json::array();
+        for (std::size_t i = second ? 3 : 0; i < (second ? 5u : 3u); ++i)
+            items.push_back(stat(topics[i], static_cast<int>(i) + 1));
+        json page = {{"page", second ? 2 : 1}, {"per_page", 3}, {"pages", 2},
+                     {"total_items", 5}, {"items", items},
+                     {"league_rankings", {{"world", 3}, {"local", 2}, {"network", 1}}},
+                     {"topic_correctness_top_3", json::array()}};
+        return localserver::ServerAnswer::Json(200, page.dump());
+    });
+    GlobalUIManager::Instance()->TryShowObject<UserStatsScreen>(false);
+    ASSERT_TRUE(Settle([&] { return StatsShownFor(me.id); }));
+    // No best topics: no podium.
+    EXPECT_FALSE(stats->_topicsPodium->gameObject()->activeSelf());
+    // Three cards leave the end in view, so the next page is asked for.
+    ASSERT_TRUE(Settle([&] { return stats->_topicsStatsScrollAdapter->Items().size() == 5; }));
+    EXPECT_TRUE(stats->_topicsStatsScrollAdapter->loadedAll());
+    EXPECT_EQ(stats->statsPage()->page, 2);
+    EXPECT_EQ(stats->statsPage()->items.size(), 5u);
+    ScrollToCard(4);
+    world.RunFor(1);
+    std::vector<std::string> queries;
+    for (const auto& request : server.log().Matching("GET", "/users/" + me.id + "/stats"))
+        queries.push_back(request.query);
+    EXPECT_EQ(queries, (std::vector<std::string>{"", "page=2"}));
 }
 
 }  // namespace

@@ -199,17 +199,12 @@ void ScriptedPlayer::Stop(const std::string& why) {
 // ---- frames and waits -----------------------------------------------------------
 
 void ScriptedPlayer::Frame() {
-    // While a transfer is on the wire the virtual clock keeps pace with real
-    // time, so that request time-outs mean what they mean on a phone.
-    if (device::HttpClient::activeTransfers() > 0) {
-        const auto before = std::chrono::steady_clock::now();
+    // While a transfer is on the wire each frame also lets a millisecond of
+    // real time pass, as TestWorld::RunUntil does, so that the server keeps
+    // up with the virtual clock and request time-outs keep their margin.
+    if (device::HttpClient::activeTransfers() > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const double real =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
-        world_.clock().Advance(std::min(real, TestWorld::kFrame));
-    } else {
-        world_.clock().Advance(TestWorld::kFrame);
-    }
+    world_.clock().Advance(TestWorld::kFrame);
     world_.world().Step();
 }
 
@@ -314,6 +309,21 @@ std::vector<ScriptedPlayer::Control> ScriptedPlayer::VisibleControls(engine::Gam
             if (auto* placeholder = dynamic_cast<toolkit::Text*>(field->placeholder()))
                 control.captions.push_back(Shown(placeholder));
         controls.push_back(std::move(control));
+    }
+    // A control without a caption of its own (a picture) goes by the labels
+    // beside it, when nothing else there can be tapped.
+    for (Control& control : controls) {
+        engine::GameObject* parent = control.object->parent();
+        if (!control.captions.empty() || parent == nullptr)
+            continue;
+        const bool alone = std::none_of(controls.begin(), controls.end(), [&](const Control& c) {
+            return &c != &control && IsUnder(c.object, parent);
+        });
+        if (!alone)
+            continue;
+        for (toolkit::Text* text : parent->GetComponentsInChildren<toolkit::Text>())
+            if (IsReadable(text))
+                control.captions.push_back(Shown(text));
     }
     return controls;
 }

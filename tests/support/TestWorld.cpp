@@ -75,20 +75,29 @@ bool TestWorld::RunUntil(const std::function<bool()>& condition, double maxSecon
     return true;
 }
 
-bool TestWorld::RunUntilAnswered(double maxRealSeconds) {
+bool TestWorld::WaitUntil(const std::function<bool()>& condition, double maxRealSeconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
-    // Idle for a few frames in a row: an answer's callback may send the next
-    // request (a retry, a follow-up) a frame after its own transfer ended.
-    int idleFrames = 0;
-    while (idleFrames <= 3) {
+    while (!condition()) {
         if (std::chrono::steady_clock::now() >= end)
             return false;
-        const bool idle = device::HttpClient::activeTransfers() <= localserver::AnswerGate::HeldEverywhere();
-        idleFrames = idle ? idleFrames + 1 : 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         world_->Step();
     }
     return true;
+}
+
+bool TestWorld::RunUntilAnswered(double maxRealSeconds) {
+    // Idle for a few frames in a row: an answer's callback may send the next
+    // request (a retry, a follow-up) a frame after its own transfer ended.
+    int idleFrames = 0;
+    return WaitUntil(
+        [&idleFrames] {
+            const bool idle =
+                device::HttpClient::activeTransfers() <= localserver::AnswerGate::HeldEverywhere();
+            idleFrames = idle ? idleFrames + 1 : 0;
+            return idleFrames > 3;
+        },
+        maxRealSeconds);
 }
 
 void TestWorld::Settle(double seconds) {

@@ -33,6 +33,11 @@ public:
     // have passed. Each frame also lets a millisecond of real time pass, so
     // that network transfers and server threads make progress.
     bool RunUntil(const std::function<bool()>& condition, double maxSeconds = 10);
+    // Steps frames with the clock standing still (a millisecond of real time
+    // each) until the condition holds; false after maxRealSeconds. For a
+    // wait on a server doing real work, however slow the machine: no virtual
+    // time passes, so no time-out on the world clock fires meanwhile.
+    bool WaitUntil(const std::function<bool()>& condition, double maxRealSeconds = 60);
     // Steps frames, with the clock standing still, until every request in
     // flight has been answered and handed on, apart from those a test server
     // holds; false when some answer was still out after maxRealSeconds. For

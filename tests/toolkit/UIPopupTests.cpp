@@ -8,10 +8,12 @@
 #include "support/PopupRecorder.h"
 #include "support/TestWorld.h"
 #include "support/UiTap.h"
+#include "toolkit/Canvas.h"
 #include "toolkit/EventSystem.h"
 #include "toolkit/InputField.h"
 #include "toolkit/PopupTemplate.h"
 #include "toolkit/PopupTemplates.h"
+#include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
@@ -233,9 +235,21 @@ TEST_F(PopupTest, ShippedTemplatesLoadAndBehaveAsDesigned) {
         EXPECT_FALSE(popup->IsVisible()) << name << " closes on its buttons";
         world.RunFor(1);
     }
-    UIPopup* input = UIPopup::GetPopup("SingleInputFieldPopup");
-    ASSERT_NE(input, nullptr);
-    EXPECT_NE(input->GetLabel(1)->GetComponent<toolkit::InputField>(), nullptr);
+    // A field on a popup can be tapped and typed into.
+    for (const char* name : {"SingleInputFieldPopup", "SearchUserPopup"}) {
+        UIPopup* input = UIPopup::GetPopup(name);
+        ASSERT_NE(input, nullptr) << name;
+        auto* field = input->GetLabel(1)->GetComponent<toolkit::InputField>();
+        ASSERT_NE(field, nullptr) << name;
+        input->Show(true);
+        toolkit::Canvas::ForceUpdateCanvases();
+        EXPECT_GE(toolkit::RectTransform::Of(field->gameObject())->rect().height, 40) << name;
+        EXPECT_TRUE(testsupport::TapObject(field->gameObject())) << name;
+        toolkit::EventSystem::TypeText("typed");
+        EXPECT_EQ(field->text(), "typed") << name;
+        input->Hide(true);
+        world.RunFor(1);
+    }
 }
 
 TEST(PopupTemplateData, BrokenTemplatesAreRefusedWithTheReason) {

@@ -1,0 +1,127 @@
+// The history with one opponent, reached in the assembled app as a player
+// reaches it: from a chat with a friend, through the friend-games screen.
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+#include "accounts/UserManager.h"
+#include "data/UserFullData.h"
+#include "device/HttpRequest.h"
+#include "game/FriendGamesScreen.h"
+#include "match/ChallengeHistoryScreen.h"
+#include "match/GameHistoryBlock.h"
+#include "match/HistoryScreen.h"
+#include "scripted/ScriptedAppFixture.h"
+#include "social/ChatScreen.h"
+#include "toolkit/Text.h"
+#include "ui/HomeScreen.h"
+
+namespace {
+
+using nlohmann::json;
+using device::HttpMethod;
+
+constexpr const char* kGeneralKnowledge = "59bac81d-b1f3-4de5-9c28-21bb8432f2a9";
+constexpr const char* kSpace = "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13";
+
+class HistoryRoad : public ScriptedAppFixture {
+protected:
+    // What the friend does on their own phone: a request of theirs to the server.
+    json Call(const std::string& token, HttpMethod method, const std::string& path,
+              const json& body = nullptr) {
+        device::HttpRequest request(method, server.baseUrl() + path);
+        request.SetRequestHeader("Content-Type", "application/json");
+        if (!token.empty())
+            request.SetRequestHeader("Authorization", "Bearer " + token);
+        if (!body.is_null())
+            request.SetBody(body.dump());
+        request.Send();
+        player.WaitUntil("the answer to " + path, [&] { return request.isDone(); });
+        EXPECT_LT(request.responseCode(), 400) << path << ": " << request.text();
+        return json::parse(request.text(), nullptr, false);
+    }
+    // A whole turn of one side, always the first option.
+    void PlayTurn(const std::string& token, const std::string& gameId) {
+        for (;;) {
+            const json question = Call(token, HttpMethod::Get, "/games/" + gameId + "/question");
+            Call(token, HttpMethod::Post, "/games/" + gameId + "/guess",
+                 {{"question_id", question["id"]},
+                  {"option_id", question["options"][0]["id"]},
+                  {"time_taken_to_guess", 3000}});
+            if (question["question_number"] == question["number_of_questions"] ||
+                testing::Test::HasFailure())
+                return;
+        }
+    }
+    // A friend game the player starts and both play to the end, prizes redeemed.
+    void DecidedGame(const std::string& me, const std::string& friendToken,
+                     const std::string& friendId, const char* topic) {
+        const json game =
+            Call(me, HttpMethod::Post, "/games", {{"user_id", friendId}, {"topic_id", topic}});
+        const std::string id = game["id"];
+        PlayTurn(me, id);
+        Call(friendToken, HttpMethod::Post, "/games/" + id + "/accept");
+        PlayTurn(friendToken, id);
+        for (const std::string& token : {me, friendToken}) {
+            Call(token, HttpMethod::Post, "/games/" + id + "/finish_fight");
+            Call(token, HttpMethod::Post, "/games/" + id + "/redeem_prize");
+        }
+    }
+    // The friend's moves come in as push messages; this player watches later.
+    void PutOffGameMessages() {
+        player.Settle();
+        while (player.SeesPopup("FightingPopup")) {
+            player.Tap("later");
+            player.Settle();
+        }
+    }
+};
+
+// A player whose friend has beaten them (or not) in two categories opens the
+// history from their chat, looks at both blocks, replays a game in classic
+// mode and comes back to the same history.
+TEST_F(HistoryRoad, APlayerLooksBackOnTheGamesWithAFriendAndReplaysOne) {
+    SignUpByEmail("history.road@example.com", "secret-789");
+    const std::string me = UserManager::PlayerData()->access_token;
+    const json bea =
+        Call("", HttpMethod::Post, "/users/email",
+             {{"email", "bea.history@example.com"}, {"password", "secret-987"}});
+    const std::string beaToken = bea["access_token"];
+    const std::string beaId = bea["user"]["id"];
+    DecidedGame(me, beaToken, beaId, kGeneralKnowledge);
+    DecidedGame(me, beaToken, beaId, kSpace);
+    Call(beaToken, HttpMethod::Post, "/chat",
+         {{"to", UserManager::PlayerData()->user->id}, {"message", "Another round?"}});
+    PutOffGameMessages();
+
+    player.Tap("Chat");
+    player.WaitForScreen<ChatScreen>();
+    player.Tap("Another round?");
+    player.WaitForCaption("@" + bea["user"]["username"].get<std::string>());
+    player.Tap("Play");
+    player.WaitForScreen<FriendGamesScreen>();
+    player.Tap("History");
+    auto* history = player.WaitForScreen<HistoryScreen>();
+    player.WaitForCaption("General Knowledge");
+    player.WaitForCaption("Space");
+    player.Settle();
+    ASSERT_EQ(history->blocks().size(), 2u);
+    EXPECT_EQ(history->opponentData()->id, beaId);
+
+    player.Tap("Replay");
+    player.WaitForPopup("GameModePopup");
+    player.Tap("Classic");
+    player.WaitForScreen<ChallengeHistoryScreen>();
+    player.Tap("X");
+    player.WaitForScreen<HistoryScreen>();
+    player.WaitForCaption("General Knowledge");
+    player.Settle();
+    EXPECT_EQ(history->opponentData()->id, beaId);
+    EXPECT_EQ(history->blocks().size(), 2u);
+
+    player.Tap("Back");
+    player.WaitForScreen<FriendGamesScreen>();
+}
+
+}  // namespace
