@@ -2,11 +2,15 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "device/HttpRequest.h"
@@ -20,18 +24,33 @@ namespace {
 
 constexpr const char* kDefaultCaBundle = "/etc/ssl/certs/ca-certificates.crt";
 
-// One transfer in flight: the request it fills and what libcurl holds for it.
+// One transfer, shared between the main thread and the network thread.
+//
+// `request` and `startedAt` belong to the main thread. Everything else is the
+// network thread's from hand-over until it puts the transfer on the finished
+// list; the main thread reads the outcome only after taking it from there (the
+// list's mutex orders the two). The request itself is never touched off the
+// main thread: it may be destroyed at any time, so the network thread works on
+// `spec`, an unsent copy that also collects the answer.
 struct Transfer {
     HttpRequest* request = nullptr;
+    double startedAt = 0;  // world clock
+
+    std::unique_ptr<HttpRequest> spec;
+    std::string caBundle;
+    std::atomic<bool> withdrawn{false};
+
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
-    double startedAt = 0;  // world clock
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    bool started = false;
+    CURLcode code = CURLE_OK;
+    long status = 0;
+    long osErrno = 0;
 };
 
 struct ClientState {
-    CURLM* multi = nullptr;
-    std::map<const HttpRequest*, std::unique_ptr<Transfer>> transfers;
+    std::map<const HttpRequest*, std::shared_ptr<Transfer>> transfers;
     engine::World* tickerWorld = nullptr;
     int tickerId = 0;
     std::string caBundle;
@@ -41,20 +60,6 @@ struct ClientState {
 ClientState& S() {
     static ClientState state;
     return state;
-}
-
-void ReleaseTransfer(Transfer& transfer) {
-    ClientState& s = S();
-    if (transfer.easy != nullptr) {
-        if (s.multi != nullptr)
-            curl_multi_remove_handle(s.multi, transfer.easy);
-        curl_easy_cleanup(transfer.easy);
-        transfer.easy = nullptr;
-    }
-    if (transfer.headers != nullptr) {
-        curl_slist_free_all(transfer.headers);
-        transfer.headers = nullptr;
-    }
 }
 
 const char* ReasonPhrase(long code) {
@@ -203,6 +208,14 @@ struct HttpClientAccess {
         return version + " " + std::to_string(status) + " " + ReasonPhrase(status);
     }
 
+    // Hands what the network thread collected in the transfer's copy to the
+    // request it stands for.
+    static void Deliver(HttpRequest* r, HttpRequest& received) {
+        r->statusLine_ = std::move(received.statusLine_);
+        r->responseBody_ = std::move(received.responseBody_);
+        r->responseHeaders_ = std::move(received.responseHeaders_);
+    }
+
     static void ResetResults(HttpRequest* r) {
         r->result_ = HttpResult::InProgress;
         r->responseCode_ = 0;
@@ -214,32 +227,6 @@ struct HttpClientAccess {
 };
 
 namespace {
-
-// A new world starts with no transfers and the default settings; the requests
-// of the old world went with its routines.
-engine::StaticReset reset{[] {
-    ClientState& s = S();
-    auto transfers = std::move(s.transfers);
-    s.transfers.clear();
-    for (auto& [request, transfer] : transfers) {
-        HttpClientAccess::Fail(transfer->request, "Request aborted");
-        ReleaseTransfer(*transfer);
-    }
-    s.tickerWorld = nullptr;
-    s.tickerId = 0;
-    s.caBundle.clear();
-    s.caBundleLoaded = false;
-}};
-
-void EnsureCurl() {
-    static const bool initialised = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)initialised;
-    if (S().multi == nullptr)
-        S().multi = curl_multi_init();
-}
 
 void EnsureTicker() {
     ClientState& s = S();
@@ -299,20 +286,255 @@ void ConfigureMethodAndBody(CURL* easy, const HttpRequest& request) {
                      body.empty() ? "" : reinterpret_cast<const char*>(body.data()));
 }
 
-void Finish(std::map<const HttpRequest*, std::unique_ptr<Transfer>>::iterator it, CURLcode code) {
-    std::unique_ptr<Transfer> transfer = std::move(it->second);
-    S().transfers.erase(it);
-    HttpRequest* request = transfer->request;
-    if (code == CURLE_OK) {
-        long status = 0;
-        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
-        HttpClientAccess::Succeed(request, status);
-    } else {
-        long osErrno = 0;
-        curl_easy_getinfo(transfer->easy, CURLINFO_OS_ERRNO, &osErrno);
-        HttpClientAccess::Fail(request, TransportErrorText(code, osErrno, transfer->errorBuffer));
+// libcurl's multi handle and every transfer on it live on one thread of their
+// own, which sleeps in curl_multi_poll until a socket is ready, a libcurl timer
+// is due or the main thread wakes it with new work. Connecting, TLS (the
+// certificate store is loaded and cached here) and reading answers therefore
+// never take frame time; the frame only hands transfers over and takes the
+// finished ones.
+class NetworkThread {
+public:
+    NetworkThread() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+        thread_ = std::thread([this] { Run(); });
     }
-    ReleaseTransfer(*transfer);
+
+    // At process exit: the thread must be gone before libcurl and the TLS
+    // library are torn down under it.
+    ~NetworkThread() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        curl_multi_cleanup(multi_);
+    }
+
+    NetworkThread(const NetworkThread&) = delete;
+    NetworkThread& operator=(const NetworkThread&) = delete;
+
+    // A wake-up is owed only when the list was empty: otherwise the one that
+    // came with its first entry has not been taken yet, and 50 sends in one
+    // frame cost one wake-up.
+    void Submit(std::shared_ptr<Transfer> transfer) {
+        bool wake = false;
+        {
+            std::lock_guard lock(mutex_);
+            wake = incoming_.empty();
+            incoming_.push_back(std::move(transfer));
+        }
+        if (wake)
+            curl_multi_wakeup(multi_);
+    }
+
+    // The main thread no longer wants the transfer (aborted, destroyed, timed
+    // out on the world clock). Whatever it still receives is dropped.
+    void Withdraw(std::shared_ptr<Transfer> transfer) {
+        transfer->withdrawn.store(true, std::memory_order_relaxed);
+        bool wake = false;
+        {
+            std::lock_guard lock(mutex_);
+            wake = withdrawn_.empty();
+            withdrawn_.push_back(std::move(transfer));
+        }
+        if (wake)
+            curl_multi_wakeup(multi_);
+    }
+
+    // The transfers finished since the last call, in the order they finished.
+    std::vector<std::shared_ptr<Transfer>> TakeFinished() {
+        std::vector<std::shared_ptr<Transfer>> done;
+        if (!hasFinished_.load(std::memory_order_acquire))
+            return done;
+        std::lock_guard lock(mutex_);
+        done.swap(finished_);
+        hasFinished_.store(false, std::memory_order_relaxed);
+        return done;
+    }
+
+private:
+    void Run() {
+        std::vector<std::shared_ptr<Transfer>> adds;
+        std::vector<std::shared_ptr<Transfer>> removes;
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_)
+                    break;
+                adds.swap(incoming_);
+                removes.swap(withdrawn_);
+            }
+            for (auto& transfer : adds) {
+                if (transfer->withdrawn.load(std::memory_order_relaxed))
+                    continue;
+                if (Begin(*transfer))
+                    active_.emplace(transfer.get(), transfer);
+                else
+                    Complete(std::move(transfer));
+            }
+            adds.clear();
+            for (auto& transfer : removes) {
+                if (active_.erase(transfer.get()) > 0)
+                    Release(*transfer);
+            }
+            removes.clear();
+            if (!active_.empty())
+                Perform();
+            // libcurl shortens the wait to its own next timer.
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+        for (auto& [raw, transfer] : active_)
+            Release(*transfer);
+        active_.clear();
+    }
+
+    void Perform() {
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            // The message does not outlive the handle's removal: copy it first.
+            CURL* easy = message->easy_handle;
+            const CURLcode code = message->data.result;
+            Transfer* raw = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+            auto it = active_.find(raw);
+            if (it == active_.end())
+                continue;
+            std::shared_ptr<Transfer> transfer = std::move(it->second);
+            active_.erase(it);
+            transfer->code = code;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &transfer->status);
+            curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &transfer->osErrno);
+            Release(*transfer);
+            Complete(std::move(transfer));
+        }
+    }
+
+    bool Begin(Transfer& transfer) {
+        const HttpRequest& spec = *transfer.spec;
+        CURL* easy = curl_easy_init();
+        transfer.easy = easy;
+        if (easy == nullptr)
+            return false;
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+        curl_easy_setopt(easy, CURLOPT_URL, spec.url().c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        // No redirect is followed: a 3xx is the answer. Following one would send
+        // the body (credentials included) and the bearer token to another
+        // address, possibly over plain HTTP.
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_CAINFO, transfer.caBundle.c_str());
+        // Without a CA directory libcurl keeps the parsed bundle in its cache;
+        // with one it re-reads the store on every new connection (tens of ms).
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        if (spec.timeout() > 0)
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(spec.timeout()));
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClientAccess::WriteBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.spec.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClientAccess::WriteHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.spec.get());
+        ConfigureMethodAndBody(easy, spec);
+        transfer.headers = BuildHeaders(spec);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+        if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+            Release(transfer);
+            return false;
+        }
+        transfer.started = true;
+        return true;
+    }
+
+    void Release(Transfer& transfer) {
+        if (transfer.easy != nullptr) {
+            curl_multi_remove_handle(multi_, transfer.easy);
+            curl_easy_cleanup(transfer.easy);
+            transfer.easy = nullptr;
+        }
+        if (transfer.headers != nullptr) {
+            curl_slist_free_all(transfer.headers);
+            transfer.headers = nullptr;
+        }
+    }
+
+    void Complete(std::shared_ptr<Transfer> transfer) {
+        if (transfer->withdrawn.load(std::memory_order_relaxed))
+            return;
+        std::lock_guard lock(mutex_);
+        finished_.push_back(std::move(transfer));
+        hasFinished_.store(true, std::memory_order_release);
+    }
+
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+
+    std::mutex mutex_;
+    bool stopping_ = false;
+    std::vector<std::shared_ptr<Transfer>> incoming_;
+    std::vector<std::shared_ptr<Transfer>> withdrawn_;
+    std::vector<std::shared_ptr<Transfer>> finished_;
+    std::atomic<bool> hasFinished_{false};
+
+    // The network thread's own.
+    std::unordered_map<Transfer*, std::shared_ptr<Transfer>> active_;
+};
+
+bool networkStarted = false;
+
+// Started with the first transfer; ends at process exit.
+NetworkThread& Network() {
+    static NetworkThread network;
+    networkStarted = true;
+    return network;
+}
+
+// Takes a transfer off the main thread's list; the network thread lets go of
+// it in its own time.
+void Forget(std::map<const HttpRequest*, std::shared_ptr<Transfer>>::iterator it) {
+    std::shared_ptr<Transfer> transfer = std::move(it->second);
+    S().transfers.erase(it);
+    transfer->request = nullptr;
+    Network().Withdraw(std::move(transfer));
+}
+
+// A new world starts with no transfers and the default settings; the requests
+// of the old world went with its routines.
+engine::StaticReset reset{[] {
+    ClientState& s = S();
+    while (!s.transfers.empty()) {
+        auto it = s.transfers.begin();
+        HttpRequest* request = it->second->request;
+        Forget(it);
+        HttpClientAccess::Fail(request, "Request aborted");
+    }
+    s.tickerWorld = nullptr;
+    s.tickerId = 0;
+    s.caBundle.clear();
+    s.caBundleLoaded = false;
+}};
+
+// Fills the request from its finished transfer, on the main thread.
+void Deliver(Transfer& transfer) {
+    HttpRequest* request = transfer.request;
+    transfer.request = nullptr;
+    if (!transfer.started) {
+        HttpClientAccess::Fail(request, "Unable to start the transfer");
+        return;
+    }
+    HttpClientAccess::Deliver(request, *transfer.spec);
+    if (transfer.code == CURLE_OK)
+        HttpClientAccess::Succeed(request, transfer.status);
+    else
+        HttpClientAccess::Fail(request, TransportErrorText(transfer.code, transfer.osErrno,
+                                                           transfer.errorBuffer));
 }
 
 void ExpireByWorldClock() {
@@ -322,9 +544,12 @@ void ExpireByWorldClock() {
     const double now = engine::Time::realtimeSinceStartup();
     for (auto it = s.transfers.begin(); it != s.transfers.end();) {
         auto next = std::next(it);
-        const int timeout = it->second->request->timeout();
-        if (timeout > 0 && now - it->second->startedAt >= timeout)
-            Finish(it, CURLE_OPERATION_TIMEDOUT);
+        HttpRequest* request = it->second->request;
+        const int timeout = request->timeout();
+        if (timeout > 0 && now - it->second->startedAt >= timeout) {
+            Forget(it);
+            HttpClientAccess::Fail(request, TransportErrorText(CURLE_OPERATION_TIMEDOUT, 0, nullptr));
+        }
         it = next;
     }
 }
@@ -348,51 +573,15 @@ const std::string& HttpClient::caBundle() {
 }
 
 void HttpClient::Start(HttpRequest* request) {
-    EnsureCurl();
     EnsureTicker();
     HttpClientAccess::ResetResults(request);
-
-    auto transfer = std::make_unique<Transfer>();
+    auto transfer = std::make_shared<Transfer>();
     transfer->request = request;
     transfer->startedAt = engine::Time::realtimeSinceStartup();
-    CURL* easy = curl_easy_init();
-    transfer->easy = easy;
-    if (easy == nullptr) {
-        HttpClientAccess::Fail(request, "Unable to start the transfer");
-        return;
-    }
-    curl_easy_setopt(easy, CURLOPT_URL, request->url().c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    // No redirect is followed: a 3xx is the answer. Following one would send
-    // the body (credentials included) and the bearer token to another
-    // address, possibly over plain HTTP.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CAINFO, caBundle().c_str());
-    // Without a CA directory libcurl keeps the parsed bundle in its cache;
-    // with one it re-reads the store on every new connection (tens of ms).
-    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-    if (request->timeout() > 0)
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(request->timeout()));
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClientAccess::WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClientAccess::WriteHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, request);
-    ConfigureMethodAndBody(easy, *request);
-    transfer->headers = BuildHeaders(*request);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-
-    if (curl_multi_add_handle(S().multi, easy) != CURLM_OK) {
-        HttpClientAccess::Fail(request, "Unable to start the transfer");
-        ReleaseTransfer(*transfer);
-        return;
-    }
-    S().transfers[request] = std::move(transfer);
-    // Start connecting now rather than at the next frame.
-    Poll();
+    transfer->spec = request->Clone();
+    transfer->caBundle = caBundle();
+    S().transfers[request] = transfer;
+    Network().Submit(std::move(transfer));
 }
 
 void HttpClient::Cancel(HttpRequest* request, const char* reason) {
@@ -400,31 +589,28 @@ void HttpClient::Cancel(HttpRequest* request, const char* reason) {
     auto it = s.transfers.find(request);
     if (it == s.transfers.end())
         return;
-    std::unique_ptr<Transfer> transfer = std::move(it->second);
-    s.transfers.erase(it);
-    ReleaseTransfer(*transfer);
+    Forget(it);
     if (reason != nullptr)
         HttpClientAccess::Fail(request, reason);
 }
 
 void HttpClient::Poll() {
     ClientState& s = S();
-    if (s.multi == nullptr || s.transfers.empty())
+    if (!networkStarted)
         return;
-    int running = 0;
-    curl_multi_perform(s.multi, &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(s.multi, &queued)) {
-        if (message->msg != CURLMSG_DONE)
+    for (const std::shared_ptr<Transfer>& transfer : Network().TakeFinished()) {
+        // A transfer withdrawn after it finished is no longer anyone's; a
+        // request at the same address may be a new one by now.
+        if (transfer->request == nullptr)
             continue;
-        for (auto it = s.transfers.begin(); it != s.transfers.end(); ++it) {
-            if (it->second->easy == message->easy_handle) {
-                Finish(it, message->data.result);
-                break;
-            }
-        }
+        auto it = s.transfers.find(transfer->request);
+        if (it == s.transfers.end() || it->second != transfer)
+            continue;
+        s.transfers.erase(it);
+        Deliver(*transfer);
     }
-    ExpireByWorldClock();
+    if (!s.transfers.empty())
+        ExpireByWorldClock();
 }
 
 std::size_t HttpClient::activeTransfers() {

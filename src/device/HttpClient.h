@@ -7,9 +7,13 @@ namespace device {
 
 class HttpRequest;
 
-// The transfer engine behind HttpRequest: one libcurl multi handle, polled
-// without blocking at the start of every frame (a World FrameStart ticker,
-// registered on the first send in each world). Main thread only.
+// The transfer engine behind HttpRequest. libcurl's multi handle runs on a
+// network thread of its own (started with the first send, ending at process
+// exit): connecting, TLS and reading answers happen there. The main thread
+// only hands requests over and, at the start of every frame (a World
+// FrameStart ticker, registered on the first send in each world), fills in
+// the requests whose transfers finished, in the order they finished. The API
+// below is for the main thread only.
 //
 // Settings (process state, reset to their defaults with each new world):
 // - the CA bundle that HTTPS peers are verified against: compiled-in default
@@ -20,9 +24,10 @@ public:
     static void SetCaBundle(std::string path);
     static const std::string& caBundle();
 
-    // Moves every transfer on and completes the finished ones. The frame
-    // loop calls it; drivers without a world (benchmarks) may call it too.
+    // Completes the requests whose transfers finished (never waits). The
+    // frame loop calls it; drivers without a world (benchmarks) may call it too.
     static void Poll();
+    // Requests sent and not yet completed on the main thread.
     static std::size_t activeTransfers();
 
 private:

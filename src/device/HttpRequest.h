@@ -34,9 +34,10 @@ struct HttpTransferWait : engine::WaitBase {
     void await_suspend(engine::Routine::Handle h) const;
 };
 
-// One HTTP(S) exchange over libcurl's multi interface. The transfer runs
-// while the frame loop polls (HttpClient), so no frame ever waits on the
-// network; results are read on the main thread once isDone().
+// One HTTP(S) exchange over libcurl's multi interface. The transfer runs on
+// the network thread (HttpClient), so no frame ever waits on the network; the
+// request is filled in on the main thread at the start of the first frame
+// after its transfer finished, and read there once isDone().
 //
 // Certificate verification is always on; the trusted CA bundle is the
 // HttpClient setting. A failed transfer always has a non-empty error():

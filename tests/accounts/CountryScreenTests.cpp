@@ -40,6 +40,8 @@ protected:
             "country": "DE"}, "access_token": "acc", "refresh_token": "ref"})");
         manager->LoginWithEmail("ann@mail.test", "pw");
         ASSERT_TRUE(RunUntilAttempts(1));
+        // The sign-in's follow-up answers may move the screens: let them all in first.
+        ASSERT_TRUE(world.RunUntilAnswered());
         changes.clear();
         GlobalUIManager::Instance()->TryShowObject<CountryScreen>(false);
         ASSERT_TRUE(RunUntilCurrent<CountryScreen>(3));

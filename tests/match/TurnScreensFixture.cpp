@@ -130,7 +130,7 @@ void TurnScreensFixture::OpenQuestionScreen(bool waitForQuestion) {
 }
 
 bool TurnScreensFixture::WaitForQuestion(int number, double maxSeconds) {
-    const bool arrived = world.RunUntil(
+    const bool arrived = world.RunUntilPatiently(
         [&] { return screen->currentQuestion() && screen->currentQuestion()->question_number == number; },
         maxSeconds);
     world.RunFor(0.3);  // the panels' fade
@@ -138,7 +138,7 @@ bool TurnScreensFixture::WaitForQuestion(int number, double maxSeconds) {
 }
 
 bool TurnScreensFixture::RunUntilCurrent(const std::type_info& type, double maxSeconds) {
-    return world.RunUntil(
+    return world.RunUntilPatiently(
         [&] {
             UIScreen* current = GlobalUIManager::CurrentScreen();
             return current != nullptr && typeid(*current) == type;

@@ -44,6 +44,19 @@ TEST_F(ScriptedRoad, ANewPlayerSignsUpAndPlaysAPaidTournamentTurnWithAPowerUp) {
     EXPECT_TRUE(player.Sees("Fight"));
 }
 
+// A tournament entry earned with a video: the rewarded ad plays, the server
+// credits its coins, and the game against the chosen bot starts.
+TEST_F(ScriptedRoad, APlayerEarnsATournamentEntryWithAVideo) {
+    SignUpByEmail("video.road@example.com", "secret-789");
+    player.Tap("Tournament");
+    player.WaitForScreen<TournamentScreen>();
+    player.Tap("Watch & play");
+    player.WaitForPopup("Play with JOE");
+    player.Tap("Average Joe");
+    PlayTurn();
+    player.WaitForScreen<GameModeScreen>();
+}
+
 // A player's own corner: the daily challenge, the settings, signing out and
 // back in by e-mail, each leaderboard tab, then the profile: a new name, a country and a photo from
 // the gallery as the avatar.

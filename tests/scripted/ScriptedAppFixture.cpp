@@ -29,6 +29,9 @@ void ScriptedAppFixture::SetUp() {
         ASSERT_TRUE(server.Start());
         device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
         ApiManager::SetApiUrl(server.baseUrl());
+        // As scripts/run does: the placeholder ads tell this server of the
+        // rewards they grant (a peer process inherits the setting).
+        setenv("QUIZCLIENT_ADS_REWARD_KEY_FILE", server.adRewardKeyFile().c_str(), 1);
     }
     engine::Application::set_targetFrameRate(60);
     InstallDesktopServices();

@@ -75,6 +75,21 @@ bool TestWorld::RunUntil(const std::function<bool()>& condition, double maxSecon
     return true;
 }
 
+bool TestWorld::RunUntilPatiently(const std::function<bool()>& condition, double maxSeconds,
+                                  double maxRealSeconds) {
+    const double end = clock_->Now() + maxSeconds;
+    const auto realEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
+    while (!condition()) {
+        if (clock_->Now() >= end || std::chrono::steady_clock::now() >= realEnd)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (device::HttpClient::activeTransfers() <= localserver::AnswerGate::HeldEverywhere())
+            clock_->Advance(kFrame);
+        world_->Step();
+    }
+    return true;
+}
+
 bool TestWorld::WaitUntil(const std::function<bool()>& condition, double maxRealSeconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
     while (!condition()) {

@@ -33,6 +33,11 @@ public:
     // have passed. Each frame also lets a millisecond of real time pass, so
     // that network transfers and server threads make progress.
     bool RunUntil(const std::function<bool()>& condition, double maxSeconds = 10);
+    // As RunUntil, but the clock stands still while a request is out that no
+    // test server holds: a slow answer costs real time (at most
+    // maxRealSeconds), never virtual time, so it is no time-out either.
+    bool RunUntilPatiently(const std::function<bool()>& condition, double maxSeconds = 10,
+                           double maxRealSeconds = 60);
     // Steps frames with the clock standing still (a millisecond of real time
     // each) until the condition holds; false after maxRealSeconds. For a
     // wait on a server doing real work, however slow the machine: no virtual

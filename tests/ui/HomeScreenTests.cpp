@@ -91,7 +91,7 @@ protected:
         manager->TryShowObject<HomeScreen>(false);
         ASSERT_TRUE(world.RunUntil(
             [&] { return server.RequestsTo("GET", "/dashboard").size() > before; }, 10));
-        world.RunFor(1.0);
+        world.Settle(1.0);  // the dashboard's answer, then the screen's second
     }
 
     std::string Text(const char* path) {
