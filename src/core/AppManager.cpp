@@ -376,7 +376,10 @@ void AppManager::DebugLog(std::string_view text, const engine::Object* context) 
     engine::World* world = engine::World::Current();
     const bool inScene =
         HasInstance() || (world != nullptr && world->FindObjectOfType<AppManager>());
-    if (!inScene || !Instance()->_debug)
+    // Instance() may still answer null: after the app root's end, or with two
+    // roots in the scene.
+    const AppManager* root = inScene ? Instance() : nullptr;
+    if (root == nullptr || !root->_debug)
         return;
     engine::Debug::Log("App Manager :: " + std::string(text), context);
 }

@@ -19,10 +19,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // A texture (or a pinned none) and the handle it was filed for. The weak
-// owner tells a live handle from a new one that reuses a gone one's address.
+// owner tells a live handle from a new one that reuses a gone one's address
+// (every handle lives in a shared_ptr: BaseImageData::Create).
 struct Entry {
     std::weak_ptr<const BaseImageData> owner;
-    bool shared = false;
     engine::TexturePtr texture;
 };
 using TextureMap = std::unordered_map<const BaseImageData*, Entry>;
@@ -34,19 +34,8 @@ TextureMap& Textures() {
 }
 const engine::StaticReset resetTextures{[] { Textures().clear(); }};
 
-struct Liveness {
-    std::weak_ptr<const BaseImageData> owner;
-    bool shared = false;
-    bool alive() const { return !shared || !owner.expired(); }
-};
-
-Liveness LivenessOf(const BaseImageData* data) {
-    std::weak_ptr<const BaseImageData> owner = data->weak_from_this();
-    return {owner, !owner.expired()};
-}
-
 bool IsCurrent(const BaseImageData* data, const Entry& entry) {
-    return !entry.shared || entry.owner.lock().get() == data;
+    return entry.owner.lock().get() == data;
 }
 
 // The handle's entry, dropping one left behind by a handle that is gone.
@@ -61,8 +50,7 @@ TextureMap::iterator FindEntry(const BaseImageData* data) {
 }
 
 void File(const BaseImageData* data, engine::TexturePtr texture) {
-    Liveness liveness = LivenessOf(data);
-    Textures()[data] = Entry{liveness.owner, liveness.shared, std::move(texture)};
+    Textures()[data] = Entry{data->weak_from_this(), std::move(texture)};
 }
 
 bool IsRegularFile(const fs::path& path) {
@@ -134,9 +122,12 @@ engine::TexturePtr TextureManager::LoadFromDisk(const BaseImageData* data, const
 }
 
 void TextureManager::DownloadAndKeep(BaseImageData* data, TextureCallback callback) {
-    const Liveness liveness = LivenessOf(data);
-    auto downloaded = [data, liveness, callback = std::move(callback)](InternalResponse response) {
-        if (!liveness.alive())
+    const std::weak_ptr<const BaseImageData> owner = data->weak_from_this();
+    auto downloaded = [data, owner, callback = std::move(callback)](InternalResponse response) {
+        // The handle may be gone by now, its address even reused; a live one
+        // is held until its callback is done.
+        const std::shared_ptr<const BaseImageData> alive = owner.lock();
+        if (alive.get() != data)
             return;
         engine::TexturePtr texture;
         if (response.Result == InternalResponse::InternalResult::InternalError) {

@@ -21,9 +21,10 @@ class BaseImageData;
 // the cache's folders. A kept file that no longer decodes is deleted and the
 // picture downloaded again.
 //
-// The memory map is keyed by the handle's identity. A handle held in a
-// shared_ptr that goes away is forgotten: its entry no longer answers, and a
-// download still under way for it ends without calling back.
+// The memory map is keyed by the handle's identity. Every handle lives in a
+// shared_ptr (BaseImageData::Create); one that goes away is forgotten: its
+// entry no longer answers, and a download still under way for it ends without
+// calling back.
 //
 // A single-instance scene component; all operations are static and run on
 // the main thread. When its object starts it empties the default avatars'

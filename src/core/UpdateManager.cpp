@@ -77,17 +77,20 @@ engine::RoutineHandle UpdateManager::PerformRoutine(engine::Routine routine) {
         return {};
     }
     engine::RoutineHandle handle = host->StartRoutine(std::move(routine));
-    S().routines.push_back(handle);
+    // Finished routines leave the list here: it holds the running ones only,
+    // so it stays as short as the requests in flight.
+    std::erase_if(S().routines, [](const engine::RoutineHandle& h) { return !h.IsRunning(); });
+    if (handle.IsRunning())
+        S().routines.push_back(handle);
     return handle;
 }
 
 void UpdateManager::CancelRoutine(const engine::RoutineHandle& handle) {
     if (UpdateManager* host = S().instance.get())
         host->StopRoutine(handle);
-    auto& routines = S().routines;
-    auto it = std::find(routines.begin(), routines.end(), handle);
-    if (it != routines.end())
-        routines.erase(it);
+    std::erase_if(S().routines, [&handle](const engine::RoutineHandle& h) {
+        return h == handle || !h.IsRunning();
+    });
 }
 
 void UpdateManager::AddUpdateCatcher(IUpdateCatcher* c) {
@@ -161,5 +164,8 @@ void UpdateManager::FixedUpdate() {
 }
 
 void UpdateManager::OnDestroy() {
-    ClearAll();
+    // Only the host's end stops the routines: a stray second manager going
+    // away leaves every request in flight to its callback.
+    if (S().instance.get() == this)
+        ClearAll();
 }

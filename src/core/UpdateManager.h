@@ -22,13 +22,15 @@ public:
 // The routine host: the one scene component on which every step-wise routine
 // of the client runs, and the dispatcher of per-frame and fixed-step calls to
 // plain objects. Its state is static and shared by every instance; the first
-// host created is the host, a later one only empties the shared lists.
+// host created is the host, a later one only empties the shared lists when it
+// wakes; only the host's own destruction empties them again.
 //
 // A catcher must remove itself before it is destroyed.
 class UpdateManager : public engine::Component {
 public:
-    // Starts the routine on the host and records its handle. Without a host in
-    // the scene nothing starts (an error line, an empty handle).
+    // Starts the routine on the host and records its handle while it runs.
+    // Without a host in the scene nothing starts (an error line, an empty
+    // handle).
     static engine::RoutineHandle PerformRoutine(engine::Routine routine);
     static void CancelRoutine(const engine::RoutineHandle& handle);
 

@@ -11,7 +11,7 @@ class AvatarImageData : public BaseImageData {
 public:
     static constexpr const char* DEFAULT_AVATAR_PATH = "default_profile_pictures";
 
-    explicit AvatarImageData(const std::string& url) { UpdateUrl(url); }
+    AvatarImageData(Key key, const std::string& url) : BaseImageData(key) { UpdateUrl(url); }
 
     void UpdateUrl(const std::string& url) override;
     bool IsDefault() const { return isDefault_; }

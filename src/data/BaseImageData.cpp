@@ -8,17 +8,10 @@ engine::TexturePtr BaseImageData::GetTexture(int instanceId) {
         loadRunning_ = true;
         // The cache may answer after this handle is gone; then nobody listens.
         std::weak_ptr<BaseImageData> weak = weak_from_this();
-        BaseImageData* self = this;
-        bool shared = !weak.expired();
-        TextureManager::TryGetTexture(
-            this, [weak, self, shared](BaseImageData*, engine::TexturePtr texture) {
-                if (shared) {
-                    if (std::shared_ptr<BaseImageData> alive = weak.lock())
-                        alive->TextureLoaded(std::move(texture));
-                } else {
-                    self->TextureLoaded(std::move(texture));
-                }
-            });
+        TextureManager::TryGetTexture(this, [weak](BaseImageData*, engine::TexturePtr texture) {
+            if (std::shared_ptr<BaseImageData> alive = weak.lock())
+                alive->TextureLoaded(std::move(texture));
+        });
     }
     requesters_.insert(instanceId);
     return texture_;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/Event.h"
 #include "engine/Texture.h"
@@ -10,9 +12,24 @@
 // Handle of a remote picture: its URL, the file name under which the image
 // cache keeps it, the texture once loaded and who is using it. The first
 // request starts the load; the last user to give the texture back drops it.
-// Handles are shared: always held in a shared_ptr.
+// Handles are shared: Create is the only way to make one, so every handle
+// lives in a shared_ptr and a load that ends after the last holder let go
+// finds it gone rather than writing through a freed one.
 class BaseImageData : public std::enable_shared_from_this<BaseImageData> {
+protected:
+    // The constructors' pass: only Create makes one.
+    class Key {
+        Key() = default;
+        friend class BaseImageData;
+    };
+
 public:
+    template <typename Kind, typename... Args>
+    requires std::derived_from<Kind, BaseImageData>
+    static std::shared_ptr<Kind> Create(Args&&... args) {
+        return std::make_shared<Kind>(Key{}, std::forward<Args>(args)...);
+    }
+
     virtual ~BaseImageData() = default;
     BaseImageData(const BaseImageData&) = delete;
     BaseImageData& operator=(const BaseImageData&) = delete;
@@ -46,7 +63,7 @@ public:
     engine::Event<engine::TexturePtr> OnTextureReady;
 
 protected:
-    BaseImageData() = default;
+    explicit BaseImageData(Key) {}
     void SetLocalFileName(std::string name) { localFileName_ = std::move(name); }
     const engine::TexturePtr& texture() const { return texture_; }
 

@@ -34,7 +34,7 @@ int BaseUserData::HashCode() const {
 
 const std::shared_ptr<AvatarImageData>& BaseUserData::ImageData() {
     if (!avatar_) {
-        avatar_ = std::make_shared<AvatarImageData>(profile_picture);
+        avatar_ = BaseImageData::Create<AvatarImageData>(profile_picture);
         avatar_->OnTextureReady +=
             engine::Delegate<engine::TexturePtr>::Bind(this, &BaseUserData::OnAvatarReady);
     }

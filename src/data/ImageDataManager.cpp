@@ -27,9 +27,9 @@ Registry& RegistryState() {
 
 std::shared_ptr<BaseImageData> MakeHandle(const BaseData& data) {
     if (auto mission = dynamic_cast<const MissionData*>(&data))
-        return std::make_shared<MissionImageData>(mission->thumbnail);
+        return BaseImageData::Create<MissionImageData>(mission->thumbnail);
     if (auto topic = dynamic_cast<const TopicData*>(&data))
-        return std::make_shared<TopicImageData>(topic->image_square);
+        return BaseImageData::Create<TopicImageData>(topic->image_square);
     return nullptr;
 }
 

@@ -7,6 +7,6 @@
 // A mission's thumbnail; named as topic pictures are.
 class MissionImageData : public BaseImageData {
 public:
-    explicit MissionImageData(const std::string& url) { UpdateUrl(url); }
+    MissionImageData(Key key, const std::string& url) : BaseImageData(key) { UpdateUrl(url); }
     void UpdateUrl(const std::string& url) override;
 };

@@ -7,6 +7,6 @@
 // A question's picture, kept in the data folder itself.
 class QuestionImageData : public BaseImageData {
 public:
-    explicit QuestionImageData(const std::string& url) { UpdateUrl(url); }
+    QuestionImageData(Key key, const std::string& url) : BaseImageData(key) { UpdateUrl(url); }
     void UpdateUrl(const std::string& url) override;
 };

@@ -1,5 +1,7 @@
 #include "engine/Component.h"
 
+#include <typeinfo>
+
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -15,6 +17,13 @@ void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (gameObject_ != nullptr && !IsDestroyed()) gameObject_->RefreshActivation();
+}
+
+void Component::ReportHookException(const char* hookName, const char* what) {
+    const std::string object = gameObject_ != nullptr ? gameObject_->name() : std::string();
+    Debug::LogError("Exception in " + DemangledName(typeid(*this)) + "." + hookName + " on '" +
+                        object + "': " + what,
+                    this);
 }
 
 bool Component::isActiveAndEnabled() const {

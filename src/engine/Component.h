@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,22 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+
+    // Runs one of the hooks. An exception thrown from it is logged as the
+    // engine's error, naming the component and the hook, and the caller goes
+    // on as after a hook that returned: one broken component neither ends the
+    // frame nor the app.
+    template <typename... Args>
+    void RunHook(const char* hookName, void (Component::*hook)(Args...), Args... args) {
+        try {
+            (this->*hook)(args...);
+        } catch (const std::exception& e) {
+            ReportHookException(hookName, e.what());
+        } catch (...) {
+            ReportHookException(hookName, "an exception of unknown type");
+        }
+    }
+    void ReportHookException(const char* hookName, const char* what);
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

@@ -38,15 +38,15 @@ void GameObject::RefreshActivation() {
         if (c->IsDestroyed()) continue;
         if (active && !c->awoken_) {
             c->awoken_ = true;
-            c->Awake();
+            c->RunHook("Awake", &Component::Awake);
         }
         const bool live = active && c->enabled_ && !c->IsDestroyed();
         if (live && !c->liveEnabled_) {
             c->liveEnabled_ = true;
-            c->OnEnable();
+            c->RunHook("OnEnable", &Component::OnEnable);
         } else if (!live && c->liveEnabled_) {
             c->liveEnabled_ = false;
-            c->OnDisable();
+            c->RunHook("OnDisable", &Component::OnDisable);
         }
         if (!active) world_.routines().StopAllOwnedBy(c.get());
     }
@@ -66,11 +66,11 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
     world_.Register(component.get());
     if (activeInHierarchy()) {
         component->awoken_ = true;
-        component->Awake();
+        component->RunHook("Awake", &Component::Awake);
         if (component->enabled_ && !component->IsDestroyed() && !component->liveEnabled_ &&
             activeInHierarchy()) {
             component->liveEnabled_ = true;
-            component->OnEnable();
+            component->RunHook("OnEnable", &Component::OnEnable);
         }
     }
 }

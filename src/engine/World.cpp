@@ -127,7 +127,7 @@ void World::Step() {
     ForEachLive([](Component* c) {
         if (!c->started_) {
             c->started_ = true;
-            c->Start();
+            c->RunHook("Start", &Component::Start);
         }
     });
 
@@ -137,17 +137,17 @@ void World::Step() {
         t.fixedTime += Time::kFixedDeltaTime;
         t.inFixedStep = true;
         ForEachLive([](Component* c) {
-            if (c->started_) c->FixedUpdate();
+            if (c->started_) c->RunHook("FixedUpdate", &Component::FixedUpdate);
         });
         t.inFixedStep = false;
     }
 
     ForEachLive([](Component* c) {
-        if (c->started_) c->Update();
+        if (c->started_) c->RunHook("Update", &Component::Update);
     });
     routines_.Resume(false);
     ForEachLive([](Component* c) {
-        if (c->started_) c->LateUpdate();
+        if (c->started_) c->RunHook("LateUpdate", &Component::LateUpdate);
     });
     RunTickers(Phase::Render);
     routines_.Resume(true);
@@ -156,7 +156,8 @@ void World::Step() {
 }
 
 void World::Quit() {
-    ForEachLive([](Component* c) { c->OnApplicationQuit(); });
+    ForEachLive(
+        [](Component* c) { c->RunHook("OnApplicationQuit", &Component::OnApplicationQuit); });
     RunTickers(Phase::Quit);
     while (!roots_.empty()) {
         std::shared_ptr<GameObject> root = roots_.back();
@@ -166,12 +167,16 @@ void World::Quit() {
 }
 
 void World::SetApplicationPaused(bool paused) {
-    ForEachLive([paused](Component* c) { c->OnApplicationPause(paused); });
+    ForEachLive([paused](Component* c) {
+        c->RunHook("OnApplicationPause", &Component::OnApplicationPause, paused);
+    });
 }
 
 void World::SetApplicationFocus(bool focused) {
     Application::set_isFocused(focused);
-    ForEachLive([focused](Component* c) { c->OnApplicationFocus(focused); });
+    ForEachLive([focused](Component* c) {
+        c->RunHook("OnApplicationFocus", &Component::OnApplicationFocus, focused);
+    });
 }
 
 void World::ScheduleDestroy(Object* object) { pendingDestroy_.push_back(object->weak_from_this()); }
@@ -200,11 +205,11 @@ void World::DestroyNow(Object* object) {
     std::shared_ptr<Object> keep = c->shared_from_this();
     if (c->liveEnabled_) {
         c->liveEnabled_ = false;
-        c->OnDisable();
+        c->RunHook("OnDisable", &Component::OnDisable);
     }
     if (!c->destroyHooksRun_) {
         c->destroyHooksRun_ = true;
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) c->RunHook("OnDestroy", &Component::OnDestroy);
     }
     routines_.StopAllOwnedBy(c);
     graveyard_.push_back(keep);
@@ -223,13 +228,13 @@ void World::RunDestroyHooks(GameObject* go) {
     for (const std::shared_ptr<Component>& c : components) {
         if (c->liveEnabled_) {
             c->liveEnabled_ = false;
-            c->OnDisable();
+            c->RunHook("OnDisable", &Component::OnDisable);
         }
     }
     auto tearDown = [this](const std::shared_ptr<Component>& c) {
         if (!c->destroyHooksRun_) {
             c->destroyHooksRun_ = true;
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) c->RunHook("OnDestroy", &Component::OnDestroy);
         }
         routines_.StopAllOwnedBy(c.get());
     };

@@ -14,10 +14,12 @@
 #include "data/TopicData.h"
 #include "engine/GameObject.h"
 #include "game/ChallengePopup.h"
+#include "social/ChallengeSharePopup.h"
 #include "social/ConnectionUserUIItem.h"
 #include "support/TestWorld.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIPopup.h"
+#include "ui/UserUIItem.h"
 
 // Names and push texts come from other players: wherever the app's popups and
 // rows show them in rich-text labels, their markup must show as written.
@@ -92,6 +94,21 @@ Show NewConnectionPopup() {
     };
 }
 
+// The fight share card: the opponent's name in its message and user item.
+Show FightShareCard() {
+    return [](engine::GameObject*) -> std::vector<Shown> {
+        auto* card = PopupScript<ChallengeSharePopup>(ChallengeSharePopup::TEMPLATE_NAME);
+        if (card == nullptr || !card->_messageLabel)
+            return {};
+        auto topic = std::make_shared<TopicData>();
+        topic->id = "topic-1";
+        topic->title = "Rivers";
+        card->SetData(User("me-1", "Me", "me"), User("op-1", kName, "bo"), topic, 5, 3);
+        return {{card->_messageLabel.get(), kName},
+                {card->_opponentUiItem->nameLabel.get(), kName}};
+    };
+}
+
 Show FriendRow() {
     return [](engine::GameObject* canvas) -> std::vector<Shown> {
         engine::GameObject* row = BuildFriendRow(canvas);
@@ -136,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkupCase{"UserFoundNotificationPopup",
                                ChallengePopupOf("UserFoundNotificationPopup")},
                     MarkupCase{"NewConnectionRewardedPopup", NewConnectionPopup()},
+                    MarkupCase{"FightShareCard", FightShareCard()},
                     MarkupCase{"FriendRow", FriendRow()}),
     [](const auto& info) { return std::string(info.param.name); });
 

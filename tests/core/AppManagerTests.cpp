@@ -71,6 +71,19 @@ TEST_F(AppManagerTest, TheFirstHalfOfStartUpRunsWhenTheAppRootIsCreated) {
                              std::string(device::DesktopAdvertisingId::kNotAvailable)));
 }
 
+TEST_F(AppManagerTest, ItsDebugLogAfterTheAppRootsEndWritesNothing) {
+    StartWithBackEnd(true);
+    app->_debug = true;
+    AppManager::DebugLog("while the root lives");
+    EXPECT_TRUE(log.Contains("App Manager :: while the root lives"));
+    engine::Object::Destroy(app->gameObject());
+    world.RunFrames(1);
+    // The scene holds an app root again, but the manager's instance has ended.
+    engine::GameObject::Create("Late root")->AddComponent<AppManager>()->_debug = true;
+    AppManager::DebugLog("after the end");
+    EXPECT_FALSE(log.Contains("after the end"));
+}
+
 TEST_F(AppManagerTest, OneFrameAfterTheSceneStartsTheDeviceLineReadyEventAndMusicFollow) {
     engine::Application::set_version("1.4.2");
     engine::SystemInfo::set_deviceModel("Pixel 4");

@@ -24,14 +24,16 @@ constexpr const char* kCdn = "https://cdn.example.test/";
 // A handle with a file name set as is, for names no URL rule would make.
 class RawNameImage : public BaseImageData {
 public:
-    explicit RawNameImage(std::string localFileName) { SetLocalFileName(std::move(localFileName)); }
+    RawNameImage(Key key, std::string localFileName) : BaseImageData(key) {
+        SetLocalFileName(std::move(localFileName));
+    }
 };
 
 std::shared_ptr<TopicImageData> Topic(const std::string& path) {
-    return std::make_shared<TopicImageData>(kCdn + path);
+    return BaseImageData::Create<TopicImageData>(kCdn + path);
 }
 std::shared_ptr<AvatarImageData> Avatar(const std::string& path) {
-    return std::make_shared<AvatarImageData>(kCdn + path);
+    return BaseImageData::Create<AvatarImageData>(kCdn + path);
 }
 
 std::vector<std::uint8_t> Png(int width, int height, engine::Color color) {
@@ -64,9 +66,9 @@ TEST_F(TextureManagerDiskTest, EachKindKeepsItsPicturesInItsFolder) {
         {Avatar("media/default_profile_pictures/Avatar_11.png"),
          "avatars/default_profile_pictures/Avatar_11.png.png"},
         {Avatar("uploads/7f3a_1699999999.jpg?X-Sig=abc"), "avatars/7f3a.png"},
-        {std::make_shared<MissionImageData>(std::string(kCdn) + "missions/Daily/7.jpg"),
+        {BaseImageData::Create<MissionImageData>(std::string(kCdn) + "missions/Daily/7.jpg"),
          "missions/Daily/7.png"},
-        {std::make_shared<QuestionImageData>(std::string(kCdn) + "questions/q42.jpg"), "q42.png"},
+        {BaseImageData::Create<QuestionImageData>(std::string(kCdn) + "questions/q42.jpg"), "q42.png"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextureManager::LocalPath(c.handle.get()), Data() / c.expected) << c.expected;
@@ -112,7 +114,7 @@ TEST_F(TextureManagerDiskTest, TwoHandlesOfOneFileGetTwoTextures) {
 }
 
 TEST_F(TextureManagerDiskTest, AFileIsWrittenOnlyWhenNoneExists) {
-    auto mission = std::make_shared<MissionImageData>(std::string(kCdn) + "missions/Daily/7.jpg");
+    auto mission = BaseImageData::Create<MissionImageData>(std::string(kCdn) + "missions/Daily/7.jpg");
     auto red = std::make_shared<engine::Texture>(2, 2, engine::Color(1, 0, 0, 1));
     auto blue = std::make_shared<engine::Texture>(4, 4, engine::Color(0, 0, 1, 1));
 
@@ -178,7 +180,7 @@ TEST_F(TextureManagerDiskTest, NoFileNameReachesOutsideTheDataFolder) {
         SCOPED_TRACE(name);
         for (const auto& entry : fs::directory_iterator(Data()))
             fs::remove_all(entry.path());
-        auto image = std::make_shared<RawNameImage>(name);
+        auto image = BaseImageData::Create<RawNameImage>(name);
         const fs::path path = TextureManager::LocalPath(image.get());
         ASSERT_FALSE(path.empty());
         const fs::path resolved = fs::weakly_canonical(path);
@@ -195,7 +197,7 @@ TEST_F(TextureManagerDiskTest, UrlsThatClimbStayInTheirKindsFolder) {
     for (const char* url : {"https://cdn.example.test/a/../5.jpg", "https://cdn.example.test/../..",
                             "/etc/passwd", "../../../../tmp/x.jpg"}) {
         SCOPED_TRACE(url);
-        auto topic = std::make_shared<TopicImageData>(url);
+        auto topic = BaseImageData::Create<TopicImageData>(url);
         const fs::path resolved = fs::weakly_canonical(TextureManager::LocalPath(topic.get()));
         EXPECT_EQ(
             resolved.string().rfind(fs::weakly_canonical(Data() / "topics").string() + "/", 0), 0u)
@@ -215,7 +217,7 @@ TEST_F(TextureManagerDiskTest, SafeFileNameKeepsOrdinaryNames) {
 TEST_F(TextureManagerDiskTest, OldFileRemovalStaysInsideTheFolder) {
     testsupport::WriteFileBytes(Data().parent_path() / (Data().filename().string() + "-victim.png"),
                                 Png(1, 1, engine::Color::white()));
-    auto image = std::make_shared<RawNameImage>("../" + Data().filename().string() + "-victim.png");
+    auto image = BaseImageData::Create<RawNameImage>("../" + Data().filename().string() + "-victim.png");
     image->UpdateUrl("https://cdn.example.test/x.jpg");
     TextureManager::TryRemoveTextureFromLocalStorage(image.get());
     EXPECT_TRUE(fs::exists(Data().parent_path() / (Data().filename().string() + "-victim.png")));
@@ -250,7 +252,7 @@ TEST_F(TextureManagerDiskTest, WipeLeavesMissionsAndQuestionPictures) {
 
 TEST_F(TextureManagerDiskTest, AHandleThatGoesAwayNoLongerAnswersFromMemory) {
     testsupport::WriteFileBytes(Data() / "q.png", Png(1, 1, engine::Color::white()));
-    auto question = std::make_shared<QuestionImageData>(std::string(kCdn) + "q.jpg");
+    auto question = BaseImageData::Create<QuestionImageData>(std::string(kCdn) + "q.jpg");
     const BaseImageData* address = question.get();
     TextureManager::TryGetTexture(question.get(), nullptr);
     EXPECT_TRUE(TextureManager::IsInMemory(address));

@@ -85,9 +85,9 @@ TEST_F(TextureManagerDownloadTest, ADownloadIsKeptOnceAsPngThenAnsweredFromMemor
         SCOPED_TRACE(c.path);
         cdn.Script("GET", "/" + c.path, Jpeg(8, 4, engine::Color(0, 0, 1, 1)));
         if (c.path.rfind("topics", 0) == 0)
-            c.handle = std::make_shared<TopicImageData>(Url(c.path));
+            c.handle = BaseImageData::Create<TopicImageData>(Url(c.path));
         else
-            c.handle = std::make_shared<AvatarImageData>(Url(c.path));
+            c.handle = BaseImageData::Create<AvatarImageData>(Url(c.path));
 
         engine::TexturePtr downloaded = Get(c.handle.get());
         ASSERT_TRUE(downloaded);
@@ -114,7 +114,7 @@ TEST_F(TextureManagerDownloadTest, ACorruptedFileIsReplacedByAFreshDownload) {
     std::ofstream(Data() / "topics/Sports/9.png") << "half a picture";
     testsupport::LogRecorder log;
 
-    auto topic = std::make_shared<TopicImageData>(Url(path));
+    auto topic = BaseImageData::Create<TopicImageData>(Url(path));
     engine::TexturePtr texture = Get(topic.get());
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->width(), 6);
@@ -126,7 +126,7 @@ TEST_F(TextureManagerDownloadTest, ACorruptedFileIsReplacedByAFreshDownload) {
 TEST_F(TextureManagerDownloadTest, AnAnswerThatIsNoPicturePinsNoneUntilRemoved) {
     const std::string path = "topics/Broken/1.jpg";
     cdn.Script("GET", "/" + path, ServerAnswer::Json(200, "<html>not a picture</html>"));
-    auto topic = std::make_shared<TopicImageData>(Url(path));
+    auto topic = BaseImageData::Create<TopicImageData>(Url(path));
 
     EXPECT_EQ(Get(topic.get()), nullptr);
     int calls = 0;
@@ -148,7 +148,7 @@ TEST_F(TextureManagerDownloadTest, ANetworkFailureStoresNothingAndTheNextRequest
     const std::string path = "topics/Later/2.jpg";
     cdn.ScriptSequence("GET", "/" + path,
                        {ServerAnswer::Json(503, "busy"), Jpeg(3, 3, engine::Color::white())});
-    auto topic = std::make_shared<TopicImageData>(Url(path));
+    auto topic = BaseImageData::Create<TopicImageData>(Url(path));
 
     EXPECT_EQ(Get(topic.get()), nullptr);
     EXPECT_FALSE(TextureManager::IsInMemory(topic.get()));
@@ -159,7 +159,7 @@ TEST_F(TextureManagerDownloadTest, ANetworkFailureStoresNothingAndTheNextRequest
 TEST_F(TextureManagerDownloadTest, AHandleGoneBeforeItsDownloadEndsIsNotCalledBack) {
     const std::string path = "topics/Gone/3.jpg";
     cdn.Script("GET", "/" + path, Jpeg(3, 3, engine::Color::white()));
-    auto topic = std::make_shared<TopicImageData>(Url(path));
+    auto topic = BaseImageData::Create<TopicImageData>(Url(path));
     bool called = false;
     TextureManager::TryGetTexture(topic.get(),
                                   [&](BaseImageData*, engine::TexturePtr) { called = true; });
@@ -173,7 +173,7 @@ TEST_F(TextureManagerDownloadTest, AHandleGoneBeforeItsDownloadEndsIsNotCalledBa
 TEST_F(TextureManagerDownloadTest, AHandleAnnouncesItsDownloadedTexture) {
     const std::string path = "topics/Handles/4.jpg";
     cdn.Script("GET", "/" + path, Jpeg(5, 5, engine::Color::white()));
-    auto topic = std::make_shared<TopicImageData>(Url(path));
+    auto topic = BaseImageData::Create<TopicImageData>(Url(path));
     engine::TexturePtr announced;
     topic->OnTextureReady.Add([&](engine::TexturePtr t) { announced = std::move(t); });
 

@@ -93,14 +93,24 @@ engine::Routine Pending(bool* calledBack) {
     *calledBack = true;
 }
 
-TEST_F(UpdateManagerTest, CancellingAFinishedRoutineOnlyForgetsItsHandle) {
+TEST_F(UpdateManagerTest, FinishedRoutinesLeaveTheHostsList) {
     bool done = false;
-    engine::RoutineHandle handle = UpdateManager::PerformRoutine(Finishes(&done));
-    world.RunFrames(2);
+    engine::RoutineHandle first;
+    for (int i = 0; i < 100; ++i) {
+        engine::RoutineHandle handle = UpdateManager::PerformRoutine(Finishes(&done));
+        if (i == 0)
+            first = handle;
+        world.RunFrames(2);
+    }
     EXPECT_TRUE(done);
-    EXPECT_EQ(UpdateManager::recordedRoutineCount(), 1u) << "finished routines stay recorded";
-    UpdateManager::CancelRoutine(handle);
-    EXPECT_EQ(UpdateManager::recordedRoutineCount(), 0u);
+    EXPECT_LE(UpdateManager::recordedRoutineCount(), 1u);
+    bool calledBack = false;
+    UpdateManager::PerformRoutine(Pending(&calledBack));
+    EXPECT_EQ(UpdateManager::recordedRoutineCount(), 1u) << "only the running one";
+    // Cancelling a finished routine is harmless; the running one goes on.
+    UpdateManager::CancelRoutine(first);
+    world.RunFor(6);
+    EXPECT_TRUE(calledBack);
 }
 
 TEST_F(UpdateManagerTest, DestroyingTheHostStopsEveryRecordedRoutine) {
@@ -125,6 +135,23 @@ TEST_F(UpdateManagerTest, SecondHostEmptiesTheListsAndNeverHosts) {
     world.RunFor(6);
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(calledBack);
+}
+
+TEST_F(UpdateManagerTest, DestroyingAStraySecondHostLeavesTheRoutinesRunning) {
+    engine::GameObject* second = engine::GameObject::Create("second");
+    second->AddComponent<UpdateManager>();
+    std::vector<std::string> calls;
+    Catcher a("a", &calls);
+    UpdateManager::AddUpdateCatcher(&a);
+    bool calledBack = false;
+    UpdateManager::PerformRoutine(Pending(&calledBack));
+
+    engine::Object::Destroy(second);
+    world.RunFor(6);
+    EXPECT_TRUE(calledBack);
+    EXPECT_FALSE(calls.empty());
+    EXPECT_EQ(UpdateManager::instance(), host);
+    UpdateManager::RemoveUpdateCatcher(&a);
 }
 
 }  // namespace

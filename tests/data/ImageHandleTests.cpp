@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A handle exists only inside a shared_ptr (BaseImageData::Create): one on the
+// stack or in a member would be written through by a load that ends after it
+// is gone.
+static_assert(!std::is_constructible_v<TopicImageData, std::string>);
+static_assert(!std::is_constructible_v<AvatarImageData, const std::string&>);
+static_assert(!std::is_constructible_v<MissionImageData, const char*>);
+static_assert(!std::is_constructible_v<QuestionImageData, std::string>);
+static_assert(!std::is_default_constructible_v<TopicImageData>);
 
 using testsupport::ServerAnswer;
 
@@ -57,7 +67,7 @@ protected:
 };
 
 TEST_F(ImageHandleTest, TwoRequestsBeforeTheLoadFinishesStartOneLoad) {
-    auto handle = std::make_shared<TopicImageData>(Url("topics/Topic+-+General/5.jpg"));
+    auto handle = BaseImageData::Create<TopicImageData>(Url("topics/Topic+-+General/5.jpg"));
     std::vector<engine::TexturePtr> seenByFirst, seenBySecond;
     handle->OnTextureReady += [&seenByFirst](engine::TexturePtr t) { seenByFirst.push_back(t); };
     handle->OnTextureReady += [&seenBySecond](engine::TexturePtr t) { seenBySecond.push_back(t); };
@@ -81,7 +91,7 @@ TEST_F(ImageHandleTest, TwoRequestsBeforeTheLoadFinishesStartOneLoad) {
 }
 
 TEST_F(ImageHandleTest, TheLastReturnDisposesTheTexture) {
-    auto handle = std::make_shared<TopicImageData>(Url("topics/Topic+-+General/5.jpg"));
+    auto handle = BaseImageData::Create<TopicImageData>(Url("topics/Topic+-+General/5.jpg"));
     handle->GetTexture(1);
     handle->GetTexture(2);
     ASSERT_TRUE(world.RunUntil([&] { return handle->HasTexture(); }, 30));
@@ -107,7 +117,7 @@ TEST_F(ImageHandleTest, TheLastReturnDisposesTheTexture) {
 }
 
 TEST_F(ImageHandleTest, AHandleWithoutUrlNeverLoads) {
-    auto handle = std::make_shared<QuestionImageData>("");
+    auto handle = BaseImageData::Create<QuestionImageData>("");
     EXPECT_FALSE(handle->GetTexture(1));
     EXPECT_FALSE(handle->IsRequesting());
     auto builtIn = std::make_shared<engine::Texture>(2, 2);
@@ -169,16 +179,16 @@ TEST_F(ImageHandleTest, LocalFileNamesFollowEachKindsRule) {
         const char* localFileName;
     };
     const Case cases[] = {
-        {std::make_shared<AvatarImageData>("https://cdn/x/default_profile_pictures/Avatar_11.png"),
+        {BaseImageData::Create<AvatarImageData>("https://cdn/x/default_profile_pictures/Avatar_11.png"),
          "Avatar_11.png.png"},
-        {std::make_shared<AvatarImageData>("https://cdn/bucket/u42_1700000000.jpg"), "u42.png"},
-        {std::make_shared<AvatarImageData>("https://cdn/bucket/portrait.jpg"), "portrait.png"},
-        {std::make_shared<TopicImageData>("https://cdn/Topic+-+General/5.jpg"),
+        {BaseImageData::Create<AvatarImageData>("https://cdn/bucket/u42_1700000000.jpg"), "u42.png"},
+        {BaseImageData::Create<AvatarImageData>("https://cdn/bucket/portrait.jpg"), "portrait.png"},
+        {BaseImageData::Create<TopicImageData>("https://cdn/Topic+-+General/5.jpg"),
          "Topic+-+General/5.png"},
-        {std::make_shared<TopicImageData>("https://cdn/Topic+-+General/5.jpg?v=2"),
+        {BaseImageData::Create<TopicImageData>("https://cdn/Topic+-+General/5.jpg?v=2"),
          "Topic+-+General/5.png"},
-        {std::make_shared<MissionImageData>("https://cdn/missions/Daily/win.jpg"), "Daily/win.png"},
-        {std::make_shared<QuestionImageData>("https://cdn/q/abc.jpeg"), "abc.png"},
+        {BaseImageData::Create<MissionImageData>("https://cdn/missions/Daily/win.jpg"), "Daily/win.png"},
+        {BaseImageData::Create<QuestionImageData>("https://cdn/q/abc.jpeg"), "abc.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handle->Url());
@@ -190,11 +200,11 @@ TEST_F(ImageHandleTest, LocalFileNamesFollowEachKindsRule) {
     EXPECT_EQ(TextureManager::LocalPath(avatar.get()).parent_path().filename(),
               "default_profile_pictures");
 
-    auto uploaded = std::make_shared<AvatarImageData>("https://cdn/bucket/u42_1.jpg");
+    auto uploaded = BaseImageData::Create<AvatarImageData>("https://cdn/bucket/u42_1.jpg");
     uploaded->UpdateUrl("https://cdn/bucket/u42_2.jpg");
     EXPECT_EQ(uploaded->OldFilename(), "u42.png");
     EXPECT_EQ(uploaded->LocalFileName(), "u42.png");
-    auto topic = std::make_shared<TopicImageData>("https://cdn/A/1.jpg");
+    auto topic = BaseImageData::Create<TopicImageData>("https://cdn/A/1.jpg");
     topic->UpdateUrl("https://cdn/B/2.jpg");
     EXPECT_EQ(topic->OldFilename(), "A/1.png");
     EXPECT_EQ(topic->LocalFileName(), "B/2.png");

@@ -121,7 +121,7 @@ TEST_F(QuestionWidgetsTest, AQuestionWithoutPictureMovesTheTextDownAndAPictureBr
     testsupport::WriteFileBytes(world.dataPath() + "/mars.png", picture.EncodeToPNG());
     auto pictured = std::make_shared<QuestionData>();
     pictured->question = "And this one?";
-    pictured->ImageData = std::make_shared<QuestionImageData>("https://cdn.example/q/mars.png");
+    pictured->ImageData = BaseImageData::Create<QuestionImageData>("https://cdn.example/q/mars.png");
     panel->SetData(pictured);
     ASSERT_TRUE(world.RunUntil([&] { return panel->_questionImage->texture() != nullptr; }, 5));
 
