@@ -161,9 +161,9 @@ void BuildConversationsView(engine::GameObject* parent, ChatScreen* screen) {
     Bind(Button("BackButton", view, {180, 80}, {-240, 560}, kBack), screen, &ChatScreen::Back);
     Bind(Button("NewChatButton", view, {220, 80}, {220, 560}, kNewChat), screen,
          &ChatScreen::ShowConnections);
-    Bind(Button("DeleteAllButton", view, {220, 70}, {0, -580}, kDeleteAll, kBlockColour), screen,
+    Bind(Button("DeleteAllButton", view, {220, 70}, {0, -470}, kDeleteAll, kBlockColour), screen,
          &ChatScreen::DeleteConversations);
-    toolkit::RectTransform* viewport = Centered("List", view, {kListWidth, 1000}, {0, -10});
+    toolkit::RectTransform* viewport = Centered("List", view, {kListWidth, 900}, {0, 40});
     auto* list = viewport->gameObject()->AddComponent<ConversationsScrollAdapter>();
     list->params.defaultItemSize = kRowHeight;
     list->params.spacing = 8;
@@ -175,7 +175,7 @@ void BuildConnectionsView(engine::GameObject* parent, ChatScreen* screen) {
     engine::GameObject* view = SubView("Connections", parent);
     screen->_connectionsContainerUiView = view->GetComponent<toolkit::UIView>();
     Bind(Button("BackButton", view, {180, 80}, {-240, 560}, kBack), screen, &ChatScreen::Back);
-    toolkit::RectTransform* viewport = Centered("List", view, {kListWidth, 1040}, {0, -40});
+    toolkit::RectTransform* viewport = Centered("List", view, {kListWidth, 940}, {0, 10});
     auto* list = viewport->gameObject()->AddComponent<ChatConnectionsScrollAdapter>();
     list->params.defaultItemSize = kRowHeight;
     list->params.spacing = 8;
@@ -205,7 +205,7 @@ void BuildChatView(engine::GameObject* parent, ChatScreen* screen) {
     userItem->CanAnimate = false;
     screen->_activeChatUserUiItem = userItem;
 
-    toolkit::RectTransform* viewport = Centered("Messages", view, {kListWidth, 820}, {0, -30});
+    toolkit::RectTransform* viewport = Centered("Messages", view, {kListWidth, 720}, {0, 20});
     auto* list = viewport->gameObject()->AddComponent<ChatScrollAdapter>();
     list->params.defaultItemSize = kMessageRowHeight;
     list->params.spacing = 10;
@@ -215,7 +215,7 @@ void BuildChatView(engine::GameObject* parent, ChatScreen* screen) {
     };
     screen->_chatScrollAdapter = list;
 
-    engine::GameObject* field = Centered("Input", view, {500, 110}, {-90, -540})->gameObject();
+    engine::GameObject* field = Centered("Input", view, {500, 110}, {-90, -445})->gameObject();
     field->AddComponent<toolkit::Image>()->set_color(kInputColour);
     auto* input = field->AddComponent<toolkit::InputField>();
     input->set_lineType(toolkit::InputField::LineType::MultiLineNewline);
@@ -227,7 +227,7 @@ void BuildChatView(engine::GameObject* parent, ChatScreen* screen) {
                                  toolkit::TextAnchor::MiddleLeft));
     Centered(ChatScreen::CARET_OBJECT_NAME, field, {4, 40}, {0, 0});
     screen->_messageInput = input;
-    Bind(Button("SendButton", view, {160, 110}, {260, -540}, kSend), screen,
+    Bind(Button("SendButton", view, {160, 110}, {260, -445}, kSend), screen,
          &ChatScreen::SendMessage);
 }
 

@@ -63,7 +63,7 @@ void BuildFriendGamesScreen(engine::GameObject* screens) {
     userItem->CanAnimate = false;
     screen->_userUiItem = userItem;
 
-    toolkit::RectTransform* viewport = Centered("Categories", go, {720, 900}, {0, -90});
+    toolkit::RectTransform* viewport = Centered("Categories", go, {720, 860}, {0, -70});
     viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
     auto* list = viewport->gameObject()->AddComponent<CategoriesScrollAdapter>();
     list->params.defaultItemSize = kCategoryRowHeight;

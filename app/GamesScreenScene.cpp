@@ -239,7 +239,7 @@ void BuildGamesScreen(engine::GameObject* screens) {
     friends->_rowTemplate = BuildConnectionRow;
     screen->_friendsScrollAdapter = friends;
 
-    toolkit::RectTransform* viewport = Centered("Games", go, {720, 860}, {0, -210});
+    toolkit::RectTransform* viewport = Centered("Games", go, {720, 740}, {0, -150});
     auto* scroll = viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
     scroll->set_horizontal(false);
     toolkit::RectTransform* content =

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "CharactersScene.h"
 #include "SceneLayout.h"
 #include "accounts/NotificationManager.h"
 #include "engine/GameObject.h"
 #include "game/TopicUIItem.h"
+#include "match/CharacterController.h"
 #include "toolkit/Image.h"
 #include "toolkit/ParticleSystem.h"
 #include "toolkit/RawImage.h"
@@ -31,10 +33,20 @@ constexpr float kFade = 0.25f;
 constexpr engine::Color kBackground{0.07f, 0.1f, 0.22f, 1};
 constexpr engine::Color kTileColour{0.16f, 0.24f, 0.48f, 1};
 constexpr engine::Color kButtonColour{0.98f, 0.7f, 0.16f, 1};
+constexpr engine::Color kQuietButtonColour{0.24f, 0.34f, 0.62f, 1};
+constexpr engine::Color kCounterButtonColour{1, 1, 1, 0.1f};
 constexpr engine::Color kBadgeColour{0.9f, 0.16f, 0.2f, 1};
-constexpr engine::Vector2 kTileSize{300, 200};
-constexpr engine::Vector2 kButtonSize{150, 90};
+constexpr engine::Color kCaptionColour{0.75f, 0.8f, 0.95f, 1};
+constexpr engine::Vector2 kTileSize{172, 172};
+constexpr engine::Vector2 kButtonSize{200, 84};
+constexpr engine::Vector2 kPlayButtonSize{420, 110};
 constexpr engine::Vector2 kBadgeSize{56, 56};
+constexpr float kCounterWidth = 150;
+// The character's area: the background picture and the stage it stands on.
+constexpr engine::Vector2 kBackgroundSize{720, 440};
+constexpr float kBackgroundY = 50;
+constexpr engine::Vector2 kStageSize{300, 420};
+constexpr engine::Vector2 kStagePosition{-180, 50};
 
 toolkit::ViewAnimation Fade() {
     return FadeAnimation(kFade);
@@ -45,23 +57,14 @@ toolkit::UIView* FadingView(engine::GameObject* go, const std::string& name, boo
 }
 
 // A tappable box that runs one of the screen's handlers.
-void EntryButton(const char* name, engine::GameObject* parent, engine::Vector2 position,
-                 HomeScreen* home, void (HomeScreen::*handler)(), const char* caption,
-                 engine::Vector2 size = kButtonSize) {
-    engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kButtonColour);
-    auto* button = go->AddComponent<toolkit::UIButton>();
-    button->set_buttonName(name);
-    button->set_label(Label("Caption", go, size, {0, 0}, caption, 26));
+toolkit::UIButton* EntryButton(const char* name, engine::GameObject* parent,
+                               engine::Vector2 position, HomeScreen* home,
+                               void (HomeScreen::*handler)(), const char* caption,
+                               engine::Vector2 size = kButtonSize,
+                               engine::Color colour = kQuietButtonColour, float fontSize = 30) {
+    toolkit::UIButton* button = CaptionButton(name, parent, size, position, caption, colour, fontSize);
     button->OnClick += engine::Delegate<>::Bind(home, handler);
-}
-
-toolkit::Text* TileLabel(engine::GameObject* tile, const std::string& templateText,
-                         FormatLabel** formatLabel) {
-    toolkit::Text* text = Label("Value", tile, {kTileSize.x, 60}, {0, -60}, templateText, 30);
-    *formatLabel = text->gameObject()->AddComponent<FormatLabel>();
-    (*formatLabel)->label = text;
-    return text;
+    return button;
 }
 
 template <typename Tile>
@@ -69,20 +72,30 @@ Tile* BuildTile(const char* name, engine::GameObject* parent, engine::Vector2 po
                 const char* title, const std::string& templateText) {
     engine::GameObject* go = Centered(name, parent, kTileSize, position)->gameObject();
     go->AddComponent<toolkit::Image>()->set_color(kTileColour);
-    Label("Title", go, {kTileSize.x, 60}, {0, 50}, title, 32);
+    Label("Title", go, {kTileSize.x - 12, 64}, {0, 48}, title, 24);
     Tile* tile = go->AddComponent<Tile>();
     tile->view = FadingView(go, name, true);
-    FormatLabel* label = nullptr;
-    TileLabel(go, templateText, &label);
+    engine::GameObject* info = Centered("Info", go, {kTileSize.x - 24, 56}, {0, -40})->gameObject();
+    auto* frame = info->AddComponent<toolkit::Image>();
+    frame->set_color({0, 0, 0, 0.25f});
+    frame->set_raycastTarget(false);
+    // Shown once the tile has a value.
+    info->SetActive(false);
+    tile->infoLabelObject = info;
+    toolkit::Text* text = Label("Value", go, {kTileSize.x - 12, 56}, {0, -40}, templateText, 23);
+    auto* label = text->gameObject()->AddComponent<FormatLabel>();
+    label->label = text;
     tile->valueLabel = label;
-    tile->infoLabelObject = Centered("Info", go, {kTileSize.x - 40, 70}, {0, -60})->gameObject();
     return tile;
 }
 
 HomeScreenButtonsController* BuildTiles(engine::GameObject* parent, HomeScreen* home) {
     engine::GameObject* go = Stretched("Tiles", parent)->gameObject();
     auto* controller = go->AddComponent<HomeScreenButtonsController>();
-    auto* character = BuildTile<HomeScreenButton>("Characters", go, {-170, 0}, "Characters", "");
+    const float column = kTileSize.x / 2 + 6;
+    const float row = kTileSize.y / 2 + 6;
+    auto* character =
+        BuildTile<HomeScreenButton>("Characters", go, {-column, row}, "Characters", "");
     auto* loop = character->gameObject()->AddComponent<toolkit::TweenAnimation>();
     loop->settings.kind = toolkit::TweenAnimationSettings::Kind::Scale;
     loop->settings.endValue = {1.05f, 1.05f, 1};
@@ -90,13 +103,13 @@ HomeScreenButtonsController* BuildTiles(engine::GameObject* parent, HomeScreen* 
     loop->settings.loopType = toolkit::LoopType::Yoyo;
     loop->settings.autoPlay = false;
     character->loopAnimation = loop;
-    auto* daily =
-        BuildTile<HomeScreenButton>("DailyChallenge", go, {170, 0}, "Daily challenge", "{0} wins");
+    auto* daily = BuildTile<HomeScreenButton>("DailyChallenge", go, {column, row},
+                                              "Daily challenge", "{0} wins");
     auto* missions =
-        BuildTile<HomeScreenButton>("Missions", go, {-170, -230}, "Missions", "{0} left");
+        BuildTile<HomeScreenButton>("Missions", go, {-column, -row}, "Missions", "{0} left");
     auto* tournament =
-        BuildTile<TopicHomeScreenButton>("Tournament", go, {170, -230}, "Tournament", "{0}");
-    tournament->topicItem = Centered("Topic", tournament->gameObject(), {80, 80}, {-100, 0})
+        BuildTile<TopicHomeScreenButton>("Tournament", go, {column, -row}, "Tournament", "{0}");
+    tournament->topicItem = Centered("Topic", tournament->gameObject(), {56, 56}, {0, 8})
                                 ->gameObject()
                                 ->AddComponent<TopicUIItem>();
     auto* countdown = tournament->valueLabel->gameObject()->AddComponent<DateTimeTimer>();
@@ -113,6 +126,7 @@ HomeScreenButtonsController* BuildTiles(engine::GameObject* parent, HomeScreen* 
     // The tiles are tapped as entry buttons too.
     auto bindTap = [home](HomeScreenButton* tile, void (HomeScreen::*handler)()) {
         auto* button = tile->gameObject()->AddComponent<toolkit::UIButton>();
+        button->set_buttonName(tile->gameObject()->name());
         button->OnClick += engine::Delegate<>::Bind(home, handler);
     };
     bindTap(character, &HomeScreen::OpenCharactersScreen);
@@ -122,26 +136,75 @@ HomeScreenButtonsController* BuildTiles(engine::GameObject* parent, HomeScreen* 
     return controller;
 }
 
+// A wallet counter: its caption above, the amount, and a see-through button
+// over both that opens the shop on that page.
+toolkit::Text* Counter(const char* name, const char* shopName, const char* caption,
+                       engine::GameObject* card, float x, HomeScreen* home,
+                       void (HomeScreen::*openShop)()) {
+    Label((std::string(name) + "Caption").c_str(), card, {kCounterWidth, 30}, {x, -48}, caption, 20)
+        ->set_color(kCaptionColour);
+    toolkit::Text* amount = Label(name, card, {kCounterWidth, 40}, {x, -80}, "", 28);
+    EntryButton(shopName, card, {x, -66}, home, openShop, "", {kCounterWidth, 70},
+                kCounterButtonColour);
+    return amount;
+}
+
 DetailedUserUIItem* BuildPlayerCard(engine::GameObject* parent, HomeScreen* home) {
-    engine::GameObject* go = Centered("PlayerCard", parent, {640, 220}, {0, 480})->gameObject();
+    engine::GameObject* go = Centered("PlayerCard", parent, {660, 220}, {0, 500})->gameObject();
     go->AddComponent<toolkit::Image>()->set_color(kTileColour);
     auto* card = go->AddComponent<DetailedUserUIItem>();
-    card->avatarImage = Centered("Avatar", go, {140, 140}, {-230, 20})
+    card->avatarImage = Centered("Avatar", go, {140, 140}, {-240, 20})
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
     card->avatarImage->set_raycastTarget(false);
-    card->nameLabel = Label("Name", go, {400, 50}, {80, 60}, "", 34);
-    card->usernameLabel = Label("Username", go, {400, 40}, {80, 15}, "", 26);
-    card->changeAvatarButton = Centered("ChangeAvatar", go, {60, 60}, {-180, -30})->gameObject();
-    card->coinsLabel = Label("Coins", go, {140, 40}, {-60, -70}, "", 28);
-    card->fiftyFiftiesLabel = Label("FiftyFifties", go, {140, 40}, {90, -70}, "", 28);
-    card->timeExtensionsLabel = Label("TimeExtensions", go, {140, 40}, {230, -70}, "", 28);
-    EntryButton("CoinsShop", go, {-60, -70}, home, &HomeScreen::OpenCoinsShop, "", {140, 40});
-    EntryButton("FiftyFiftiesShop", go, {90, -70}, home, &HomeScreen::OpenFiftyFiftiesShop, "",
-                {140, 40});
-    EntryButton("TimeExtensionsShop", go, {230, -70}, home, &HomeScreen::OpenTimeExtensionsShop, "",
-                {140, 40});
+    card->nameLabel = Label("Name", go, {440, 50}, {90, 70}, "", 34);
+    card->usernameLabel = Label("Username", go, {440, 40}, {90, 28}, "", 26);
+    // Shown only while the player has no picture.
+    toolkit::UIButton* changeAvatar = CaptionButton("ChangeAvatar", go, {64, 64}, {-185, -35}, "+",
+                                                    kButtonColour, 40);
+    changeAvatar->OnClick += engine::Delegate<>::Bind(card, &DetailedUserUIItem::ChangeAvatar);
+    card->changeAvatarButton = changeAvatar->gameObject();
+    card->coinsLabel =
+        Counter("Coins", "CoinsShop", "Coins", go, -70, home, &HomeScreen::OpenCoinsShop);
+    card->fiftyFiftiesLabel = Counter("FiftyFifties", "FiftyFiftiesShop", "50/50", go, 90, home,
+                                      &HomeScreen::OpenFiftyFiftiesShop);
+    card->timeExtensionsLabel = Counter("TimeExtensions", "TimeExtensionsShop", "Extra time", go,
+                                        250, home, &HomeScreen::OpenTimeExtensionsShop);
     return card;
+}
+
+// The score under the card: each number over its caption.
+void BuildStats(engine::GameObject* parent, HomeScreen* home) {
+    engine::GameObject* stats = Centered("Stats", parent, {660, 90}, {0, 330})->gameObject();
+    struct Stat {
+        const char* name;
+        const char* caption;
+        float x;
+        engine::Ref<toolkit::Text> HomeScreen::*label;
+    };
+    for (const Stat& stat : {Stat{"Wins", "Wins", -220, &HomeScreen::winsLabel},
+                             Stat{"Losses", "Losses", 0, &HomeScreen::lossesLabel},
+                             Stat{"LeaguePoints", "League points", 220, &HomeScreen::leaguePointsLabel}}) {
+        home->*stat.label = Label(stat.name, stats, {200, 50}, {stat.x, 14}, "", 36);
+        Label((std::string(stat.name) + "Caption").c_str(), stats, {200, 30}, {stat.x, -28},
+              stat.caption, 20)
+            ->set_color(kCaptionColour);
+    }
+    home->statsParticles =
+        Stretched("StatsParticles", stats)->gameObject()->AddComponent<toolkit::ParticleSystem>();
+}
+
+// The player's character standing on its own background.
+void BuildCharacterArea(engine::GameObject* parent, HomeScreen* home) {
+    auto* background = Centered("Background", parent, kBackgroundSize, {0, kBackgroundY})
+                           ->gameObject()
+                           ->AddComponent<toolkit::RawImage>();
+    background->set_raycastTarget(false);
+    home->backgroundImage = background;
+    engine::GameObject* stage = Centered("CharacterStage", parent, kStageSize, kStagePosition)->gameObject();
+    CharacterController* character = BuildCharacterView(stage, CharacterSkeleton(CLIENT_ASSETS_DIR));
+    toolkit::RectTransform::Of(character->gameObject())->set_anchoredPosition({0, -kStageSize.y / 2});
+    home->characterView = character;
 }
 
 Badge* BuildBadge(const char* name, engine::GameObject* parent, engine::Vector2 position) {
@@ -167,9 +230,25 @@ NotificationUIItem* BuildChatBadge(engine::GameObject* parent, engine::Vector2 p
     return badge;
 }
 
+// Handlers for trying screens and the tap guard out; the object stays
+// inactive unless a developer switches the test objects on.
+engine::GameObject* BuildDeveloperButtons(engine::GameObject* parent, HomeScreen* home) {
+    engine::GameObject* go = Centered("DeveloperButtons", parent, {680, 90}, {0, -200})->gameObject();
+    go->SetActive(false);
+    const engine::Vector2 size{160, 70};
+    EntryButton("QuestionScreen", go, {-170, 0}, home, &HomeScreen::ShowChallengeScreen,
+                "Question", size, kBadgeColour, 22);
+    EntryButton("TapTwo", go, {0, 0}, home, &HomeScreen::TestSymButtonsClick, "Tap two", size,
+                kBadgeColour, 22);
+    EntryButton("TapTwoLater", go, {170, 0}, home, &HomeScreen::TestSymButtonsClickDelay,
+                "Tap two later", size, kBadgeColour, 22);
+    return go;
+}
+
 }  // namespace
 
-HomeScreen* BuildHomeScreen(engine::GameObject* screensParent) {
+HomeScreen* BuildHomeScreen(engine::GameObject* screensParent,
+                            std::vector<engine::Ref<engine::GameObject>>* developerObjects) {
     toolkit::RectTransform* root = Stretched("HomeScreen", screensParent);
     engine::GameObject* go = root->gameObject();
     // References are set before anything wakes, as the editor would.
@@ -192,27 +271,30 @@ HomeScreen* BuildHomeScreen(engine::GameObject* screensParent) {
                           static_cast<std::int32_t>(Kind::DailyChallengeCompleted) |
                           static_cast<std::int32_t>(Kind::TournamentRewarded));
 
+    BuildCharacterArea(go, home);
     home->playerCard = BuildPlayerCard(go, home);
-    engine::GameObject* stats = Centered("Stats", go, {640, 80}, {0, 320})->gameObject();
-    home->winsLabel = Label("Wins", stats, {200, 60}, {-210, 0}, "", 34);
-    home->lossesLabel = Label("Losses", stats, {200, 60}, {0, 0}, "", 34);
-    home->leaguePointsLabel = Label("LeaguePoints", stats, {200, 60}, {210, 0}, "", 34);
-    home->statsParticles =
-        Stretched("StatsParticles", stats)->gameObject()->AddComponent<toolkit::ParticleSystem>();
+    BuildStats(go, home);
     home->whiteSparkles =
         Stretched("WhiteSparkles", go)->gameObject()->AddComponent<toolkit::ParticleSystem>();
 
-    engine::GameObject* tilesArea = Centered("TilesArea", go, {680, 460}, {0, 20})->gameObject();
+    engine::GameObject* tilesArea =
+        Centered("TilesArea", go, {2 * kTileSize.x + 12, 2 * kTileSize.y + 12}, {175, kBackgroundY})
+            ->gameObject();
     home->tilesController = BuildTiles(tilesArea, home);
 
-    engine::GameObject* buttons = Centered("Buttons", go, {680, 300}, {0, -450})->gameObject();
-    EntryButton("Chat", buttons, {-240, 80}, home, &HomeScreen::OpenChat, "Chat");
-    EntryButton("Settings", buttons, {240, 80}, home, &HomeScreen::ShowSettings, "Settings");
-    EntryButton("Challenge", buttons, {0, -60}, home, &HomeScreen::ShowChallengeScreen, "Play");
-    EntryButton("Leaderboard", buttons, {240, -60}, home, &HomeScreen::TestOpenLeaderboardScreen,
+    engine::GameObject* buttons = Centered("Buttons", go, {680, 300}, {0, -330})->gameObject();
+    EntryButton("Play", buttons, {0, 80}, home, &HomeScreen::OpenPlayGameScreen, "Play",
+                kPlayButtonSize, kButtonColour, 44);
+    EntryButton("Chat", buttons, {-230, -80}, home, &HomeScreen::OpenChat, "Chat");
+    // The leaderboards' one entry so far.
+    EntryButton("Leaderboard", buttons, {0, -80}, home, &HomeScreen::TestOpenLeaderboardScreen,
                 "Ranks");
-    home->homeGamesBadge = BuildBadge("GamesBadge", buttons, {60, -20});
-    home->chatBadge = BuildChatBadge(buttons, {-180, 120});
+    EntryButton("Settings", buttons, {230, -80}, home, &HomeScreen::ShowSettings, "Settings");
+    home->homeGamesBadge = BuildBadge("GamesBadge", buttons, {kPlayButtonSize.x / 2 - 8, 128});
+    home->chatBadge = BuildChatBadge(buttons, {-140, -44});
+    engine::GameObject* developer = BuildDeveloperButtons(go, home);
+    if (developerObjects != nullptr)
+        developerObjects->emplace_back(developer);
 
     go->SetActive(true);
     view->SetHiddenWithoutNotify();

@@ -87,7 +87,7 @@ void BuildSettingsScreen(engine::GameObject* screens) {
     screen->IsConcurrentWithNavigationMenu = true;
     screen->IsConcurrentWithNotificationsPopups = true;
     screen->_userUiItem = PlayerItem(go);
-    screen->_versionTMP = Caption("Version", go, "", {400, 40}, {0, -600}, 22);
+    screen->_versionTMP = Caption("Version", go, "", {400, 34}, {0, -502}, 22);
     screen->_sfxToggle = Switch("Sfx", go, "Sound effects", 420);
     screen->_musicToggle = Switch("Music", go, "Music", 340);
     screen->_vibrationToggle = Switch("Vibration", go, "Vibration", 260);
@@ -116,7 +116,7 @@ void BuildSettingsScreen(engine::GameObject* screens) {
                Call(screen, &SettingsScreen::ShowTermsAndConditions));
     TextButton("Privacy", go, "Privacy", {160, -370},
                Call(screen, &SettingsScreen::OpenPrivacyUrl));
-    TextButton("SignOut", go, "Sign out", {0, -470}, Call(screen, &SettingsScreen::SignOut));
+    TextButton("SignOut", go, "Sign out", {0, -445}, Call(screen, &SettingsScreen::SignOut));
     go->SetActive(true);
 }
 

@@ -283,7 +283,7 @@ void BuildFullShop(engine::GameObject* parent, ShopScreen* shop) {
     engine::GameObject* go = Stretched("FullShop", parent)->gameObject();
     shop->fullShopContentCanvas = go->AddComponent<toolkit::Canvas>();
     BuildTabBar(go, shop);
-    toolkit::ScrollRect* scroll = ScrollList("Scroll", go, {kWidth, 1000}, {0, -40});
+    toolkit::ScrollRect* scroll = ScrollList("Scroll", go, {kWidth, 940}, {0, -10});
     shop->fullShopScrollRect = scroll;
     engine::GameObject* content = scroll->content()->gameObject();
     shop->scrollContentCanvas = content->AddComponent<toolkit::Canvas>();
@@ -347,13 +347,13 @@ engine::GameObject* BuildBundleItem(engine::GameObject* parent,
 void BuildOffers(engine::GameObject* parent, ShopScreen* shop) {
     engine::GameObject* go = Stretched("Offers", parent)->gameObject();
     shop->offersContentCanvas = go->AddComponent<toolkit::Canvas>();
-    toolkit::ScrollRect* scroll = ScrollList("OffersList", go, {kWidth, 900}, {0, 80});
+    toolkit::ScrollRect* scroll = ScrollList("OffersList", go, {kWidth, 840}, {0, 110});
     auto* layout = scroll->content()->gameObject()->AddComponent<toolkit::VerticalLayoutGroup>();
     layout->set_spacing(kSpacing);
     scroll->content()->gameObject()->AddComponent<toolkit::ContentSizeFitter>()->set_verticalFit(
         toolkit::ContentSizeFitter::FitMode::PreferredSize);
     shop->offersScrollRect = scroll;
-    shop->openFullShopButtonObject = ScreenButton("OpenFullShop", go, {420, 90}, {0, -500}, shop,
+    shop->openFullShopButtonObject = ScreenButton("OpenFullShop", go, {420, 90}, {0, -440}, shop,
                                                   &ShopScreen::SwitchToFullShop, "All offers");
     const std::shared_ptr<toolkit::SpriteAtlas> characters = CharacterAtlas();
     shop->bundleUIItemTemplate = engine::Prefab::Create(

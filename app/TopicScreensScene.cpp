@@ -242,14 +242,14 @@ TopicsScreen* BuildTopicsScreen(engine::GameObject* screensParent) {
             target->ShowInfoPopup();
     };
 
-    toolkit::RectTransform* viewport = Centered("Categories", go, {720, 940}, {0, 20});
+    toolkit::RectTransform* viewport = Centered("Categories", go, {720, 860}, {0, 60});
     viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
     auto* list = viewport->gameObject()->AddComponent<CategoriesScrollAdapter>();
     list->params.defaultItemSize = kCategoryRowHeight;
     list->_rowTemplate = BuildCategoryRow;
     screen->_categoriesScrollAdapter = list;
 
-    toolkit::Image* suggestion = ColourBox("Suggestion", go, {520, 90}, {0, -510}, kModeButton);
+    toolkit::Image* suggestion = ColourBox("Suggestion", go, {520, 90}, {0, -450}, kModeButton);
     suggestion->set_raycastTarget(true);
     Label("Label", suggestion->gameObject(), {520, 90}, {0, 0}, "Suggest a topic", 34);
     auto* suggestionView = suggestion->gameObject()->AddComponent<toolkit::UIView>();

@@ -1,7 +1,10 @@
 #include "UiRootScene.h"
 
+#include <vector>
+
 #include "EffectsScene.h"
 #include "HomeScreenScene.h"
+#include "NavigationBarScene.h"
 #include "TopicScreensScene.h"
 #include "SceneLayout.h"
 #include "ShopScreenScene.h"
@@ -16,6 +19,7 @@
 #include "toolkit/UIView.h"
 #include "toolkit/ViewAnimation.h"
 #include "ui/GlobalUIManager.h"
+#include "ui/NavigationMenu.h"
 #include "ui/ProgressUIManager.h"
 
 namespace {
@@ -104,13 +108,17 @@ void BuildUiRoot(engine::World& world,
     screens->SetActive(false);
     // Screens are placed under "Screens" before it wakes: the manager
     // registers the screens it finds there when it is created.
-    BuildHomeScreen(screens);
+    std::vector<engine::Ref<engine::GameObject>> developerObjects;
+    BuildHomeScreen(screens, &developerObjects);
     BuildShopScreen(screens);
     BuildOffersScreen(screens);
     BuildTopicScreens(screens);
     if (placeScreens)
         placeScreens(screens);
     auto* manager = screens->AddComponent<GlobalUIManager>();
+    manager->_testObjects = std::move(developerObjects);
+    // Above the screens, below the curtain.
+    manager->_navigationMenu = BuildNavigationBar(canvas->gameObject(), screens);
     toolkit::RectTransform* curtain = Stretched("TransitionOverlay", canvas->gameObject());
     manager->_overlayRawImage = curtain->gameObject()->AddComponent<toolkit::RawImage>();
     screens->SetActive(true);

@@ -1,6 +1,7 @@
 #include "UiSceneData.h"
 
 #include "EconomyPopupsScene.h"
+#include "FirstGamePopupsScene.h"
 #include "MessagePopupsScene.h"
 #include "PlayNowPopupScene.h"
 #include "ShareCardsScene.h"
@@ -48,6 +49,7 @@ bool LoadUiSceneData(const std::string& assetsFolder) {
     DecoratePlayNowPopups();
     if (popups) {
         AttachMessagePopupScripts();
+        AttachFirstGamePopupScripts(assetsFolder);
         DecorateSharePopups();
     }
     const bool sounds = toolkit::SoundManager::LoadDatabases(assetsFolder + "/ui/sounds.json");

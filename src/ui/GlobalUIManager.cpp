@@ -234,6 +234,11 @@ void GlobalUIManager::TryShowScreen(UIScreen* nextScreen) {
         return;
     }
     if (nextScreen->IsConcurrentWithScreens) {
+        // The bar is drawn above every screen: one opened on top without it
+        // would have its lower edge covered. Closing it shows the bar again
+        // (OnSelfHideCallback) when the screen beneath carries it.
+        if (!nextScreen->IsConcurrentWithNavigationMenu)
+            SetNavigationVisibility(false);
         ShowScreen(nextScreen);
         return;
     }
@@ -456,6 +461,12 @@ void GlobalUIManager::UserUIItemSelected(UserUIItem* item) {
                  "username: <" +
                      (user ? user->username : std::string()) +
                      "> is selected already! shouldn't be like that. Returning!");
+        return;
+    }
+    // Without a statistics screen to open, the tap must not replace the
+    // opponent of whatever the player is setting up.
+    if (FindScreen(typeid(UserStatsScreen)) == nullptr) {
+        engine::Debug::LogWarning("UI Manager :: No user statistics screen to open a profile in");
         return;
     }
     GameManager::set_Opponent(UserManager::GetUser(user ? user->id : std::string(), false));

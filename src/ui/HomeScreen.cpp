@@ -16,12 +16,16 @@
 #include "engine/Culture.h"
 #include "engine/Debug.h"
 #include "game/GameManager.h"
+#include "game/PlayNowPopup.h"
+#include "match/CharacterAssetManager.h"
+#include "match/CharacterController.h"
 #include "match/ChallengeScreen.h"
 #include "match/CharacterScreen.h"
 #include "social/ChatScreen.h"
 #include "social/LeaderboardScreen.h"
 #include "social/TournamentScreen.h"
 #include "toolkit/ParticleSystem.h"
+#include "toolkit/RawImage.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIPopup.h"
 #include "ui/Badge.h"
@@ -35,6 +39,7 @@ namespace {
 using AuthHandler = engine::Delegate<std::shared_ptr<UserFullData>, bool>;
 using ScoreHandler = engine::Delegate<std::shared_ptr<ScoreData>>;
 using WalletHandler = engine::Delegate<std::shared_ptr<CurrenciesData>>;
+using CharacterHandler = engine::Delegate<CharacterAsset>;
 
 constexpr float kSymClickDelay = 0.5f;
 constexpr float kSymClickDelay2 = 0.2f;
@@ -60,6 +65,12 @@ void HomeScreen::Start() {
     UIScreen::Start();
     UserManager::OnUserAuthChange += AuthHandler::Bind(this, &HomeScreen::UserAuthChanged);
     listening_ = true;
+    CharacterAssetManager::OnCharacterChange +=
+        CharacterHandler::Bind(this, &HomeScreen::OnCharacterChange);
+    characterListening_ = true;
+    // A player signed in before the screen started still gets the background.
+    if (CharacterAssetManager::CurrentCharacterAsset)
+        OnCharacterChange(CharacterAssetManager::CurrentCharacterAsset);
 }
 
 // The sign-in broadcast and the player record outlive the screen in tests and
@@ -68,6 +79,10 @@ void HomeScreen::OnDestroy() {
     if (listening_)
         UserManager::OnUserAuthChange -= AuthHandler::Bind(this, &HomeScreen::UserAuthChanged);
     listening_ = false;
+    if (characterListening_)
+        CharacterAssetManager::OnCharacterChange -=
+            CharacterHandler::Bind(this, &HomeScreen::OnCharacterChange);
+    characterListening_ = false;
     UnsubscribePlayer();
     SubscribeCharacterScreen(false);
     UIScreen::OnDestroy();
@@ -90,6 +105,8 @@ void HomeScreen::ShowStarted() {
             ScoreUpdated(player->Score());
         if (player->Currencies())
             CurrenciesUpdated(player->Currencies());
+        if (player->user)
+            UpdateCharacter(player->user);
     }
     UpdateDashboard([this] { DefinePopupsBehaviour(); });
 }
@@ -185,7 +202,27 @@ void HomeScreen::CurrenciesUpdated(std::shared_ptr<CurrenciesData> data) {
         SetLabel(leaguePointsLabel, engine::Culture::FormatN0(data->league_points));
 }
 
-void HomeScreen::CharacterScreenClosed() { SubscribeCharacterScreen(false); }
+void HomeScreen::CharacterScreenClosed() {
+    if (const std::shared_ptr<UserFullData>& player = UserManager::PlayerData(); player && player->user)
+        UpdateCharacter(player->user);
+    SubscribeCharacterScreen(false);
+}
+
+void HomeScreen::OnCharacterChange(CharacterAsset asset) {
+    if (!backgroundImage)
+        return;
+    backgroundImage->set_texture(asset ? asset->BgTexture : nullptr);
+}
+
+void HomeScreen::UpdateCharacter(const std::shared_ptr<BaseUserData>& userData) {
+    if (!characterView || !userData)
+        return;
+    CharacterAsset asset = CharacterAssetManager::GetCharacterAssetBySlug(userData->character);
+    if (!asset)
+        return;
+    characterView->Init(asset);
+    characterView->PlayDefaultIdle();
+}
 
 void HomeScreen::SubscribeCharacterScreen(bool subscribe) {
     const auto handler = engine::Delegate<>::Bind(this, &HomeScreen::CharacterScreenClosed);
@@ -261,61 +298,6 @@ void HomeScreen::OnUserTurnsCountChange(int count) {
         homeGamesBadge->Hide(false);
 }
 
-// ---- The arrival decision ----
-
-void HomeScreen::DefinePopupsBehaviour() {
-    const std::shared_ptr<UserFullData>& player = UserManager::PlayerData();
-    if (!player)
-        return;
-    CanShowGamePopups = true;
-    const std::shared_ptr<DashboardData>& dashboard = player->Dashboard();
-    const int finished = dashboard && dashboard->score ? dashboard->score->games_finished : 0;
-    const int awaiting = dashboard ? dashboard->games_overview.users_turn : 0;
-    DebugLog("Is new user? " + std::string(player->IsNewUser ? "True" : "False") +
-             ", first game started? " + (AppManager::IsFirstGameStarted() ? "True" : "False") +
-             ", games finished: " + std::to_string(finished) +
-             ", awaiting user turn games: " + std::to_string(awaiting) +
-             ", need to process first game completion? " +
-             (AppManager::NeedToProcessFirstGameCompletion() ? "True" : "False"));
-
-    const bool firstGame = player->IsNewUser || (!AppManager::IsFirstGameStarted() &&
-                                                 finished == 0 && awaiting == 0);
-    if (firstGame) {
-        if (player->IsNewUser) {
-            player->IsNewUser = false;
-            const std::shared_ptr<CurrenciesData>& wallet = player->Currencies();
-            if (player->user && !player->user->facebook_id.empty() && wallet &&
-                wallet->coins > kConnectionsRewardCoinsThreshold)
-                set_MustShowConnectionsRewardPopup(true);
-        }
-        return;
-    }
-    if (AppManager::NeedToProcessFirstGameCompletion())
-        return;
-    if (MustShowConnectionsRewardPopup())
-        ShowConnectionsRewardPopup();
-}
-
-std::string HomeScreen::PopupAnalyticsName(const std::string& templateName) {
-    const std::string screenName = GetAnalyticsName();
-    const std::string popupName = StringExtension::ToSplitByUnderscore(templateName);
-    return screenName.empty() ? popupName : screenName + ":" + popupName;
-}
-
-void HomeScreen::ShowConnectionsRewardPopup() {
-    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kRewardPopupTemplate);
-    if (popup == nullptr)
-        return;
-    popup->set_analyticsName(PopupAnalyticsName(kRewardPopupTemplate));
-    popup->SetButtonsNames({"watch_ad"});
-    popup->SetLabelsTexts({"Friend reward",
-                           "<size=64>You have automatically connected with one or more friends "
-                           "from Facebook.\n\nYou have earned 500 coins for each</size>"});
-    popup->SetButtonsLabels({"Continue"});
-    popup->Show();
-    set_MustShowConnectionsRewardPopup(false);
-}
-
 // ---- Entry buttons ----
 
 template <typename Screen>
@@ -341,6 +323,21 @@ engine::Routine HomeScreen::ResetInteractionLater() {
 engine::Routine HomeScreen::OpenChatAfter(float seconds) {
     co_await engine::WaitForSecondsRealtime(seconds);
     OpenChat();
+}
+
+void HomeScreen::OpenPlayGameScreen() {
+    if (!TakeTapGuard())
+        return;
+    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kPlayNowPopupTemplate);
+    PlayNowPopup* playNow =
+        popup != nullptr ? popup->gameObject()->GetComponentInChildren<PlayNowPopup>(true) : nullptr;
+    if (playNow == nullptr) {
+        engine::Debug::LogError("HomeScreen :: The play-now popup has no script");
+        if (popup != nullptr)
+            engine::Object::Destroy(popup->gameObject());
+        return;
+    }
+    playNow->Show(false);
 }
 
 void HomeScreen::OpenChat() {

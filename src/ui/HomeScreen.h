@@ -3,14 +3,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
+#include "api/InternalResponse.h"
 #include "api/ServerResponse.h"
+#include "data/BaseUserData.h"
 #include "data/CurrenciesData.h"
 #include "data/ScoreData.h"
 #include "data/UserFullData.h"
 #include "economy/VirtualGoodsManager.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "match/CharacterScriptableData.h"
 #include "ui/UIScreen.h"
 
 namespace toolkit {
@@ -20,7 +24,9 @@ class Text;
 }  // namespace toolkit
 
 class Badge;
+class CharacterController;
 class DetailedUserUIItem;
+class GameData;
 class HomeScreenButtonsController;
 class NotificationUIItem;
 
@@ -34,6 +40,8 @@ public:
     static constexpr const char* MustShowConnectionsRewardKey =
         "must_show_connections_reward_popup";
     static constexpr const char* kRewardPopupTemplate = "FreeCoinsHighPopup";
+    static constexpr const char* kPlayNowPopupTemplate = "PlayNowPopup";
+    static constexpr const char* kCheckingGamesText = "Checking active games...";
     static constexpr float kTapGuardSeconds = 1.0f;
     // More coins than this at a new player's first arrival mean friends were
     // connected through Facebook.
@@ -46,10 +54,16 @@ public:
     void UpdateDashboard(Action onComplete);
     void OnUserTurnsCountChange(int count);
     void DefinePopupsBehaviour();
+    // Resumes the game stored as the one in progress, on the screen its
+    // state calls for; forgets it when the server no longer has it.
+    void TryLoadOngoingGame();
+    // The character view wears the user's character and idles.
+    void UpdateCharacter(const std::shared_ptr<BaseUserData>& userData);
     void ResetInteraction() { tapGuard_ = false; }
     bool tapGuard() const { return tapGuard_; }
 
     // Entry buttons.
+    void OpenPlayGameScreen();
     void OpenChat();
     void OpenCharactersScreen();
     void OpenMissions();
@@ -70,12 +84,16 @@ public:
     void ScoreUpdated(std::shared_ptr<ScoreData> data);
     void CurrenciesUpdated(std::shared_ptr<CurrenciesData> data);
     void CharacterScreenClosed();
+    void OnCharacterChange(CharacterAsset asset);
 
     // Scene values.
     engine::Ref<DetailedUserUIItem> playerCard;
     engine::Ref<toolkit::Text> winsLabel;
     engine::Ref<toolkit::Text> lossesLabel;
     engine::Ref<toolkit::Text> leaguePointsLabel;
+    // Shows the background of the player's character.
+    engine::Ref<toolkit::RawImage> backgroundImage;
+    engine::Ref<CharacterController> characterView;
     engine::Ref<toolkit::ParticleSystem> statsParticles;
     engine::Ref<toolkit::ParticleSystem> whiteSparkles;
     engine::Ref<Badge> homeGamesBadge;
@@ -106,7 +124,13 @@ private:
     void ClearStatLabels();
     void PlayParticleSystems(bool play);
     void ShowConnectionsRewardPopup();
-    std::string PopupAnalyticsName(const std::string& templateName);
+    void ShowFirstGamePopup(const std::shared_ptr<UserFullData>& player);
+    void ShowFirstPostGamePopup();
+    void FirstPostGameRosterArrived(bool hasCharacters);
+    void OngoingGameAnswered(InternalResponse response);
+    engine::Routine ResumeWhenSettled(const std::type_info* screen);
+    // The screen that resumes a game in this state; null for none.
+    static const std::type_info* ScreenForOngoingGame(const GameData& game);
     void SubscribeCharacterScreen(bool subscribe);
 
     bool tapGuard_ = false;
@@ -114,4 +138,5 @@ private:
     std::weak_ptr<UserFullData> subscribedPlayer_;
     bool listening_ = false;
     bool characterScreenListening_ = false;
+    bool characterListening_ = false;
 };

@@ -53,7 +53,7 @@ protected:
     // Opens the question screen through the screen manager and waits until
     // its first question is on screen (or the curtain and show are over).
     void OpenQuestionScreen(bool waitForQuestion = true);
-    bool WaitForQuestion(int number, double maxSeconds = 10);
+    bool WaitForQuestion(int number, double maxSeconds = 30);
     bool RunUntilCurrent(const std::type_info& type, double maxSeconds = 10);
     template <typename Screen>
     bool RunUntilCurrent(double maxSeconds = 10) {

@@ -68,6 +68,7 @@ TEST_F(ScriptedRoad, APlayerLooksAroundThenSignsOutAndBackIn) {
     player.WaitForCaption("Daily game");
     player.Tap("Close");
     player.WaitForScreen<HomeScreen>();
+    PutOffTheFirstGame();
 
     player.Tap("Settings");
     player.WaitForScreen<SettingsScreen>();
@@ -81,6 +82,7 @@ TEST_F(ScriptedRoad, APlayerLooksAroundThenSignsOutAndBackIn) {
     player.Type("Password", "secret-456");
     player.Tap("Sign in");
     player.WaitForScreen<HomeScreen>();
+    PutOffTheFirstGame();
     player.WaitForCaption("@fourth.road");
 
     // Each leaderboard tab lists the player.
@@ -93,6 +95,7 @@ TEST_F(ScriptedRoad, APlayerLooksAroundThenSignsOutAndBackIn) {
     }
     player.Tap("Back");
     player.WaitForScreen<HomeScreen>();
+    PutOffTheFirstGame();
 
     player.Tap("Settings");
     player.WaitForScreen<SettingsScreen>();

@@ -63,6 +63,13 @@ void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::stri
     player.TapIn("Privacy", "Toggle");
     player.Tap("Register");
     player.WaitForScreen<HomeScreen>();
+    PutOffTheFirstGame();
+}
+
+void ScriptedAppFixture::PutOffTheFirstGame() {
+    player.WaitForPopup("FirstGamePopup");
+    player.Tap("Later");
+    player.Settle();
 }
 
 void ScriptedAppFixture::PlayTurn() {

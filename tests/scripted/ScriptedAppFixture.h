@@ -24,8 +24,12 @@ protected:
     void TearDown() override;
 
     // From the first start to the home screen: the tutorial paged through,
-    // then a new account by e-mail with the privacy consent given.
+    // then a new account by e-mail with the privacy consent given, and the
+    // first-game popup put off.
     void SignUpByEmail(const std::string& email, const std::string& password);
+    // A player who has not started a first game gets its popup on every
+    // arrival at home; "Later" closes it.
+    void PutOffTheFirstGame();
     // Answers the questions of the turn on screen, using the 50/50 on the
     // first, until the question screen has gone; the advertising consent
     // asked on a first turn is accepted.

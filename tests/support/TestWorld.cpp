@@ -1,6 +1,5 @@
 #include "support/TestWorld.h"
 
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,19 +15,29 @@
 
 namespace testsupport {
 
-TestWorld::TestWorld() {
+TestWorld::TestWorld() : dataPath_(TempFolder::Make()) {
+    // Once per test world, so a restart does not count a line twice.
+    engine::Debug::LogMessageReceived +=
+        engine::Delegate<const std::string&, const std::string&, engine::LogType>::Bind(
+            this, &TestWorld::OnLog);
+    StartWorld();
+}
+
+void TestWorld::StartWorld() {
     auto clock = std::make_unique<engine::VirtualClock>();
     clock_ = clock.get();
     world_ = std::make_unique<engine::World>(std::move(clock));
-    dataPath_ = TempFolder::Make();
     engine::Application::set_persistentDataPath(dataPath_);
     // Secret keys stay inside the test's own folder, never the user's.
     device::Services::Set<device::KeyStore>(
         std::make_shared<device::FileKeyStore>(dataPath_ + "/keys"));
     engine::Debug::SetConsoleOutput(std::getenv("TEST_LOG") != nullptr);
-    engine::Debug::LogMessageReceived +=
-        engine::Delegate<const std::string&, const std::string&, engine::LogType>::Bind(
-            this, &TestWorld::OnLog);
+}
+
+void TestWorld::Restart() {
+    world_->Quit();
+    world_.reset();
+    StartWorld();
 }
 
 TestWorld::~TestWorld() {

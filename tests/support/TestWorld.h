@@ -33,6 +33,10 @@ public:
     // have passed. Each frame also lets a millisecond of real time pass, so
     // that network transfers and server threads make progress.
     bool RunUntil(const std::function<bool()>& condition, double maxSeconds = 10);
+    // The app's next start on the same machine: the world quits (its stores
+    // keep what they saved) and a fresh one starts on a fresh clock, with the
+    // same data folder and key folder. Static state starts clean again.
+    void Restart();
     // As RunUntil, but the clock stands still while a request is out that no
     // test server holds: a slow answer costs real time (at most
     // maxRealSeconds), never virtual time, so it is no time-out either.
@@ -58,9 +62,10 @@ public:
     void ExpectMissingScreen() { missingScreenExpected_ = true; }
 
 private:
+    void StartWorld();
     void OnLog(const std::string& text, const std::string& stack, engine::LogType type);
 
-    engine::VirtualClock* clock_;
+    engine::VirtualClock* clock_ = nullptr;
     std::unique_ptr<engine::World> world_;
     std::string dataPath_;
     std::vector<std::string> missingScreens_;

@@ -120,7 +120,8 @@ TEST_F(ScreenManagerTest, AScreenOnTopKeepsTheCurrentSetAndReturnsWithoutAShow) 
     EXPECT_EQ(CurrentSet(), Strings{"Home"});  // never joins the set
     EXPECT_TRUE(home->IsVisible());
     EXPECT_EQ(History(chat), Strings{"Home"});
-    EXPECT_TRUE(BarVisible());
+    // The bar, drawn above every screen, makes way for one on top without it.
+    EXPECT_FALSE(BarVisible());
 
     changes.clear();
     chat->HideSelf(false);
@@ -128,6 +129,15 @@ TEST_F(ScreenManagerTest, AScreenOnTopKeepsTheCurrentSetAndReturnsWithoutAShow) 
     Settle();
     EXPECT_TRUE(changes.empty());  // home was shown all along
     EXPECT_FALSE(chat->IsVisible());
+    EXPECT_TRUE(BarVisible());
+}
+
+TEST_F(ScreenManagerTest, AScreenOnTopThatCarriesTheBarLeavesItShown) {
+    ShowAndSettle<HomeScreen>(true);
+    chat->IsConcurrentWithNavigationMenu = true;
+    ShowAndSettle<TestChatScreen>();
+    EXPECT_EQ(GlobalUIManager::CurrentScreen(), chat);
+    EXPECT_TRUE(BarVisible());
 }
 
 TEST_F(ScreenManagerTest, AVisibleScreenJoinsTheSetWithoutAShow) {
@@ -270,6 +280,37 @@ TEST_F(ScreenManagerSceneTest, DeveloperObjectsStartHiddenAndTurnTheTraceOn) {
     EXPECT_TRUE(developerBar->activeSelf());
     manager->ToggleTestObjects(false);
     EXPECT_FALSE(developerBar->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A screen manager whose scene has no statistics screen.
+class ScreensWithoutStatisticsTest : public ScreenTest {};
+
+TEST_F(ScreensWithoutStatisticsTest, AProfileTapKeepsTheOpponentWhenNoStatisticsScreenIsThere) {
+    engine::GameObject* screens =
+        toolkit::RectTransform::Create("Screens", canvas->gameObject())->gameObject();
+    screens->SetActive(false);
+    auto* dashboard = AddScreen<RecordingScreen>("Dashboard", screens);
+    dashboard->IsConcurrentWithScreens = false;
+    auto* manager = screens->AddComponent<GlobalUIManager>();
+    screens->SetActive(true);
+    manager->TryShowObject<RecordingScreen>(true);
+    world.RunFor(1);
+    const std::shared_ptr<BaseUserData> chosen = UserManager::GetUser("u-chosen");
+    GameManager::set_Opponent(chosen);
+    auto* item =
+        engine::GameObject::Create("User", canvas->gameObject())->AddComponent<UserUIItem>();
+    item->Data = UserManager::GetUser("u-other");
+    testsupport::LogRecorder log;
+
+    item->SelectProfile();
+    world.RunFor(1);
+    EXPECT_EQ(GameManager::Opponent(), chosen);
+    EXPECT_EQ(GlobalUIManager::CurrentScreen(), dashboard);
+    EXPECT_TRUE(log.Contains("No user statistics screen to open a profile in"));
 }
 
 }  // namespace

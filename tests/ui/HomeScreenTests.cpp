@@ -50,6 +50,8 @@ protected:
     void SetUp() override {
         server.TrustInClient();
         ApiManager::SetApiUrl(server.baseUrl());
+        // A new player's arrival asks for the roster; this one is empty.
+        server.Script("GET", "/characters", ServerAnswer::Json(200, "[]"));
         ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
         engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
         engine::GameObject* screens = toolkit::RectTransform::Create("Screens", canvas->gameObject())

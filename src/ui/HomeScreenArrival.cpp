@@ -1,0 +1,223 @@
+// What the player sees first when the home screen has its dashboard: the
+// game in progress, the first-game popup, the popup after the first game or
+// the friend reward.
+#include <typeinfo>
+
+#include "accounts/UserManager.h"
+#include "core/AppManager.h"
+#include "core/WeakCallback.h"
+#include "data/BotData.h"
+#include "data/DashboardData.h"
+#include "data/GameData.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "game/FirstGamePopup.h"
+#include "game/FirstPostGamePopup.h"
+#include "game/GameManager.h"
+#include "game/GameModeScreen.h"
+#include "game/TopicsManager.h"
+#include "match/ChallengeCompleteScreen.h"
+#include "match/ChallengeResultScreen.h"
+#include "match/ChallengeScreen.h"
+#include "match/CharacterScreen.h"
+#include "match/CharactersManager.h"
+#include "toolkit/UIPopup.h"
+#include "ui/GlobalUIManager.h"
+#include "ui/HomeScreen.h"
+#include "ui/ProgressUIManager.h"
+#include "ui/UIPopupExtensions.h"
+
+namespace {
+
+using State = BaseGameData::UserGameState;
+using Status = GameData::GameStatus;
+
+const char* YesNo(bool value) { return value ? "True" : "False"; }
+
+// The popup's script, wherever the template placed it.
+template <typename Script>
+Script* ScriptOf(toolkit::UIPopup* popup) {
+    return popup != nullptr ? popup->gameObject()->GetComponentInChildren<Script>(true) : nullptr;
+}
+
+}  // namespace
+
+void HomeScreen::DefinePopupsBehaviour() {
+    if (GameManager::TryGetOngoingGame()) {
+        TryLoadOngoingGame();
+        return;
+    }
+    const std::shared_ptr<UserFullData>& player = UserManager::PlayerData();
+    if (!player)
+        return;
+    CanShowGamePopups = true;
+    const std::shared_ptr<DashboardData>& dashboard = player->Dashboard();
+    const int finished = dashboard && dashboard->score ? dashboard->score->games_finished : 0;
+    const int awaiting = dashboard ? dashboard->games_overview.users_turn : 0;
+    DebugLog(std::string("Is new user? ") + YesNo(player->IsNewUser) +
+             ", first game started? " + YesNo(AppManager::IsFirstGameStarted()) +
+             ", games finished: " + std::to_string(finished) +
+             ", awaiting user turn games: " + std::to_string(awaiting) +
+             ", need to process first game completion? " +
+             YesNo(AppManager::NeedToProcessFirstGameCompletion()));
+
+    const bool firstGame = player->IsNewUser || (!AppManager::IsFirstGameStarted() &&
+                                                 finished == 0 && awaiting == 0);
+    if (firstGame) {
+        if (player->IsNewUser) {
+            player->IsNewUser = false;
+            const std::shared_ptr<CurrenciesData>& wallet = player->Currencies();
+            if (player->user && !player->user->facebook_id.empty() && wallet &&
+                wallet->coins > kConnectionsRewardCoinsThreshold)
+                set_MustShowConnectionsRewardPopup(true);
+        }
+        ShowFirstGamePopup(player);
+        return;
+    }
+    if (AppManager::NeedToProcessFirstGameCompletion()) {
+        ShowFirstPostGamePopup();
+        return;
+    }
+    if (MustShowConnectionsRewardPopup())
+        ShowConnectionsRewardPopup();
+}
+
+// ---- The first game ----
+
+void HomeScreen::ShowFirstGamePopup(const std::shared_ptr<UserFullData>& player) {
+    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(FirstGamePopup::TEMPLATE_NAME);
+    if (popup == nullptr)
+        return;
+    UIPopupExtensions::SetPopupAnalyticsName(popup, GetAnalyticsName(),
+                                             FirstGamePopup::TEMPLATE_NAME);
+    const engine::Ref<toolkit::UIPopup> target(popup);
+    const std::weak_ptr<UserFullData> signedIn = player;
+    CharactersManager::GetFirstGameCharacterDatas(
+        [target, signedIn](std::array<std::shared_ptr<CharacterData>, 4> characters) {
+            FirstGamePopup* script = ScriptOf<FirstGamePopup>(target.get());
+            // Gone, or the player signed out meanwhile.
+            if (script == nullptr || signedIn.lock() != UserManager::PlayerData())
+                return;
+            std::vector<std::shared_ptr<CharacterData>> entries;
+            for (const std::shared_ptr<CharacterData>& character : characters)
+                if (character)
+                    entries.push_back(character);
+            // Nothing to pick from: no popup this arrival.
+            if (entries.empty()) {
+                engine::Debug::LogWarning("HomeScreen :: No first-game characters in the roster");
+                engine::Object::Destroy(target->gameObject());
+                return;
+            }
+            const std::vector<std::shared_ptr<BotData>>* bots = UserManager::GetBots(nullptr);
+            std::shared_ptr<BaseUserData> bot =
+                bots != nullptr && !bots->empty() ? bots->front() : nullptr;
+            script->SetData(entries, bot, TopicsManager::DefaultFirstGameTopic());
+            target->Show(false);
+        });
+}
+
+void HomeScreen::ShowFirstPostGamePopup() {
+    ProgressUIManager::BlockInput(true);
+    const auto arrived = WeakCallback(this, &HomeScreen::FirstPostGameRosterArrived);
+    CharactersManager::GetCharactersDatas(
+        [arrived](CharactersManager::CharacterListPtr characters) {
+            ProgressUIManager::UnblockInput();
+            arrived(characters && !characters->empty());
+        },
+        true);
+}
+
+void HomeScreen::FirstPostGameRosterArrived(bool hasCharacters) {
+    // Without a roster the flag stays, and the next arrival tries again.
+    if (!hasCharacters)
+        return;
+    AppManager::set_NeedToProcessFirstGameCompletion(false);
+    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(FirstPostGamePopup::TEMPLATE_NAME);
+    if (popup == nullptr)
+        return;
+    UIPopupExtensions::SetPopupAnalyticsName(popup, GetAnalyticsName(),
+                                             FirstPostGamePopup::TEMPLATE_NAME);
+    const std::shared_ptr<UserFullData>& player = UserManager::PlayerData();
+    if (FirstPostGamePopup* script = ScriptOf<FirstPostGamePopup>(popup); script && player)
+        script->SetData(player->user, nullptr);
+    UIPopupExtensions::SetButtonsCallbacks(popup, {[] {
+        if (GlobalUIManager* screens = GlobalUIManager::Instance())
+            screens->TryShowObject<CharacterScreen>(false);
+    }});
+    popup->Show(false);
+}
+
+// ---- The friend reward ----
+
+void HomeScreen::ShowConnectionsRewardPopup() {
+    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kRewardPopupTemplate);
+    if (popup == nullptr)
+        return;
+    UIPopupExtensions::SetPopupAnalyticsName(popup, GetAnalyticsName(), kRewardPopupTemplate);
+    popup->SetButtonsNames({"watch_ad"});
+    popup->SetLabelsTexts({"Friend reward",
+                           "<size=64>You have automatically connected with one or more friends "
+                           "from Facebook.\n\nYou have earned 500 coins for each</size>"});
+    popup->SetButtonsLabels({"Continue"});
+    popup->Show();
+    set_MustShowConnectionsRewardPopup(false);
+}
+
+// ---- The game in progress ----
+
+void HomeScreen::TryLoadOngoingGame() {
+    DebugLog("TryLoadOngoingGame");
+    const std::optional<std::string> id = GameManager::TryGetOngoingGame();
+    if (!id) {
+        DefinePopupsBehaviour();
+        return;
+    }
+    ProgressUIManager::ShowBusy(kCheckingGamesText);
+    GameManager::GetGame(*id, false, WeakCallback(this, &HomeScreen::OngoingGameAnswered));
+}
+
+void HomeScreen::OngoingGameAnswered(InternalResponse response) {
+    ProgressUIManager::HideBusy();
+    GlobalUIManager* screens = GlobalUIManager::Instance();
+    if (response.Result == InternalResponse::InternalResult::Completed) {
+        const auto* game = std::any_cast<std::shared_ptr<GameData>>(&response.Data);
+        if (game != nullptr && *game) {
+            GameManager::set_Game(*game);
+            if (const std::type_info* screen = ScreenForOngoingGame(**game)) {
+                StartRoutine(ResumeWhenSettled(screen));
+                return;
+            }
+        }
+    } else if (response.HasConnectionError()) {
+        if (screens != nullptr)
+            screens->ShowConnectionErrorNotification(
+                "Quit", "Try again", [] { engine::Application::Quit(); },
+                WeakCallback(this, &HomeScreen::TryLoadOngoingGame));
+        return;
+    }
+    // Gone from the server, or in no state to resume: forget it.
+    GameManager::set_Game(nullptr);
+    DefinePopupsBehaviour();
+}
+
+// The answer may come while home is still showing, when the screen manager
+// drops requests for other screens: the game must not be lost to that.
+engine::Routine HomeScreen::ResumeWhenSettled(const std::type_info* screen) {
+    co_await engine::WaitWhile(&GlobalUIManager::IsInScreenTransition);
+    if (GlobalUIManager* screens = GlobalUIManager::Instance())
+        screens->TryShowObject(*screen, false);
+}
+
+const std::type_info* HomeScreen::ScreenForOngoingGame(const GameData& game) {
+    if (game.Status() == Status::OpponentTurn)
+        return &typeid(ChallengeCompleteScreen);
+    if (game.Status() != Status::UserTurn)
+        return nullptr;
+    const BaseGameData::GameUser* side = game.PlayerGameUser();
+    const State state = side != nullptr ? side->State : State{};
+    if (state == State::fighting)
+        return &typeid(GameModeScreen);
+    if (state == State::prize_available)
+        return &typeid(ChallengeResultScreen);
+    return &typeid(ChallengeScreen);
+}

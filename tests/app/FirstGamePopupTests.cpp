@@ -1,0 +1,202 @@
+// The first-game popup's ways of starting and failing, on the app's scene
+// against the game server, with single answers scripted in front of its routes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppSceneFixture.h"
+#include "accounts/UserManager.h"
+#include "data/UserFullData.h"
+#include "engine/World.h"
+#include "game/FirstGamePopup.h"
+#include "game/GameManager.h"
+#include "localserver/JsonAnswer.h"
+#include "match/ChallengeScreen.h"
+#include "support/UiTap.h"
+#include "toolkit/Image.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/Tweens.h"
+#include "toolkit/UIPopup.h"
+#include "ui/HomeScreen.h"
+
+namespace {
+
+using localserver::ServerAnswer;
+
+class FirstGamePopupTest : public AppSceneFixture {
+protected:
+    void SetUp() override {
+        AppSceneFixture::SetUp();
+        StartApp();
+    }
+
+    toolkit::UIPopup* SignUpToThePopup(const std::string& email) {
+        SignUpThroughScreens(email);
+        return WaitForPopup(FirstGamePopup::TEMPLATE_NAME);
+    }
+
+    static engine::GameObject* CharacterButton(toolkit::UIPopup* popup, int number) {
+        return popup->containerRect()->gameObject()->Find("Characters/Character" +
+                                                          std::to_string(number));
+    }
+    static bool TapButton(toolkit::UIPopup* popup, const std::string& name) {
+        return testsupport::TapObject(popup->GetButton(name)->gameObject());
+    }
+
+    // The posts the client made to the character and game start routes, in order.
+    std::vector<std::string> StartingSteps() const {
+        std::vector<std::string> steps;
+        for (const localserver::ReceivedRequest& request :
+             const_cast<localserver::GameServer&>(server).log().All())
+            if (request.method == "POST" && (request.path.rfind("/characters/", 0) == 0 ||
+                                             request.path == "/games/introduction"))
+                steps.push_back(request.path);
+        return steps;
+    }
+
+    // Every answer of this verb and path is this one until removed; the same
+    // pattern as a standing route replaces it for good.
+    void Script(const std::string& method, const std::string& path, ServerAnswer answer) {
+        server.router().Add(method, path, [answer](const localserver::ReceivedRequest&) {
+            return answer;
+        });
+    }
+    // The answers in turn, the last one repeated.
+    void ScriptSequence(const std::string& method, const std::string& path,
+                        std::vector<ServerAnswer> answers) {
+        auto next = std::make_shared<std::size_t>(0);
+        server.router().Add(method, path, [answers, next](const localserver::ReceivedRequest&) {
+            const std::size_t index = std::min(*next, answers.size() - 1);
+            ++*next;
+            return answers[index];
+        });
+    }
+};
+
+enum class Locked { InTheRoster, RefusedOnSelection };
+
+struct LockedCase {
+    const char* name;
+    Locked how;
+    std::vector<std::string> steps;
+};
+
+class FirstGameLockedCharacterTest : public FirstGamePopupTest,
+                                     public ::testing::WithParamInterface<LockedCase> {
+protected:
+    // The server treats the scientist as locked in one of two ways; the
+    // unlock then goes through.
+    void ScriptLocked(Locked how) {
+        Script("POST", "/characters/unlock", localserver::JsonAnswer::Ok(nlohmann::json::object()));
+        if (how == Locked::RefusedOnSelection) {
+            ScriptSequence("POST", "/characters/select",
+                           {localserver::JsonAnswer::Error(400, "not_unlocked", "Unlock it."),
+                            localserver::JsonAnswer::Ok(nlohmann::json::object())});
+            return;
+        }
+        nlohmann::json roster = nlohmann::json::array();
+        for (const std::string slug :
+             {"classic-professor", "girl-professor", "girl-scientist", "boy-scientist"})
+            roster.push_back({{"name", slug},
+                              {"slug", slug},
+                              {"price_coins", 0},
+                              {"unlocked", slug != "girl-scientist"},
+                              {"selected", slug == "classic-professor"}});
+        Script("GET", "/characters", localserver::JsonAnswer::Ok(roster));
+    }
+};
+
+TEST_P(FirstGameLockedCharacterTest, ALockedPickIsUnlockedThenSelectedThenPlayed) {
+    ScriptLocked(GetParam().how);
+    toolkit::UIPopup* popup = SignUpToThePopup("locked@mail.test");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(CharacterButton(popup, 3)));
+    ASSERT_TRUE(TapButton(popup, "play"));
+    ASSERT_TRUE(RunUntilCurrent<ChallengeScreen>(30));
+    EXPECT_EQ(StartingSteps(), GetParam().steps);
+    EXPECT_EQ(UserManager::PlayerData()->user->character, "girl-scientist");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FirstGameLockedCharacterTest,
+    ::testing::Values(
+        LockedCase{"InTheRoster", Locked::InTheRoster,
+                   {"/characters/unlock", "/characters/select", "/games/introduction"}},
+        LockedCase{"RefusedOnSelection", Locked::RefusedOnSelection,
+                   {"/characters/select", "/characters/unlock", "/characters/select",
+                    "/games/introduction"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FirstGamePopupTest, APlayerWhoPlayedBeforeIsToldAndOkClosesThePopup) {
+    Script("POST", "/games/introduction",
+           localserver::JsonAnswer::Error(400, "introduction_played", "Played already."));
+    toolkit::UIPopup* popup = SignUpToThePopup("again@mail.test");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(TapButton(popup, "play"));
+    toolkit::UIPopup* notice = WaitForPopup("OneOptionNoSubtitleShortPopup");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->labelsTexts().at(0), "Can't play this game");
+    EXPECT_EQ(GameManager::Opponent(), nullptr);
+    EXPECT_NE(VisiblePopup(FirstGamePopup::TEMPLATE_NAME), nullptr);
+
+    ASSERT_TRUE(testsupport::TapObject(notice->GetButton(0)->gameObject()));
+    ASSERT_TRUE(world.RunUntil([] { return toolkit::UIPopup::VisiblePopups().empty(); }));
+    EXPECT_TRUE(CurrentIs<HomeScreen>());
+}
+
+TEST_F(FirstGamePopupTest, AStartThatTimesOutIsTriedAgainFromTheConnectionPopup) {
+    ServerAnswer held = localserver::JsonAnswer::Ok(nlohmann::json::object());
+    // Longer than the client waits; the server's stop ends the wait.
+    held.delaySeconds = 120;
+    // A pattern of its own stands in front of the standing route, which
+    // answers again once it is removed.
+    Script("POST", "/games/{kind}", held);
+    toolkit::UIPopup* popup = SignUpToThePopup("slow@mail.test");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(TapButton(popup, "play"));
+    toolkit::UIPopup* connection = WaitForPopup("TwoOptionsRedButtonPopup", 60);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->labelsTexts().at(0), "Connection issue");
+
+    server.router().Remove("POST", "/games/{kind}");
+    ASSERT_TRUE(TapButton(connection, "retry"));
+    ASSERT_TRUE(RunUntilCurrent<ChallengeScreen>(30));
+    EXPECT_EQ(StartingSteps(),
+              (std::vector<std::string>{"/games/introduction", "/games/introduction"}));
+}
+
+TEST_F(FirstGamePopupTest, TheButtonsGlowInTurnAndPauseAfterTheLast) {
+    toolkit::UIPopup* popup = SignUpToThePopup("glow@mail.test");
+    ASSERT_NE(popup, nullptr);
+    auto* script = popup->gameObject()->GetComponentInChildren<FirstGamePopup>(true);
+    const auto glowing = [&](int number) {
+        return CharacterButton(popup, number)->Find("Highlight")->GetComponent<toolkit::Image>()->color().a >
+               0.01f;
+    };
+    // Start the routine afresh, every glow put out, so that its steps line up
+    // with the clock here.
+    for (int number = 1; number <= 4; ++number) {
+        auto* highlight = CharacterButton(popup, number)->Find("Highlight")->GetComponent<toolkit::Image>();
+        toolkit::Tweens::Kill(highlight);
+        highlight->set_color({1, 1, 1, 0});
+    }
+    script->SetData({}, nullptr, nullptr);
+    world.RunFor(0.25);
+    EXPECT_TRUE(glowing(1));
+    EXPECT_FALSE(glowing(2));
+    world.RunFor(0.5);  // 0.75 s
+    EXPECT_TRUE(glowing(2));
+    EXPECT_FALSE(glowing(3));
+    world.RunFor(1.0);  // 1.75 s: the last one has begun
+    EXPECT_TRUE(glowing(4));
+    world.RunFor(2.0);  // 3.75 s: every glow is over, the pause runs
+    for (int number = 1; number <= 4; ++number)
+        EXPECT_FALSE(glowing(number)) << number;
+    world.RunFor(0.5);  // 4.25 s: the first again
+    EXPECT_TRUE(glowing(1));
+    EXPECT_FALSE(glowing(2));
+}
+
+}  // namespace
