@@ -125,7 +125,8 @@ std::shared_ptr<toolkit::SpriteAtlas> PreviewsAtlas(const std::string& assetsFol
 }
 
 toolkit::ScrollRect* Grid(engine::GameObject* parent) {
-    engine::GameObject* go = Centered("Grid", parent, {kGridWidth, 620}, {0, -300})->gameObject();
+    // Between the stage and the navigation bar.
+    engine::GameObject* go = Centered("Grid", parent, {kGridWidth, 500}, {0, -258})->gameObject();
     go->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
     auto* scroll = go->AddComponent<toolkit::ScrollRect>();
     scroll->set_horizontal(false);
