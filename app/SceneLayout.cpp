@@ -1,6 +1,9 @@
 #include "SceneLayout.h"
 
+#include <memory>
+
 #include "engine/GameObject.h"
+#include "engine/Texture.h"
 #include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
@@ -22,6 +25,19 @@ toolkit::RectTransform* Centered(const char* name, engine::GameObject* parent, e
     rt->set_sizeDelta(size);
     rt->set_anchoredPosition(position);
     return rt;
+}
+
+toolkit::Image* ColourBox(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                          engine::Vector2 position, engine::Color colour) {
+    auto* image =
+        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
+    image->set_color(colour);
+    image->set_raycastTarget(false);
+    return image;
+}
+
+toolkit::SpritePtr SolidSprite(engine::Color colour, const char* name) {
+    return toolkit::Sprite::Create(std::make_shared<engine::Texture>(8, 8, colour), name);
 }
 
 toolkit::ViewAnimation FadeAnimation(float seconds) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "toolkit/Sprite.h"
 #include "toolkit/TextAnchor.h"
 #include "toolkit/ViewAnimation.h"
 
@@ -10,6 +11,7 @@ namespace engine {
 class GameObject;
 }
 namespace toolkit {
+class Image;
 class RectTransform;
 class Text;
 class UIButton;
@@ -22,6 +24,13 @@ toolkit::RectTransform* Stretched(const char* name, engine::GameObject* parent);
 // One of a fixed size, placed from its parent's centre.
 toolkit::RectTransform* Centered(const char* name, engine::GameObject* parent, engine::Vector2 size,
                                  engine::Vector2 position);
+
+// A box of one colour, of a fixed size from its parent's centre; it catches
+// no taps.
+toolkit::Image* ColourBox(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                          engine::Vector2 position, engine::Color colour);
+// A small sprite of one colour, for backgrounds chosen by state.
+toolkit::SpritePtr SolidSprite(engine::Color colour, const char* name);
 
 // A fade in or out over the given seconds.
 toolkit::ViewAnimation FadeAnimation(float seconds);

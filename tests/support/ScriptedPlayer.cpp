@@ -144,11 +144,12 @@ void ScriptedPlayer::OnLog(const std::string& text, const std::string&, engine::
     recentLog_.push_back(std::string(engine::ToString(type)) + ": " + text);
     if (recentLog_.size() > kLogLinesKept)
         recentLog_.erase(recentLog_.begin());
-    if (type == engine::LogType::Error || type == engine::LogType::Exception ||
-        type == engine::LogType::Assert)
-        faults_.push_back(std::string("engine log ") + engine::ToString(type) + ": " + text);
-    else if (text.find("No registered screen of type") != std::string::npos)
+    // The screen manager logs a missing screen as an error; it is named as such.
+    if (text.find("No registered screen of type") != std::string::npos)
         faults_.push_back("a screen the app does not have was asked for: " + text);
+    else if (type == engine::LogType::Error || type == engine::LogType::Exception ||
+             type == engine::LogType::Assert)
+        faults_.push_back(std::string("engine log ") + engine::ToString(type) + ": " + text);
 }
 
 void ScriptedPlayer::OnPopup(toolkit::UIPopup* popup, toolkit::UIPopup::Action action) {
