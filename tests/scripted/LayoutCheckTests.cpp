@@ -5,6 +5,14 @@
 // through. Faults not yet mended are listed in layout-known-violations.txt
 // beside this file; any other fault fails, and so does a listed one that no
 // longer occurs, so that the list only shrinks.
+//
+//   cmake --build build/test --target scripted_tests
+//   LAYOUT_SHOTS=/some/folder build/test/tests/scripted_tests --gtest_filter='LayoutCheck.*'
+//
+// The folder then holds <shot>.png for each shot and <test>.txt with every
+// fault found, "shot | object path | kind    # what was measured" (boxes as
+// (x,y wxh) in screen pixels from the top-left). Support/LayoutCheck.h tells
+// what each kind means.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
