@@ -23,6 +23,7 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/ContentSizeFitter.h"
 #include "toolkit/Image.h"
+#include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScrollRect.h"
 #include "toolkit/SpriteAtlas.h"
@@ -281,6 +282,7 @@ toolkit::ScrollRect* ScrollList(const char* name, engine::GameObject* parent, en
                                 engine::Vector2 position) {
     engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
     go->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
+    go->AddComponent<toolkit::RectMask2D>();
     auto* scroll = go->AddComponent<toolkit::ScrollRect>();
     scroll->set_horizontal(false);
     scroll->set_movementType(toolkit::ScrollRect::MovementType::Clamped);
