@@ -102,6 +102,18 @@ engine::GameObject* ItemRow(const char* name, engine::GameObject* parent, float 
     return go;
 }
 
+// A column that stacks its rows at their own sizes, centred, top down.
+toolkit::VerticalLayoutGroup* RowColumn(engine::GameObject* go) {
+    auto* layout = go->AddComponent<toolkit::VerticalLayoutGroup>();
+    layout->set_spacing(kSpacing);
+    layout->set_childAlignment(toolkit::TextAnchor::UpperCenter);
+    layout->set_childControlWidth(false);
+    layout->set_childControlHeight(false);
+    layout->set_childForceExpandWidth(false);
+    layout->set_childForceExpandHeight(false);
+    return layout;
+}
+
 template <typename Item>
 void TapSelects(engine::GameObject* go, Item* item) {
     auto* button = go->GetComponent<toolkit::UIButton>();
@@ -208,8 +220,7 @@ ShopContent* BuildPage(const TabData& tab, engine::GameObject* parent, float top
     engine::GameObject* go = rt->gameObject();
     auto* page = go->AddComponent<ShopContent>();
     page->iapType = tab.category;
-    auto* layout = go->AddComponent<toolkit::VerticalLayoutGroup>();
-    layout->set_spacing(kSpacing);
+    toolkit::VerticalLayoutGroup* layout = RowColumn(go);
     auto* fitter = go->AddComponent<toolkit::ContentSizeFitter>();
     fitter->set_verticalFit(toolkit::ContentSizeFitter::FitMode::PreferredSize);
     page->verticalLayoutGroup = layout;
@@ -348,8 +359,7 @@ void BuildOffers(engine::GameObject* parent, ShopScreen* shop) {
     engine::GameObject* go = Stretched("Offers", parent)->gameObject();
     shop->offersContentCanvas = go->AddComponent<toolkit::Canvas>();
     toolkit::ScrollRect* scroll = ScrollList("OffersList", go, {kWidth, 840}, {0, 110});
-    auto* layout = scroll->content()->gameObject()->AddComponent<toolkit::VerticalLayoutGroup>();
-    layout->set_spacing(kSpacing);
+    RowColumn(scroll->content()->gameObject());
     scroll->content()->gameObject()->AddComponent<toolkit::ContentSizeFitter>()->set_verticalFit(
         toolkit::ContentSizeFitter::FitMode::PreferredSize);
     shop->offersScrollRect = scroll;
