@@ -61,7 +61,8 @@ void ScriptedAppFixture::TearDown() {
         ADD_FAILURE() << "fault after the road: " << fault;
 }
 
-void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::string& password) {
+void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::string& password,
+                                       bool putOffTheFirstGame) {
     player.WaitForScreen<TutorialScreen>();
     // A tap anywhere turns the page; the last page leads on to the sign-in choice.
     player.WaitUntil("the tutorial to end", [this] {
@@ -79,7 +80,8 @@ void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::stri
     player.TapIn("Privacy", "Toggle");
     player.Tap("Register");
     player.WaitForScreen<HomeScreen>();
-    PutOffTheFirstGame();
+    if (putOffTheFirstGame)
+        PutOffTheFirstGame();
 }
 
 void ScriptedAppFixture::PutOffTheFirstGame() {

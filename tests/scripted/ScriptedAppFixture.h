@@ -32,8 +32,9 @@ protected:
 
     // From the first start to the home screen: the tutorial paged through,
     // then a new account by e-mail with the privacy consent given, and the
-    // first-game popup put off.
-    void SignUpByEmail(const std::string& email, const std::string& password);
+    // first-game popup put off (unless told to leave it open).
+    void SignUpByEmail(const std::string& email, const std::string& password,
+                       bool putOffTheFirstGame = true);
     // A player who has not started a first game gets its popup on every
     // arrival at home; "Later" closes it.
     void PutOffTheFirstGame();
