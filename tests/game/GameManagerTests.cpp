@@ -39,7 +39,7 @@ protected:
         return game;
     }
     static std::shared_ptr<GameData> Register(const Json& game) {
-        return GameManager::RegisterNewOrUpdateExistingGame(game);
+        return GameManager::RegisterNewOrUpdateExistingGame(testsupport::Document(game).Root());
     }
 };
 

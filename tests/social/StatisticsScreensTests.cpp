@@ -80,6 +80,7 @@
 #include "ui/UIPopupExtensions.h"
 #include "ui/UserUIItem.h"
 #include "device/PreferenceStore.h"
+#include "support/JsonTrees.h"
 
 namespace {
 
@@ -489,7 +490,8 @@ TEST_F(StatisticsScreensTest, TheGeneralFightAndTournamentCardsShareAPictureOfTh
     const Account me = Register("cards@quiz.example");
     const std::string gameId = PlayBotGame(kBots[0], kKnowledge);
     const std::shared_ptr<GameData> game = GameManager::RegisterNewOrUpdateExistingGame(
-        Json(Ok([&](Callback done) { ApiManager::RequestGame(gameId, done); })));
+        testsupport::Document(Json(Ok([&](Callback done) { ApiManager::RequestGame(gameId, done); })))
+            .Root());
     GlobalUIManager::Instance()->TryShowObject<UserStatsScreen>(false);
     ASSERT_TRUE(Settle([&] { return StatsShownFor(me.id); }));
     world.RunFor(1.5);
