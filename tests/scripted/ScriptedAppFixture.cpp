@@ -5,6 +5,7 @@
 
 #include "DesktopServices.h"
 #include "Scene.h"
+#include "accounts/EmailSignInScreen.h"
 #include "accounts/EmailSignUpScreen.h"
 #include "accounts/LoginScreen.h"
 #include "accounts/TutorialScreen.h"
@@ -84,6 +85,27 @@ void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::stri
         PutOffTheFirstGame();
 }
 
+void ScriptedAppFixture::SignInByEmail(const std::string& email, const std::string& password) {
+    player.WaitForScreen<TutorialScreen>();
+    player.WaitUntil("the tutorial to end", [this] {
+        if (dynamic_cast<LoginScreen*>(player.CurrentScreen()) != nullptr)
+            return true;
+        if (player.Sees("TutorialScreen"))
+            player.Tap("TutorialScreen");
+        return false;
+    });
+    player.WaitForScreen<LoginScreen>();
+    player.Tap("Continue with e-mail");
+    player.WaitForScreen<EmailSignUpScreen>();
+    player.Tap("Already have a user");
+    player.WaitForScreen<EmailSignInScreen>();
+    player.Type("E-mail address", email);
+    player.Type("Password", password);
+    player.Tap("Sign in");
+    player.WaitForScreen<HomeScreen>();
+    player.Settle();
+}
+
 void ScriptedAppFixture::PutOffTheFirstGame() {
     player.WaitForPopup("FirstGamePopup");
     player.Tap("Later");
@@ -129,5 +151,57 @@ void ScriptedAppFixture::PlayTurn() {
             continue;
         }
         player.Tap(answer);
+    }
+}
+
+nlohmann::json ScriptedAppFixture::Call(const std::string& token, device::HttpMethod method,
+                                        const std::string& path, const nlohmann::json& body) {
+    device::HttpRequest request(method, server.baseUrl() + path);
+    request.SetRequestHeader("Content-Type", "application/json");
+    if (!token.empty())
+        request.SetRequestHeader("Authorization", "Bearer " + token);
+    if (!body.is_null())
+        request.SetBody(body.dump());
+    request.Send();
+    player.WaitUntil("the answer to " + path, [&] { return request.isDone(); });
+    EXPECT_LT(request.responseCode(), 400) << path << ": " << request.text();
+    return nlohmann::json::parse(request.text(), nullptr, false);
+}
+
+void ScriptedAppFixture::PlayTurn(const std::string& token, const std::string& gameId) {
+    using device::HttpMethod;
+    for (;;) {
+        const nlohmann::json question =
+            Call(token, HttpMethod::Get, "/games/" + gameId + "/question");
+        Call(token, HttpMethod::Post, "/games/" + gameId + "/guess",
+             {{"question_id", question["id"]},
+              {"option_id", question["options"][0]["id"]},
+              {"time_taken_to_guess", 3000}});
+        if (question["question_number"] == question["number_of_questions"] ||
+            testing::Test::HasFailure())
+            return;
+    }
+}
+
+void ScriptedAppFixture::DecidedGame(const std::string& me, const std::string& friendToken,
+                                     const std::string& friendId, const std::string& topicId) {
+    using device::HttpMethod;
+    const nlohmann::json game =
+        Call(me, HttpMethod::Post, "/games", {{"user_id", friendId}, {"topic_id", topicId}});
+    const std::string id = game["id"];
+    PlayTurn(me, id);
+    Call(friendToken, HttpMethod::Post, "/games/" + id + "/accept");
+    PlayTurn(friendToken, id);
+    for (const std::string& token : {me, friendToken}) {
+        Call(token, HttpMethod::Post, "/games/" + id + "/finish_fight");
+        Call(token, HttpMethod::Post, "/games/" + id + "/redeem_prize");
+    }
+}
+
+void ScriptedAppFixture::PutOffGameMessages() {
+    player.Settle();
+    while (player.SeesPopup("FightingPopup")) {
+        player.Tap("later");
+        player.Settle();
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
+#include "device/HttpRequest.h"
 #include "localserver/GameServer.h"
 #include "localserver/SeedData.h"
 #include "support/ScriptedPlayer.h"
@@ -18,6 +20,9 @@ public:
     // Set for a peer process: the server it plays against and its CA file.
     static constexpr const char* kPeerServerVariable = "SCRIPTED_PEER_SERVER";
     static constexpr const char* kPeerCaVariable = "SCRIPTED_PEER_CA";
+    // Topics of the shipped seed.
+    static constexpr const char* kGeneralKnowledge = "59bac81d-b1f3-4de5-9c28-21bb8432f2a9";
+    static constexpr const char* kSpace = "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13";
 
 protected:
     ScriptedAppFixture() : ScriptedAppFixture(DefaultSeed()) {}
@@ -42,6 +47,21 @@ protected:
     // first, until the question screen has gone; the advertising consent
     // asked on a first turn is accepted.
     void PlayTurn();
+    // Signs in from the first start with an account made elsewhere.
+    void SignInByEmail(const std::string& email, const std::string& password);
+
+    // What another player does on their own phone: a request of theirs to
+    // the server (the token empty for an open route); the answer must succeed.
+    nlohmann::json Call(const std::string& token, device::HttpMethod method,
+                        const std::string& path, const nlohmann::json& body = nullptr);
+    // A whole turn of one side through the server, always the first option.
+    void PlayTurn(const std::string& token, const std::string& gameId);
+    // A game that `me` starts against a friend on a topic and both play to
+    // the end, the fight finished and the prizes redeemed.
+    void DecidedGame(const std::string& me, const std::string& friendToken,
+                     const std::string& friendId, const std::string& topicId);
+    // The friend's moves come in as push messages; this player watches later.
+    void PutOffGameMessages();
 
     // The server keeps its world in a folder of this test's own.
     testsupport::TempFolder serverFolder;
