@@ -42,18 +42,41 @@ void ScriptedAppFixture::SetUp() {
     if (peerServer != nullptr && peerCa != nullptr) {
         device::HttpClient::SetCaBundle(peerCa);
         ApiManager::SetApiUrl(peerServer);
-    } else {
-        ASSERT_TRUE(server.Start());
-        device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
-        ApiManager::SetApiUrl(server.baseUrl());
-        // As scripts/run does: the placeholder ads tell this server of the
-        // rewards they grant (a peer process inherits the setting).
-        setenv("QUIZCLIENT_ADS_REWARD_KEY_FILE", server.adRewardKeyFile().c_str(), 1);
+        StartApp();
+        return;
     }
+    ASSERT_TRUE(server.Start());
+    PointAt(server);
+    StartApp();
+}
+
+void ScriptedAppFixture::PointAt(localserver::GameServer& gameServer) {
+    device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
+    ApiManager::SetApiUrl(gameServer.baseUrl());
+    // As scripts/run does: the placeholder ads tell this server of the
+    // rewards they grant (a peer process inherits the setting).
+    setenv("QUIZCLIENT_ADS_REWARD_KEY_FILE", gameServer.adRewardKeyFile().c_str(), 1);
+}
+
+void ScriptedAppFixture::StartApp() {
     engine::Application::set_targetFrameRate(60);
     InstallDesktopServices();
     BuildScene(world.world());
     player.WatchScene();
+}
+
+void ScriptedAppFixture::RestartServerAndApp() {
+    server.Stop();
+    restartedServer = std::make_unique<localserver::GameServer>(
+        DefaultSeed(), localserver::ServerSettings{.dataFolder = serverFolder.path()});
+    ASSERT_TRUE(restartedServer->Start());
+    world.Restart();
+    PointAt(*restartedServer);
+    StartApp();
+}
+
+localserver::GameServer& ScriptedAppFixture::LiveServer() {
+    return restartedServer ? *restartedServer : server;
 }
 
 void ScriptedAppFixture::TearDown() {
@@ -156,7 +179,7 @@ void ScriptedAppFixture::PlayTurn() {
 
 nlohmann::json ScriptedAppFixture::Call(const std::string& token, device::HttpMethod method,
                                         const std::string& path, const nlohmann::json& body) {
-    device::HttpRequest request(method, server.baseUrl() + path);
+    device::HttpRequest request(method, LiveServer().baseUrl() + path);
     request.SetRequestHeader("Content-Type", "application/json");
     if (!token.empty())
         request.SetRequestHeader("Authorization", "Bearer " + token);

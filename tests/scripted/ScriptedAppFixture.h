@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 
 #include "device/HttpRequest.h"
@@ -47,6 +48,11 @@ protected:
     // first, until the question screen has gone; the advertising consent
     // asked on a first turn is accepted.
     void PlayTurn();
+    // The app's next start on the same machine after the server, too, was
+    // stopped and started again on the world it keeps (scripts/run run twice).
+    void RestartServerAndApp();
+    // The server the app talks to now.
+    localserver::GameServer& LiveServer();
     // Signs in from the first start with an account made elsewhere.
     void SignInByEmail(const std::string& email, const std::string& password);
 
@@ -63,8 +69,15 @@ protected:
     // The friend's moves come in as push messages; this player watches later.
     void PutOffGameMessages();
 
+    // Points the client at a server (its address, its CA, its ad-reward key).
+    void PointAt(localserver::GameServer& gameServer);
+    // Builds the app's scene as main() does, with the desktop services.
+    void StartApp();
+
     // The server keeps its world in a folder of this test's own.
     testsupport::TempFolder serverFolder;
     localserver::GameServer server;
+    // The server started again by RestartServerAndApp, on the same folder.
+    std::unique_ptr<localserver::GameServer> restartedServer;
     testsupport::ScriptedPlayer player{world};
 };
