@@ -242,14 +242,7 @@ void GlobalUIManager::TryShowObjectInPlaceOf(const std::type_info& type, UIScree
             remember(current.get());
     remember(onTop);
     HideScreen(onTop, false);
-    _currentScreens.emplace_back(nextScreen);
-    SetNavigationVisibility(nextScreen->IsConcurrentWithNavigationMenu);
-    if (_navigationMenu)
-        _navigationMenu->SetActiveByAssociatedScreen(nextScreen);
-    if (nextScreen->IsVisible())
-        return;
-    state.isInScreenTransition = true;
-    ShowScreen(nextScreen);
+    JoinCurrentSet(nextScreen);
 }
 
 void GlobalUIManager::ShowQuestionScreenLater(UIScreen* screen) {
@@ -299,7 +292,10 @@ void GlobalUIManager::TryShowScreen(UIScreen* nextScreen) {
     }
     if (hidSome)
         return;
+    JoinCurrentSet(nextScreen);
+}
 
+void GlobalUIManager::JoinCurrentSet(UIScreen* nextScreen) {
     _currentScreens.emplace_back(nextScreen);
     SetNavigationVisibility(nextScreen->IsConcurrentWithNavigationMenu);
     if (_navigationMenu)

@@ -103,6 +103,8 @@ protected:
     void OnDestroy() override;
 
     void TryShowObject(UIScreen* nextScreen, bool removePreviousCachedObjects);
+    // The screen joins the current set, with its bar, and shows.
+    void JoinCurrentSet(UIScreen* nextScreen);
     void TryShowScreen(UIScreen* nextScreen);
     void ScreenShowCompleted(UIScreen* sender);
     void ScreenHideCompleted(UIScreen* sender);

@@ -85,8 +85,7 @@ void ScriptedAppFixture::TearDown() {
         ADD_FAILURE() << "fault after the road: " << fault;
 }
 
-void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::string& password,
-                                       bool putOffTheFirstGame) {
+void ScriptedAppFixture::ToTheEmailSignUp() {
     player.WaitForScreen<TutorialScreen>();
     // A tap anywhere turns the page; the last page leads on to the sign-in choice.
     player.WaitUntil("the tutorial to end", [this] {
@@ -99,6 +98,11 @@ void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::stri
     player.WaitForScreen<LoginScreen>();
     player.Tap("Continue with e-mail");
     player.WaitForScreen<EmailSignUpScreen>();
+}
+
+void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::string& password,
+                                       bool putOffTheFirstGame) {
+    ToTheEmailSignUp();
     player.Type("E-mail address", email);
     player.Type("Password", password);
     player.TapIn("Privacy", "Toggle");
@@ -109,17 +113,7 @@ void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::stri
 }
 
 void ScriptedAppFixture::SignInByEmail(const std::string& email, const std::string& password) {
-    player.WaitForScreen<TutorialScreen>();
-    player.WaitUntil("the tutorial to end", [this] {
-        if (dynamic_cast<LoginScreen*>(player.CurrentScreen()) != nullptr)
-            return true;
-        if (player.Sees("TutorialScreen"))
-            player.Tap("TutorialScreen");
-        return false;
-    });
-    player.WaitForScreen<LoginScreen>();
-    player.Tap("Continue with e-mail");
-    player.WaitForScreen<EmailSignUpScreen>();
+    ToTheEmailSignUp();
     player.Tap("Already have a user");
     player.WaitForScreen<EmailSignInScreen>();
     player.Type("E-mail address", email);

@@ -53,6 +53,8 @@ protected:
     void RestartServerAndApp();
     // The server the app talks to now.
     localserver::GameServer& LiveServer();
+    // From the first start, the tutorial paged through, to the e-mail sign-up.
+    void ToTheEmailSignUp();
     // Signs in from the first start with an account made elsewhere.
     void SignInByEmail(const std::string& email, const std::string& password);
 

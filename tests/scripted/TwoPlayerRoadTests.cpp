@@ -166,7 +166,7 @@ TEST_F(ScriptedTwoPlayers, FriendsChatBothWaysUntilOneBlocksTheOther) {
     EXPECT_TRUE(conversations["items"].empty()) << conversations.dump();
     player.WaitUntil("the friend's process to end", [&] { return !peer.Running(); },
                      kFriendPatience);
-EXPECT_EQ(peer.exitStatus(), 0) << peer.Output();
+    EXPECT_EQ(peer.exitStatus(), 0) << peer.Output();
 }
 
 TEST_F(ScriptedFriendSide, ChatsWithTheChallenger) {
