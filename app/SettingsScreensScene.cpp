@@ -228,9 +228,9 @@ void BuildProfileScreen(engine::GameObject* screens) {
         const char* text;
         float y;
     };
-    const FieldCaption captions[] = {{"UsernameCaption", "User name", 335},
-                                     {"EmailCaption", "E-mail address", 225},
-                                     {"NameCaption", "Name", 115}};
+    const FieldCaption captions[] = {{"UsernameCaption", "User name", 352},
+                                     {"EmailCaption", "E-mail address", 242},
+                                     {"NameCaption", "Name", 132}};
     for (const FieldCaption& caption : captions)
         Label(caption.name, go, {560, 30}, {0, caption.y}, caption.text, 22,
               toolkit::TextAnchor::MiddleLeft);
