@@ -1,5 +1,6 @@
 #include "scripted/ScriptedAppFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "DesktopServices.h"
@@ -46,6 +47,12 @@ void ScriptedAppFixture::TearDown() {
 }
 
 void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::string& password) {
+    CreateAccountByEmail(email, password);
+    PutOffTheFirstGame();
+}
+
+void ScriptedAppFixture::CreateAccountByEmail(const std::string& email,
+                                              const std::string& password) {
     player.WaitForScreen<TutorialScreen>();
     // A tap anywhere turns the page; the last page leads on to the sign-in choice.
     player.WaitUntil("the tutorial to end", [this] {
@@ -63,7 +70,6 @@ void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::stri
     player.TapIn("Privacy", "Toggle");
     player.Tap("Register");
     player.WaitForScreen<HomeScreen>();
-    PutOffTheFirstGame();
 }
 
 void ScriptedAppFixture::PutOffTheFirstGame() {
@@ -72,7 +78,16 @@ void ScriptedAppFixture::PutOffTheFirstGame() {
     player.Settle();
 }
 
-void ScriptedAppFixture::PlayTurn() {
+std::string ScriptedAppFixture::RightAnswerShown() {
+    for (const localserver::SeedTopic& topic : seed.topics)
+        for (const localserver::SeedQuestion& question : topic.questions)
+            if (player.SeesCaption(question.text))
+                return testsupport::ScriptedPlayer::Folded(
+                    question.options.at(static_cast<std::size_t>(question.answer)));
+    return {};
+}
+
+void ScriptedAppFixture::PlayTurn(Answers answers) {
     auto onQuestionScreen = [this] {
         return dynamic_cast<ChallengeScreen*>(player.CurrentScreen()) != nullptr;
     };
@@ -109,6 +124,22 @@ void ScriptedAppFixture::PlayTurn() {
                 return left == 2;
             });
             continue;
+        }
+        if (answers == Answers::Right) {
+            // The question and its options fade in; a reader waits for them.
+            player.WaitUntil("the question and its right answer to be readable", [&] {
+                answer = nullptr;
+                const std::string right = RightAnswerShown();
+                for (const char* name : kAnswers) {
+                    const std::vector<std::string> captions = player.CaptionsOf(name);
+                    if (!right.empty() &&
+                        std::find(captions.begin(), captions.end(), right) != captions.end())
+                        answer = name;
+                }
+                return answer != nullptr || !onQuestionScreen();
+            });
+            if (answer == nullptr)
+                break;
         }
         player.Tap(answer);
     }

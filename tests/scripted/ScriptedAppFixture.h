@@ -27,18 +27,27 @@ protected:
     // then a new account by e-mail with the privacy consent given, and the
     // first-game popup put off.
     void SignUpByEmail(const std::string& email, const std::string& password);
+    // The same up to the home screen, with the first-game popup left up.
+    void CreateAccountByEmail(const std::string& email, const std::string& password);
     // A player who has not started a first game gets its popup on every
     // arrival at home; "Later" closes it.
     void PutOffTheFirstGame();
     // Answers the questions of the turn on screen, using the 50/50 on the
     // first, until the question screen has gone; the advertising consent
-    // asked on a first turn is accepted.
-    void PlayTurn();
+    // asked on a first turn is accepted. A player who knows the answers
+    // (they are in the server's seed) taps the right one every time.
+    enum class Answers { Any, Right };
+    void PlayTurn(Answers answers = Answers::Any);
+
+    // The right option's caption for the question on screen; empty when the
+    // question is none the seed knows.
+    std::string RightAnswerShown();
 
     // The server keeps its world in a folder of this test's own.
     testsupport::TempFolder serverFolder;
+    localserver::SeedData seed = localserver::SeedData::Load(localserver::SeedData::DefaultFolder());
     localserver::GameServer server{
-        localserver::SeedData::Load(localserver::SeedData::DefaultFolder()),
+        seed,
         localserver::ServerSettings{.dataFolder = serverFolder.path()}};
     testsupport::ScriptedPlayer player{world};
 };

@@ -368,6 +368,14 @@ bool ScriptedPlayer::Sees(std::string_view captionOrName) {
     return FindControl(controls, captionOrName) != nullptr;
 }
 
+std::vector<std::string> ScriptedPlayer::CaptionsOf(std::string_view captionOrName) {
+    auto controls = VisibleControls();
+    const Control* control = FindControl(controls, captionOrName);
+    return control != nullptr ? control->captions : std::vector<std::string>{};
+}
+
+std::string ScriptedPlayer::Folded(std::string_view text) { return Fold(text); }
+
 bool ScriptedPlayer::SeesCaption(std::string_view text) {
     const std::string wanted = Fold(text);
     toolkit::Canvas::ForceUpdateCanvases();
