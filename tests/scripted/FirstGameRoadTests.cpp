@@ -47,6 +47,8 @@ TEST_F(FirstGameRoad, ANewPlayerPlaysTheIntroductionGameWatchesTheFightAndShares
     // A first game is watched as a fight: classic is not on offer yet.
     player.WaitForScreen<GameModeScreen>();
     EXPECT_FALSE(player.Sees("ClassicMode"));
+    player.Idle(1);
+    player.Snapshot("first-game-mode");
     player.Tap("FightMode");
     player.WaitForScreen<FightScreen>();
     player.WaitForCaption("Slow Joe");

@@ -96,21 +96,24 @@ bool IsReadable(toolkit::Text* text) {
     return OnScreen(toolkit::RectTransform::Of(text->gameObject())->worldRect());
 }
 
-engine::GameObject* FindByName(engine::GameObject* root, std::string_view name) {
-    if (root->name() == name && root->activeInHierarchy())
-        return root;
+void FindAllByName(engine::GameObject* root, std::string_view name,
+                   std::vector<engine::GameObject*>& found) {
+    if (!root->activeInHierarchy())
+        return;
+    if (root->name() == name)
+        found.push_back(root);
     for (std::size_t i = 0; i < root->childCount(); ++i)
-        if (engine::GameObject* found = FindByName(root->GetChild(i), name))
-            return found;
-    return nullptr;
+        FindAllByName(root->GetChild(i), name, found);
 }
 
-engine::GameObject* FindActiveByName(std::string_view name) {
+// Every active object of this name: screens built but hidden may hold
+// objects of the same name as the one on screen.
+std::vector<engine::GameObject*> FindActiveByName(std::string_view name) {
     engine::World& world = engine::World::Require();
+    std::vector<engine::GameObject*> found;
     for (std::size_t i = 0; i < world.rootCount(); ++i)
-        if (engine::GameObject* found = FindByName(world.GetRoot(i), name))
-            return found;
-    return nullptr;
+        FindAllByName(world.GetRoot(i), name, found);
+    return found;
 }
 
 }  // namespace
@@ -472,15 +475,17 @@ void ScriptedPlayer::TapControl(std::string_view scopeName, std::string_view cap
     WaitUntil(what, [&] {
         if (!IsSettled())
             return false;
-        engine::GameObject* scope = nullptr;
-        if (!scopeName.empty() && (scope = FindActiveByName(scopeName)) == nullptr)
-            return false;
-        auto controls = VisibleControls(scope);
-        Control* control = FindControl(controls, captionOrName);
-        if (control == nullptr)
-            return false;
-        center = control->center;
-        return true;
+        std::vector<engine::GameObject*> scopes{nullptr};
+        if (!scopeName.empty())
+            scopes = FindActiveByName(scopeName);
+        for (engine::GameObject* scope : scopes) {
+            auto controls = VisibleControls(scope);
+            if (Control* control = FindControl(controls, captionOrName)) {
+                center = control->center;
+                return true;
+            }
+        }
+        return false;
     }, patience);
     if (std::getenv("SCRIPTED_TRACE") != nullptr)
         std::printf("---- tapping %s\n%s", what.c_str(), Describe().c_str());
