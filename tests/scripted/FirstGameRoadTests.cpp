@@ -35,7 +35,7 @@ class FirstGameRoad : public ScriptedAppFixture {};
 // the wallet grown and the popup after the first fight leading to the
 // characters.
 TEST_F(FirstGameRoad, ANewPlayerPlaysTheIntroductionGameWatchesTheFightAndSharesTheWin) {
-    CreateAccountByEmail("newcomer.road@example.com", "secret-321");
+    SignUpByEmail("newcomer.road@example.com", "secret-321", false);
     player.WaitForCaption("500");
     player.WaitForPopup("FirstGamePopup");
     const std::vector<std::string> picked = player.CaptionsOf("Character2");

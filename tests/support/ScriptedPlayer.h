@@ -89,6 +89,10 @@ public:
     // Folded as the player compares captions.
     static std::string Folded(std::string_view text);
     bool SeesPopup(std::string_view textOrTemplate);
+    // What the readable label of this object name under the object scopeName
+    // shows (its plain text), or "" when none is readable. A scope "A/B" is an
+    // object B under an object A.
+    std::string ReadLabel(std::string_view scopeName, std::string_view labelName);
     UIScreen* CurrentScreen() const;
     // What is on screen, for failure messages.
     std::string Describe();
