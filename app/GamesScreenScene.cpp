@@ -204,6 +204,10 @@ engine::GameObject* BuildConnectionRow(engine::GameObject* parent) {
     // same spot would share its button and take the tap (or, for the
     // placeholder and bots, switch it off).
     UserUIItem* user = BuildUserItem(row, {150, 120}, {0, 0}, false);
+    // The strip's cells are narrow: one line each, cut with an ellipsis.
+    user->nameLabel->set_fontSize(22);
+    user->nameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    user->usernameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
     user->gameObject()->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
     auto* tap = user->gameObject()->AddComponent<toolkit::UIButton>();
     Bind(tap, user, &UserUIItem::UserSelected);

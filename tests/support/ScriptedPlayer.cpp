@@ -96,6 +96,23 @@ bool IsReadable(toolkit::Text* text) {
     return OnScreen(toolkit::RectTransform::Of(text->gameObject())->worldRect());
 }
 
+engine::GameObject* FindByName(engine::GameObject* root, std::string_view name) {
+    if (root->name() == name && root->activeInHierarchy())
+        return root;
+    for (std::size_t i = 0; i < root->childCount(); ++i)
+        if (engine::GameObject* found = FindByName(root->GetChild(i), name))
+            return found;
+    return nullptr;
+}
+
+engine::GameObject* FindActiveByName(std::string_view name) {
+    engine::World& world = engine::World::Require();
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        if (engine::GameObject* found = FindByName(world.GetRoot(i), name))
+            return found;
+    return nullptr;
+}
+
 void FindAllByName(engine::GameObject* root, std::string_view name,
                    std::vector<engine::GameObject*>& found) {
     if (!root->activeInHierarchy())
@@ -108,7 +125,7 @@ void FindAllByName(engine::GameObject* root, std::string_view name,
 
 // Every active object of this name: screens built but hidden may hold
 // objects of the same name as the one on screen.
-std::vector<engine::GameObject*> FindActiveByName(std::string_view name) {
+std::vector<engine::GameObject*> FindAllActiveByName(std::string_view name) {
     engine::World& world = engine::World::Require();
     std::vector<engine::GameObject*> found;
     for (std::size_t i = 0; i < world.rootCount(); ++i)
@@ -497,7 +514,7 @@ void ScriptedPlayer::TapControl(std::string_view scopeName, std::string_view cap
             return false;
         std::vector<engine::GameObject*> scopes{nullptr};
         if (!scopeName.empty())
-            scopes = FindActiveByName(scopeName);
+            scopes = FindAllActiveByName(scopeName);
         for (engine::GameObject* scope : scopes) {
             auto controls = VisibleControls(scope);
             if (Control* control = FindControl(controls, captionOrName)) {
