@@ -147,6 +147,9 @@ TEST_F(GameServerTest, ABotGameFromTopicToPrize) {
     }
     EXPECT_EQ(played["challengee_score"], botScore);
 
+    // The score counts a game once its fight is watched, as the client does.
+    EXPECT_EQ(Ok([](Callback done) { ApiManager::RequestDashboard(done); })["score"]["games_finished"],
+              0);
     const json fought = Ok([&](Callback done) { ApiManager::RequestFinishGame(gameId, done); });
     EXPECT_EQ(fought["challenger_state"], "prize_available");
     const int coinsBefore = Wallet(me)["coins"];

@@ -9,8 +9,10 @@
 #include "data/UserFullData.h"
 #include "device/HttpRequest.h"
 #include "game/FriendGamesScreen.h"
+#include "game/GameModeScreen.h"
 #include "game/GamesScreen.h"
 #include "match/ChallengeHistoryScreen.h"
+#include "match/ChallengeResultScreen.h"
 #include "match/FightScreen.h"
 #include "match/GameHistoryBlock.h"
 #include "match/HistoryScreen.h"
@@ -176,6 +178,40 @@ TEST_F(HistoryRoad, APlayerReplaysADecidedGameFromTheGamesListBothWaysThenSeesTh
     player.Settle();
     ASSERT_EQ(history->blocks().size(), 1u);
     EXPECT_EQ(history->opponentData()->id, bea["user"]["id"]);
+}
+
+// A new player's first game is a friend's challenge, decided while the
+// player was away: the fight's push leads to the choice of how to watch,
+// where a player who has never watched a game gets only the fight.
+TEST_F(HistoryRoad, AFirstGameDecidedByAFriendIsWatchedAsAFight) {
+    SignUpByEmail("firstfriend.road@example.com", "secret-789");
+    const std::string me = UserManager::PlayerData()->access_token;
+    const json bea = Call("", HttpMethod::Post, "/users/email",
+                          {{"email", "bea.first@example.com"}, {"password", "secret-987"}});
+    const json game = Call(me, HttpMethod::Post, "/games",
+                           {{"user_id", bea["user"]["id"]}, {"topic_id", kGeneralKnowledge}});
+    const std::string id = game["id"];
+    PlayTurn(me, id);
+    Call(bea["access_token"], HttpMethod::Post, "/games/" + id + "/accept");
+    PlayTurn(bea["access_token"], id);
+    // The friend's move comes as a push; the player watches later. Home
+    // asks for the dashboard again on the way back from the games list.
+    player.WaitForPopup("FightingPopup");
+    PutOffGameMessages();
+    player.Tap("Games");
+    player.WaitForScreen<GamesScreen>();
+    player.Tap("Home");
+    player.WaitForScreen<HomeScreen>();
+    player.Settle();
+
+    player.Tap("Games");
+    player.WaitForScreen<GamesScreen>();
+    player.TapIn("UserTurnBlock", "Play");
+    player.WaitForScreen<GameModeScreen>();
+    EXPECT_FALSE(player.Sees("ClassicMode"));
+    player.Tap("FightMode");
+    player.WaitForScreen<FightScreen>();
+    player.WaitForScreen<ChallengeResultScreen>(300);
 }
 
 }  // namespace
