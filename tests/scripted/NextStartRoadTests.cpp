@@ -32,7 +32,7 @@ TEST_F(NextStartRoad, TheNextStartSignsTheSamePlayerInWithWhatTheServerKept) {
     RestartServerAndApp();
     player.WaitForScreen<HomeScreen>();
     PutOffTheFirstGame();
-    player.WaitForCaption("@again.road");
+    player.WaitForCaption("@againroad");
     EXPECT_EQ(UserManager::PlayerData()->user->id, id);
     EXPECT_EQ(player.ReadLabel("PlayerCard", "Coins"), "400");
     EXPECT_EQ(player.ReadLabel("PlayerCard", "FiftyFifties"), "6");

@@ -44,16 +44,17 @@ TEST_F(StatisticsRoad, APlayerGoesBetweenAFriendsStatisticsTheirOwnAndTheBoards)
 
     player.TapIn("NavigationBar", "Games");
     player.WaitForScreen<GamesScreen>();
-    player.Tap("@cy.stats");
-    EXPECT_EQ(ShownUser(), "@cy.stats");
+    // The game's row, not the friend in the connections strip.
+    player.TapIn("HistoryBlock", "@cystats");
+    EXPECT_EQ(ShownUser(), "@cystats");
     EXPECT_TRUE(player.Sees("Challenge"));
     EXPECT_TRUE(player.Sees("History"));  // they have played each other
 
     player.TapIn("League", "World");
     player.WaitForScreen<LeaderboardScreen>();
-    player.WaitForCaption("@cy.stats");
-    player.Tap("@stats.road");
-    EXPECT_EQ(ShownUser(), "@stats.road");
+    player.WaitForCaption("@cystats");
+    player.Tap("@statsroad");
+    EXPECT_EQ(ShownUser(), "@statsroad");
     EXPECT_TRUE(player.Sees("Play"));
     EXPECT_TRUE(player.Sees("Character"));
     EXPECT_FALSE(player.Sees("History"));
@@ -61,18 +62,18 @@ TEST_F(StatisticsRoad, APlayerGoesBetweenAFriendsStatisticsTheirOwnAndTheBoards)
     player.Tap("Ranks");
     player.WaitForScreen<LeaderboardScreen>();
     player.Tap("Back");
-    EXPECT_EQ(ShownUser(), "@stats.road");
+    EXPECT_EQ(ShownUser(), "@statsroad");
     player.Tap("Ranks");
     player.WaitForScreen<LeaderboardScreen>();
-    player.Tap("@cy.stats");
-    EXPECT_EQ(ShownUser(), "@cy.stats");
+    player.Tap("@cystats");
+    EXPECT_EQ(ShownUser(), "@cystats");
 
     // A topic's board, from the topic's card.
     player.Tap("Details");
     player.WaitForScreen<TopicStatsScreen>();
     player.WaitForCaption("10 points");
     player.Tap("Back");
-    EXPECT_EQ(ShownUser(), "@cy.stats");
+    EXPECT_EQ(ShownUser(), "@cystats");
 
     player.Tap("Close");
     player.WaitForScreen<GamesScreen>();
