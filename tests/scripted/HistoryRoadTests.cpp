@@ -9,7 +9,11 @@
 #include "data/UserFullData.h"
 #include "device/HttpRequest.h"
 #include "game/FriendGamesScreen.h"
+#include "game/GameModeScreen.h"
+#include "game/GamesScreen.h"
 #include "match/ChallengeHistoryScreen.h"
+#include "match/ChallengeResultScreen.h"
+#include "match/FightScreen.h"
 #include "match/GameHistoryBlock.h"
 #include "match/HistoryScreen.h"
 #include "scripted/ScriptedAppFixture.h"
@@ -22,61 +26,7 @@ namespace {
 using nlohmann::json;
 using device::HttpMethod;
 
-constexpr const char* kGeneralKnowledge = "59bac81d-b1f3-4de5-9c28-21bb8432f2a9";
-constexpr const char* kSpace = "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13";
-
-class HistoryRoad : public ScriptedAppFixture {
-protected:
-    // What the friend does on their own phone: a request of theirs to the server.
-    json Call(const std::string& token, HttpMethod method, const std::string& path,
-              const json& body = nullptr) {
-        device::HttpRequest request(method, server.baseUrl() + path);
-        request.SetRequestHeader("Content-Type", "application/json");
-        if (!token.empty())
-            request.SetRequestHeader("Authorization", "Bearer " + token);
-        if (!body.is_null())
-            request.SetBody(body.dump());
-        request.Send();
-        player.WaitUntil("the answer to " + path, [&] { return request.isDone(); });
-        EXPECT_LT(request.responseCode(), 400) << path << ": " << request.text();
-        return json::parse(request.text(), nullptr, false);
-    }
-    // A whole turn of one side, always the first option.
-    void PlayTurn(const std::string& token, const std::string& gameId) {
-        for (;;) {
-            const json question = Call(token, HttpMethod::Get, "/games/" + gameId + "/question");
-            Call(token, HttpMethod::Post, "/games/" + gameId + "/guess",
-                 {{"question_id", question["id"]},
-                  {"option_id", question["options"][0]["id"]},
-                  {"time_taken_to_guess", 3000}});
-            if (question["question_number"] == question["number_of_questions"] ||
-                testing::Test::HasFailure())
-                return;
-        }
-    }
-    // A friend game the player starts and both play to the end, prizes redeemed.
-    void DecidedGame(const std::string& me, const std::string& friendToken,
-                     const std::string& friendId, const char* topic) {
-        const json game =
-            Call(me, HttpMethod::Post, "/games", {{"user_id", friendId}, {"topic_id", topic}});
-        const std::string id = game["id"];
-        PlayTurn(me, id);
-        Call(friendToken, HttpMethod::Post, "/games/" + id + "/accept");
-        PlayTurn(friendToken, id);
-        for (const std::string& token : {me, friendToken}) {
-            Call(token, HttpMethod::Post, "/games/" + id + "/finish_fight");
-            Call(token, HttpMethod::Post, "/games/" + id + "/redeem_prize");
-        }
-    }
-    // The friend's moves come in as push messages; this player watches later.
-    void PutOffGameMessages() {
-        player.Settle();
-        while (player.SeesPopup("FightingPopup")) {
-            player.Tap("later");
-            player.Settle();
-        }
-    }
-};
+class HistoryRoad : public ScriptedAppFixture {};
 
 // A player whose friend has beaten them (or not) in two categories opens the
 // history from their chat, looks at both blocks, replays a game in classic
@@ -122,6 +72,92 @@ TEST_F(HistoryRoad, APlayerLooksBackOnTheGamesWithAFriendAndReplaysOne) {
 
     player.Tap("Back");
     player.WaitForScreen<FriendGamesScreen>();
+}
+
+// A new player's games list tells them there are no games yet. Once a game
+// with a friend is decided, the list shows it; the player replays it in
+// classic mode and as a fight, then picks the friend from the list's
+// connections and looks at the history with them.
+TEST_F(HistoryRoad, APlayerReplaysADecidedGameFromTheGamesListBothWaysThenSeesTheHistory) {
+    SignUpByEmail("replay.road@example.com", "secret-789");
+    player.Tap("Games");
+    player.WaitForScreen<GamesScreen>();
+    player.WaitForCaption("No games yet");
+    // The connections strip offers a game with someone new.
+    player.WaitUntil("the random opponent in the strip", [this] { return player.Sees("Random user"); });
+    player.Snapshot("games-empty");
+
+    const std::string me = UserManager::PlayerData()->access_token;
+    const json bea = Call("", HttpMethod::Post, "/users/email",
+                          {{"email", "bea.replay@example.com"}, {"password", "secret-987"}});
+    const std::string beaName = "@" + bea["user"]["username"].get<std::string>();
+    DecidedGame(me, bea["access_token"], bea["user"]["id"], kGeneralKnowledge);
+    PutOffGameMessages();
+    // Back to the list, which asks for the games again.
+    player.Tap("Home");
+    player.WaitForScreen<HomeScreen>();
+    player.Tap("Games");
+    player.WaitForScreen<GamesScreen>();
+    player.WaitForCaption("Recent fights");
+    EXPECT_FALSE(player.SeesCaption("No games yet"));
+
+    player.TapIn("HistoryBlock", "Replay");
+    player.WaitForPopup("GameModePopup");
+    player.Tap("classic_mode");
+    player.WaitForScreen<ChallengeHistoryScreen>();
+    player.WaitForCaption(beaName.substr(1));
+    player.Tap("X");
+    player.WaitForScreen<GamesScreen>();
+
+    player.TapIn("HistoryBlock", "Replay");
+    player.WaitForPopup("GameModePopup");
+    player.Tap("fight_mode");
+    player.WaitForScreen<FightScreen>();
+    // A replay plays to its end and goes back to the list.
+    player.WaitForScreen<GamesScreen>(300);
+
+    player.TapIn("Connections", beaName);
+    player.WaitForScreen<FriendGamesScreen>();
+    player.Tap("History");
+    auto* history = player.WaitForScreen<HistoryScreen>();
+    player.WaitForCaption("General Knowledge");
+    player.Settle();
+    ASSERT_EQ(history->blocks().size(), 1u);
+    EXPECT_EQ(history->opponentData()->id, bea["user"]["id"]);
+}
+
+// A new player's first game is a friend's challenge, decided while the
+// player was away: the fight's push leads to the choice of how to watch,
+// where a player who has never watched a game gets only the fight.
+TEST_F(HistoryRoad, AFirstGameDecidedByAFriendIsWatchedAsAFight) {
+    SignUpByEmail("firstfriend.road@example.com", "secret-789");
+    const std::string me = UserManager::PlayerData()->access_token;
+    const json bea = Call("", HttpMethod::Post, "/users/email",
+                          {{"email", "bea.first@example.com"}, {"password", "secret-987"}});
+    const json game = Call(me, HttpMethod::Post, "/games",
+                           {{"user_id", bea["user"]["id"]}, {"topic_id", kGeneralKnowledge}});
+    const std::string id = game["id"];
+    PlayTurn(me, id);
+    Call(bea["access_token"], HttpMethod::Post, "/games/" + id + "/accept");
+    PlayTurn(bea["access_token"], id);
+    // The friend's move comes as a push; the player watches later. Home
+    // asks for the dashboard again on the way back from the games list.
+    player.WaitForPopup("FightingPopup");
+    PutOffGameMessages();
+    player.Tap("Games");
+    player.WaitForScreen<GamesScreen>();
+    player.Tap("Home");
+    player.WaitForScreen<HomeScreen>();
+    player.Settle();
+
+    player.Tap("Games");
+    player.WaitForScreen<GamesScreen>();
+    player.TapIn("UserTurnBlock", "Play");
+    player.WaitForScreen<GameModeScreen>();
+    EXPECT_FALSE(player.Sees("ClassicMode"));
+    player.Tap("FightMode");
+    player.WaitForScreen<FightScreen>();
+    player.WaitForScreen<ChallengeResultScreen>(300);
 }
 
 }  // namespace
