@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "accounts/MessagePopup.h"
 #include "accounts/NewConnectionRewardedPopup.h"
@@ -83,19 +85,26 @@ std::string PayloadText(JsonNode payload, const char* key) {
     return value.is_string() ? std::string(value.String()) : std::string();
 }
 
-// A count the payload must hold (a fraction is cut); anything else throws.
+// A count the payload must hold (a fraction is cut); anything else, and a
+// number no count can hold, throws: the message is then finished unshown.
 int PayloadCount(JsonNode payload, const char* key) {
     JsonNode value = payload.at(key);
     if (value.is_boolean())
         return value.Bool() ? 1 : 0;
+    double number = 0;
     if (value.is_number_float())
-        return static_cast<int>(value.Double());
-    if (value.is_number_big_unsigned())
-        return static_cast<int>(value.Uint64());
-    if (value.is_number_integer())
-        return static_cast<int>(value.Int64());
-    throw JsonReadError("The payload's " + std::string(key) + " is a " + value.type_name() +
-                        ", not a number.");
+        number = std::trunc(value.Double());
+    else if (value.is_number_big_unsigned())
+        number = static_cast<double>(value.Uint64());
+    else if (value.is_number_integer())
+        number = static_cast<double>(value.Int64());
+    else
+        throw JsonReadError("The payload's " + std::string(key) + " is a " + value.type_name() +
+                            ", not a number.");
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        throw JsonReadError("The payload's " + std::string(key) + " " + JsonText::Excerpt(value) +
+                            " is out of range.");
+    return static_cast<int>(number);
 }
 
 }  // namespace
