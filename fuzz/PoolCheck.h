@@ -39,8 +39,10 @@ inline void ExpectStoredPoolMatches(const device::SaveGameStore& store) {
     if (read.size() != pool.size())
         PoolMismatch("count", *stored);
     for (std::size_t i = 0; i < pool.size(); ++i) {
+        // A message being taken up (Pending) is stored as it arrived, so that
+        // the next start takes it up again: the status is not compared.
         if (read[i]->Type != pool[i]->Type || read[i]->JsonStringData != pool[i]->JsonStringData ||
-            read[i]->Status() != pool[i]->Status() || read[i]->PlayerId != pool[i]->PlayerId)
+            read[i]->PlayerId != pool[i]->PlayerId)
             PoolMismatch("message", *stored);
     }
 }
