@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Texture.h"
@@ -53,6 +55,8 @@ private:
 
     engine::Texture& target_;
     PixelBox clip_;
+    // One row of source pixels, sampled before it is blended as a span.
+    std::vector<std::uint8_t> scratch_;
 };
 
 }  // namespace toolkit
