@@ -6,7 +6,7 @@
 namespace toolkit {
 
 // Rows of RGBA pixels blended the way the rasterizer blends them (straight
-// alpha, source over), four pixels at a time where the target row is opaque,
+// alpha, source over), two pixels to a vector register where the target row is opaque,
 // which a screen or a camera target cleared to a solid colour always is.
 // The results are those of the one-pixel blend, bit for bit: the opaque case
 // rounds exactly as d + round((s - d) * a / 255) does, and a row holding any
@@ -19,6 +19,12 @@ public:
     static void BlendRow(std::uint8_t* target, const std::uint8_t* source, std::size_t count);
     // One colour over count target pixels.
     static void BlendColorRow(std::uint8_t* target, std::size_t count, const std::uint8_t color[4]);
+    // The same for a target row known to be opaque (a drawing whose target
+    // was opaque when it began stays opaque), without looking first.
+    static void BlendOpaqueRow(std::uint8_t* target, const std::uint8_t* source,
+                               std::size_t count);
+    static void BlendColorOpaqueRow(std::uint8_t* target, std::size_t count,
+                                    const std::uint8_t color[4]);
     // Writes one colour to count pixels.
     static void FillRow(std::uint8_t* target, std::size_t count, const std::uint8_t color[4]);
     // Multiplies count pixels by a tint, channel by channel (x * t / 255, rounded).

@@ -98,6 +98,20 @@ struct TexelBlock {
     }
 };
 
+// One texel's four channels in 32-bit lanes, for the bilinear sums (up to
+// 255 * 256 * 256).
+using Texel = std::int32_t __attribute__((vector_size(16)));
+
+inline Texel LoadTexel(const std::uint8_t* p) {
+    return Texel{p[0], p[1], p[2], p[3]};
+}
+
+inline void StoreTexel(std::uint8_t* p, Texel texel) {
+    using Bytes = std::uint8_t __attribute__((vector_size(4)));
+    const Bytes bytes = __builtin_convertvector(texel, Bytes);
+    std::memcpy(p, &bytes, 4);
+}
+
 // Where each column samples: the two texel columns (as byte offsets in a
 // row) and the weight of the second, in 1/256.
 struct ColumnSample {
@@ -109,10 +123,10 @@ struct ColumnSample {
 // The common case of an unrotated picture: columns and rows sample
 // independently, so their texel positions are worked out once. Each row is
 // sampled into a scratch row, then tinted and blended as a span.
-template <typename Block, typename Span>
-void DrawAxisAligned(engine::Texture& target, std::vector<std::uint8_t>& scratch, const Span& span,
-                     const Block& block, engine::Rect texels, float top,
-                     const std::uint8_t tint[4]) {
+template <typename Block, typename Span, typename BlendRow>
+void DrawAxisAligned(std::vector<std::uint8_t>& scratch, const Span& span, const Block& block,
+                     engine::Rect texels, float top, const std::uint8_t tint[4],
+                     BlendRow&& blendRow) {
     if (span.x0 >= span.x1 || span.y0 >= span.y1)
         return;
     const std::size_t count = static_cast<std::size_t>(span.x1 - span.x0);
@@ -129,7 +143,6 @@ void DrawAxisAligned(engine::Texture& target, std::vector<std::uint8_t>& scratch
         anyBetween = anyBetween || weight != 0;
     }
     scratch.resize(count * 4);
-    const int width = target.width();
     const std::size_t texRow = static_cast<std::size_t>(block.width) * 4;
     for (int j = span.y0; j < span.y1; ++j) {
         const float v = std::clamp(span.vBase + span.vPerY * static_cast<float>(j), 0.0f, 0.99999f);
@@ -147,27 +160,44 @@ void DrawAxisAligned(engine::Texture& target, std::vector<std::uint8_t>& scratch
         } else {
             for (std::size_t i = 0; i < count; ++i) {
                 const ColumnSample& column = columns[i];
-                const std::uint8_t* p00 = r0 + column.offset0;
-                const std::uint8_t* p10 = r0 + column.offset1;
-                const std::uint8_t* p01 = r1 + column.offset0;
-                const std::uint8_t* p11 = r1 + column.offset1;
+                // p * (256 - w) + q * w as 256 * p + (q - p) * w: the same
+                // integers with half the products, four channels at once.
+                const Texel p00 = LoadTexel(r0 + column.offset0);
+                const Texel p10 = LoadTexel(r0 + column.offset1);
+                const Texel p01 = LoadTexel(r1 + column.offset0);
+                const Texel p11 = LoadTexel(r1 + column.offset1);
                 const int wx = column.weight;
-                for (int c = 0; c < 4; ++c) {
-                    const int upper = p00[c] * (256 - wx) + p10[c] * wx;
-                    const int lower = p01[c] * (256 - wx) + p11[c] * wx;
-                    out[i * 4 + static_cast<std::size_t>(c)] =
-                        static_cast<std::uint8_t>((upper * (256 - wy) + lower * wy) >> 16);
-                }
+                const Texel upper = p00 * 256 + (p10 - p00) * wx;
+                const Texel lower = p01 * 256 + (p11 - p01) * wx;
+                StoreTexel(out + i * 4, (upper * 256 + (lower - upper) * wy) >> 16);
             }
         }
         PixelSpans::TintRow(out, count, tint);
-        std::uint8_t* d = target.data() + (static_cast<std::size_t>(j) * width + span.x0) * 4;
-        PixelSpans::BlendRow(d, out, count);
+        blendRow(span.x0, j, out, count);
     }
 }
 
-Rasterizer::Rasterizer(engine::Texture& target) : target_(target) {
+Rasterizer::Rasterizer(engine::Texture& target)
+    : target_(target),
+      opaque_(PixelSpans::RowIsOpaque(target.data(), static_cast<std::size_t>(target.width()) *
+                                                         static_cast<std::size_t>(target.height()))) {
     ResetClip();
+}
+
+void Rasterizer::BlendRow(int x, int y, const std::uint8_t* source, std::size_t count) {
+    std::uint8_t* d = target_.data() + (static_cast<std::size_t>(y) * target_.width() + x) * 4;
+    if (opaque_)
+        PixelSpans::BlendOpaqueRow(d, source, count);
+    else
+        PixelSpans::BlendRow(d, source, count);
+}
+
+void Rasterizer::BlendColorRow(int x, int y, std::size_t count, const std::uint8_t color[4]) {
+    std::uint8_t* d = target_.data() + (static_cast<std::size_t>(y) * target_.width() + x) * 4;
+    if (opaque_)
+        PixelSpans::BlendColorOpaqueRow(d, count, color);
+    else
+        PixelSpans::BlendColorRow(d, count, color);
 }
 
 void Rasterizer::set_clip(PixelBox box) {
@@ -255,12 +285,9 @@ void Rasterizer::FillSpan(const AxisSpan& span, int r, int g, int b, int a) {
     const std::uint8_t color[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                                    static_cast<std::uint8_t>(b),
                                    static_cast<std::uint8_t>(std::min(a, 255))};
-    const int width = target_.width();
     const std::size_t count = static_cast<std::size_t>(span.x1 - span.x0);
-    for (int j = span.y0; j < span.y1; ++j) {
-        std::uint8_t* d = target_.data() + (static_cast<std::size_t>(j) * width + span.x0) * 4;
-        PixelSpans::BlendColorRow(d, count, color);
-    }
+    for (int j = span.y0; j < span.y1; ++j)
+        BlendColorRow(span.x0, j, count, color);
 }
 
 void Rasterizer::FillRect(const LocalToPixels& toPixels, engine::Rect rect, engine::Color color,
@@ -306,7 +333,10 @@ void Rasterizer::DrawTexture(const LocalToPixels& toPixels, engine::Rect rect,
         const std::uint8_t tint[4] = {
             static_cast<std::uint8_t>(cr), static_cast<std::uint8_t>(cg),
             static_cast<std::uint8_t>(cb), static_cast<std::uint8_t>(ca)};
-        DrawAxisAligned(target_, scratch_, span, block, texels, top, tint);
+        DrawAxisAligned(scratch_, span, block, texels, top, tint,
+                        [this](int x, int y, const std::uint8_t* row, std::size_t count) {
+                            BlendRow(x, y, row, count);
+                        });
         return;
     }
     Scan(toPixels, rect, keep, [&](std::uint8_t* d, float u, float v) {
@@ -327,8 +357,6 @@ void Rasterizer::DrawCoverage(int x, int y, const engine::Texture& coverage, eng
         return;
     const std::size_t count = static_cast<std::size_t>(box.x1 - box.x0);
     scratch_.resize(count * 4);
-    std::uint8_t* pixels = target_.data();
-    const int width = target_.width();
     for (int j = box.y0; j < box.y1; ++j) {
         const std::uint8_t* src =
             coverage.data() +
@@ -342,8 +370,7 @@ void Rasterizer::DrawCoverage(int x, int y, const engine::Texture& coverage, eng
             out[i * 4 + 2] = static_cast<std::uint8_t>(b);
             out[i * 4 + 3] = static_cast<std::uint8_t>(Div255(src[i * 4 + 3] * a));
         }
-        std::uint8_t* d = pixels + (static_cast<std::size_t>(j) * width + box.x0) * 4;
-        PixelSpans::BlendRow(d, out, count);
+        BlendRow(box.x0, j, out, count);
     }
 }
 
