@@ -144,11 +144,12 @@ void ScriptedPlayer::OnLog(const std::string& text, const std::string&, engine::
     recentLog_.push_back(std::string(engine::ToString(type)) + ": " + text);
     if (recentLog_.size() > kLogLinesKept)
         recentLog_.erase(recentLog_.begin());
-    if (type == engine::LogType::Error || type == engine::LogType::Exception ||
-        type == engine::LogType::Assert)
-        faults_.push_back(std::string("engine log ") + engine::ToString(type) + ": " + text);
-    else if (text.find("No registered screen of type") != std::string::npos)
+    // The screen manager logs a missing screen as an error; it is named as such.
+    if (text.find("No registered screen of type") != std::string::npos)
         faults_.push_back("a screen the app does not have was asked for: " + text);
+    else if (type == engine::LogType::Error || type == engine::LogType::Exception ||
+             type == engine::LogType::Assert)
+        faults_.push_back(std::string("engine log ") + engine::ToString(type) + ": " + text);
 }
 
 void ScriptedPlayer::OnPopup(toolkit::UIPopup* popup, toolkit::UIPopup::Action action) {
@@ -377,6 +378,26 @@ bool ScriptedPlayer::SeesCaption(std::string_view text) {
             return true;
     }
     return false;
+}
+
+std::string ScriptedPlayer::ReadLabel(std::string_view scopeName, std::string_view labelName) {
+    toolkit::Canvas::ForceUpdateCanvases();
+    // "A/B" is an object B somewhere under an object A.
+    engine::GameObject* scope = nullptr;
+    for (std::string_view rest = scopeName; !rest.empty();) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view name = rest.substr(0, slash);
+        scope = scope == nullptr ? FindActiveByName(name) : FindByName(scope, name);
+        if (scope == nullptr)
+            return {};
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    if (scope == nullptr)
+        return {};
+    for (toolkit::Text* text : scope->GetComponentsInChildren<toolkit::Text>())
+        if (text->gameObject()->name() == labelName && IsReadable(text))
+            return text->plainText();
+    return {};
 }
 
 toolkit::UIPopup* ScriptedPlayer::FindPopup(std::string_view textOrTemplate) const {
