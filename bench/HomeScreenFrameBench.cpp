@@ -5,13 +5,16 @@
 // The reference in the same run is a frame of a world holding nothing, the
 // floor of what a frame can cost.
 //
-// Peak resident memory is reported as a counter of the headless run; it
-// includes the in-process game server, so the client's own figure comes from
-// quizclient itself (see the report of the run).
+// Memory is reported as counters of the headless run: the process's peak
+// resident size (which includes the in-process game server and the benchmark
+// library), the resident size and heap in use just before the scene is built,
+// and both again at the home screen, so the client's own share shows apart.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -40,6 +43,20 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+double HeapInUseMegabytes() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
 // The app on its home screen, as a new player reaches it.
 struct HomeScreenApp {
     testsupport::TempFolder serverFolder;
@@ -48,6 +65,8 @@ struct HomeScreenApp {
         localserver::ServerSettings{.dataFolder = serverFolder.path()}};
     testsupport::TestWorld world;
     std::unique_ptr<testsupport::ScriptedPlayer> player;
+    double residentBeforeScene = 0;
+    double heapBeforeScene = 0;
 
     HomeScreenApp() {
         engine::Debug::SetConsoleOutput(false);
@@ -56,6 +75,8 @@ struct HomeScreenApp {
         ApiManager::SetApiUrl(server.baseUrl());
         engine::Application::set_targetFrameRate(60);
         InstallDesktopServices();
+        residentBeforeScene = ResidentMegabytes();
+        heapBeforeScene = HeapInUseMegabytes();
         BuildScene(world.world());
         player = std::make_unique<testsupport::ScriptedPlayer>(world);
         player->WatchScene();
@@ -112,6 +133,10 @@ void BM_IdleHomeFrameHeadless(benchmark::State& state) {
         state.SkipWithError("the road to the home screen stopped");
         return;
     }
+    state.counters["rss_before_scene_mb"] = app.residentBeforeScene;
+    state.counters["heap_before_scene_mb"] = app.heapBeforeScene;
+    state.counters["rss_at_home_mb"] = ResidentMegabytes();
+    state.counters["heap_at_home_mb"] = HeapInUseMegabytes();
     RunIdleFrames(state, app.world);
     state.counters["peak_rss_mb"] = PeakResidentMegabytes();
 }

@@ -80,6 +80,24 @@ struct TexelBlock {
         return static_cast<std::size_t>(maxX - minX + 1) *
                static_cast<std::size_t>(maxRow - minRow + 1);
     }
+    // Whether each row of the block holds one colour.
+    bool RowsUniform() const {
+        for (int row = minRow; row <= maxRow; ++row) {
+            const std::uint8_t* first = At(minX, row);
+            for (int x = minX + 1; x <= maxX; ++x)
+                if (std::memcmp(At(x, row), first, 4) != 0)
+                    return false;
+        }
+        return true;
+    }
+    // Whether each column of the block holds one colour.
+    bool ColumnsUniform() const {
+        const std::size_t bytes = static_cast<std::size_t>(maxX - minX + 1) * 4;
+        for (int row = minRow + 1; row <= maxRow; ++row)
+            if (std::memcmp(At(minX, row), At(minX, minRow), bytes) != 0)
+                return false;
+        return true;
+    }
     // Whether every texel of the block is the same; the centre of a panel
     // sprite usually is, and is then drawn as a plain fill.
     bool IsUniform() const {
@@ -123,10 +141,10 @@ struct ColumnSample {
 // The common case of an unrotated picture: columns and rows sample
 // independently, so their texel positions are worked out once. Each row is
 // sampled into a scratch row, then tinted and blended as a span.
-template <typename Block, typename Span, typename BlendRow>
+template <typename Block, typename Span, typename BlendRow, typename BlendColor>
 void DrawAxisAligned(std::vector<std::uint8_t>& scratch, const Span& span, const Block& block,
                      engine::Rect texels, float top, const std::uint8_t tint[4],
-                     BlendRow&& blendRow) {
+                     BlendRow&& blendRow, BlendColor&& blendColor) {
     if (span.x0 >= span.x1 || span.y0 >= span.y1)
         return;
     const std::size_t count = static_cast<std::size_t>(span.x1 - span.x0);
@@ -144,7 +162,20 @@ void DrawAxisAligned(std::vector<std::uint8_t>& scratch, const Span& span, const
     }
     scratch.resize(count * 4);
     const std::size_t texRow = static_cast<std::size_t>(block.width) * 4;
+    // The edges of a panel sprite vary across the edge only: a block whose
+    // rows are each one colour gives rows of one colour, and a block whose
+    // columns are each one colour gives the same row all the way down. Both
+    // come out of the same sums, bit for bit, at a fraction of the work.
+    const bool rowsUniform = block.RowsUniform();
+    const bool columnsUniform = !rowsUniform && block.ColumnsUniform();
+    const std::size_t sampled = rowsUniform ? 1 : count;
+    bool rowReady = false;
     for (int j = span.y0; j < span.y1; ++j) {
+        std::uint8_t* out = scratch.data();
+        if (rowReady) {
+            blendRow(span.x0, j, out, count);
+            continue;
+        }
         const float v = std::clamp(span.vBase + span.vPerY * static_cast<float>(j), 0.0f, 0.99999f);
         const float row = top + (1 - v) * texels.height - 0.5f;
         const float fy = std::floor(row);
@@ -153,12 +184,11 @@ void DrawAxisAligned(std::vector<std::uint8_t>& scratch, const Span& span, const
         const int y1 = std::clamp(static_cast<int>(fy) + 1, block.minRow, block.maxRow);
         const std::uint8_t* r0 = block.pixels + static_cast<std::size_t>(y0) * texRow;
         const std::uint8_t* r1 = block.pixels + static_cast<std::size_t>(y1) * texRow;
-        std::uint8_t* out = scratch.data();
         if (wy == 0 && !anyBetween) {
-            for (std::size_t i = 0; i < count; ++i)
+            for (std::size_t i = 0; i < sampled; ++i)
                 std::memcpy(out + i * 4, r0 + columns[i].offset0, 4);
         } else {
-            for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t i = 0; i < sampled; ++i) {
                 const ColumnSample& column = columns[i];
                 // p * (256 - w) + q * w as 256 * p + (q - p) * w: the same
                 // integers with half the products, four channels at once.
@@ -172,7 +202,12 @@ void DrawAxisAligned(std::vector<std::uint8_t>& scratch, const Span& span, const
                 StoreTexel(out + i * 4, (upper * 256 + (lower - upper) * wy) >> 16);
             }
         }
-        PixelSpans::TintRow(out, count, tint);
+        PixelSpans::TintRow(out, sampled, tint);
+        if (rowsUniform) {
+            blendColor(span.x0, j, count, out);
+            continue;
+        }
+        rowReady = columnsUniform;
         blendRow(span.x0, j, out, count);
     }
 }
@@ -336,6 +371,9 @@ void Rasterizer::DrawTexture(const LocalToPixels& toPixels, engine::Rect rect,
         DrawAxisAligned(scratch_, span, block, texels, top, tint,
                         [this](int x, int y, const std::uint8_t* row, std::size_t count) {
                             BlendRow(x, y, row, count);
+                        },
+                        [this](int x, int y, std::size_t count, const std::uint8_t* color) {
+                            BlendColorRow(x, y, count, color);
                         });
         return;
     }
