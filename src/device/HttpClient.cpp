@@ -228,6 +228,8 @@ struct HttpClientAccess {
 
 namespace {
 
+void WithdrawAll(const char* reason);
+
 void EnsureTicker() {
     ClientState& s = S();
     engine::World* world = engine::World::Current();
@@ -235,6 +237,13 @@ void EnsureTicker() {
         return;
     s.tickerWorld = world;
     s.tickerId = world->AddTicker(engine::World::Phase::FrameStart, [] { HttpClient::Poll(); });
+    // No transfer outlives its world: a request kept beyond it (by a service
+    // that lives on) reads as aborted, and neither its connection nor its
+    // entry here waits for a world that will never poll again.
+    world->AddTicker(engine::World::Phase::End, [] {
+        WithdrawAll("Request aborted");
+        S().tickerWorld = nullptr;
+    });
 }
 
 curl_slist* BuildHeaders(const HttpRequest& request) {
@@ -286,6 +295,10 @@ void ConfigureMethodAndBody(CURL* easy, const HttpRequest& request) {
                      body.empty() ? "" : reinterpret_cast<const char*>(body.data()));
 }
 
+// Set when the network thread has gone at process exit: a request destroyed
+// later (by a service kept in a static) has nothing left to withdraw from.
+bool networkGone = false;
+
 // libcurl's multi handle and every transfer on it live on one thread of their
 // own, which sleeps in curl_multi_poll until a socket is ready, a libcurl timer
 // is due or the main thread wakes it with new work. Connecting, TLS (the
@@ -310,6 +323,7 @@ public:
         curl_multi_wakeup(multi_);
         thread_.join();
         curl_multi_cleanup(multi_);
+        networkGone = true;
     }
 
     NetworkThread(const NetworkThread&) = delete;
@@ -502,19 +516,25 @@ void Forget(std::map<const HttpRequest*, std::shared_ptr<Transfer>>::iterator it
     std::shared_ptr<Transfer> transfer = std::move(it->second);
     S().transfers.erase(it);
     transfer->request = nullptr;
-    Network().Withdraw(std::move(transfer));
+    if (!networkGone)
+        Network().Withdraw(std::move(transfer));
+}
+
+void WithdrawAll(const char* reason) {
+    ClientState& s = S();
+    while (!s.transfers.empty()) {
+        auto it = s.transfers.begin();
+        HttpRequest* request = it->second->request;
+        Forget(it);
+        HttpClientAccess::Fail(request, reason);
+    }
 }
 
 // A new world starts with no transfers and the default settings; the requests
 // of the old world went with its routines.
 engine::StaticReset reset{[] {
     ClientState& s = S();
-    while (!s.transfers.empty()) {
-        auto it = s.transfers.begin();
-        HttpRequest* request = it->second->request;
-        Forget(it);
-        HttpClientAccess::Fail(request, "Request aborted");
-    }
+    WithdrawAll("Request aborted");
     s.tickerWorld = nullptr;
     s.tickerId = 0;
     s.caBundle.clear();
@@ -585,6 +605,8 @@ void HttpClient::Start(HttpRequest* request) {
 }
 
 void HttpClient::Cancel(HttpRequest* request, const char* reason) {
+    if (networkGone)
+        return;
     ClientState& s = S();
     auto it = s.transfers.find(request);
     if (it == s.transfers.end())

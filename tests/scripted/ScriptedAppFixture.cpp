@@ -18,6 +18,12 @@ constexpr const char* kAnswers[] = {"Answer1", "Answer2", "Answer3", "Answer4"};
 constexpr const char* kAdsConsentPopup = "IDFAPopup";
 }
 
+ScriptedAppFixture::ScriptedAppFixture() : ScriptedAppFixture(std::nullopt) {}
+
+ScriptedAppFixture::ScriptedAppFixture(std::optional<localserver::FaultSettings> faults)
+    : server(localserver::SeedData::Load(localserver::SeedData::DefaultFolder()),
+             localserver::ServerSettings{.dataFolder = serverFolder.path(), .faults = faults}) {}
+
 void ScriptedAppFixture::SetUp() {
     // A peer process plays against the server of the test that started it.
     const char* peerServer = std::getenv(kPeerServerVariable);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "localserver/GameServer.h"
@@ -20,6 +21,10 @@ public:
     static constexpr const char* kPeerCaVariable = "SCRIPTED_PEER_CA";
 
 protected:
+    ScriptedAppFixture();
+    // Against a server that fails a share of its answers.
+    explicit ScriptedAppFixture(std::optional<localserver::FaultSettings> faults);
+
     void SetUp() override;
     void TearDown() override;
 
@@ -37,8 +42,6 @@ protected:
 
     // The server keeps its world in a folder of this test's own.
     testsupport::TempFolder serverFolder;
-    localserver::GameServer server{
-        localserver::SeedData::Load(localserver::SeedData::DefaultFolder()),
-        localserver::ServerSettings{.dataFolder = serverFolder.path()}};
+    localserver::GameServer server;
     testsupport::ScriptedPlayer player{world};
 };

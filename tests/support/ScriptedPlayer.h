@@ -92,9 +92,25 @@ public:
 
     // ---- expectations -------------------------------------------------------
     // The next error popup of this analytics name ("internal_error_popup",
-    // "api_error_popup", "ConnectionErrorPopup", "maintenance_popup") is part
+    // "api_error_popup", "connection_error_popup", "maintenance_popup") is part
     // of the road.
     void ExpectErrorPopup(std::string analyticsName);
+    // Against a server that fails now and then: every error popup is part of
+    // the road, and whenever one is up the player takes its way on ("Try
+    // again" where it offers one, else its "Ok" or "Go back"), then goes on
+    // with what it was waiting for. The error lines the app logs about
+    // failed or unreadable answers are no faults either; exceptions that
+    // escaped a hook or a routine still are.
+    void TakeRetryChoices();
+    // A standing order, as a player who knows the app: whenever a popup that
+    // reads this text (or is of this template) is up while the player waits,
+    // tap this choice on it, then run then (when given).
+    void Whenever(std::string popupTextOrTemplate, std::string choice,
+                  std::function<void()> then = {});
+    // The error popups met and answered so far, by analytics name and choice.
+    const std::vector<std::string>& retriesTaken() const { return retriesTaken_; }
+    // Popups answered while waiting, by standing order or as error popups.
+    int popupsAnswered() const { return popupsAnswered_; }
     // Reports the faults seen so far and stops the road when there are any.
     void CheckHealthy();
     const std::vector<std::string>& faults() const { return faults_; }
@@ -112,6 +128,10 @@ private:
     bool IsSettled() const;
     bool BusyOverlayUp() const;
     toolkit::UIPopup* FindPopup(std::string_view textOrTemplate) const;
+    // Answers a popup that is up by a standing order, or an error popup when
+    // retry choices are taken; true when it tapped a choice.
+    bool AnswerStandingPopup();
+    bool TapChoiceOn(toolkit::UIPopup* popup, std::string_view choice, std::string_view why);
 
     void OnLog(const std::string& text, const std::string& stack, engine::LogType type);
     void OnPopup(toolkit::UIPopup* popup, toolkit::UIPopup::Action action);
@@ -120,6 +140,15 @@ private:
     std::vector<std::string> faults_;
     std::vector<std::string> expectedErrorPopups_;
     std::vector<std::string> recentLog_;
+    bool takeRetryChoices_ = false;
+    std::vector<std::string> retriesTaken_;
+    struct StandingOrder {
+        std::string popup;
+        std::string choice;
+        std::function<void()> then;
+    };
+    std::vector<StandingOrder> standingOrders_;
+    int popupsAnswered_ = 0;
 };
 
 }  // namespace testsupport
