@@ -42,6 +42,13 @@ protected:
         ASSERT_TRUE(RunUntilAttempts(1));
         // The sign-in's follow-up answers may move the screens: let them all in first.
         ASSERT_TRUE(world.RunUntilAnswered());
+        // The screen the sign-in leads to has settled: a change still under
+        // way would cover the country screen again.
+        ASSERT_TRUE(world.RunUntilPatiently([] {
+            return Current() != nullptr && !GlobalUIManager::IsInScreenTransition() &&
+                   !GlobalUIManager::IsShowingTransitionScreen();
+        }));
+        ASSERT_TRUE(world.RunUntilAnswered());
         changes.clear();
         GlobalUIManager::Instance()->TryShowObject<CountryScreen>(false);
         ASSERT_TRUE(RunUntilCurrent<CountryScreen>(3));
@@ -94,8 +101,8 @@ TEST_F(CountryScreenTest, ChoosingAnotherAndClosingLeavesTheActiveCountryMarked)
     EXPECT_EQ(screen->selectedData(), Find("GE"));
 
     TapButton("CloseButton");
-    ASSERT_TRUE(world.RunUntil([&] { return !screen->IsVisible(); }, 3));
-    world.RunFor(1.0);
+    ASSERT_TRUE(world.RunUntilPatiently([&] { return !screen->IsVisible(); }, 3));
+    world.Settle(1.0);
     EXPECT_EQ(CountriesManager::ActiveCountryData(), Find("DE"));
     EXPECT_TRUE(Find("DE")->IsSelected);
     EXPECT_FALSE(Find("GE")->IsSelected);
@@ -108,19 +115,19 @@ TEST_F(CountryScreenTest, ChoosingAnotherAndClosingLeavesTheActiveCountryMarked)
 TEST_F(CountryScreenTest, ConfirmingStoresTheChoiceOnTheServerThenMakesItActive) {
     TapRow("GE");
     TapButton("ConfirmButton");
-    ASSERT_TRUE(world.RunUntil([&] { return !screen->IsVisible(); }, 10));
+    ASSERT_TRUE(world.RunUntilPatiently([&] { return !screen->IsVisible(); }, 10));
     ASSERT_TRUE(world.RunUntilAnswered());  // the choice is active once the server has it
     ASSERT_EQ(server.RequestsTo("PATCH", "/users/me-1").size(), 1u);
     EXPECT_EQ(server.RequestsTo("PATCH", "/users/me-1")[0].body, "{\n  \"country\": \"GE\"\n}");
     EXPECT_EQ(CountriesManager::ActiveCountryData(), Find("GE"));
     EXPECT_EQ(changes, std::vector<std::string>{"GE"});
-    world.RunFor(1.0);
+    world.Settle(1.0);
     EXPECT_FALSE(ProgressUIManager::Instance()->IsActive());
 }
 
 TEST_F(CountryScreenTest, ConfirmingWithoutAChoiceSendsTheActiveCodeAndChangesNothing) {
     TapButton("ConfirmButton");
-    ASSERT_TRUE(world.RunUntil([&] { return !screen->IsVisible(); }, 10));
+    ASSERT_TRUE(world.RunUntilPatiently([&] { return !screen->IsVisible(); }, 10));
     ASSERT_TRUE(world.RunUntilAnswered());  // nothing changes, even with the answer in
     ASSERT_EQ(server.RequestsTo("PATCH", "/users/me-1").size(), 1u);
     EXPECT_EQ(server.RequestsTo("PATCH", "/users/me-1")[0].body, "{\n  \"country\": \"DE\"\n}");
@@ -132,7 +139,7 @@ TEST_F(CountryScreenTest, ARefusedChangeShowsTheServerErrorAndKeepsTheScreenWith
     server.Script("PATCH", "/users/me-1", ServerAnswer::Json(400, R"({"error": "bad_country"})"));
     TapRow("GE");
     TapButton("ConfirmButton");
-    ASSERT_TRUE(world.RunUntil([] { return !toolkit::UIPopup::VisiblePopups().empty(); }, 10));
+    ASSERT_TRUE(world.RunUntilPatiently([] { return !toolkit::UIPopup::VisiblePopups().empty(); }, 10));
     EXPECT_EQ(toolkit::UIPopup::VisiblePopups().back()->analyticsName(), "api_error_popup");
     EXPECT_TRUE(screen->IsVisible());
     EXPECT_EQ(CountriesManager::ActiveCountryData(), Find("DE"));

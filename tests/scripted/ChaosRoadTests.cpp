@@ -29,7 +29,7 @@
 namespace {
 
 constexpr std::uint64_t kFixedSeed = 7;
-constexpr double kFailingShare = 0.12;
+constexpr double kFailingShare = 0.2;
 // Acts a road step may take before its goal counts as out of reach.
 constexpr int kMostActs = 60;
 // Virtual seconds a road step may go without finding anything to do.
@@ -107,12 +107,23 @@ protected:
         player.Stop("no way to " + goal + " in " + std::to_string(kMostActs) + " acts");
     }
 
+    // True once the app has left the screen it shows now: an act meant for
+    // this screen is let be then.
+    std::function<bool()> LeftThisScreen() {
+        return [this, screen = player.CurrentScreen()] { return player.CurrentScreen() != screen; };
+    }
+    void Act(std::string_view caption) { player.TapUnless(caption, LeftThisScreen()); }
+    void Enter(std::string_view field, std::string_view text) {
+        player.TypeUnless(field, text, LeftThisScreen());
+    }
+
     // Taps, then waits until the tap has led where it should or an error
     // popup was answered on the way.
     void TapAndAwait(std::string_view caption, const std::string& what,
                      const std::function<bool()>& arrived) {
         const int answered = player.popupsAnswered();
-        player.Tap(caption);
+        if (!player.TapUnless(caption, LeftThisScreen()))
+            return;
         player.WaitUntil(what, [&] { return arrived() || player.popupsAnswered() > answered; });
     }
 
@@ -130,24 +141,28 @@ protected:
               [this] { return On<HomeScreen>() && UserManager::PlayerData() != nullptr; },
               [this] {
                   if (On<LoginScreen>()) {
-                      player.Tap("Continue with e-mail");
+                      Act("Continue with e-mail");
                   } else if (auto* signUp = dynamic_cast<EmailSignUpScreen*>(
                                  player.CurrentScreen())) {
-                      if (accountMade) {
-                          player.Tap("Already have a user");
-                          return true;
-                      }
-                      if (signUp->_emailTMPInput->text() != kEmail)
-                          player.Type("E-mail address", kEmail);
-                      if (signUp->_passwordTMPInput->text() != kPassword)
-                          player.Type("Password", kPassword);
-                      if (!signUp->_privacyToggle->isOn())
+                      // One act a step: a retry taken meanwhile may have led on.
+                      if (accountMade)
+                          Act("Already have a user");
+                      else if (signUp->_emailTMPInput->text() != kEmail)
+                          Enter("E-mail address", kEmail);
+                      else if (signUp->_passwordTMPInput->text() != kPassword)
+                          Enter("Password", kPassword);
+                      else if (!signUp->_privacyToggle->isOn())
                           player.TapIn("Privacy", "Toggle");
-                      player.Tap("Register");
-                  } else if (On<EmailSignInScreen>()) {
-                      player.Type("E-mail address", kEmail);
-                      player.Type("Password", kPassword);
-                      player.Tap("Sign in");
+                      else
+                          Act("Register");
+                  } else if (auto* signIn = dynamic_cast<EmailSignInScreen*>(
+                                 player.CurrentScreen())) {
+                      if (signIn->_emailTMPInput->text() != kEmail)
+                          Enter("E-mail address", kEmail);
+                      else if (signIn->_passwordTMPInput->text() != kPassword)
+                          Enter("Password", kPassword);
+                      else
+                          Act("Sign in");
                   } else {
                       return false;
                   }
@@ -185,12 +200,12 @@ protected:
             if (!fiftyFiftyUsed && left == 4 && player.Sees("FiftyFifty")) {
                 // A 50/50 that fails leaves all four answers.
                 fiftyFiftyUsed = true;
-                player.Tap("FiftyFifty");
+                Act("FiftyFifty");
                 return true;
             }
             for (const char* name : kAnswers)
                 if (player.Sees(name)) {
-                    player.Tap(name);
+                    Act(name);
                     return true;
                 }
             return false;

@@ -526,12 +526,15 @@ void ScriptedPlayer::Snapshot(std::string_view name) {
 
 // ---- acting -------------------------------------------------------------------------
 
-void ScriptedPlayer::TapControl(std::string_view scopeName, std::string_view captionOrName,
-                                double patience) {
+bool ScriptedPlayer::TapControl(std::string_view scopeName, std::string_view captionOrName,
+                                double patience, const std::function<bool()>& giveUp) {
     const std::string what = "a control '" + std::string(captionOrName) + "'" +
                              (scopeName.empty() ? "" : " in " + std::string(scopeName));
     engine::Vector2 center{};
+    bool gaveUp = false;
     WaitUntil(what, [&] {
+        if (giveUp && giveUp())
+            return gaveUp = true;
         if (!IsSettled())
             return false;
         engine::GameObject* scope = nullptr;
@@ -544,11 +547,14 @@ void ScriptedPlayer::TapControl(std::string_view scopeName, std::string_view cap
         center = control->center;
         return true;
     }, patience);
+    if (gaveUp)
+        return false;
     if (std::getenv("SCRIPTED_TRACE") != nullptr)
         std::printf("---- tapping %s\n%s", what.c_str(), Describe().c_str());
     toolkit::EventSystem::Tap(center);
     Frame();
     CheckHealthy();
+    return true;
 }
 
 void ScriptedPlayer::Tap(std::string_view captionOrName, double patience) {
@@ -560,9 +566,27 @@ void ScriptedPlayer::TapIn(std::string_view scopeName, std::string_view captionO
     TapControl(scopeName, captionOrName, patience);
 }
 
+bool ScriptedPlayer::TapUnless(std::string_view captionOrName,
+                               const std::function<bool()>& giveUp) {
+    return TapControl({}, captionOrName, kPatience, giveUp);
+}
+
 void ScriptedPlayer::Type(std::string_view fieldNameOrPlaceholder, std::string_view text,
                           double patience) {
     Tap(fieldNameOrPlaceholder, patience);
+    TypeIntoFocusedField(fieldNameOrPlaceholder, text);
+}
+
+bool ScriptedPlayer::TypeUnless(std::string_view fieldNameOrPlaceholder, std::string_view text,
+                                const std::function<bool()>& giveUp) {
+    if (!TapControl({}, fieldNameOrPlaceholder, kPatience, giveUp))
+        return false;
+    TypeIntoFocusedField(fieldNameOrPlaceholder, text);
+    return true;
+}
+
+void ScriptedPlayer::TypeIntoFocusedField(std::string_view fieldNameOrPlaceholder,
+                                          std::string_view text) {
     auto* field = dynamic_cast<toolkit::InputField*>(
         toolkit::EventSystem::currentSelectedGameObject() != nullptr
             ? toolkit::EventSystem::currentSelectedGameObject()->GetComponent<toolkit::InputField>()

@@ -56,6 +56,11 @@ public:
     // text and ends the edit (Done on a phone's keyboard).
     void Type(std::string_view fieldNameOrPlaceholder, std::string_view text,
               double patience = kPatience);
+    // As Tap and Type, but a player whose app has moved on (giveUp holds)
+    // before the control is there lets it be: false then.
+    bool TapUnless(std::string_view captionOrName, const std::function<bool()>& giveUp);
+    bool TypeUnless(std::string_view fieldNameOrPlaceholder, std::string_view text,
+                    const std::function<bool()>& giveUp);
     // Drags from the centre of the screen by (dx, dy) pixels, as a swipe.
     void Swipe(float dx, float dy);
 
@@ -124,8 +129,11 @@ private:
     struct Control;
     std::vector<Control> VisibleControls(engine::GameObject* scope = nullptr);
     Control* FindControl(std::vector<Control>& controls, std::string_view captionOrName);
-    void TapControl(std::string_view scopeName, std::string_view captionOrName, double patience);
+    // False, without a tap, once giveUp (when given) holds before the control is there.
+    bool TapControl(std::string_view scopeName, std::string_view captionOrName, double patience,
+                    const std::function<bool()>& giveUp = {});
     bool IsSettled() const;
+    void TypeIntoFocusedField(std::string_view fieldNameOrPlaceholder, std::string_view text);
     bool BusyOverlayUp() const;
     toolkit::UIPopup* FindPopup(std::string_view textOrTemplate) const;
     // Answers a popup that is up by a standing order, or an error popup when
