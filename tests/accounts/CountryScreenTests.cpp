@@ -9,6 +9,7 @@
 #include "accounts/CountriesScrollAdapter.h"
 #include "accounts/CountryScreen.h"
 #include "accounts/CountryUIItem.h"
+#include "accounts/PreloaderScreen.h"
 #include "core/AppManager.h"
 #include "data/CountryData.h"
 #include "engine/World.h"
@@ -42,10 +43,11 @@ protected:
         ASSERT_TRUE(RunUntilAttempts(1));
         // The sign-in's follow-up answers may move the screens: let them all in first.
         ASSERT_TRUE(world.RunUntilAnswered());
-        // The screen the sign-in leads to has settled: a change still under
-        // way would cover the country screen again.
+        // The preloader has led on and the screen it leads to has settled: a
+        // change still to come would cover the country screen again.
         ASSERT_TRUE(world.RunUntilPatiently([] {
-            return Current() != nullptr && !GlobalUIManager::IsInScreenTransition() &&
+            return Current() != nullptr && !CurrentIs<PreloaderScreen>() &&
+                   !GlobalUIManager::IsInScreenTransition() &&
                    !GlobalUIManager::IsShowingTransitionScreen();
         }));
         ASSERT_TRUE(world.RunUntilAnswered());
