@@ -22,6 +22,7 @@
 #include "toolkit/CanvasGroup.h"
 #include "toolkit/Image.h"
 #include "toolkit/PointerClickTrigger.h"
+#include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/SwipeGestureListener.h"
 #include "toolkit/Text.h"
@@ -132,15 +133,6 @@ toolkit::Text* Label(const char* name, engine::GameObject* parent, const std::st
     return label;
 }
 
-toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                    engine::Vector2 position, engine::Color colour) {
-    auto* image =
-        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
-    image->set_color(colour);
-    image->set_raycastTarget(false);
-    return image;
-}
-
 void BuildPreloader(engine::GameObject* screens, const ScreenTexts& texts) {
     engine::GameObject* go = ScreenObject("PreloaderScreen", screens, false);
     auto* preloader = AddFullScreen<PreloaderScreen>(go);
@@ -154,7 +146,7 @@ void BuildPreloader(engine::GameObject* screens, const ScreenTexts& texts) {
     preloader->_loader = loaderView;
 
     engine::GameObject* bar =
-        Box("ProgressBar", go, {kBarWidth, kBarHeight}, {0, -200}, kBarTrack)->gameObject();
+        ColourBox("ProgressBar", go, {kBarWidth, kBarHeight}, {0, -200}, kBarTrack)->gameObject();
     toolkit::RectTransform* fill = toolkit::RectTransform::Create("Fill", bar);
     fill->set_anchors({0, 0}, {0, 1});
     fill->set_pivot({0, 0.5f});
@@ -188,9 +180,9 @@ void BuildSlides(engine::GameObject* tutorial, const ScreenTexts& texts, Tutoria
         const std::string dotName = "Dot" + std::to_string(i);
         const engine::Vector2 at{firstDot + kDotSpacing * static_cast<float>(i), 0};
         engine::GameObject* dot =
-            Box(dotName.c_str(), dotsRow, {kDotSize, kDotSize}, at, kDotColour)->gameObject();
+            ColourBox(dotName.c_str(), dotsRow, {kDotSize, kDotSize}, at, kDotColour)->gameObject();
         auto* animator = dot->AddComponent<DotAnimator>();
-        animator->activeImage = Box("Filled", dot, {kDotSize, kDotSize}, {0, 0}, kBarFill);
+        animator->activeImage = ColourBox("Filled", dot, {kDotSize, kDotSize}, {0, 0}, kBarFill);
     }
     auto* slider = pager->AddComponent<SliderController>();
     slider->dots = dots;
@@ -206,8 +198,9 @@ void BuildArrows(engine::GameObject* tutorial, TutorialScreen* screen) {
     arrows->view = view;
     for (int i = 0; i < 3; ++i) {
         const std::string name = "Arrow" + std::to_string(i);
-        arrows->arrows.emplace_back(Box(name.c_str(), hint, {40, 40},
-                                        {-60.0f + 60.0f * static_cast<float>(i), 0}, kArrowColour));
+        arrows->arrows.emplace_back(ColourBox(name.c_str(), hint, {40, 40},
+                                              {-60.0f + 60.0f * static_cast<float>(i), 0},
+                                              kArrowColour));
     }
     screen->_arrowAnimator = arrows;
 }
@@ -233,7 +226,7 @@ void BuildTutorial(engine::GameObject* screens, const ScreenTexts& texts) {
     tutorial->_leftSwipeGestureListener = left;
     tutorial->_rightSwipeGestureListener = right;
 
-    toolkit::Image* back = Box("BackButton", go, {160, 72}, {-240, -560}, kBarTrack);
+    toolkit::Image* back = ColourBox("BackButton", go, {160, 72}, {-240, -560}, kBarTrack);
     back->set_raycastTarget(true);
     auto* button = back->gameObject()->AddComponent<toolkit::UIButton>();
     button->set_buttonName("back");
@@ -254,7 +247,7 @@ engine::GameObject* CountryRow(engine::GameObject* parent) {
     auto* item = row->AddComponent<CountryUIItem>();
     auto* background = row->AddComponent<toolkit::Image>();
     item->_selectedBg = background;
-    item->_iconImage = Box("Flag", row, {60, 40}, {-260, 0}, engine::Color::white());
+    item->_iconImage = ColourBox("Flag", row, {60, 40}, {-260, 0}, engine::Color::white());
     item->_countryLabel = Label("Name", row, "", 34, {460, kCountryRowHeight}, {60, 0});
     item->_countryLabel->set_alignment(toolkit::TextAnchor::MiddleLeft);
     const engine::Ref<CountryUIItem> target(item);
@@ -267,7 +260,7 @@ engine::GameObject* CountryRow(engine::GameObject* parent) {
 
 toolkit::UIButton* TextButton(const char* name, engine::GameObject* parent, const std::string& text,
                               engine::Vector2 position) {
-    toolkit::Image* image = Box(name, parent, {240, 80}, position, kBarTrack);
+    toolkit::Image* image = ColourBox(name, parent, {240, 80}, position, kBarTrack);
     image->set_raycastTarget(true);
     auto* button = image->gameObject()->AddComponent<toolkit::UIButton>();
     button->set_buttonName(name);
@@ -280,6 +273,8 @@ void BuildCountryScreen(engine::GameObject* screens, const ScreenTexts& texts) {
     auto* screen = go->AddComponent<CountryScreen>();
     Label("Title", go, texts.countryTitle, 48, {640, 100}, {0, 560});
     toolkit::RectTransform* viewport = Centered("List", go, {640, 900}, {0, 0});
+    // Rows scrolled past the list's edges are cut there, clear of the title and buttons.
+    viewport->gameObject()->AddComponent<toolkit::RectMask2D>();
     auto* list = viewport->gameObject()->AddComponent<CountriesScrollAdapter>();
     list->params.defaultItemSize = kCountryRowHeight;
     list->_rowTemplate = CountryRow;

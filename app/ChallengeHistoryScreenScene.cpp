@@ -37,19 +37,6 @@ constexpr engine::Color kCorrectColour{0.32f, 0.78f, 0.38f, 1};
 constexpr engine::Color kIncorrectColour{0.86f, 0.28f, 0.3f, 1};
 constexpr engine::Color kButtonColour{0.98f, 0.72f, 0.16f, 1};
 
-toolkit::SpritePtr Solid(engine::Color colour, const char* name) {
-    return toolkit::Sprite::Create(std::make_shared<engine::Texture>(8, 8, colour), name);
-}
-
-toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                    engine::Vector2 position, engine::Color colour) {
-    auto* image =
-        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
-    image->set_color(colour);
-    image->set_raycastTarget(false);
-    return image;
-}
-
 // A row of the list's width and its kind's height whose look fades in as one view.
 engine::GameObject* RowObject(const char* name, engine::GameObject* parent, float height,
                               ChallengeHistoryBaseUiItem*& item, auto addItem) {
@@ -67,7 +54,7 @@ engine::GameObject* BuildTitledRow(engine::GameObject* parent, const char* name,
                                    engine::Color colour, float fontSize, auto addItem) {
     ChallengeHistoryBaseUiItem* item = nullptr;
     engine::GameObject* look = RowObject(name, parent, height, item, addItem);
-    Box("Background", look, {kWidth, height - 10}, {0, 0}, colour);
+    ColourBox("Background", look, {kWidth, height - 10}, {0, 0}, colour);
     item->mainLabel = Label("Title", look, {kWidth - 40, height - 20}, {0, 0}, "", fontSize);
     return item->gameObject();
 }
@@ -80,9 +67,9 @@ engine::GameObject* BuildAnswerRow(engine::GameObject* parent, bool isPlayer) {
     auto* item = static_cast<ChallengeHistoryAnswerUiItem*>(base);
     const float side = isPlayer ? -1.f : 1.f;
     item->bgImage =
-        Box("Background", look, {kWidth - 140, 150}, {-side * 70, 0}, engine::Color::white());
+        ColourBox("Background", look, {kWidth - 140, 150}, {-side * 70, 0}, engine::Color::white());
     item->iconImage =
-        Box("Icon", look, {50, 50}, {-side * (kWidth / 2 - 180), 0}, engine::Color::white());
+        ColourBox("Icon", look, {50, 50}, {-side * (kWidth / 2 - 180), 0}, engine::Color::white());
     item->mainLabel = Label("Guess", look, {kWidth - 320, 90}, {-side * 60, 15}, "", 32);
     item->timerLabel = Label("Time", look, {200, 40}, {-side * 60, -50}, "", 24);
     engine::GameObject* user =
@@ -94,10 +81,10 @@ engine::GameObject* BuildAnswerRow(engine::GameObject* parent, bool isPlayer) {
     userItem->avatarImage->set_raycastTarget(false);
     userItem->nameLabel = Label("Name", user, {120, 30}, {0, -55}, "", 20);
     item->userUiItem = userItem;
-    item->correctBgImage = Solid(kCorrectColour, "correct-bg");
-    item->incorrectBgImage = Solid(kIncorrectColour, "incorrect-bg");
-    item->correctIcon = Solid(kCorrectColour, "correct-icon");
-    item->incorrectIcon = Solid(kIncorrectColour, "incorrect-icon");
+    item->correctBgImage = SolidSprite(kCorrectColour, "correct-bg");
+    item->incorrectBgImage = SolidSprite(kIncorrectColour, "incorrect-bg");
+    item->correctIcon = SolidSprite(kCorrectColour, "correct-icon");
+    item->incorrectIcon = SolidSprite(kIncorrectColour, "incorrect-icon");
     return item->gameObject();
 }
 
@@ -175,7 +162,7 @@ toolkit::UIView* ScreenButton(const char* name, engine::GameObject* parent, engi
                               engine::Vector2 position, const std::string& text, bool hidden,
                               ChallengeHistoryScreen* screen,
                               void (ChallengeHistoryScreen::*handler)()) {
-    toolkit::Image* face = Box(name, parent, size, position, kButtonColour);
+    toolkit::Image* face = ColourBox(name, parent, size, position, kButtonColour);
     face->set_raycastTarget(true);
     Label("Label", face->gameObject(), size, {0, 0}, text, 34);
     auto* button = face->gameObject()->AddComponent<toolkit::UIButton>();
@@ -212,7 +199,7 @@ ChallengeHistoryScreen* BuildChallengeHistoryScreen(engine::GameObject* screensP
                 ->gameObject();
         *field = BuildCharacterView(stand, skeleton);
     }
-    toolkit::Image* versus = Box("Versus", go, {110, 110}, {0, 360}, kButtonColour);
+    toolkit::Image* versus = ColourBox("Versus", go, {110, 110}, {0, 360}, kButtonColour);
     Label("Label", versus->gameObject(), {110, 110}, {0, 0}, "VS", 44);
     screen->vsIconUiView =
         FadingView(versus->gameObject(), "ChallengeHistory", "Versus", true, kButtonFade);

@@ -37,15 +37,6 @@ const engine::Color kBarTrack{0.35f, 0.38f, 0.52f, 1};
 const engine::Color kBarFill{0.32f, 0.78f, 0.38f, 1};
 const engine::Color kGold{1.0f, 0.8f, 0.2f, 1};
 
-toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                    engine::Vector2 position, engine::Color colour) {
-    auto* image =
-        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
-    image->set_color(colour);
-    image->set_raycastTarget(false);
-    return image;
-}
-
 toolkit::SpritePtr PlainSprite(const char* name, engine::Color colour) {
     return toolkit::Sprite::Create(std::make_shared<engine::Texture>(8, 8, colour), name);
 }
@@ -70,7 +61,7 @@ engine::GameObject* RowBase(const char* name, engine::GameObject* parent,
     engine::GameObject* row = rt->gameObject();
     row->AddComponent<toolkit::Image>()->set_color(kRowColour);
     BaseMissionUIItem* item = addItem(row);
-    item->mainIconBgImage = Box("IconBackground", row, {130, 130}, {-250, 0}, kBarTrack);
+    item->mainIconBgImage = ColourBox("IconBackground", row, {130, 130}, {-250, 0}, kBarTrack);
     item->mainIconImage = Centered("Icon", row, {120, 120}, {-250, 0})
                               ->gameObject()
                               ->AddComponent<toolkit::RawImage>();
@@ -78,7 +69,8 @@ engine::GameObject* RowBase(const char* name, engine::GameObject* parent,
         Label("Title", row, {380, 50}, {10, 55}, "", 34, toolkit::TextAnchor::MiddleLeft);
     item->infoLabel =
         Label("Info", row, {380, 60}, {10, 5}, "", 24, toolkit::TextAnchor::MiddleLeft);
-    item->rewardTypeImage = Box("RewardType", row, {50, 50}, {265, 40}, engine::Color::white());
+    item->rewardTypeImage =
+        ColourBox("RewardType", row, {50, 50}, {265, 40}, engine::Color::white());
     toolkit::Text* reward =
         Label("Reward", row, {100, 40}, {265, -10}, "x{0}", 30, toolkit::TextAnchor::MiddleLeft);
     auto* rewardLabel = reward->gameObject()->AddComponent<FormatLabel>();
@@ -93,8 +85,8 @@ engine::GameObject* ProgressRow(engine::GameObject* parent) {
         return static_cast<BaseMissionUIItem*>(go->AddComponent<ProgressMissionUIItem>());
     });
     auto* item = row->GetComponent<ProgressMissionUIItem>();
-    toolkit::Image* track = Box("ProgressBar", row, {380, 28}, {10, -55}, kBarTrack);
-    toolkit::Image* fill = Box("Fill", track->gameObject(), {380, 28}, {0, 0}, kBarFill);
+    toolkit::Image* track = ColourBox("ProgressBar", row, {380, 28}, {10, -55}, kBarTrack);
+    toolkit::Image* fill = ColourBox("Fill", track->gameObject(), {380, 28}, {0, 0}, kBarFill);
     fill->set_type(toolkit::Image::Type::Filled);
     toolkit::Text* text = Label("Value", track->gameObject(), {380, 28}, {0, 0}, "", 22);
     auto* progressor = track->gameObject()->AddComponent<toolkit::UIProgressor>();
@@ -116,7 +108,7 @@ engine::GameObject* CompletedRow(engine::GameObject* parent) {
     item->redeemableBgSprite = PlainSprite("RedeemableBackground", kBarFill);
     item->redeemedLabelColor = engine::Color{0.7f, 0.7f, 0.7f, 1};
     item->redeemableLabelColor = engine::Color::white();
-    toolkit::Image* buttonImage = Box("ClaimButton", row, {240, 60}, {10, -55}, kGold);
+    toolkit::Image* buttonImage = ColourBox("ClaimButton", row, {240, 60}, {10, -55}, kGold);
     buttonImage->set_raycastTarget(true);
     auto* button = buttonImage->gameObject()->AddComponent<toolkit::UIButton>();
     button->set_buttonName("ClaimButton");
@@ -142,7 +134,7 @@ engine::GameObject* ScreenObject(const char* name, engine::GameObject* parent) {
 
 toolkit::UIButton* TextButton(const char* name, engine::GameObject* parent, const char* text,
                               engine::Vector2 position) {
-    toolkit::Image* image = Box(name, parent, {240, 80}, position, kBarTrack);
+    toolkit::Image* image = ColourBox(name, parent, {240, 80}, position, kBarTrack);
     image->set_raycastTarget(true);
     auto* button = image->gameObject()->AddComponent<toolkit::UIButton>();
     button->set_buttonName(name);
@@ -160,17 +152,17 @@ DailyMissionUIItem* DailyMissionView(engine::GameObject* parent, int index) {
                  {0, 300 - static_cast<float>(index) * (kDailyRowHeight + 20)});
     engine::GameObject* row = rt->gameObject();
     auto* item = row->AddComponent<DailyMissionUIItem>();
-    item->passedBgImage = Box("PassedBackground", row, {kRowWidth, kDailyRowHeight}, {0, 0},
-                              engine::Color{0.18f, 0.2f, 0.3f, 1});
+    item->passedBgImage = ColourBox("PassedBackground", row, {kRowWidth, kDailyRowHeight}, {0, 0},
+                                    engine::Color{0.18f, 0.2f, 0.3f, 1});
     item->currentBgImage =
-        Box("CurrentBackground", row, {kRowWidth, kDailyRowHeight}, {0, 0}, kBarFill);
+        ColourBox("CurrentBackground", row, {kRowWidth, kDailyRowHeight}, {0, 0}, kBarFill);
     item->upcomingBgImage =
-        Box("UpcomingBackground", row, {kRowWidth, kDailyRowHeight}, {0, 0}, kRowColour);
+        ColourBox("UpcomingBackground", row, {kRowWidth, kDailyRowHeight}, {0, 0}, kRowColour);
     item->titleLabel =
         Label("Title", row, {420, 50}, {-90, 35}, "", 32, toolkit::TextAnchor::MiddleLeft);
     item->resultLabel =
         Label("Result", row, {420, 50}, {-90, -30}, "", 30, toolkit::TextAnchor::MiddleLeft);
-    item->rewardImage = Box("RewardImage", row, {60, 60}, {230, 20}, engine::Color::white());
+    item->rewardImage = ColourBox("RewardImage", row, {60, 60}, {230, 20}, engine::Color::white());
     item->rewardLabel =
         Label("Reward", row, {100, 40}, {240, -40}, "", 30, toolkit::TextAnchor::MiddleLeft);
     item->fiftyFiftiesSprite = PlainSprite("FiftyFifties", engine::Color{0.3f, 0.6f, 1, 1});

@@ -8,6 +8,7 @@
 #include "CharactersScene.h"
 #include "ChatScreenScene.h"
 #include "EndOfTurnScreensScene.h"
+#include "FightScreenScene.h"
 #include "FriendGamesScreenScene.h"
 #include "GamesScreenScene.h"
 #include "HistoryScreenScene.h"
@@ -118,6 +119,7 @@ void BuildScene(engine::World& world) {
         BuildChallengeCompleteScreen(screens, CLIENT_ASSETS_DIR);
         BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
         BuildChallengeHistoryScreen(screens, CLIENT_ASSETS_DIR);
+        BuildFightScreen(screens);
         BuildChatScreen(screens);
         BuildTournamentScreen(screens);
         BuildFriendGamesScreen(screens);

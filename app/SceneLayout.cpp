@@ -1,11 +1,15 @@
 #include "SceneLayout.h"
 
+#include <memory>
+
 #include "engine/GameObject.h"
+#include "engine/Texture.h"
 #include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIView.h"
+#include "toolkit/VerticalLayoutGroup.h"
 
 toolkit::RectTransform* Stretched(const char* name, engine::GameObject* parent) {
     toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, parent);
@@ -22,6 +26,30 @@ toolkit::RectTransform* Centered(const char* name, engine::GameObject* parent, e
     rt->set_sizeDelta(size);
     rt->set_anchoredPosition(position);
     return rt;
+}
+
+toolkit::VerticalLayoutGroup* StackedColumn(engine::GameObject* go, float spacing) {
+    auto* layout = go->AddComponent<toolkit::VerticalLayoutGroup>();
+    layout->set_spacing(spacing);
+    layout->set_childAlignment(toolkit::TextAnchor::UpperCenter);
+    layout->set_childControlWidth(false);
+    layout->set_childControlHeight(false);
+    layout->set_childForceExpandWidth(false);
+    layout->set_childForceExpandHeight(false);
+    return layout;
+}
+
+toolkit::Image* ColourBox(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                          engine::Vector2 position, engine::Color colour) {
+    auto* image =
+        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
+    image->set_color(colour);
+    image->set_raycastTarget(false);
+    return image;
+}
+
+toolkit::SpritePtr SolidSprite(engine::Color colour, const char* name) {
+    return toolkit::Sprite::Create(std::make_shared<engine::Texture>(8, 8, colour), name);
 }
 
 toolkit::ViewAnimation FadeAnimation(float seconds) {

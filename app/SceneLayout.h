@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "toolkit/Sprite.h"
 #include "toolkit/TextAnchor.h"
 #include "toolkit/ViewAnimation.h"
 
@@ -10,10 +11,12 @@ namespace engine {
 class GameObject;
 }
 namespace toolkit {
+class Image;
 class RectTransform;
 class Text;
 class UIButton;
 class UIView;
+class VerticalLayoutGroup;
 }  // namespace toolkit
 
 // Rectangles the scene builders lay their objects out with.
@@ -22,6 +25,17 @@ toolkit::RectTransform* Stretched(const char* name, engine::GameObject* parent);
 // One of a fixed size, placed from its parent's centre.
 toolkit::RectTransform* Centered(const char* name, engine::GameObject* parent, engine::Vector2 size,
                                  engine::Vector2 position);
+
+// A column layout on the object that stacks its children top down, centred,
+// each keeping the size it was built with.
+toolkit::VerticalLayoutGroup* StackedColumn(engine::GameObject* go, float spacing);
+
+// A box of one colour, of a fixed size from its parent's centre; it catches
+// no taps.
+toolkit::Image* ColourBox(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                          engine::Vector2 position, engine::Color colour);
+// A small sprite of one colour, for backgrounds chosen by state.
+toolkit::SpritePtr SolidSprite(engine::Color colour, const char* name);
 
 // A fade in or out over the given seconds.
 toolkit::ViewAnimation FadeAnimation(float seconds);

@@ -46,15 +46,6 @@ constexpr engine::Vector2 kPictureSize{180, 180};
 constexpr float kCategoryRowHeight = 330;
 constexpr float kFlagFade = 0.2f;
 
-toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                    engine::Vector2 position, engine::Color colour) {
-    auto* image =
-        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
-    image->set_color(colour);
-    image->set_raycastTarget(false);
-    return image;
-}
-
 // An endless scale pulse that waits to be played.
 toolkit::TweenAnimation* Pulse(engine::GameObject* go, float scale, float seconds) {
     auto* pulse = go->AddComponent<toolkit::TweenAnimation>();
@@ -76,8 +67,12 @@ void LayOutTile(engine::GameObject* row, TopicUIItem* item) {
     item->_button->set_buttonName("Topic");
     item->_titleLabel = Label("Title", row, {kTileSize.x, 40}, {0, -90}, "", 24);
 
-    toolkit::Image* track = Box("ProgressBar", row, {kPictureSize.x - 20, 12}, {0, 50 - kPictureSize.y / 2}, kBarTrack);
-    toolkit::Image* fill = Box("Fill", track->gameObject(), {kPictureSize.x - 20, 12}, {0, 0}, kBarFill);
+    toolkit::Image* track = ColourBox("ProgressBar", row, {kPictureSize.x - 20, 12},
+                                      {0, 50 - kPictureSize.y / 2}, kBarTrack);
+    // The slider sizes the fill by its anchors alone, so it has no size of its own.
+    auto* fill = Stretched("Fill", track->gameObject())->gameObject()->AddComponent<toolkit::Image>();
+    fill->set_color(kBarFill);
+    fill->set_raycastTarget(false);
     auto* bar = track->gameObject()->AddComponent<toolkit::Slider>();
     bar->set_interactable(false);
     bar->set_maxValue(100);
@@ -114,13 +109,13 @@ engine::GameObject* BuildTopicTile(engine::GameObject* parent) {
 engine::GameObject* BuildTopicToggleTile(engine::GameObject* parent) {
     TopicToggleUIItem* item = nullptr;
     engine::GameObject* row = TileRow("TopicToggleTile", parent, &item);
-    toolkit::Image* border = Box("SelectionBorder", row, {kPictureSize.x + 12, kPictureSize.y + 12},
-                                 {0, 25}, kSelection);
+    toolkit::Image* border = ColourBox(
+        "SelectionBorder", row, {kPictureSize.x + 12, kPictureSize.y + 12}, {0, 25}, kSelection);
     // Behind the picture.
     border->gameObject()->SetSiblingIndex(0);
     border->set_enabled(false);
     item->_selectionBorderImage = border;
-    toolkit::Image* flag = Box("SelectionFlag", row, {48, 48}, {70, 95}, kSelection);
+    toolkit::Image* flag = ColourBox("SelectionFlag", row, {48, 48}, {70, 95}, kSelection);
     auto* flagView = flag->gameObject()->AddComponent<toolkit::UIView>();
     flagView->set_showAnimation(FadeAnimation(kFlagFade));
     flagView->set_hideAnimation(FadeAnimation(kFlagFade));
@@ -149,7 +144,7 @@ engine::GameObject* BuildCategoryRow(engine::GameObject* parent) {
     view->_topicsScrollAdapter = topics;
 
     // Stays over the strip until the topics are shown; a tap on it tries again.
-    toolkit::Image* reload = Box("Reload", row, {680, kTileSize.y}, {0, -25}, {0, 0, 0, 0});
+    toolkit::Image* reload = ColourBox("Reload", row, {680, kTileSize.y}, {0, -25}, {0, 0, 0, 0});
     reload->set_raycastTarget(true);
     view->_reloadButton = reload->gameObject();
     view->_loadingLabel =
@@ -192,10 +187,10 @@ struct ModeButton {
 
 ModeButton BuildModeButton(const char* name, engine::GameObject* parent, engine::Vector2 position,
                            const std::string& title, const std::string& description) {
-    toolkit::Image* glowImage = Box("Glow", parent, {540, 300}, position, kGlow);
+    toolkit::Image* glowImage = ColourBox("Glow", parent, {540, 300}, position, kGlow);
     auto* glow = glowImage->gameObject()->AddComponent<GlowAnimator>();
     glow->image = glowImage;
-    toolkit::Image* face = Box(name, parent, {500, 260}, position, kModeButton);
+    toolkit::Image* face = ColourBox(name, parent, {500, 260}, position, kModeButton);
     face->set_raycastTarget(true);
     auto* button = face->gameObject()->AddComponent<toolkit::UIButton>();
     button->set_buttonName(name);
@@ -241,7 +236,7 @@ TopicsScreen* BuildTopicsScreen(engine::GameObject* screensParent) {
     Label("Title", go, {520, 100}, {0, 560}, "Topics", 48);
     const engine::Ref<TopicsScreen> target(screen);
 
-    toolkit::Image* info = Box("InfoButton", go, {80, 80}, {290, 560}, kModeButton);
+    toolkit::Image* info = ColourBox("InfoButton", go, {80, 80}, {290, 560}, kModeButton);
     info->set_raycastTarget(true);
     Label("Label", info->gameObject(), {80, 80}, {0, 0}, "?", 40);
     info->gameObject()->AddComponent<toolkit::UIButton>()->OnClick += [target] {
@@ -256,7 +251,7 @@ TopicsScreen* BuildTopicsScreen(engine::GameObject* screensParent) {
     list->_rowTemplate = BuildCategoryRow;
     screen->_categoriesScrollAdapter = list;
 
-    toolkit::Image* suggestion = Box("Suggestion", go, {520, 90}, {0, -450}, kModeButton);
+    toolkit::Image* suggestion = ColourBox("Suggestion", go, {520, 90}, {0, -450}, kModeButton);
     suggestion->set_raycastTarget(true);
     Label("Label", suggestion->gameObject(), {520, 90}, {0, 0}, "Suggest a topic", 34);
     auto* suggestionView = suggestion->gameObject()->AddComponent<toolkit::UIView>();
@@ -285,7 +280,7 @@ constexpr engine::Vector2 kBotEntrySize{190, 200};
 BotUIItem* BuildBotEntry(engine::GameObject* parent, int index, float y) {
     const float x = (static_cast<float>(index) - 1) * (kBotEntrySize.x + 16);
     const std::string name = "Bot" + std::to_string(index + 1);
-    toolkit::Image* face = Box(name.c_str(), parent, kBotEntrySize, {x, y}, kModeButton);
+    toolkit::Image* face = ColourBox(name.c_str(), parent, kBotEntrySize, {x, y}, kModeButton);
     face->set_raycastTarget(true);
     engine::GameObject* go = face->gameObject();
     auto* entry = go->AddComponent<BotUIItem>();
@@ -362,13 +357,13 @@ engine::GameObject* FriendRow(engine::GameObject* parent) {
 
 SearchController* BuildSearchBar(engine::GameObject* parent, engine::Vector2 position) {
     engine::GameObject* bar = Centered("Search", parent, {600, 80}, position)->gameObject();
-    toolkit::Image* field = Box("Field", bar, {460, 70}, {-60, 0}, {1, 1, 1, 0.15f});
+    toolkit::Image* field = ColourBox("Field", bar, {460, 70}, {-60, 0}, {1, 1, 1, 0.15f});
     field->set_raycastTarget(true);
     auto* input = field->gameObject()->AddComponent<toolkit::InputField>();
     toolkit::Text* text = Label("Text", field->gameObject(), {420, 60}, {10, 0}, "", 30);
     text->set_alignment(toolkit::TextAnchor::MiddleLeft);
     input->set_textComponent(text);
-    toolkit::Image* button = Box("SearchButton", bar, {120, 70}, {240, 0}, kModeButton);
+    toolkit::Image* button = ColourBox("SearchButton", bar, {120, 70}, {240, 0}, kModeButton);
     button->set_raycastTarget(true);
     Label("Label", button->gameObject(), {120, 70}, {0, 0}, "Search", 26);
     auto* buttonView = button->gameObject()->AddComponent<toolkit::UIView>();

@@ -46,15 +46,6 @@ toolkit::SpritePtr PlainSprite(const char* name, engine::Color colour) {
     return toolkit::Sprite::Create(std::make_shared<engine::Texture>(8, 8, colour), name);
 }
 
-toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                    engine::Vector2 position, engine::Color colour) {
-    auto* image =
-        Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
-    image->set_color(colour);
-    image->set_raycastTarget(false);
-    return image;
-}
-
 FormatLabel* Formatted(toolkit::Text* text) {
     auto* label = text->gameObject()->AddComponent<FormatLabel>();
     label->label = text;
@@ -110,21 +101,21 @@ TournamentTopUserUIItem* TopCard(const char* name, engine::GameObject* parent,
                                  engine::Vector2 position) {
     const engine::Vector2 size{210, 300};
     engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
-    toolkit::Image* border = Box("Border", go, {size.x + 8, size.y + 8}, {0, 0}, kGold);
+    toolkit::Image* border = ColourBox("Border", go, {size.x + 8, size.y + 8}, {0, 0}, kGold);
     auto* card = go->AddComponent<TournamentTopUserUIItem>();
     FillPlace(card, go, size, true);
     card->_borderImage = border;
-    card->_placeIconImage =
-        Box("PlaceIcon", go, {56, 56}, {size.x / 2 - 20, size.y / 2 - 20}, engine::Color::white());
+    card->_placeIconImage = ColourBox("PlaceIcon", go, {56, 56}, {size.x / 2 - 20, size.y / 2 - 20},
+                                      engine::Color::white());
     card->_firstBorderColor = kGold;
     card->_secondBorderColor = kSilver;
     card->_thirdBorderColor = kBronze;
     card->_firstContainer =
-        Box("First", go, {size.x, 10}, {0, -size.y / 2 + 5}, kGold)->gameObject();
+        ColourBox("First", go, {size.x, 10}, {0, -size.y / 2 + 5}, kGold)->gameObject();
     card->_secondContainer =
-        Box("Second", go, {size.x, 10}, {0, -size.y / 2 + 5}, kSilver)->gameObject();
+        ColourBox("Second", go, {size.x, 10}, {0, -size.y / 2 + 5}, kSilver)->gameObject();
     card->_thirdContainer =
-        Box("Third", go, {size.x, 10}, {0, -size.y / 2 + 5}, kBronze)->gameObject();
+        ColourBox("Third", go, {size.x, 10}, {0, -size.y / 2 + 5}, kBronze)->gameObject();
     card->_firstPlaceSprite = PlainSprite("FirstPlace", kGold);
     card->_secondPlaceSprite = PlainSprite("SecondPlace", kSilver);
     card->_thirdPlaceSprite = PlainSprite("ThirdPlace", kBronze);
@@ -141,7 +132,7 @@ toolkit::UIButton* Bound(toolkit::UIButton* button, TournamentScreen* screen, Ha
 void BuildHeader(TournamentScreen* screen, engine::GameObject* content) {
     Label("Title", content, {500, 70}, {0, 1060}, "Tournament", 48);
     engine::GameObject* trophy =
-        Box("Trophy", content, {120, 120}, {-250, 950}, kGold)->gameObject();
+        ColourBox("Trophy", content, {120, 120}, {-250, 950}, kGold)->gameObject();
     screen->_trophyUIView = FadingView(trophy, "Tournament", "Trophy", true, kFade);
     screen->_topicUIItem =
         Centered("Topic", content, {120, 120}, {0, 950})->gameObject()->AddComponent<TopicUIItem>();
@@ -151,8 +142,8 @@ void BuildHeader(TournamentScreen* screen, engine::GameObject* content) {
     countdown->label = Label("Countdown", timer, {220, 60}, {0, 0}, "", 30);
     screen->_timer = countdown;
     screen->_progressLabel = Formatted(Label("Progress", content, {600, 44}, {0, 850}, "{0}", 28));
-    toolkit::Image* track = Box("ProgressBar", content, {560, 24}, {0, 805}, kBarTrack);
-    toolkit::Image* fill = Box("Fill", track->gameObject(), {560, 24}, {0, 0}, kWatch);
+    toolkit::Image* track = ColourBox("ProgressBar", content, {560, 24}, {0, 805}, kBarTrack);
+    toolkit::Image* fill = ColourBox("Fill", track->gameObject(), {560, 24}, {0, 0}, kWatch);
     fill->set_type(toolkit::Image::Type::Filled);
     auto* progressor = track->gameObject()->AddComponent<toolkit::UIProgressor>();
     progressor->AddTarget(fill);
@@ -183,7 +174,8 @@ void BuildLeaderboard(TournamentScreen* screen, engine::GameObject* content) {
 
 // The player's row and the entry and back buttons, over the scroll.
 void BuildFooter(TournamentScreen* screen, engine::GameObject* go) {
-    engine::GameObject* bar = Box("PlayerBar", go, {720, 130}, {0, -450}, kCard)->gameObject();
+    engine::GameObject* bar =
+        ColourBox("PlayerBar", go, {720, 130}, {0, -450}, kCard)->gameObject();
     screen->_userUiItem = User(bar, {300, 110}, {-190, 0});
     auto* rank = Formatted(Label("Rank", bar, {120, 44}, {40, 20}, "{0}{1}", 32));
     screen->_playerRankLabel = rank;

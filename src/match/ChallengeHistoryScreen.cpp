@@ -24,6 +24,7 @@
 #include "match/CharacterAssetManager.h"
 #include "match/CharacterController.h"
 #include "match/EffectsManager.h"
+#include "match/ReplayFinishing.h"
 #include "toolkit/ScrollRect.h"
 #include "toolkit/Tweens.h"
 #include "toolkit/UIPopup.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-using Result = InternalResponse::InternalResult;
 using AdDelegate = engine::Delegate<AdsManager::AdResult>;
 
 constexpr const char* kReportTitle = "Report";
@@ -51,25 +51,8 @@ GlobalUIManager* Screens() {
     return GlobalUIManager::Instance();
 }
 
-// One player's side of an outcome.
-struct Side {
-    const std::string& guess;
-    std::int32_t timeTaken;
-    bool correct;
-};
-
-Side PlayerSide(const QuestionOutcome& outcome, bool playerOwnsGame) {
-    return playerOwnsGame ? Side{outcome.challenger_guess, outcome.challenger_time_taken_to_guess,
-                                 outcome.challenger_correct}
-                          : Side{outcome.challengee_guess, outcome.challengee_time_taken_to_guess,
-                                 outcome.challengee_correct};
-}
-
-Side OpponentSide(const QuestionOutcome& outcome, bool playerOwnsGame) {
-    return PlayerSide(outcome, !playerOwnsGame);
-}
-
-std::shared_ptr<ChallengeHistoryAnswerData> AnswerRow(const Side& side, bool isPlayer,
+std::shared_ptr<ChallengeHistoryAnswerData> AnswerRow(const QuestionOutcome::Answer& side,
+                                                      bool isPlayer,
                                                       std::shared_ptr<BaseUserData> user,
                                                       int index) {
     auto row = std::make_shared<ChallengeHistoryAnswerData>();
@@ -80,6 +63,23 @@ std::shared_ptr<ChallengeHistoryAnswerData> AnswerRow(const Side& side, bool isP
     row->Time = side.timeTaken;
     row->IsCorrect = side.correct;
     return row;
+}
+
+// A game made current from a partial record (a push message's, say) has no
+// user records yet; the replay takes them from the user directory, as a
+// whole initialisation would.
+void FillMissingUsers(GameData& game) {
+    if (!game.PlayerUserData) {
+        if (const GameData::GameUser* side = game.PlayerGameUser())
+            game.PlayerUserData = UserManager::GetUser(side->Id, false);
+        else if (const std::shared_ptr<UserFullData>& player = UserManager::PlayerData())
+            game.PlayerUserData = player->user;
+    }
+    if (!game.OpponentUserData) {
+        const GameData::GameUser* side = game.OpponentGameUser();
+        game.OpponentUserData = side != nullptr ? UserManager::GetUser(side->Id, false)
+                                                : UserManager::RandomOpponentUserData();
+    }
 }
 
 template <typename Row>
@@ -127,7 +127,10 @@ void ChallengeHistoryScreen::ShowStarted() {
     UIScreen::ShowStarted();
     AppManager::DisableSleep();
     AppManager::EnableDisableBackgroundMusic(false);
+    finishing.Reset();
     currentGame = GameManager::Game();
+    if (currentGame)
+        FillMissingUsers(*currentGame);
     outcomes =
         currentGame ? currentGame->Outcomes : std::vector<std::shared_ptr<QuestionOutcome>>{};
     playerData = currentGame ? currentGame->PlayerUserData : nullptr;
@@ -204,8 +207,8 @@ ChallengeHistoryScreen::ConvertOutcomeToChallengeHistoryDatas(const QuestionOutc
                                                               int questionIndex,
                                                               const GameData& game) {
     const bool owner = game.UserIsGameOwner();
-    const Side player = PlayerSide(outcome, owner);
-    const Side opponent = OpponentSide(outcome, owner);
+    const QuestionOutcome::Answer player = outcome.PlayerAnswer(owner);
+    const QuestionOutcome::Answer opponent = outcome.OpponentAnswer(owner);
     std::vector<std::shared_ptr<BaseChallengeHistoryData>> rows;
     rows.push_back(TitledRow<ChallengeHistoryQuestionData>(outcome.question, questionIndex));
     rows.push_back(AnswerRow(player, true, game.PlayerUserData, questionIndex));
@@ -301,21 +304,11 @@ void ChallengeHistoryScreen::Close() {
         TryFinishGame();
         return;
     }
-    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup("TwoOptionsRedButtonPopup");
-    if (popup == nullptr)
-        return;
-    AppManager::Pause();
-    popup->set_hideOnClickOverlay(false);
-    popup->SetLabelsTexts(
-        {"Skip fight", "Do you really want to skip this fight\nand go straight to the result?"});
-    popup->SetButtonsLabels({"Cancel", "Skip"});
     engine::Ref<ChallengeHistoryScreen> self(this);
-    UIPopupExtensions::SetButtonsCallbacks(popup, {[] { AppManager::Unpause(); },
-                                                   [self] {
-                                                       if (self)
-                                                           self->TryFinishGame();
-                                                   }});
-    popup->AddToQueue();
+    ReplayFinishing::AskToSkip("", [self] {
+        if (self)
+            self->TryFinishGame();
+    });
 }
 
 void ChallengeHistoryScreen::CompleteFight(std::function<void()> onComplete) {
@@ -334,35 +327,20 @@ void ChallengeHistoryScreen::TryFinishGame() {
         });
         return;
     }
-    ProgressUIManager::BlockInput(true);
     engine::Ref<ChallengeHistoryScreen> self(this);
-    GameManager::FinishFighting([self](InternalResponse response) {
-        ProgressUIManager::UnblockInput();
-        if (self)
-            self->OnFinishFightingAnswered(response);
-    });
-}
-
-void ChallengeHistoryScreen::OnFinishFightingAnswered(const InternalResponse& response) {
-    engine::Ref<ChallengeHistoryScreen> self(this);
-    auto leaveHome = [self] {
-        if (self)
-            self->LeaveTo(&ShowHomeWithHistoryCleared);
-    };
-    if (response.Result == Result::Completed) {
-        LeaveTo([] { Screens()->TryShowObject<ChallengeResultScreen>(false); });
-    } else if (response.HasConnectionError()) {
-        Screens()->ShowConnectionErrorNotification(
-            "Quit", "Try again", [] { engine::Application::Quit(); },
-            [self] {
-                if (self)
-                    self->TryFinishGame();
-            });
-    } else if (response.Result == Result::InternalError) {
-        Screens()->ShowInternalErrorNotification(leaveHome);
-    } else {
-        Screens()->ShowApiErrorNotification(response.ServerResponse.ResponseApiData, leaveHome);
-    }
+    finishing.TrySend({[self] {
+                           if (self)
+                               self->LeaveTo(
+                                   [] { Screens()->TryShowObject<ChallengeResultScreen>(false); });
+                       },
+                       [self] {
+                           if (self)
+                               self->TryFinishGame();
+                       },
+                       [self] {
+                           if (self)
+                               self->LeaveTo(&ShowHomeWithHistoryCleared);
+                       }});
 }
 
 void ChallengeHistoryScreen::LeaveTo(std::function<void()> onComplete) {
@@ -423,8 +401,8 @@ void ChallengeHistoryScreen::ReportQuestionClicked(
     const std::string subject = Helper::MyEscapeURL("@" + username + " reporting a question");
     const std::string body =
         Helper::MyEscapeURL(std::string(kReportBodyHead) + outcome.question +
-                            "\nPlayer answer: " + PlayerSide(outcome, owner).guess +
-                            "\nOpponent answer: " + OpponentSide(outcome, owner).guess);
+                            "\nPlayer answer: " + outcome.PlayerAnswer(owner).guess +
+                            "\nOpponent answer: " + outcome.OpponentAnswer(owner).guess);
     const std::string link =
         "mailto:" + Constants::SUPPORT_EMAIL() + "?subject=" + subject + "&body=" + body;
     device::Services::Get<device::UrlOpener>().OpenURL(link);

@@ -12,6 +12,7 @@
 #include "economy/AdsManager.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "match/ReplayFinishing.h"
 #include "toolkit/SoundController.h"
 #include "toolkit/SoundCue.h"
 #include "toolkit/Tween.h"
@@ -89,7 +90,6 @@ private:
     void ParseOutcomes();
     engine::Routine ShowItems(std::vector<std::shared_ptr<BaseChallengeHistoryData>> rows);
     void TryFinishGame();
-    void OnFinishFightingAnswered(const InternalResponse& response);
     void LeaveTo(std::function<void()> onComplete);
     engine::Routine HideRoutine(std::function<void()> onComplete);
     void OnAdShowComplete(AdsManager::AdResult result);
@@ -106,4 +106,5 @@ private:
     std::vector<std::shared_ptr<BaseChallengeHistoryData>> outcomeConvertedDatas;
     toolkit::TweenPtr smoothScrollTween;
     toolkit::TweenPtr musicFadeTween;
+    ReplayFinishing finishing;
 };

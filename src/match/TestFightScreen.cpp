@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "match/CharacterAssetManager.h"
+#include "match/FightExchange.h"
 
 namespace {
 
@@ -169,26 +170,16 @@ engine::Routine TestFightScreen::Exchange(engine::Ref<CharacterController> attac
         co_return;
     if (resultsFromDamage)
         SetResultsFromDamage(*attacker, *defender);
-    if (kind == Kind::FinalBlow)
-        attacker->SpecialAttack(false);
-    else
-        attacker->Attack(false, false);
-    auto impact = [attacker] { return !attacker || attacker->IsFirstImpactReached; };
-    co_await engine::WaitUntil(impact);
-    if (!attacker || !defender)
-        co_return;
-    attacker->IsFirstImpactReached = false;
-    const CharacterAsset asset = attacker->CharacterAssetData();
-    const float length = kind == Kind::FinalBlow
-                             ? defender->SpecialDefeat(asset ? asset->SkinName : std::string())
-                             : defender->Hurt(false, false);
+    FightExchange::Blow blow;
+    blow.finalBlow = kind == Kind::FinalBlow;
+    co_await FightExchange::Exchange(attacker, defender, blow, _durationMultiplier);
     ShowDamage();
-    co_await engine::WaitForSeconds(length * _durationMultiplier);
 }
 
 engine::Routine TestFightScreen::DoubleExchange(bool isLastTurn, bool resultsFromDamage) {
     _isAnimating = true;
-    const bool opponentFirst = engine::Random::value() > 0.5f;
+    const bool opponentFirst =
+        FightExchange::OpponentHitsFirst(false, _player->_result, _opponent->_result);
     engine::Ref<CharacterController> first = opponentFirst ? _opponent : _player;
     engine::Ref<CharacterController> second = opponentFirst ? _player : _opponent;
     const double start = engine::Time::time();

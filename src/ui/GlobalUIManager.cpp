@@ -191,7 +191,8 @@ void GlobalUIManager::TryShowObject(const std::type_info& type, bool clearHistor
             throw std::runtime_error("No registered screen of type " + engine::DemangledName(type));
         TryShowObject(screen, clearHistory);
     } catch (const std::exception& error) {
-        DebugLog(DebugLevel::Info, error.what());
+        // A screen the app does not have is a fault of the app, never a quiet no.
+        engine::Debug::LogError(std::string("UI Manager :: ") + error.what(), this);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ChallengeScreenScene.h"
+#include "CharactersScene.h"
+#include "FightScreenScene.h"
 #include "FriendGamesScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
@@ -15,6 +17,7 @@
 #include "accounts/NewConnectionRewardedPopup.h"
 #include "accounts/NotificationManager.h"
 #include "core/AppManager.h"
+#include "core/ObjectPool.h"
 #include "data/CurrenciesData.h"
 #include "data/UserFullData.h"
 #include "device/ConsentStore.h"
@@ -81,9 +84,11 @@ protected:
         device::Services::Get<device::ConsentStore>().GrantPushConsent();
         engine::GameObject::Create("Notifications")->AddComponent<NotificationManager>()->_debug =
             true;
+        engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
+        BuildCharacters(world.world(), CLIENT_ASSETS_DIR);
         BuildUiRoot(world.world(), [](engine::GameObject* screens) {
             BuildChallengeScreen(screens);
-            AddPlainScreen<FightScreen>(screens, "FightScreen");
+            BuildFightScreen(screens);
             BuildFriendGamesScreen(screens);
         });
         world.RunFrames(2);

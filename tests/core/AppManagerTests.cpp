@@ -292,6 +292,9 @@ TEST_F(AppManagerTest, TheSupportMailNamesTheSignedInPlayer) {
 
 TEST_F(AppManagerTest, AnAuthorizationErrorSignsThePlayerOutOnce) {
     BuildScene();
+    // This scene holds no screens: the sign-out asks for the preloader in vain
+    // (the way back to it is the test below).
+    world.ExpectMissingScreen();
     std::vector<bool> broadcasts;
     UserManager::OnUserAuthChange += [&](std::shared_ptr<UserFullData> player, bool signedIn) {
         ASSERT_NE(player, nullptr);  // the record is intact during the broadcast
@@ -315,6 +318,8 @@ TEST_F(AppManagerTest, AnAuthorizationErrorSignsThePlayerOutOnce) {
 
 TEST_F(AppManagerTest, AnAuthorizationErrorHidesTheBusyOverlayAndClosesTheErrorPopupAtOnce) {
     BuildScene();
+    // The bare screen manager holds no preloader to return to (see below).
+    world.ExpectMissingScreen();
     LoadViewAnimations(std::string(CLIENT_ASSETS_DIR) + "/ui/animations.json");
     RegisterPopupTemplates(std::string(CLIENT_ASSETS_DIR) + "/ui/popups.json");
     engine::GameObject* canvas = toolkit::RectTransform::Create("Canvas")->gameObject();

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "ChallengeScreenScene.h"
 #include "FriendGamesScreenScene.h"
+#include "GamesScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/UserManager.h"
@@ -41,8 +43,13 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
-        BuildUiRoot(world.world(),
-                    [](engine::GameObject* screens) { BuildFriendGamesScreen(screens); });
+        // The screens its actions lead to: the question screen and, back
+        // with no history, the games list.
+        BuildUiRoot(world.world(), [](engine::GameObject* screens) {
+            BuildFriendGamesScreen(screens);
+            BuildChallengeScreen(screens);
+            BuildGamesScreen(screens);
+        });
         screen = world.world().FindObjectOfType<FriendGamesScreen>();
         ASSERT_NE(screen, nullptr);
         server.Script(

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "ChallengeHistoryScreenScene.h"
+#include "CharactersScene.h"
+#include "FightScreenScene.h"
 #include "TopicScreensScene.h"
 #include "TopicsFixture.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/UserManager.h"
+#include "core/ObjectPool.h"
 #include "data/BaseUserData.h"
 #include "data/JsonRecord.h"
 #include "data/UserFullData.h"
@@ -33,31 +37,24 @@ namespace {
 
 using Action = toolkit::UIPopup::Action;
 
-template <typename Screen>
-Screen* PlainScreen(const char* name, engine::GameObject* parent) {
-    engine::GameObject* go = toolkit::RectTransform::Create(name, parent)->gameObject();
-    auto* view = go->AddComponent<toolkit::UIView>();
-    view->set_viewName(name);
-    view->SetHiddenWithoutNotify();
-    auto* screen = go->AddComponent<Screen>();
-    screen->IsConcurrentWithScreens = false;
-    return screen;
-}
-
-// The scene's UI root with the catalogue's screens and popups; the replays
-// are plain screens of their types.
+// The scene's UI root with the catalogue's screens and popups and both
+// replays as the app builds them, over the character stage.
 class GameModeScreenTest : public TopicsFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
+        engine::GameObject::Create("ObjectPool")->AddComponent<ObjectPool>();
+        BuildCharacters(world.world(), CLIENT_ASSETS_DIR);
         BuildUiRoot(world.world(), [this](engine::GameObject* screens) {
-            fight = PlainScreen<FightScreen>("FightScreen", screens);
-            classic = PlainScreen<ChallengeHistoryScreen>("ChallengeHistoryScreen", screens);
+            fight = BuildFightScreen(screens);
+            classic = BuildChallengeHistoryScreen(screens, CLIENT_ASSETS_DIR);
         });
         manager = GlobalUIManager::Instance();
         screen = world.world().Find("UICanvas/Screens/GameModeScreen")->GetComponent<GameModeScreen>();
         auto game = std::make_shared<GameData>();
         game->id = "g1";
+        for (auto* user : {&game->PlayerUserData, &game->OpponentUserData})
+            *user = std::make_shared<BaseUserData>();
         GameManager::set_Game(game);
         world.RunFrames(2);
     }

@@ -9,13 +9,16 @@
 #include "ChallengeScreenScene.h"
 #include "CharactersScene.h"
 #include "EndOfTurnScreensScene.h"
+#include "FightScreenScene.h"
 #include "GameManagerServerFixture.h"
 #include "GamesScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
+#include "core/AppManager.h"
 #include "core/ObjectPool.h"
 #include "device/AdsConsent.h"
 #include "device/Services.h"
+#include "economy/AdsManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "game/GameManager.h"
@@ -27,6 +30,7 @@
 #include "match/ChallengeHistoryScreen.h"
 #include "match/ChallengeResultScreen.h"
 #include "match/ChallengeScreen.h"
+#include "match/FightScreen.h"
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
 #include "toolkit/EventSystem.h"
@@ -65,6 +69,11 @@ protected:
         GameManagerServerFixture::SetUp();
         // The advertising prompt of a first turn would cover the games screen.
         device::Services::Get<device::AdsConsent>().Grant();
+        // The app root's resume step, which undoes an ad's pause of the game clock.
+        for (auto* event :
+             {&AdsManager::OnInterstitialAdStateChange, &AdsManager::OnRewardedAdStateChange,
+              &AdsManager::OnOfferwallStateChange})
+            *event += &AppManager::TryResumeMusic;
         ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
         world.world().CreateObject("ObjectPool")->AddComponent<ObjectPool>();
         BuildCharacters(world.world(), CLIENT_ASSETS_DIR);
@@ -73,6 +82,7 @@ protected:
             BuildChallengeScreen(screens);
             BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
             BuildChallengeHistoryScreen(screens, CLIENT_ASSETS_DIR);
+            BuildFightScreen(screens);
         });
         screen = world.world().FindObjectOfType<GamesScreen>();
         ASSERT_NE(screen, nullptr);
@@ -304,6 +314,38 @@ TEST_F(GamesScreenRowActionsTest, ReplayLoadsTheOutcomesAndOffersTheClassicRepla
     toolkit::UIPopup* choice = testsupport::PopupRecorder::Visible().back();
     choice->GetButton("classic_mode")->ExecuteClick();
     ASSERT_TRUE(Reaches<ChallengeHistoryScreen>());
+}
+
+TEST_F(GamesScreenRowActionsTest,
+       ADecidedGamePlaysAsAFightThenFinishesOnTheServerAndShowsTheResult) {
+    const std::string game = PlayedBotGame(Until::Fighting);
+    TapRowButton(game, "Play");
+    ASSERT_TRUE(Reaches<GameModeScreen>());
+    world.RunFor(1.0);
+    ASSERT_TRUE(testsupport::TapPath("UICanvas/Screens/GameModeScreen/FightMode"));
+    ASSERT_TRUE(Reaches<FightScreen>());
+    auto* fight = world.world().FindObjectOfType<FightScreen>();
+    ASSERT_NE(fight, nullptr);
+    EXPECT_EQ(fight->TotalTurns(), 7);
+    ASSERT_TRUE(world.RunUntil([&] { return fight->TurnCounter() == 7; }, 90));
+    EXPECT_EQ(Requests("POST", "/games/" + game + "/finish_fight"), 0u);
+    ASSERT_TRUE(world.RunUntil(
+        [] { return dynamic_cast<ChallengeResultScreen*>(GlobalUIManager::CurrentScreen()); }, 60));
+    EXPECT_EQ(Requests("POST", "/games/" + game + "/finish_fight"), 1u);
+}
+
+TEST_F(GamesScreenRowActionsTest, ReplayAsAFightGoesBackToTheGamesWithoutFinishing) {
+    const std::string game = PlayedBotGame(Until::Redeemed);
+    const std::size_t finishes = Requests("POST", "/games/" + game + "/finish_fight");
+    TapRowButton(game, "Replay");
+    ASSERT_TRUE(world.RunUntil([&] { return !Shown().empty(); }, 30));
+    toolkit::UIPopup* choice = testsupport::PopupRecorder::Visible().back();
+    choice->GetButton("fight_mode")->ExecuteClick();
+    ASSERT_TRUE(Reaches<FightScreen>());
+    ASSERT_TRUE(world.RunUntil(
+        [] { return dynamic_cast<GamesScreen*>(GlobalUIManager::CurrentScreen()); }, 120));
+    EXPECT_EQ(GameManager::Game(), nullptr);
+    EXPECT_EQ(Requests("POST", "/games/" + game + "/finish_fight"), finishes);
 }
 
 TEST_F(GamesScreenRowActionsTest, RematchStartsANewGameWithTheSameOpponentAndTopic) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ChallengeScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/UserManager.h"
@@ -42,7 +43,9 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
-        BuildUiRoot(world.world(), nullptr);
+        // Play leads to the question screen.
+        BuildUiRoot(world.world(),
+                    [](engine::GameObject* screens) { BuildChallengeScreen(screens); });
         world.RunFrames(2);
         ScriptCategories(
             {{{"id", "c0"}, {"title", "Movies"}}, {{"id", "c1"}, {"title", "General"}}});

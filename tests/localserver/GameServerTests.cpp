@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Helper.h"
 #include "engine/Texture.h"
 #include "localserver/GameServerFixture.h"
 #include "localserver/PictureMaker.h"
@@ -57,6 +58,44 @@ TEST_F(GameServerTest, SignUpAndSignInWithTheStoredPassword) {
     EXPECT_EQ(again.ResponseApiData.Code, 409);
 }
 
+TEST_F(GameServerTest, UsernamesMadeFromAddressesAreOnesTheClientsSearchTakes) {
+    struct Case {
+        const char* email;
+        const char* username;
+    };
+    const std::vector<Case> cases = {
+        {"first.road@quiz.example", "firstroad"},
+        {"First_Road@other.example", "firstroad2"},
+        {"42@quiz.example", "player42"},
+        {"ab@quiz.example", "abplayer"},
+        {"a.very.long.local.part.indeed@quiz.example", "averylonglocalpartind"},
+        {"a.very.long.local.part.indeed@other.example", "averylonglocalpartin2"},
+        {"+++@quiz.example", "player"},
+    };
+    for (const Case& c : cases) {
+        const json account = Ok([&](Callback done) {
+            ApiManager::RequestEmailRegistration(c.email, "secret-1", done);
+        });
+        const std::string username = account["user"]["username"];
+        EXPECT_EQ(username, c.username) << c.email;
+        EXPECT_TRUE(Helper::IsUserNameAllowed(username)) << username;
+        SignInAs({account["user"]["id"], account["access_token"]});
+        const json found =
+            Ok([&](Callback done) { ApiManager::RequestSearchByUsername(username, done); });
+        EXPECT_EQ(found["id"], account["user"]["id"]) << username;
+    }
+
+    // A new username is held to the same rule.
+    for (const char* refused : {"first.road", "Capital", "9lives", "ab", ""}) {
+        const ServerResponse changed = Call([&](Callback done) {
+            ApiManager::RequestAccountModification({{"username", refused}}, done);
+        });
+        EXPECT_EQ(changed.ResponseApiData.Code, 400) << refused;
+        EXPECT_EQ(ErrorCode(changed), "invalid_username") << refused;
+    }
+    Ok([](Callback done) { ApiManager::RequestAccountModification({{"username", "newname7"}}, done); });
+}
+
 TEST_F(GameServerTest, AStaleTokenIsRefusedAndTheClientHearsOfIt) {
     SignUp("cy@quiz.example");
     int authorizationErrors = 0;
@@ -108,6 +147,9 @@ TEST_F(GameServerTest, ABotGameFromTopicToPrize) {
     }
     EXPECT_EQ(played["challengee_score"], botScore);
 
+    // The score counts a game once its fight is watched, as the client does.
+    EXPECT_EQ(Ok([](Callback done) { ApiManager::RequestDashboard(done); })["score"]["games_finished"],
+              0);
     const json fought = Ok([&](Callback done) { ApiManager::RequestFinishGame(gameId, done); });
     EXPECT_EQ(fought["challenger_state"], "prize_available");
     const int coinsBefore = Wallet(me)["coins"];
@@ -127,6 +169,34 @@ TEST_F(GameServerTest, ABotGameFromTopicToPrize) {
     const json overview = Ok([](Callback done) { ApiManager::RequestGamesOverview(done); });
     EXPECT_EQ(overview["history"]["total_items"], 1);
     EXPECT_EQ(overview["users_turn"]["total_items"], 0);
+}
+
+// The home screen counts the missions screen's missions whose reward is not
+// claimed yet: a completed one is still to claim, and a claim takes one off,
+// just as the client takes one off its own count.
+TEST_F(GameServerTest, AMissionIsLeftUntilItsRewardIsClaimed) {
+    SignUp("mia@quiz.example");
+    const json bots = Ok([](Callback done) { ApiManager::RequestBots(done); });
+    const std::string botId = bots[0]["user_id"];
+    auto missionsOnHome = [this] {
+        return Ok([](Callback done) { ApiManager::RequestDashboard(done); })["missions"];
+    };
+    EXPECT_EQ(missionsOnHome(), json({{"missions", 3}, {"redeemed", 0}, {"missions_left", 3}}));
+
+    // Three games complete the warm-up (and the daily game, which is not counted).
+    for (int game = 0; game < 3; ++game) {
+        const json started = Ok([&](Callback done) {
+            ApiManager::RequestStartGame(botId, "59bac81d-b1f3-4de5-9c28-21bb8432f2a9", done);
+        });
+        PlayTurn(started["id"]);
+    }
+    const json page = Ok([](Callback done) { ApiManager::RequestMissions(1, done); });
+    ASSERT_EQ(page["items"][0]["id"], "m-play-3");
+    EXPECT_EQ(page["items"][0]["progress_percentage"], 100);
+    EXPECT_EQ(missionsOnHome(), json({{"missions", 3}, {"redeemed", 0}, {"missions_left", 3}}));
+
+    Ok([](Callback done) { ApiManager::RequestRedeemMission("m-play-3", done); });
+    EXPECT_EQ(missionsOnHome(), json({{"missions", 3}, {"redeemed", 1}, {"missions_left", 2}}));
 }
 
 TEST_F(GameServerTest, PowerUpsOncePerQuestionAndAMissedQuestion) {

@@ -53,8 +53,10 @@ double FailingShare() {
 class ChaosRoad : public ScriptedAppFixture {
 protected:
     ChaosRoad()
-        : ScriptedAppFixture(localserver::FaultSettings{.seed = ChaosSeed(),
-                                                        .share = FailingShare()}) {}
+        : ScriptedAppFixture(DefaultSeed(),
+                             localserver::ServerSettings{.faults = localserver::FaultSettings{
+                                                             .seed = ChaosSeed(),
+                                                             .share = FailingShare()}}) {}
 
     void SetUp() override {
         ScriptedAppFixture::SetUp();

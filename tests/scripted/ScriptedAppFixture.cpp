@@ -1,6 +1,8 @@
 #include "scripted/ScriptedAppFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "DesktopServices.h"
 #include "Scene.h"
@@ -18,11 +20,20 @@ constexpr const char* kAnswers[] = {"Answer1", "Answer2", "Answer3", "Answer4"};
 constexpr const char* kAdsConsentPopup = "IDFAPopup";
 }
 
-ScriptedAppFixture::ScriptedAppFixture() : ScriptedAppFixture(std::nullopt) {}
+namespace {
+localserver::ServerSettings KeptIn(localserver::ServerSettings settings, std::string folder) {
+    settings.dataFolder = std::move(folder);
+    return settings;
+}
+}  // namespace
 
-ScriptedAppFixture::ScriptedAppFixture(std::optional<localserver::FaultSettings> faults)
-    : server(localserver::SeedData::Load(localserver::SeedData::DefaultFolder()),
-             localserver::ServerSettings{.dataFolder = serverFolder.path(), .faults = faults}) {}
+ScriptedAppFixture::ScriptedAppFixture(localserver::SeedData seed,
+                                       localserver::ServerSettings settings)
+    : seed(seed), server(std::move(seed), KeptIn(std::move(settings), serverFolder.path())) {}
+
+localserver::SeedData ScriptedAppFixture::DefaultSeed() {
+    return localserver::SeedData::Load(localserver::SeedData::DefaultFolder());
+}
 
 void ScriptedAppFixture::SetUp() {
     // A peer process plays against the server of the test that started it.
@@ -51,7 +62,8 @@ void ScriptedAppFixture::TearDown() {
         ADD_FAILURE() << "fault after the road: " << fault;
 }
 
-void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::string& password) {
+void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::string& password,
+                                       bool putOffTheFirstGame) {
     player.WaitForScreen<TutorialScreen>();
     // A tap anywhere turns the page; the last page leads on to the sign-in choice.
     player.WaitUntil("the tutorial to end", [this] {
@@ -69,7 +81,8 @@ void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::stri
     player.TapIn("Privacy", "Toggle");
     player.Tap("Register");
     player.WaitForScreen<HomeScreen>();
-    PutOffTheFirstGame();
+    if (putOffTheFirstGame)
+        PutOffTheFirstGame();
 }
 
 void ScriptedAppFixture::PutOffTheFirstGame() {
@@ -78,7 +91,16 @@ void ScriptedAppFixture::PutOffTheFirstGame() {
     player.Settle();
 }
 
-void ScriptedAppFixture::PlayTurn() {
+std::string ScriptedAppFixture::RightAnswerShown() {
+    for (const localserver::SeedTopic& topic : seed.topics)
+        for (const localserver::SeedQuestion& question : topic.questions)
+            if (player.SeesCaption(question.text))
+                return testsupport::ScriptedPlayer::Folded(
+                    question.options.at(static_cast<std::size_t>(question.answer)));
+    return {};
+}
+
+void ScriptedAppFixture::PlayTurn(Answers answers) {
     auto onQuestionScreen = [this] {
         return dynamic_cast<ChallengeScreen*>(player.CurrentScreen()) != nullptr;
     };
@@ -115,6 +137,22 @@ void ScriptedAppFixture::PlayTurn() {
                 return left == 2;
             });
             continue;
+        }
+        if (answers == Answers::Right) {
+            // The question and its options fade in; a reader waits for them.
+            player.WaitUntil("the question and its right answer to be readable", [&] {
+                answer = nullptr;
+                const std::string right = RightAnswerShown();
+                for (const char* name : kAnswers) {
+                    const std::vector<std::string> captions = player.CaptionsOf(name);
+                    if (!right.empty() &&
+                        std::find(captions.begin(), captions.end(), right) != captions.end())
+                        answer = name;
+                }
+                return answer != nullptr || !onQuestionScreen();
+            });
+            if (answer == nullptr)
+                break;
         }
         player.Tap(answer);
     }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "localserver/GameServer.h"
@@ -21,27 +20,39 @@ public:
     static constexpr const char* kPeerCaVariable = "SCRIPTED_PEER_CA";
 
 protected:
-    ScriptedAppFixture();
-    // Against a server that fails a share of its answers.
-    explicit ScriptedAppFixture(std::optional<localserver::FaultSettings> faults);
+    ScriptedAppFixture() : ScriptedAppFixture(DefaultSeed()) {}
+    // A road that needs a world of its own making (a quicker mission, say) or
+    // other waits; the server's world is kept in this test's own folder.
+    explicit ScriptedAppFixture(localserver::SeedData seed,
+                                localserver::ServerSettings settings = {});
+    static localserver::SeedData DefaultSeed();
 
     void SetUp() override;
     void TearDown() override;
 
     // From the first start to the home screen: the tutorial paged through,
     // then a new account by e-mail with the privacy consent given, and the
-    // first-game popup put off.
-    void SignUpByEmail(const std::string& email, const std::string& password);
+    // first-game popup put off (unless told to leave it open).
+    void SignUpByEmail(const std::string& email, const std::string& password,
+                       bool putOffTheFirstGame = true);
     // A player who has not started a first game gets its popup on every
     // arrival at home; "Later" closes it.
     void PutOffTheFirstGame();
     // Answers the questions of the turn on screen, using the 50/50 on the
     // first, until the question screen has gone; the advertising consent
-    // asked on a first turn is accepted.
-    void PlayTurn();
+    // asked on a first turn is accepted. A player who knows the answers
+    // (they are in the server's seed) taps the right one every time.
+    enum class Answers { Any, Right };
+    void PlayTurn(Answers answers = Answers::Any);
+
+    // The right option's caption for the question on screen; empty when the
+    // question is none the seed knows.
+    std::string RightAnswerShown();
 
     // The server keeps its world in a folder of this test's own.
     testsupport::TempFolder serverFolder;
+    // What the server plays with (the questions and their answers).
+    localserver::SeedData seed;
     localserver::GameServer server;
     testsupport::ScriptedPlayer player{world};
 };

@@ -42,6 +42,7 @@ TEST_F(ScriptedPlayerTest, StopsAtAnErrorLineAScreenTheAppLacksAndAnUnexpectedEr
             player.Idle(0.1);
         },
         "the disk is on fire");
+    world.ExpectMissingScreen();
     ExpectStop(
         [this] {
             GlobalUIManager::Instance()->TryShowObject<ScreenNobodyBuilt>(false);

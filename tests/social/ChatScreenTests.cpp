@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ChatScreenScene.h"
+#include "FriendGamesScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/NotificationManager.h"
@@ -58,7 +59,11 @@ protected:
     void SetUp() override {
         ChatFixture::SetUp();
         ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
-        BuildUiRoot(world.world(), [](engine::GameObject* screens) { BuildChatScreen(screens); });
+        // Play leads to the games with the chat partner.
+        BuildUiRoot(world.world(), [](engine::GameObject* screens) {
+            BuildChatScreen(screens);
+            BuildFriendGamesScreen(screens);
+        });
         screen = world.world().FindObjectOfType<ChatScreen>();
         ASSERT_NE(screen, nullptr);
         screen->_debug = true;

@@ -124,6 +124,26 @@ engine::GameObject* FindActiveByName(std::string_view name) {
     return nullptr;
 }
 
+void FindAllByName(engine::GameObject* root, std::string_view name,
+                   std::vector<engine::GameObject*>& found) {
+    if (!root->activeInHierarchy())
+        return;
+    if (root->name() == name)
+        found.push_back(root);
+    for (std::size_t i = 0; i < root->childCount(); ++i)
+        FindAllByName(root->GetChild(i), name, found);
+}
+
+// Every active object of this name: screens built but hidden may hold
+// objects of the same name as the one on screen.
+std::vector<engine::GameObject*> FindAllActiveByName(std::string_view name) {
+    engine::World& world = engine::World::Require();
+    std::vector<engine::GameObject*> found;
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        FindAllByName(world.GetRoot(i), name, found);
+    return found;
+}
+
 }  // namespace
 
 struct ScriptedPlayer::Control {
@@ -155,6 +175,11 @@ void ScriptedPlayer::OnLog(const std::string& text, const std::string&, engine::
     recentLog_.push_back(std::string(engine::ToString(type)) + ": " + text);
     if (recentLog_.size() > kLogLinesKept)
         recentLog_.erase(recentLog_.begin());
+    // The screen manager logs a missing screen as an error; it is named as such.
+    if (text.find("No registered screen of type") != std::string::npos) {
+        faults_.push_back("a screen the app does not have was asked for: " + text);
+        return;
+    }
     // A broken answer is the server's fault, and the app may say so in its
     // log; an exception that escaped a hook or a routine is the app's.
     const bool answerReported = takeRetryChoices_ && type == engine::LogType::Error &&
@@ -164,8 +189,6 @@ void ScriptedPlayer::OnLog(const std::string& text, const std::string&, engine::
     if (type == engine::LogType::Error || type == engine::LogType::Exception ||
         type == engine::LogType::Assert)
         faults_.push_back(std::string("engine log ") + engine::ToString(type) + ": " + text);
-    else if (text.find("No registered screen of type") != std::string::npos)
-        faults_.push_back("a screen the app does not have was asked for: " + text);
 }
 
 void ScriptedPlayer::OnPopup(toolkit::UIPopup* popup, toolkit::UIPopup::Action action) {
@@ -438,6 +461,14 @@ bool ScriptedPlayer::Sees(std::string_view captionOrName) {
     return FindControl(controls, captionOrName) != nullptr;
 }
 
+std::vector<std::string> ScriptedPlayer::CaptionsOf(std::string_view captionOrName) {
+    auto controls = VisibleControls();
+    const Control* control = FindControl(controls, captionOrName);
+    return control != nullptr ? control->captions : std::vector<std::string>{};
+}
+
+std::string ScriptedPlayer::Folded(std::string_view text) { return Fold(text); }
+
 bool ScriptedPlayer::SeesCaption(std::string_view text) {
     const std::string wanted = Fold(text);
     toolkit::Canvas::ForceUpdateCanvases();
@@ -448,6 +479,26 @@ bool ScriptedPlayer::SeesCaption(std::string_view text) {
             return true;
     }
     return false;
+}
+
+std::string ScriptedPlayer::ReadLabel(std::string_view scopeName, std::string_view labelName) {
+    toolkit::Canvas::ForceUpdateCanvases();
+    // "A/B" is an object B somewhere under an object A.
+    engine::GameObject* scope = nullptr;
+    for (std::string_view rest = scopeName; !rest.empty();) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view name = rest.substr(0, slash);
+        scope = scope == nullptr ? FindActiveByName(name) : FindByName(scope, name);
+        if (scope == nullptr)
+            return {};
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    if (scope == nullptr)
+        return {};
+    for (toolkit::Text* text : scope->GetComponentsInChildren<toolkit::Text>())
+        if (text->gameObject()->name() == labelName && IsReadable(text))
+            return text->plainText();
+    return {};
 }
 
 toolkit::UIPopup* ScriptedPlayer::FindPopup(std::string_view textOrTemplate) const {
@@ -537,15 +588,17 @@ bool ScriptedPlayer::TapControl(std::string_view scopeName, std::string_view cap
             return gaveUp = true;
         if (!IsSettled())
             return false;
-        engine::GameObject* scope = nullptr;
-        if (!scopeName.empty() && (scope = FindActiveByName(scopeName)) == nullptr)
-            return false;
-        auto controls = VisibleControls(scope);
-        Control* control = FindControl(controls, captionOrName);
-        if (control == nullptr)
-            return false;
-        center = control->center;
-        return true;
+        std::vector<engine::GameObject*> scopes{nullptr};
+        if (!scopeName.empty())
+            scopes = FindAllActiveByName(scopeName);
+        for (engine::GameObject* scope : scopes) {
+            auto controls = VisibleControls(scope);
+            if (Control* control = FindControl(controls, captionOrName)) {
+                center = control->center;
+                return true;
+            }
+        }
+        return false;
     }, patience);
     if (gaveUp)
         return false;

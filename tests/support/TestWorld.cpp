@@ -16,6 +16,10 @@
 namespace testsupport {
 
 TestWorld::TestWorld() : dataPath_(TempFolder::Make()) {
+    // Once per test world, so a restart does not count a line twice.
+    engine::Debug::LogMessageReceived +=
+        engine::Delegate<const std::string&, const std::string&, engine::LogType>::Bind(
+            this, &TestWorld::OnLog);
     StartWorld();
 }
 
@@ -37,9 +41,20 @@ void TestWorld::Restart() {
 }
 
 TestWorld::~TestWorld() {
+    engine::Debug::LogMessageReceived -=
+        engine::Delegate<const std::string&, const std::string&, engine::LogType>::Bind(
+            this, &TestWorld::OnLog);
     world_.reset();
+    if (!missingScreenExpected_)
+        for (const std::string& line : missingScreens_)
+            ADD_FAILURE() << line;
     std::error_code ec;
     std::filesystem::remove_all(dataPath_, ec);
+}
+
+void TestWorld::OnLog(const std::string& text, const std::string&, engine::LogType type) {
+    if (type == engine::LogType::Error && text.find("No registered screen") != std::string::npos)
+        missingScreens_.push_back(text);
 }
 
 void TestWorld::RunFrames(int frames, double frameSeconds) {

@@ -3,10 +3,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/Clock.h"
+#include "engine/Debug.h"
 #include "engine/World.h"
 
 namespace testsupport {
@@ -55,12 +57,19 @@ public:
     // (as RunUntil does), then waits for the answers that time brought about.
     void Settle(double seconds);
 
+    // A screen asked for by type that the app does not have fails the test
+    // when the world ends, unless the test asks for one on purpose.
+    void ExpectMissingScreen() { missingScreenExpected_ = true; }
+
 private:
     void StartWorld();
+    void OnLog(const std::string& text, const std::string& stack, engine::LogType type);
 
     engine::VirtualClock* clock_ = nullptr;
     std::unique_ptr<engine::World> world_;
     std::string dataPath_;
+    std::vector<std::string> missingScreens_;
+    bool missingScreenExpected_ = false;
 };
 
 // Base fixture: `world` is fresh for every test.

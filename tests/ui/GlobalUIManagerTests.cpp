@@ -87,7 +87,9 @@ TEST_F(ScreenManagerTest, RequestsThatWouldDisturbAChangeAreDropped) {
     EXPECT_FALSE(shop->IsVisible());
     EXPECT_TRUE(History(shop).empty());
 
-    // Only screens of exactly the requested type are shown.
+    // Only screens of exactly the requested type are shown; any other
+    // request is a fault of the app.
+    world.ExpectMissingScreen();
     testsupport::LogRecorder log;
     manager->_debugLevel = GlobalUIManager::DebugLevel::Info;
     manager->TryShowObject<ChallengeScreen>(false);
@@ -95,6 +97,7 @@ TEST_F(ScreenManagerTest, RequestsThatWouldDisturbAChangeAreDropped) {
     EXPECT_FALSE(question->IsVisible());
     EXPECT_TRUE(log.Contains("UI Manager :: No registered screen of type ChallengeScreen"))
         << (log.lines().empty() ? std::string("no lines") : log.lines().back().text);
+    EXPECT_EQ(log.CountOfType(engine::LogType::Error), 1);
 }
 
 TEST_F(ScreenManagerTest, ClearingTheHistoryDuringAChangeStillShowsTheNewScreen) {

@@ -1,0 +1,642 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "CharactersScene.h"
+#include "EndOfTurnScreensScene.h"
+#include "FightScreenScene.h"
+#include "HistoryScreenScene.h"
+#include "UiRootScene.h"
+#include "UiSceneData.h"
+#include "accounts/UserManager.h"
+#include "api/ApiManager.h"
+#include "core/AppManager.h"
+#include "core/ObjectPool.h"
+#include "core/UpdateManager.h"
+#include "data/Json.h"
+#include "data/UserFullData.h"
+#include "device/AnalyticsServices.h"
+#include "device/ScriptedAdMediation.h"
+#include "device/Services.h"
+#include "device/ShareSheet.h"
+#include "economy/AdsManager.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Texture.h"
+#include "engine/Time.h"
+#include "game/GameManager.h"
+#include "game/GameModeScreen.h"
+#include "match/ChallengeResultScreen.h"
+#include "match/CharacterController.h"
+#include "match/CharactersManager.h"
+#include "match/EffectsManager.h"
+#include "match/FightAnswerUIItem.h"
+#include "match/FightScreen.h"
+#include "match/FightUserUIItem.h"
+#include "match/HistoryScreen.h"
+#include "match/PrefightUserUIItem.h"
+#include "match/QuestionController.h"
+#include "support/LogRecorder.h"
+#include "support/LoopbackServer.h"
+#include "support/PopupRecorder.h"
+#include "support/TestWorld.h"
+#include "support/UiTap.h"
+#include "toolkit/AnimationState.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/RawImage.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIPopup.h"
+#include "toolkit/UIProgressor.h"
+#include "toolkit/UIView.h"
+#include "ui/GlobalUIManager.h"
+#include "ui/HomeScreen.h"
+
+namespace {
+
+using testsupport::ServerAnswer;
+using Action = toolkit::UIPopup::Action;
+using IntroType = EffectsManager::IntroType;
+
+constexpr const char* kPlayerId = "me-1";
+constexpr const char* kFinishPath = "/games/{id}/finish_fight";
+constexpr const char* kFinishRequestPath = "/games/g1/finish_fight";
+constexpr const char* kScreenPath = "UICanvas/Screens/FightScreen/Content/";
+// The player fights as the professor, the opponent as the bear.
+constexpr const char* kPlayerSkin = "classic-professor";
+constexpr const char* kOpponentSkin = "brown-bear";
+
+struct Round {
+    bool playerCorrect;
+    bool opponentCorrect;
+    std::string playerGuess = "P";
+    std::string opponentGuess = "O";
+};
+
+// Keeps the picture's file as it stood when it was handed over.
+class CheckingShareSheet : public device::ShareSheet {
+public:
+    void ShareText(const std::string&, const std::string&) override {}
+    void ShareImageFile(const std::string& path, const std::string& message,
+                        const std::string& subject) override {
+        paths.push_back(path);
+        texts.push_back(message + "|" + subject);
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        engine::Texture picture;
+        decodedWidths.push_back(picture.LoadImage(bytes) ? picture.width() : 0);
+    }
+    std::vector<std::string> paths;
+    std::vector<std::string> texts;
+    std::vector<int> decodedWidths;
+};
+
+// The app's UI root with the fight, the result and the classic replay built
+// as the app builds them, the character stage, a signed-in player and a
+// loopback game server.
+class FightReplayTest : public testsupport::WorldTest {
+protected:
+    FightReplayTest() : sent(device::AnalyticsServices::InstallRecorders()) {}
+
+    void SetUp() override {
+        server.TrustInClient();
+        ApiManager::SetApiUrl(server.baseUrl());
+        ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
+        engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
+        engine::GameObject::Create("Pool")->AddComponent<ObjectPool>();
+        ads = &device::Services::Use<device::AdMediation, device::ScriptedAdMediation>();
+        engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
+        for (auto* event :
+             {&AdsManager::OnInterstitialAdStateChange, &AdsManager::OnRewardedAdStateChange,
+              &AdsManager::OnOfferwallStateChange})
+            *event += &AppManager::TryResumeMusic;
+        BuildCharacters(world.world(), CLIENT_ASSETS_DIR);
+        BuildUiRoot(world.world(), [this](engine::GameObject* screens) {
+            screen = BuildFightScreen(screens);
+            BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
+            BuildHistoryScreen(screens, CLIENT_ASSETS_DIR);
+        });
+        manager = GlobalUIManager::Instance();
+        popups = std::make_unique<testsupport::PopupRecorder>();
+        auto player = std::make_shared<UserFullData>();
+        player->user = std::make_shared<UserData>();
+        player->user->id = kPlayerId;
+        player->user->name = "Ann";
+        player->user->username = "ann";
+        player->user->IsPlayer = true;
+        UserManager::set_PlayerData(player);
+        EffectsManager::OnIntroAnimationComplete +=
+            [this](IntroType type) { intros.push_back(type); };
+        world.RunFrames(2);
+    }
+
+    // A decided game of the player with one outcome per round; the results
+    // are the player's and the opponent's, and `replay` marks the prize as
+    // already redeemed.
+    std::shared_ptr<GameData> Game(const std::vector<Round>& rounds,
+                                   const std::string& playerResult,
+                                   const std::string& opponentResult, bool replay = false,
+                                   bool owner = true) {
+        const std::string state = replay ? "prize_redeemed" : "fighting";
+        Json json{{"id", "g1"},
+                  {"topic_id", "t1"},
+                  {"challenge_type", "friend"},
+                  {"challenger", owner ? kPlayerId : "op-1"},
+                  {"challenger_state", owner ? state : "fighting"},
+                  {"challenger_character", owner ? kPlayerSkin : kOpponentSkin},
+                  {"challengee", owner ? "op-1" : kPlayerId},
+                  {"challengee_state", owner ? "fighting" : state},
+                  {"challengee_character", owner ? kOpponentSkin : kPlayerSkin}};
+        if (!playerResult.empty())
+            json[owner ? "challenger_result" : "challengee_result"] = playerResult;
+        if (!opponentResult.empty())
+            json[owner ? "challengee_result" : "challenger_result"] = opponentResult;
+        gameJson = json.dump();
+        std::shared_ptr<GameData> game = GameManager::RegisterNewOrUpdateExistingGame(json);
+        if (!game->OpponentUserData) {
+            game->OpponentUserData = std::make_shared<BaseUserData>();
+            game->OpponentUserData->id = "op-1";
+            game->OpponentUserData->username = "bob";
+        }
+        game->Outcomes.clear();
+        int index = 0;
+        int playerScore = 0;
+        int opponentScore = 0;
+        for (const Round& round : rounds) {
+            auto outcome = std::make_shared<QuestionOutcome>();
+            outcome->question = "Question " + std::to_string(++index) + "?";
+            outcome->correct_answer = "Right " + std::to_string(index);
+            playerScore += round.playerCorrect ? 1 : 0;
+            opponentScore += round.opponentCorrect ? 1 : 0;
+            (owner ? outcome->challenger_correct : outcome->challengee_correct) =
+                round.playerCorrect;
+            (owner ? outcome->challenger_guess : outcome->challengee_guess) = round.playerGuess;
+            (owner ? outcome->challenger_time_taken_to_guess
+                   : outcome->challengee_time_taken_to_guess) = 7500;
+            // The server scores points, not right answers.
+            (owner ? outcome->challenger_score_after_guess
+                   : outcome->challengee_score_after_guess) = 73 * playerScore;
+            (owner ? outcome->challengee_correct : outcome->challenger_correct) =
+                round.opponentCorrect;
+            (owner ? outcome->challengee_guess : outcome->challenger_guess) = round.opponentGuess;
+            (owner ? outcome->challengee_time_taken_to_guess
+                   : outcome->challenger_time_taken_to_guess) = 12000;
+            (owner ? outcome->challengee_score_after_guess
+                   : outcome->challenger_score_after_guess) = 61 * opponentScore;
+            game->Outcomes.push_back(outcome);
+        }
+        GameManager::set_Game(game);
+        return game;
+    }
+
+    // Opens the fight over the game-mode screen, as the mode choice does.
+    void Open() {
+        manager->TryShowObject<GameModeScreen>(true);
+        ASSERT_TRUE(RunUntilCurrent(typeid(GameModeScreen)));
+        world.RunFor(1);
+        manager->TryShowObject<FightScreen>(false);
+        ASSERT_TRUE(RunUntilCurrent(typeid(FightScreen)));
+        WatchFighters();
+    }
+    bool RunUntilCurrent(const std::type_info& type, double maxSeconds = 15) {
+        return world.RunUntil([&] { return IsCurrent(type); }, maxSeconds);
+    }
+    static bool IsCurrent(const std::type_info& type) {
+        UIScreen* current = GlobalUIManager::CurrentScreen();
+        return current != nullptr && typeid(*current) == type;
+    }
+
+    // Every animation either fighter starts, as "P:" or "O:" and its name.
+    void WatchFighters() {
+        for (auto [fighter, side] : {std::pair{screen->PlayerFighter(), "P:"},
+                                     std::pair{screen->OpponentFighter(), "O:"}}) {
+            ASSERT_NE(fighter, nullptr);
+            std::string prefix = side;
+            fighter->AnimationState()->Start += [this, prefix](toolkit::TrackEntry* entry) {
+                timeline.push_back(prefix + entry->name());
+            };
+        }
+    }
+    // The timeline from the first entry that starts with `from` on.
+    std::vector<std::string> TimelineFrom(std::size_t from) const {
+        return {timeline.begin() + static_cast<std::ptrdiff_t>(std::min(from, timeline.size())),
+                timeline.end()};
+    }
+    // Only the blows: attacks, hurts, final blows and defeats.
+    static std::vector<std::string> Blows(const std::vector<std::string>& entries) {
+        std::vector<std::string> blows;
+        for (const std::string& entry : entries)
+            if (entry.find("Idles/") == std::string::npos)
+                blows.push_back(entry);
+        return blows;
+    }
+    static bool StartsWith(const std::string& text, const std::string& prefix) {
+        return text.rfind(prefix, 0) == 0;
+    }
+    bool RunUntilTurn(int turn, double maxSeconds = 30) {
+        return world.RunUntil([&] { return screen->TurnCounter() >= turn; }, maxSeconds);
+    }
+    bool RunUntilIntro(IntroType type, double maxSeconds = 60) {
+        return world.RunUntil(
+            [&] { return std::find(intros.begin(), intros.end(), type) != intros.end(); },
+            maxSeconds);
+    }
+
+    std::string HeaderCount(bool player) const {
+        const FightUserUIItem* header =
+            (player ? screen->_playerUiItem : screen->_opponentUiItem).get();
+        return header->_progressorText->text();
+    }
+    std::string TurnText() const {
+        return screen->_turnProgressor->textTargets().at(0).text->text();
+    }
+    std::size_t FinishRequests() const {
+        return server.RequestsTo("POST", kFinishRequestPath).size();
+    }
+    std::vector<testsupport::PopupRecorder::Entry> Shown() const {
+        return popups->Of(Action::ShowStarted);
+    }
+    void TapClose() { ASSERT_TRUE(testsupport::TapPath(std::string(kScreenPath) + "Close")); }
+    // Close, then Skip on the question it asks.
+    void SkipTheFight() {
+        TapClose();
+        world.RunFrames(2);
+        toolkit::UIPopup* popup = toolkit::UIPopup::VisibleQueuedPopup();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(testsupport::TapObject(popup->buttons().at(1)->gameObject()));
+    }
+
+    testsupport::LoopbackServer server;
+    std::string gameJson;
+    device::AnalyticsServices::Recorders sent;
+    device::ScriptedAdMediation* ads = nullptr;
+    GlobalUIManager* manager = nullptr;
+    FightScreen* screen = nullptr;
+    std::unique_ptr<testsupport::PopupRecorder> popups;
+    std::vector<std::string> timeline;
+    std::vector<IntroType> intros;
+};
+
+TEST_F(FightReplayTest, TheOpeningBringsInTheCardsThenTheFightersAndTheFightIntro) {
+    Game({{true, false}}, "win", "loss");
+    Open();
+    EXPECT_FALSE(screen->_contentCanvas->enabled());
+    // The fighters' picture covers the screen and catches touches.
+    engine::GameObject* picture = screen->_characterRawImage->gameObject();
+    EXPECT_EQ(picture->parent(), screen->gameObject());
+    EXPECT_TRUE(screen->_characterRawImage->raycastTarget());
+    EXPECT_EQ(screen->_characterRawImage->texture(), CharactersManager::Texture->colorTexture());
+    EXPECT_EQ(CharactersManager::_prefightList.size(), 2u);
+    EXPECT_FALSE(screen->PlayerFighter()->gameObject()->activeSelf());
+    EXPECT_EQ(screen->PlayerFighter()->gameObject()->name(), "Player");
+    EXPECT_EQ(screen->OpponentFighter()->gameObject()->name(), "Opponent");
+    EXPECT_EQ(screen->PlayerFighter()->CharacterAssetData()->Slug, kPlayerSkin);
+    EXPECT_EQ(screen->_playerPrefightUserUiItem->_usernameText->text(), "@ann");
+    EXPECT_EQ(HeaderCount(true), "Correct : 0 of 1");
+
+    ASSERT_TRUE(world.RunUntil([&] { return screen->_contentCanvas->enabled(); }, 3));
+    EXPECT_TRUE(screen->_playerPrefightUserUiItem->_uiView->IsVisible());
+    EXPECT_EQ(picture->parent()->name(), "Content");
+    EXPECT_EQ(picture->siblingIndex(), 1u) << "back above the background";
+
+    ASSERT_TRUE(world.RunUntil([&] { return screen->_playerItemUiView->IsVisible(); }, 5))
+        << "the headers come in when the VS opening ends";
+    EXPECT_FALSE(screen->_characterRawImage->raycastTarget());
+    EXPECT_FALSE(screen->_closeButton->activeSelf());
+    ASSERT_TRUE(
+        world.RunUntil([&] { return screen->PlayerFighter()->gameObject()->activeSelf(); }, 5));
+    ASSERT_TRUE(world.RunUntil([&] { return CharactersManager::_prefightList.empty(); }, 2));
+    ASSERT_TRUE(RunUntilIntro(IntroType::Fight, 5));
+    world.RunFrames(2);
+    EXPECT_TRUE(screen->IsReadyToShowFight());
+    EXPECT_TRUE(screen->_closeButton->activeSelf());
+    EXPECT_TRUE(screen->_snapshotButton->activeSelf());
+}
+
+TEST_F(FightReplayTest, ASevenQuestionGameIsShownTurnByTurnWithTheHeadersCounts) {
+    const std::vector<Round> rounds{{true, false, "Paris", "Rome"},
+                                    {false, true},
+                                    {false, false},
+                                    {true, false},
+                                    {false, true},
+                                    {true, false},
+                                    {false, false, "", "Oslo"}};
+    std::shared_ptr<GameData> game = Game(rounds, "win", "loss");
+    Open();
+    EXPECT_EQ(screen->TotalTurns(), 7);
+    EXPECT_EQ(HeaderCount(true), "Correct : 0 of 7");
+    EXPECT_EQ(HeaderCount(false), "Correct : 0 of 7");
+    int player = 0;
+    int opponent = 0;
+    for (int turn = 1; turn <= 7; ++turn) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(RunUntilTurn(turn));
+        // The headers still show the turns before this one.
+        EXPECT_EQ(HeaderCount(true), "Correct : " + std::to_string(player) + " of 7");
+        EXPECT_EQ(HeaderCount(false), "Correct : " + std::to_string(opponent) + " of 7");
+        EXPECT_EQ(TurnText(), "Question " + std::to_string(turn) + " of 7");
+        EXPECT_EQ(screen->_questionController->_questionLabel->text(),
+                  "Question " + std::to_string(turn) + "?");
+        const Round& round = rounds[static_cast<std::size_t>(turn - 1)];
+        player += round.playerCorrect ? 1 : 0;
+        opponent += round.opponentCorrect ? 1 : 0;
+        if (turn == 1) {
+            world.RunFor(1.7);
+            EXPECT_EQ(screen->_playerFightAnswer->_answerText->text(), "Paris");
+            EXPECT_EQ(screen->_playerFightAnswer->_timerText->text(), "00:07");
+            EXPECT_EQ(screen->_opponentFightAnswer->_answerText->text(), "Rome");
+            EXPECT_EQ(screen->_opponentFightAnswer->_timerText->text(), "00:12");
+        }
+    }
+    ASSERT_TRUE(world.RunUntil([&] { return !screen->_closeButton->activeSelf(); }, 30));
+    EXPECT_EQ(HeaderCount(true), "Correct : 3 of 7");
+    EXPECT_EQ(HeaderCount(false), "Correct : 2 of 7");
+    EXPECT_EQ(screen->_playerFightAnswer->_answerText->text(), "TIMED OUT!");
+    EXPECT_FALSE(screen->_playerFightAnswer->_timerText->gameObject()->activeSelf());
+    EXPECT_EQ(screen->PlayerFighter()->DamageCounter(), 2);
+    EXPECT_EQ(screen->OpponentFighter()->DamageCounter(), 3);
+    ASSERT_TRUE(RunUntilIntro(IntroType::Win));
+    EXPECT_EQ(game->Outcomes.size(), 7u);
+}
+
+TEST_F(FightReplayTest, AWonLastTurnWithBothRightEndsWithThePlayersFinalBlow) {
+    Game({{true, false}, {true, true}}, "win", "loss");
+    Open();
+    ASSERT_TRUE(RunUntilTurn(2));
+    const std::size_t lastTurn = timeline.size();
+    ASSERT_TRUE(RunUntilIntro(IntroType::Win));
+    const std::vector<std::string> blows = Blows(TimelineFrom(lastTurn));
+    ASSERT_GE(blows.size(), 4u);
+    // The opponent strikes first, whatever the draw; the player lands the final blow.
+    EXPECT_TRUE(StartsWith(blows[0], "O:Attacks/Attack_")) << blows[0];
+    EXPECT_EQ(blows[1], "P:Hurts/Hurt_100_Life");
+    EXPECT_EQ(blows[2], std::string("P:Specials/") + kPlayerSkin + "/Final_Blow/Final_Blow_100");
+    EXPECT_EQ(blows[3], std::string("O:Specials/") + kPlayerSkin + "/Final_Blow/Defeated_Blow");
+    // The winner's final pose follows the blow.
+    world.RunFor(2);
+    EXPECT_EQ(screen->PlayerFighter()->AnimationState()->GetCurrent(0)->name(),
+              "Victories/Victory_100_Life");
+    ASSERT_TRUE(screen->Music());
+    EXPECT_EQ(screen->Music()->clipName(), "fight_win");
+}
+
+TEST_F(FightReplayTest, ATurnBothMissedShowsTheCorrectAnswerAndNoBlow) {
+    Game({{true, false}, {false, false}, {false, true}}, "tie", "tie");
+    Open();
+    ASSERT_TRUE(RunUntilTurn(2));
+    const std::string player = HeaderCount(true);
+    const std::string opponent = HeaderCount(false);
+    const std::size_t before = timeline.size();
+    ASSERT_TRUE(world.RunUntil([&] { return screen->_correctAnswerUiView->IsVisible(); }, 10));
+    EXPECT_EQ(screen->_correctAnswerText->text(), "Right 2");
+    EXPECT_FALSE(screen->_questionController->_uiView->IsVisible());
+    ASSERT_TRUE(RunUntilTurn(3));
+    EXPECT_TRUE(Blows(TimelineFrom(before)).empty());
+    EXPECT_EQ(HeaderCount(true), player);
+    EXPECT_EQ(HeaderCount(false), opponent);
+}
+
+TEST_F(FightReplayTest, ATiesLastTurnPlaysAnOrdinaryBlowAndBothEndInTheGeneralIdle) {
+    Game({{false, true}, {true, false}}, "tie", "tie");
+    Open();
+    ASSERT_TRUE(RunUntilTurn(2));
+    const std::size_t lastTurn = timeline.size();
+    ASSERT_TRUE(RunUntilIntro(IntroType::Tie));
+    const std::vector<std::string> entries = TimelineFrom(lastTurn);
+    const std::vector<std::string> blows = Blows(entries);
+    ASSERT_EQ(blows.size(), 2u);
+    EXPECT_TRUE(StartsWith(blows[0], "P:Attacks/Attack_")) << blows[0];
+    EXPECT_EQ(blows[1], "O:Hurts/Hurt_100_Life");
+    for (const char* side : {"P:", "O:"}) {
+        const auto last = std::find_if(entries.rbegin(), entries.rend(),
+                                       [&](const std::string& e) { return StartsWith(e, side); });
+        ASSERT_NE(last, entries.rend());
+        EXPECT_TRUE(StartsWith(*last, std::string(side) + "Idles/General_Idle_")) << *last;
+    }
+    // The tie's music fades out and stops.
+    ASSERT_TRUE(world.RunUntil([&] { return !screen->Music(); }, 3));
+}
+
+TEST_F(FightReplayTest, TheEndOfAFirstViewingFinishesOnceThenOpensTheResult) {
+    Game({{true, false}}, "win", "loss");
+    server.Script("POST", kFinishPath, ServerAnswer::Json(200, gameJson));
+    Open();
+    ASSERT_TRUE(RunUntilIntro(IntroType::Win));
+    // Nothing is finished before the outro has been seen.
+    world.RunFor(2.5);
+    EXPECT_EQ(FinishRequests(), 0u);
+    ASSERT_TRUE(RunUntilCurrent(typeid(ChallengeResultScreen)));
+    EXPECT_EQ(FinishRequests(), 1u);
+    EXPECT_EQ(GameManager::Game()->id, "g1") << "the result screen redeems the current game";
+    world.RunFor(5);
+    EXPECT_EQ(FinishRequests(), 1u);
+    // The fighters went back to the pool.
+    EXPECT_EQ(screen->PlayerFighter(), nullptr);
+    EXPECT_FALSE(screen->_characterRawImage->enabled());
+}
+
+TEST_F(FightReplayTest, SkipOnAFirstViewingLeadsToTheSameFinishingAsTheEnd) {
+    Game({{true, false}, {false, true}, {true, true}}, "win", "loss");
+    server.Script("POST", kFinishPath, ServerAnswer::Json(200, gameJson));
+    Open();
+    ASSERT_TRUE(RunUntilTurn(1));
+    TapClose();
+    world.RunFrames(2);
+    const auto shown = Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].templateName, "TwoOptionsRedButtonPopup");
+    EXPECT_EQ(shown[0].labels,
+              (std::vector<std::string>{
+                  "Skip fight",
+                  "Do you really want to skip this fight\nand go straight to the result?"}));
+    EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"cancel", "skip"}));
+    EXPECT_EQ(shown[0].analyticsName, "fight_screen:skip_fight_popup");
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    // The fight stands still while the question is open.
+    const int turn = screen->TurnCounter();
+    world.RunFor(5);
+    EXPECT_EQ(screen->TurnCounter(), turn);
+
+    toolkit::UIPopup* popup = toolkit::UIPopup::VisibleQueuedPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(popup->buttons().at(1)->gameObject()));
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    ASSERT_TRUE(RunUntilCurrent(typeid(ChallengeResultScreen)));
+    EXPECT_EQ(FinishRequests(), 1u);
+    EXPECT_EQ(screen->TurnCounter(), 0) << "cleaned up";
+    world.RunFor(30);
+    EXPECT_EQ(FinishRequests(), 1u) << "the stopped fight sends nothing more";
+    EXPECT_TRUE(intros.empty() ||
+                std::find(intros.begin(), intros.end(), IntroType::Win) == intros.end());
+}
+
+TEST_F(FightReplayTest, CancelOnTheSkipQuestionLetsTheFightGoOn) {
+    Game({{true, false}, {false, true}}, "tie", "tie");
+    Open();
+    ASSERT_TRUE(RunUntilTurn(1));
+    TapClose();
+    world.RunFrames(2);
+    toolkit::UIPopup* popup = toolkit::UIPopup::VisibleQueuedPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(popup->buttons().at(0)->gameObject()));
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    ASSERT_TRUE(RunUntilIntro(IntroType::Tie));
+    EXPECT_EQ(FinishRequests(), 0u);
+}
+
+TEST_F(FightReplayTest, AFailedFinishShowsThePopupOfItsKindAndItsActionLeadsOn) {
+    struct Case {
+        std::vector<ServerAnswer> answers;
+        const char* popupName;
+        bool landsOnResult;  // else home
+        std::size_t requests;
+    };
+    ServerAnswer dropped = ServerAnswer::Json(200, "{}");
+    dropped.dropConnection = true;
+    const std::vector<Case> cases{
+        {{dropped}, "connection_error_popup", true, 2},
+        {{ServerAnswer::Json(400, R"({"error": "no_such_thing", "message": "?"})")},
+         "internal_error_popup",
+         false,
+         1},
+        {{ServerAnswer::Json(500, "{}")}, "api_error_popup", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.popupName);
+        server.ClearRequests();
+        Game({{true, false}, {true, false}}, "win", "loss");
+        std::vector<ServerAnswer> answers = c.answers;
+        if (c.landsOnResult)
+            answers.push_back(ServerAnswer::Json(200, gameJson));
+        server.ScriptSequence("POST", kFinishPath, answers);
+        Open();
+        ASSERT_TRUE(RunUntilTurn(1));
+        popups = std::make_unique<testsupport::PopupRecorder>();
+        SkipTheFight();
+        ASSERT_TRUE(world.RunUntil([&] { return Shown().size() >= 2; }, 10));
+        EXPECT_NE(Shown()[1].analyticsName.find(c.popupName), std::string::npos)
+            << Shown()[1].analyticsName;
+        EXPECT_TRUE(IsCurrent(typeid(FightScreen))) << "nothing is left before the answer";
+        EXPECT_NE(screen->PlayerFighter(), nullptr);
+        EXPECT_EQ(FinishRequests(), 1u);
+        // "Try again" or "Go back".
+        toolkit::UIPopup* popup = toolkit::UIPopup::VisiblePopups().back();
+        ASSERT_TRUE(testsupport::TapObject(popup->buttons().at(1)->gameObject()));
+        const std::type_info& next =
+            c.landsOnResult ? typeid(ChallengeResultScreen) : typeid(HomeScreen);
+        ASSERT_TRUE(RunUntilCurrent(next));
+        EXPECT_EQ(FinishRequests(), c.requests);
+        EXPECT_EQ(screen->PlayerFighter(), nullptr);
+        world.RunFor(3);
+    }
+}
+
+TEST_F(FightReplayTest, AReplayGoesBackWithoutFinishingAndAsksForTheEndOfReplayAd) {
+    Game({{true, false}}, "win", "loss", true);
+    Open();
+    ASSERT_TRUE(RunUntilIntro(IntroType::Win));
+    ASSERT_TRUE(RunUntilCurrent(typeid(GameModeScreen)));
+    EXPECT_EQ(FinishRequests(), 0u);
+    EXPECT_EQ(GameManager::Game(), nullptr);
+    EXPECT_EQ(GameManager::Opponent(), nullptr) << "no history lies behind";
+    EXPECT_EQ(ads->Count("ShowInterstitial:EndOfReplay"), 1);
+}
+
+TEST_F(FightReplayTest, AReplayFromTheHistoryGoesBackToItWithTheOpponentSetAgain) {
+    const std::string history = "/users/op-1/categories_scores";
+    server.Script("GET", history,
+                  ServerAnswer::Json(200, R"({"page": 1, "per_page": 20, "pages": 1,
+                      "total_items": 0, "items": [], "score_me": 4, "score_opponent": 2})"));
+    std::shared_ptr<GameData> game = Game({{true, false}, {false, true}}, "tie", "tie", true);
+    const std::shared_ptr<BaseUserData> opponent = GameManager::Opponent();
+    ASSERT_NE(opponent, nullptr);
+    manager->TryShowObject<HistoryScreen>(true);
+    ASSERT_TRUE(RunUntilCurrent(typeid(HistoryScreen)));
+    ASSERT_TRUE(world.RunUntil([&] { return server.RequestsTo("GET", history).size() == 1; }, 10));
+    world.RunFor(1);
+    manager->TryShowObject<FightScreen>(false);
+    ASSERT_TRUE(RunUntilCurrent(typeid(FightScreen)));
+    WatchFighters();
+    ASSERT_TRUE(RunUntilTurn(1));
+    TapClose();
+    ASSERT_TRUE(RunUntilCurrent(typeid(HistoryScreen)));
+    EXPECT_EQ(GameManager::Game(), nullptr);
+    EXPECT_EQ(GameManager::Opponent(), opponent);
+    // The history shows the same opponent's games again.
+    ASSERT_TRUE(world.RunUntil([&] { return server.RequestsTo("GET", history).size() == 2; }, 10));
+    EXPECT_EQ(FinishRequests(), 0u);
+}
+
+TEST_F(FightReplayTest, CloseOnAReplayLeavesAtOnceWithoutAsking) {
+    Game({{true, false}, {false, true}, {true, true}}, "win", "loss", true);
+    Open();
+    ASSERT_TRUE(RunUntilTurn(1));
+    TapClose();
+    ASSERT_TRUE(RunUntilCurrent(typeid(GameModeScreen)));
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(FinishRequests(), 0u);
+    EXPECT_EQ(GameManager::Game(), nullptr);
+}
+
+TEST_F(FightReplayTest, AGameWithoutAResultPlaysTheFightIntroAndLeavesAsAReplay) {
+    Game({{true, false}}, "", "");
+    Open();
+    ASSERT_TRUE(RunUntilIntro(IntroType::Fight));
+    intros.clear();
+    ASSERT_TRUE(world.RunUntil([&] { return !screen->_closeButton->activeSelf(); }, 20));
+    ASSERT_TRUE(RunUntilIntro(IntroType::Fight, 10)) << "played as the outro";
+    ASSERT_TRUE(RunUntilCurrent(typeid(GameModeScreen)));
+    EXPECT_EQ(FinishRequests(), 0u);
+    EXPECT_EQ(GameManager::Game(), nullptr);
+}
+
+TEST_F(FightReplayTest, AGameWithoutOutcomesWarnsAndLeadsHomeLeavingNoFighterOnStage) {
+    Game({}, "win", "loss");
+    testsupport::LogRecorder logs;
+    Open();
+    EXPECT_TRUE(logs.Contains("Error on loading outcomes. Target: LoadOutcomes"));
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_NE(Shown()[0].analyticsName.find("internal_error_popup"), std::string::npos);
+    world.RunFor(1);
+    toolkit::UIPopup* popup = toolkit::UIPopup::VisiblePopups().back();
+    ASSERT_TRUE(testsupport::TapObject(popup->buttons().at(1)->gameObject()));
+    ASSERT_TRUE(RunUntilCurrent(typeid(HomeScreen)));
+    world.RunFor(2);
+    EXPECT_EQ(screen->PlayerFighter(), nullptr);
+    EXPECT_TRUE(CharactersManager::_prefightList.empty());
+    auto* stage = world.world().Find("Characters/CharacterStage/FightPlayer");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(stage->GetComponentsInChildren<CharacterController>().empty());
+}
+
+TEST_F(FightReplayTest, ShareHandsOverAPictureOfTheFightWhileTheGameIsPaused) {
+    auto shares = std::make_shared<CheckingShareSheet>();
+    device::Services::Set<device::ShareSheet>(shares);
+    Game({{true, false}, {false, true}}, "tie", "tie");
+    Open();
+    ASSERT_TRUE(RunUntilTurn(1));
+    ASSERT_TRUE(testsupport::TapPath(std::string(kScreenPath) + "Share"));
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    world.RunFrames(2);
+    ASSERT_EQ(shares->paths.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(shares->paths[0]).filename(), "screenshot.png");
+    EXPECT_EQ(shares->texts[0], "|");
+    EXPECT_EQ(shares->decodedWidths[0], engine::Screen::width());
+    EXPECT_FALSE(std::filesystem::exists(shares->paths[0])) << "the file is not kept";
+    world.RunFor(1);
+    EXPECT_TRUE(screen->_resumeUiView->IsVisible());
+    ASSERT_TRUE(testsupport::TapPath(std::string(kScreenPath) + "Resume/ResumeButton"));
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    world.RunFor(1);
+    EXPECT_FALSE(screen->_resumeUiView->IsVisible());
+}
+
+}  // namespace
