@@ -295,10 +295,6 @@ void ConfigureMethodAndBody(CURL* easy, const HttpRequest& request) {
                      body.empty() ? "" : reinterpret_cast<const char*>(body.data()));
 }
 
-// Set when the network thread has gone at process exit: a request destroyed
-// later (by a service kept in a static) has nothing left to withdraw from.
-bool networkGone = false;
-
 // libcurl's multi handle and every transfer on it live on one thread of their
 // own, which sleeps in curl_multi_poll until a socket is ready, a libcurl timer
 // is due or the main thread wakes it with new work. Connecting, TLS (the
@@ -323,8 +319,13 @@ public:
         curl_multi_wakeup(multi_);
         thread_.join();
         curl_multi_cleanup(multi_);
-        networkGone = true;
+        ended = true;
     }
+
+    // Set once the thread and its multi handle are gone (process exit):
+    // a request destroyed later, by a static that outlives this one, has
+    // nothing left to withdraw from.
+    static inline bool ended = false;
 
     NetworkThread(const NetworkThread&) = delete;
     NetworkThread& operator=(const NetworkThread&) = delete;
@@ -516,7 +517,7 @@ void Forget(std::map<const HttpRequest*, std::shared_ptr<Transfer>>::iterator it
     std::shared_ptr<Transfer> transfer = std::move(it->second);
     S().transfers.erase(it);
     transfer->request = nullptr;
-    if (!networkGone)
+    if (!NetworkThread::ended)
         Network().Withdraw(std::move(transfer));
 }
 
@@ -605,7 +606,7 @@ void HttpClient::Start(HttpRequest* request) {
 }
 
 void HttpClient::Cancel(HttpRequest* request, const char* reason) {
-    if (networkGone)
+    if (NetworkThread::ended)
         return;
     ClientState& s = S();
     auto it = s.transfers.find(request);

@@ -9,7 +9,7 @@
 #include "accounts/CountriesScrollAdapter.h"
 #include "accounts/CountryScreen.h"
 #include "accounts/CountryUIItem.h"
-#include "accounts/PreloaderScreen.h"
+#include "accounts/LoginScreen.h"
 #include "core/AppManager.h"
 #include "data/CountryData.h"
 #include "engine/World.h"
@@ -31,6 +31,9 @@ protected:
         preferences().SetInt(AppManager::FIRST_START_KEY, 1);
         preferences().SetInt(TutorialScreen::AUTO_SKIP_KEY, 1);
         BuildScreens();
+        // Signed out, the start ends on the sign-in choice; signing in only
+        // then keeps the start's own screen changes out of the way.
+        ASSERT_TRUE(RunUntilCurrent<LoginScreen>());
         screen = world.world().FindObjectOfType<CountryScreen>(true);
         ASSERT_NE(screen, nullptr);
         list = screen->_countriesScrollAdapter.get();
@@ -42,14 +45,6 @@ protected:
         manager->LoginWithEmail("ann@mail.test", "pw");
         ASSERT_TRUE(RunUntilAttempts(1));
         // The sign-in's follow-up answers may move the screens: let them all in first.
-        ASSERT_TRUE(world.RunUntilAnswered());
-        // The preloader has led on and the screen it leads to has settled: a
-        // change still to come would cover the country screen again.
-        ASSERT_TRUE(world.RunUntilPatiently([] {
-            return Current() != nullptr && !CurrentIs<PreloaderScreen>() &&
-                   !GlobalUIManager::IsInScreenTransition() &&
-                   !GlobalUIManager::IsShowingTransitionScreen();
-        }));
         ASSERT_TRUE(world.RunUntilAnswered());
         changes.clear();
         GlobalUIManager::Instance()->TryShowObject<CountryScreen>(false);
