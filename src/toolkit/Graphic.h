@@ -15,6 +15,13 @@ class Graphic : public engine::Component {
 public:
     engine::Color color() const { return color_; }
     virtual void set_color(engine::Color color) { color_ = color; }
+    // The tint a control puts on its graphic for its state (pressed,
+    // disabled); drawn as colour times tint, so the colour stays the one the
+    // scene or a tween set.
+    engine::Color stateTint() const { return stateTint_; }
+    void set_stateTint(engine::Color tint) { stateTint_ = tint; }
+    // Colour times state tint.
+    engine::Color tintedColor() const;
     bool raycastTarget() const { return raycastTarget_; }
     void set_raycastTarget(bool value) { raycastTarget_ = value; }
 
@@ -30,6 +37,7 @@ protected:
 
 private:
     engine::Color color_ = engine::Color::white();
+    engine::Color stateTint_ = engine::Color::white();
     bool raycastTarget_ = true;
 };
 

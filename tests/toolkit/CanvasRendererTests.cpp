@@ -11,7 +11,9 @@
 #include "support/TestWorld.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
+#include "toolkit/Button.h"
 #include "toolkit/CanvasRenderer.h"
+#include "toolkit/PointerEventData.h"
 #include "toolkit/Image.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectMask2D.h"
@@ -279,6 +281,34 @@ TEST_F(CanvasRendererTest, CameraDrawsItsCanvasIntoATargetWithItsClearColour) {
     screen = testsupport::RenderScreen();
     EXPECT_EQ(PixelAt(*screen, 25, kHeight - 10), (Rgba{255, 255, 255, 255}));
     EXPECT_EQ(PixelAt(*screen, 150, 10), (Rgba{0, 0, 255, 255}));
+}
+
+// A control shows its state on its graphic: darker while held, faded while
+// it cannot be used; the colour the scene gave it comes back afterwards, even
+// when it was changed while the button was held.
+TEST_F(CanvasRendererTest, ButtonShowsPressedAndDisabledOnItsBackground) {
+    toolkit::Image* background = Panel("Button", canvas->gameObject(), 0, 0, 100, 100, {1, 1, 1, 1});
+    auto* button = background->gameObject()->AddComponent<toolkit::Button>();
+    toolkit::Selectable::ColorBlock states;
+    states.pressed = {0.5f, 0.5f, 0.5f, 1};
+    states.disabled = {1, 1, 1, 0.5f};
+    button->set_colors(states);
+    const int x = 50, y = kHeight - 50;
+
+    EXPECT_EQ(PixelAt(*testsupport::RenderScreen(), x, y), (Rgba{255, 255, 255, 255}));
+    toolkit::PointerEventData press;
+    button->OnPointerDown(press);
+    EXPECT_TRUE(Near(PixelAt(*testsupport::RenderScreen(), x, y), {128, 128, 128, 255}));
+    background->set_color({0, 1, 0, 1});
+    EXPECT_TRUE(Near(PixelAt(*testsupport::RenderScreen(), x, y), {0, 128, 0, 255}));
+    button->OnPointerUp(press);
+    EXPECT_EQ(PixelAt(*testsupport::RenderScreen(), x, y), (Rgba{0, 255, 0, 255}));
+
+    button->set_interactable(false);
+    EXPECT_TRUE(Near(PixelAt(*testsupport::RenderScreen(), x, y), {0, 128, 0, 255}))
+        << "half see-through over the black screen";
+    button->set_interactable(true);
+    EXPECT_EQ(PixelAt(*testsupport::RenderScreen(), x, y), (Rgba{0, 255, 0, 255}));
 }
 
 }  // namespace
