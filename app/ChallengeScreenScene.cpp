@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "GamePictures.h"
 #include "QuestionWidgetsScene.h"
 #include "SceneLayout.h"
+#include "Theme.h"
+#include "TopicScreensScene.h"
 #include "engine/GameObject.h"
 #include "game/TopicUIItem.h"
 #include "match/AnswersController.h"
@@ -27,10 +30,12 @@
 namespace {
 
 constexpr float kFade = 0.25f;
-constexpr engine::Color kBackground{0.07f, 0.1f, 0.22f, 1};
-constexpr engine::Color kButtonColour{0.98f, 0.7f, 0.16f, 1};
-constexpr engine::Color kGreen{0.32f, 0.78f, 0.38f, 1};
-constexpr engine::Vector2 kPowerUpSize{140, 140};
+constexpr engine::Color kBackground = theme::colour::kBackground;
+constexpr engine::Color kButtonColour = theme::colour::kAccent;
+constexpr engine::Color kGreen = theme::colour::kCorrect;
+constexpr engine::Vector2 kPowerUpSize{128, 128};
+// The foot of the screen, under the answers: resign, then the power-ups.
+constexpr float kFootY = -540;
 
 toolkit::ViewAnimation Fade() {
     toolkit::ViewAnimation fade;
@@ -51,24 +56,20 @@ toolkit::UIView* FadingView(engine::GameObject* go, const std::string& name, boo
 }
 
 
-toolkit::UIButton* TapButton(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                             engine::Vector2 position, const char* caption) {
-    engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kButtonColour);
-    auto* button = go->AddComponent<toolkit::UIButton>();
-    button->set_buttonName(name);
-    button->set_label(Label("Caption", go, size, {0, 0}, caption, 28));
-    return button;
-}
-
+// A power-up: its picture on a rounded tile, the count left under it. The
+// button fades the tile while the power-up cannot be used.
 PowerUpButton* BuildPowerUp(const char* name, engine::GameObject* parent, engine::Vector2 position,
-                            int type) {
+                            int type, toolkit::SpritePtr picture) {
     engine::GameObject* go = Centered(name, parent, kPowerUpSize, position)->gameObject();
     auto* background = go->AddComponent<toolkit::Image>();
+    background->set_sprite(theme::ColouredRoundedSprite(theme::colour::kSurfaceRaised,
+                                                        theme::corner::kMedium));
+    background->set_type(toolkit::Image::Type::Sliced);
     auto* uiButton = go->AddComponent<toolkit::UIButton>();
     uiButton->set_buttonName(name);
-    engine::GameObject* icon = Centered("Icon", go, {90, 90}, {0, 10})->gameObject();
-    icon->AddComponent<toolkit::Image>()->set_color(kGreen);
+    engine::GameObject* icon = Centered("Icon", go, {76, 76}, {0, 14})->gameObject();
+    pictures::Show(icon->AddComponent<toolkit::Image>(), picture);
+    icon->GetComponent<toolkit::Image>()->set_raycastTarget(false);
     auto* pulse = icon->AddComponent<toolkit::TweenAnimation>();
     pulse->settings.kind = toolkit::TweenAnimationSettings::Kind::Scale;
     pulse->settings.endValue = {1.15f, 1.15f, 1};
@@ -80,7 +81,7 @@ PowerUpButton* BuildPowerUp(const char* name, engine::GameObject* parent, engine
     auto* button = go->AddComponent<PowerUpButton>();
     button->_type = type;
     button->_initialRichText = "x{0}";
-    button->_label = Label("Count", go, {kPowerUpSize.x, 40}, {0, -55}, "x0", 28);
+    button->_label = Label("Count", go, {kPowerUpSize.x, 36}, {0, -44}, "x0", theme::type::kCaption);
     button->_uiButton = uiButton;
     button->_background = background;
     button->_particle = particles;
@@ -168,24 +169,33 @@ ChallengeScreen* BuildChallengeScreen(engine::GameObject* screensParent) {
     auto* screen = go->AddComponent<ChallengeScreen>();
     screen->IsConcurrentWithScreens = false;
 
-    engine::GameObject* topicPanel = Centered("Topic", go, {300, 120}, {-200, 520})->gameObject();
+    // Top left: the topic's tile, small.
+    engine::GameObject* topicPanel = Centered("Topic", go, {150, 150}, {-270, 545})->gameObject();
     screen->_topicUiView = FadingView(topicPanel, "Topic", true);
-    screen->_topicUiItem =
-        Centered("Tile", topicPanel, {100, 100}, {-90, 0})->gameObject()->AddComponent<TopicUIItem>();
+    // The tile keeps its own scale for its pulse; its holder shrinks it.
+    toolkit::RectTransform* holder = Centered("TileHolder", topicPanel, {200, 250}, {0, 0});
+    holder->set_localScale({0.6f, 0.6f, 1});
+    engine::GameObject* tile = BuildTopicTile(holder->gameObject());
+    screen->_topicUiItem = tile->GetComponent<TopicUIItem>();
+    if (screen->_topicUiItem->_button)
+        screen->_topicUiItem->_button->set_interactable(false);
 
     screen->_questionController = BuildQuestionPanel(go);
     screen->_answersControllers = BuildAnswers(go);
     screen->_timerAnimator = BuildClock(go);
     screen->_progressController = BuildQuestionProgress(go);
 
-    engine::GameObject* powerUps = Centered("PowerUps", go, {400, 160}, {0, -620})->gameObject();
+    engine::GameObject* powerUps = Centered("PowerUps", go, {300, 140}, {150, kFootY})->gameObject();
     screen->_powerUpsUiView = FadingView(powerUps, "PowerUps", true);
-    screen->_powerUpButtons[0] = BuildPowerUp("FiftyFifty", powerUps, {-90, 0}, 1);
-    screen->_powerUpButtons[1] = BuildPowerUp("TimeExtension", powerUps, {90, 0}, 2);
+    screen->_powerUpButtons[0] =
+        BuildPowerUp("FiftyFifty", powerUps, {-72, 0}, 1, pictures::FiftyFifty());
+    screen->_powerUpButtons[1] =
+        BuildPowerUp("TimeExtension", powerUps, {72, 0}, 2, pictures::TimeExtension());
     screen->_powerUpUsedClip = "PopupShow";
 
-    TapButton("Resign", go, {160, 70}, {-240, -620}, "Resign")->OnClick +=
-        engine::Delegate<>::Bind(screen, &ChallengeScreen::TryQuitGame);
+    theme::ThemedButton("Resign", go, {180, 76}, {-230, kFootY}, "Resign",
+                        theme::ButtonStyle::Quiet)
+        ->OnClick += engine::Delegate<>::Bind(screen, &ChallengeScreen::TryQuitGame);
 
     screen->_timeIsUpPopup = BuildTimeIsUpPopup(go, screen);
     screen->_powerUpPopup = BuildRunningLowPopup(go, screen);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GamePictures.h"
 #include "SceneLayout.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
@@ -93,7 +94,7 @@ std::optional<std::vector<CharacterAsset>> LoadCharacterAssets(const std::string
         asset->Slug = item["slug"].get<std::string>();
         asset->SkinName = Text(item, "skin", asset->Slug);
         if (auto colour = toolkit::RichText::ParseColor(Text(item, "background", "")))
-            asset->BgTexture = std::make_shared<engine::Texture>(4, 4, *colour);
+            asset->BgTexture = pictures::CharacterBackdrop(*colour);
         asset->FightBgAudioClip = CueAt(sounds, "fightMusic");
         asset->FallAudioClip = CueAt(sounds, "fall");
         asset->HurtAudioClip = CueAt(sounds, "hurt");

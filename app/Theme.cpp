@@ -45,6 +45,20 @@ toolkit::SpritePtr RoundedOutlineSprite(float radius, float width) {
     return SlicedRoundedSprite(radius, width);
 }
 
+toolkit::SpritePtr ColouredRoundedSprite(engine::Color fill, float radius, engine::Color outline,
+                                         float outlineWidth) {
+    const int r = std::max(1, static_cast<int>(std::lround(radius)));
+    const int side = 2 * r + 2;
+    auto texture = std::make_shared<engine::Texture>(side, side, engine::Color::clear());
+    toolkit::ShapePainter painter(*texture);
+    const engine::Rect box{0, 0, static_cast<float>(side), static_cast<float>(side)};
+    painter.FillRoundedRect(box, static_cast<float>(r), fill);
+    if (outlineWidth > 0)
+        painter.StrokeRoundedRect(box, static_cast<float>(r), outlineWidth, outline);
+    const float border = static_cast<float>(r);
+    return toolkit::Sprite::Create(texture, box, {border, border, border, border}, "rounded");
+}
+
 toolkit::SpritePtr CircleSprite() {
     static toolkit::SpritePtr sprite;
     if (!sprite) {
@@ -106,6 +120,7 @@ void SetButtonStates(toolkit::UIButton* button) {
     states.pressed = {0.75f, 0.75f, 0.8f, 1};
     states.disabled = {0.55f, 0.58f, 0.66f, 0.6f};
     button->button()->set_colors(states);
+    button->button()->set_transition(toolkit::Selectable::Transition::ColorTint);
 }
 
 void StyleButton(toolkit::UIButton* button, ButtonStyle style) {

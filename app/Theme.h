@@ -70,6 +70,11 @@ inline constexpr float kHeaderHeight = 110;
 toolkit::SpritePtr RoundedSprite(float radius);
 // The same, only its outline of the given width.
 toolkit::SpritePtr RoundedOutlineSprite(float radius, float width);
+// A rounded sprite drawn in its own colour, optionally with an outline of
+// another, for widgets that show their state by swapping sprites.
+toolkit::SpritePtr ColouredRoundedSprite(engine::Color fill, float radius,
+                                         engine::Color outline = {0, 0, 0, 0},
+                                         float outlineWidth = 0);
 // A white disc (draw it square).
 toolkit::SpritePtr CircleSprite();
 

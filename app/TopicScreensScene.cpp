@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GamePictures.h"
 #include "SceneLayout.h"
 #include "engine/GameObject.h"
 #include "game/CategoryUIView.h"
@@ -62,6 +63,9 @@ toolkit::TweenAnimation* Pulse(engine::GameObject* go, float scale, float second
 void LayOutTile(engine::GameObject* row, TopicUIItem* item) {
     toolkit::RawImage* picture =
         Centered("Picture", row, kPictureSize, {0, 25})->gameObject()->AddComponent<toolkit::RawImage>();
+    // Until the topic's own picture has come.
+    item->_placeholderTexture = pictures::TopicPlaceholder("");
+    picture->set_texture(item->_placeholderTexture);
     item->_rawImage = picture;
     item->_button = picture->gameObject()->AddComponent<toolkit::UIButton>();
     item->_button->set_buttonName("Topic");

@@ -21,6 +21,16 @@ void Selectable::set_interactable(bool value) {
     ShowState();
 }
 
+void Selectable::set_transition(Transition transition) {
+    transition_ = transition;
+    if (transition_ == Transition::None) {
+        if (Graphic* graphic = tintedGraphic())
+            graphic->set_stateTint(engine::Color::white());
+        return;
+    }
+    ShowState();
+}
+
 void Selectable::set_colors(const ColorBlock& colors) {
     colors_ = colors;
     ShowState();
@@ -47,7 +57,7 @@ Graphic* Selectable::tintedGraphic() const {
 }
 
 void Selectable::ShowState() {
-    Graphic* graphic = tintedGraphic();
+    Graphic* graphic = transition_ == Transition::ColorTint ? tintedGraphic() : nullptr;
     if (graphic == nullptr)
         return;
     if (!interactable_)

@@ -10,12 +10,16 @@ class Graphic;
 
 // Base of the controls a player operates. A control takes input only while it
 // is interactable, enabled and active and every canvas group above it allows
-// interaction. Its state shows as a tint on its graphic: pressed while held,
-// disabled while its own interactable flag is off (a canvas group that only
-// pauses input, as a view does while it moves, leaves the look alone).
+// interaction. With the colour-tint transition its state shows as a tint on
+// its graphic: pressed while held, disabled while its own interactable flag
+// is off (a canvas group that only pauses input, as a view does while it
+// moves, leaves the look alone).
 class Selectable : public engine::Component {
 public:
     enum class State { Normal, Pressed, Disabled };
+    // Whether the state shows on the graphic; controls whose look is their
+    // own (display-only bars, pictures) keep None.
+    enum class Transition { None, ColorTint };
     struct ColorBlock {
         engine::Color normal = engine::Color::white();
         engine::Color pressed{0.78f, 0.78f, 0.78f, 1};
@@ -28,6 +32,8 @@ public:
 
     Graphic* targetGraphic() const;
     void set_targetGraphic(Graphic* graphic);
+    Transition transition() const { return transition_; }
+    void set_transition(Transition transition);
     const ColorBlock& colors() const { return colors_; }
     void set_colors(const ColorBlock& colors);
     State state() const;
@@ -44,6 +50,7 @@ private:
 
     bool interactable_ = true;
     bool pressed_ = false;
+    Transition transition_ = Transition::None;
     engine::Ref<Graphic> targetGraphic_;
     ColorBlock colors_{};
 };

@@ -62,10 +62,14 @@ Rect AroundCircle(Vector2 centre, float radius) {
 void ShapePainter::Blend(int x, int y, Color colour, float coverage) {
     if (x < 0 || y < 0 || x >= target_.width() || y >= target_.height())
         return;
+    std::uint8_t* px = target_.data() + static_cast<std::size_t>(y) * target_.pitch() + x * 4;
+    if (erasing_) {
+        px[3] = static_cast<std::uint8_t>(std::lround(px[3] * (1 - Clamp01(coverage))));
+        return;
+    }
     const float a = Clamp01(colour.a * coverage);
     if (a <= 0)
         return;
-    std::uint8_t* px = target_.data() + static_cast<std::size_t>(y) * target_.pitch() + x * 4;
     const float dstA = px[3] / 255.0f;
     const float outA = a + dstA * (1 - a);
     auto mix = [&](std::uint8_t dst, float src) {
@@ -112,6 +116,24 @@ void ShapePainter::FillPie(Vector2 centre, float radius, float fromDegrees, floa
         const bool within = angle <= to;
         const float edge = Length({dx, dy}) - radius;
         return within ? edge : std::max(edge, 1.0f);
+    });
+}
+
+void ShapePainter::StrokeArc(Vector2 centre, float radius, float width, float fromDegrees,
+                             float toDegrees, Color colour) {
+    const float from = fromDegrees * kPi / 180, to = toDegrees * kPi / 180;
+    const Vector2 start{centre.x + radius * std::cos(from), centre.y - radius * std::sin(from)};
+    const Vector2 end{centre.x + radius * std::cos(to), centre.y - radius * std::sin(to)};
+    FillByDistance(AroundCircle(centre, radius + width / 2), colour, [&](Vector2 p) {
+        const float dx = p.x - centre.x, dy = centre.y - p.y;
+        float angle = std::atan2(dy, dx);
+        while (angle < from)
+            angle += 2 * kPi;
+        if (angle <= to)
+            return std::abs(Length({dx, dy}) - radius) - width / 2;
+        const float toStart = Length({p.x - start.x, p.y - start.y});
+        const float toEnd = Length({p.x - end.x, p.y - end.y});
+        return std::min(toStart, toEnd) - width / 2;
     });
 }
 

@@ -16,6 +16,9 @@ public:
     explicit ShapePainter(engine::Texture& target) : target_(target) {}
 
     engine::Texture& target() { return target_; }
+    // While erasing, shapes cut holes instead: each pixel's alpha drops by
+    // the shape's coverage (the colour is ignored). For cut-outs in icons.
+    void set_erasing(bool erasing) { erasing_ = erasing; }
 
     void FillCircle(engine::Vector2 centre, float radius, engine::Color colour);
     // A ring between radius - width / 2 and radius + width / 2.
@@ -24,6 +27,10 @@ public:
     // from the right on screen).
     void FillPie(engine::Vector2 centre, float radius, float fromDegrees, float toDegrees,
                  engine::Color colour);
+    // An arc of a ring with round ends, between two angles (degrees,
+    // counter-clockwise from the right on screen).
+    void StrokeArc(engine::Vector2 centre, float radius, float width, float fromDegrees,
+                   float toDegrees, engine::Color colour);
     void FillEllipse(engine::Vector2 centre, engine::Vector2 radii, engine::Color colour);
     // A box with corners rounded by radius (clamped to half the shorter side).
     void FillRoundedRect(engine::Rect box, float radius, engine::Color colour);
@@ -48,6 +55,7 @@ private:
     void FillByDistance(engine::Rect bounds, engine::Color colour, Distance&& distance);
 
     engine::Texture& target_;
+    bool erasing_ = false;
 };
 
 // A white picture of a box with rounded corners, width x height pixels; with

@@ -18,6 +18,7 @@
 #include "toolkit/RawImage.h"
 #include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/ScrollRect.h"
 #include "toolkit/Sprite.h"
 #include "toolkit/Text.h"
 
@@ -163,6 +164,19 @@ TEST_F(CanvasRendererTest, RectMaskClipsChildrenToTheViewport) {
               0);
 }
 
+// A list scrolled under a header stays inside its viewport.
+TEST_F(CanvasRendererTest, ScrollRectClipsItsContentToTheViewport) {
+    RectTransform* viewport = RectAt("List", canvas->gameObject(), 20, 20, 60, 60);
+    auto* scroll = viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
+    toolkit::Image* rows = Panel("Rows", viewport->gameObject(), 0, -100, 60, 260, {0, 1, 0, 1});
+    scroll->set_content(rows->rectTransform());
+
+    auto screen = testsupport::RenderScreen("scroll");
+    EXPECT_EQ(PixelAt(*screen, 50, kHeight - 50), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(PixelAt(*screen, 50, kHeight - 90), (Rgba{0, 0, 0, 255})) << "above the viewport";
+    EXPECT_EQ(PixelAt(*screen, 50, kHeight - 10), (Rgba{0, 0, 0, 255})) << "below the viewport";
+}
+
 TEST_F(CanvasRendererTest, RotatedAndScaledImagesCoverTheirPlacedShape) {
     // A 100 x 20 bar centred at (100, 80), turned a quarter: it stands upright.
     auto* bar = Panel("Bar", canvas->gameObject(), 50, 70, 100, 20, {1, 1, 1, 1});
@@ -283,9 +297,10 @@ TEST_F(CanvasRendererTest, CameraDrawsItsCanvasIntoATargetWithItsClearColour) {
     EXPECT_EQ(PixelAt(*screen, 150, 10), (Rgba{0, 0, 255, 255}));
 }
 
-// A control shows its state on its graphic: darker while held, faded while
-// it cannot be used; the colour the scene gave it comes back afterwards, even
-// when it was changed while the button was held.
+// A control with the colour-tint transition shows its state on its graphic:
+// darker while held, faded while
+// it cannot be used; the colour the scene gave it comes back afterwards,
+// even when it was changed while the button was held.
 TEST_F(CanvasRendererTest, ButtonShowsPressedAndDisabledOnItsBackground) {
     toolkit::Image* background = Panel("Button", canvas->gameObject(), 0, 0, 100, 100, {1, 1, 1, 1});
     auto* button = background->gameObject()->AddComponent<toolkit::Button>();
@@ -294,9 +309,14 @@ TEST_F(CanvasRendererTest, ButtonShowsPressedAndDisabledOnItsBackground) {
     states.disabled = {1, 1, 1, 0.5f};
     button->set_colors(states);
     const int x = 50, y = kHeight - 50;
+    toolkit::PointerEventData press;
+    button->OnPointerDown(press);
+    EXPECT_EQ(PixelAt(*testsupport::RenderScreen(), x, y), (Rgba{255, 255, 255, 255}))
+        << "no transition: the look is the control's own";
+    button->OnPointerUp(press);
+    button->set_transition(toolkit::Selectable::Transition::ColorTint);
 
     EXPECT_EQ(PixelAt(*testsupport::RenderScreen(), x, y), (Rgba{255, 255, 255, 255}));
-    toolkit::PointerEventData press;
     button->OnPointerDown(press);
     EXPECT_TRUE(Near(PixelAt(*testsupport::RenderScreen(), x, y), {128, 128, 128, 255}));
     background->set_color({0, 1, 0, 1});
