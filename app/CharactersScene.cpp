@@ -95,6 +95,7 @@ std::optional<std::vector<CharacterAsset>> LoadCharacterAssets(const std::string
         asset->SkinName = Text(item, "skin", asset->Slug);
         if (auto colour = toolkit::RichText::ParseColor(Text(item, "background", "")))
             asset->BgTexture = pictures::CharacterBackdrop(*colour);
+        asset->PortraitTexture = pictures::CharacterPortrait(asset->Slug);
         asset->FightBgAudioClip = CueAt(sounds, "fightMusic");
         asset->FallAudioClip = CueAt(sounds, "fall");
         asset->HurtAudioClip = CueAt(sounds, "hurt");

@@ -5,6 +5,7 @@
 
 #include "GamePictures.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "game/CategoryUIView.h"
 #include "game/BotSelectionPopup.h"
@@ -71,10 +72,14 @@ void LayOutTile(engine::GameObject* row, TopicUIItem* item) {
     item->_button->set_buttonName("Topic");
     item->_titleLabel = Label("Title", row, {kTileSize.x, 40}, {0, -90}, "", 24);
 
+    // Along the foot of the picture; the bar sizes the fill by its anchors.
     toolkit::Image* track = ColourBox("ProgressBar", row, {kPictureSize.x - 20, 12},
-                                      {0, 50 - kPictureSize.y / 2}, kBarTrack);
-    toolkit::Image* fill =
-        ColourBox("Fill", track->gameObject(), {kPictureSize.x - 20, 12}, {0, 0}, kBarFill);
+                                      {0, 25 - kPictureSize.y / 2 + 16}, kBarTrack);
+    theme::Round(track, 6);
+    auto* fill = Stretched("Fill", track->gameObject())->gameObject()->AddComponent<toolkit::Image>();
+    fill->set_color(kBarFill);
+    fill->set_raycastTarget(false);
+    theme::Round(fill, 6);
     auto* bar = track->gameObject()->AddComponent<toolkit::Slider>();
     bar->set_interactable(false);
     bar->set_maxValue(100);
