@@ -17,6 +17,7 @@
 #include "toolkit/GridLayoutGroup.h"
 #include "toolkit/Image.h"
 #include "toolkit/RawImage.h"
+#include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScrollRect.h"
 #include "toolkit/Sprite.h"
@@ -125,8 +126,11 @@ std::shared_ptr<toolkit::SpriteAtlas> PreviewsAtlas(const std::string& assetsFol
 }
 
 toolkit::ScrollRect* Grid(engine::GameObject* parent) {
-    engine::GameObject* go = Centered("Grid", parent, {kGridWidth, 620}, {0, -300})->gameObject();
+    // Between the stage and the navigation bar.
+    engine::GameObject* go = Centered("Grid", parent, {kGridWidth, 500}, {0, -258})->gameObject();
     go->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
+    // Cells scrolled out of the grid are cut at its edges, clear of the stage and its buttons.
+    go->AddComponent<toolkit::RectMask2D>();
     auto* scroll = go->AddComponent<toolkit::ScrollRect>();
     scroll->set_horizontal(false);
     scroll->set_movementType(toolkit::ScrollRect::MovementType::Clamped);

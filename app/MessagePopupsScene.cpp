@@ -22,6 +22,7 @@ namespace {
 
 constexpr float kItemSize = 140;
 constexpr float kItemsY = 90;
+constexpr engine::Color kPopupInk{0.1f, 0.1f, 0.15f, 1};
 
 toolkit::Text* Caption(const char* name, engine::GameObject* parent, engine::Vector2 position,
                        float fontSize) {
@@ -96,15 +97,23 @@ void WireCurrencyPopup(toolkit::UIPopup* popup) {
     auto* script = popup->gameObject()->AddComponent<CurrencyPopup>();
     engine::GameObject* content = Content(popup);
     script->_messageTMP = MessageLabel(popup);
-    auto block = [content](const char* name, float x, engine::Ref<engine::GameObject>& object,
+    // Each block says which good its amount is, in the popup's dark ink.
+    auto block = [content](const char* name, const char* good, float x,
+                           engine::Ref<engine::GameObject>& object,
                            engine::Ref<toolkit::Text>& label) {
         engine::GameObject* go = Centered(name, content, {180, 80}, {x, kItemsY})->gameObject();
         object = go;
-        label = Caption("Amount", go, {0, 0}, 36);
+        label = Caption("Amount", go, {0, 12}, 36);
+        label->set_color(kPopupInk);
+        toolkit::Text* goodLabel = Caption("Good", go, {0, -28}, 24);
+        goodLabel->set_text(good);
+        goodLabel->set_color(kPopupInk);
     };
-    block("FiftyFifties", -200, script->fiftyFiftiesPopupContent, script->fiftyFiftiesPopupText);
-    block("TimeExtensions", 0, script->timeExtensionsPopupContent, script->timeExtensionsPopupText);
-    block("Coins", 200, script->coinsPopupContent, script->coinsPopupText);
+    block("FiftyFifties", "50/50", -200, script->fiftyFiftiesPopupContent,
+          script->fiftyFiftiesPopupText);
+    block("TimeExtensions", "Extra time", 0, script->timeExtensionsPopupContent,
+          script->timeExtensionsPopupText);
+    block("Coins", "Coins", 200, script->coinsPopupContent, script->coinsPopupText);
 }
 
 void WireNewConnectionPopup(toolkit::UIPopup* popup) {

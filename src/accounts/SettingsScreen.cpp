@@ -8,6 +8,7 @@
 #include "accounts/MessagePopup.h"
 #include "accounts/NotificationManager.h"
 #include "accounts/ProfileScreen.h"
+#include "economy/EconomyScreens.h"
 #include "api/ApiManager.h"
 #include "core/AnalyticsManager.h"
 #include "core/AppManager.h"
@@ -318,6 +319,11 @@ void SettingsScreen::PurchaseAttemptCompleted(InternalResponse response) {
         case Internal::Completed:
             if (_adsToggle)
                 _adsToggle->gameObject()->SetActive(false);
+            return;
+        case Internal::NotAvailable:
+            // No store to buy from: an error popup without a message would
+            // leave the player guessing.
+            EconomyScreens::ShowPurchaseUnavailable();
             return;
         default:
             break;

@@ -168,6 +168,7 @@ void TextLayout::FitHeight(const TextLayoutSettings& settings) {
     if (fit == lines_.size())
         return;
     lines_.resize(std::max<std::size_t>(fit, 1));
+    cut_ = true;
     if (settings.overflow != TextLayoutSettings::Overflow::Ellipsis)
         return;
     // The last line shown ends in an ellipsis, dropping words until it fits.
@@ -207,6 +208,16 @@ void TextLayout::PlaceLines(const TextLayoutSettings& settings) {
         line.y += top;
         line.x = (rect_.width * ppu_ - line.width) * column;
     }
+}
+
+std::vector<engine::Rect> TextLayout::LineBoxes() const {
+    const float unit = 1.0f / ppu_;
+    std::vector<engine::Rect> boxes;
+    boxes.reserve(lines_.size());
+    for (const Line& line : lines_)
+        boxes.push_back({rect_.x + line.x * unit, rect_.yMax() - (line.y + line.height) * unit,
+                         line.width * unit, line.height * unit});
+    return boxes;
 }
 
 void TextLayout::Draw(Rasterizer& rasterizer, const LocalToPixels& toPixels, float alpha) const {

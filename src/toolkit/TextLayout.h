@@ -39,6 +39,12 @@ public:
     // The size the text takes, in canvas units: the widest line, all lines.
     engine::Vector2 size() const { return {width_ / ppu_, height_ / ppu_}; }
     std::size_t lineCount() const { return lines_.size(); }
+    // Whether lines were dropped to fit the rectangle's height (truncated or
+    // ended in an ellipsis).
+    bool cut() const { return cut_; }
+    // Each line's box as placed, in the rectangle's local space (canvas
+    // units): what a reader sees of the text, for layout checks.
+    std::vector<engine::Rect> LineBoxes() const;
 
     // Draws the lines; alpha multiplies every run's own (canvas groups).
     void Draw(Rasterizer& rasterizer, const LocalToPixels& toPixels, float alpha) const;
@@ -78,6 +84,7 @@ private:
     std::vector<Line> lines_;
     float width_ = 0;
     float height_ = 0;
+    bool cut_ = false;
 };
 
 }  // namespace toolkit

@@ -20,13 +20,21 @@ public:
     static constexpr const char* kPeerCaVariable = "SCRIPTED_PEER_CA";
 
 protected:
+    ScriptedAppFixture() : ScriptedAppFixture(DefaultSeed()) {}
+    // A road that needs a world of its own making (a quicker mission, say) or
+    // other waits; the server's world is kept in this test's own folder.
+    explicit ScriptedAppFixture(localserver::SeedData seed,
+                                localserver::ServerSettings settings = {});
+    static localserver::SeedData DefaultSeed();
+
     void SetUp() override;
     void TearDown() override;
 
     // From the first start to the home screen: the tutorial paged through,
     // then a new account by e-mail with the privacy consent given, and the
-    // first-game popup put off.
-    void SignUpByEmail(const std::string& email, const std::string& password);
+    // first-game popup put off (unless told to leave it open).
+    void SignUpByEmail(const std::string& email, const std::string& password,
+                       bool putOffTheFirstGame = true);
     // A player who has not started a first game gets its popup on every
     // arrival at home; "Later" closes it.
     void PutOffTheFirstGame();
@@ -37,8 +45,6 @@ protected:
 
     // The server keeps its world in a folder of this test's own.
     testsupport::TempFolder serverFolder;
-    localserver::GameServer server{
-        localserver::SeedData::Load(localserver::SeedData::DefaultFolder()),
-        localserver::ServerSettings{.dataFolder = serverFolder.path()}};
+    localserver::GameServer server;
     testsupport::ScriptedPlayer player{world};
 };

@@ -1,0 +1,325 @@
+// The layout check: the assembled app played to every screen and popup, each
+// looked at as drawn (texts that do not fit or overlap, controls a finger
+// cannot reach, pictures missing) and kept as a PNG in LAYOUT_SHOTS (default
+// ${XDG_CACHE_HOME:-~/.cache}/quizclient/layout-check) for a person to look
+// through. Faults not yet mended are listed in layout-known-violations.txt
+// beside this file; any other fault fails, and so does a listed one that no
+// longer occurs, so that the list only shrinks.
+//
+//   cmake --build build/test --target scripted_tests
+//   LAYOUT_SHOTS=/some/folder build/test/tests/scripted_tests --gtest_filter='LayoutCheck.*'
+//
+// The folder then holds <shot>.png for each shot and <test>.txt with every
+// fault found, "shot | object path | kind    # what was measured" (boxes as
+// (x,y wxh) in screen pixels from the top-left). Support/LayoutCheck.h tells
+// what each kind means.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "accounts/EmailSignInScreen.h"
+#include "accounts/EmailSignUpScreen.h"
+#include "accounts/LoginScreen.h"
+#include "accounts/TutorialScreen.h"
+#include "accounts/SettingsScreen.h"
+#include "economy/DailyChallengeScreen.h"
+#include "economy/MissionsScreen.h"
+#include "economy/ShopScreen.h"
+#include "engine/World.h"
+#include "game/GamesScreen.h"
+#include "game/TopicsScreen.h"
+#include "match/CharacterScreen.h"
+#include "social/ChatScreen.h"
+#include "social/LeaderboardScreen.h"
+#include "social/TournamentScreen.h"
+#include "scripted/ScriptedAppFixture.h"
+#include "support/LayoutCheck.h"
+#include "toolkit/PopupTemplates.h"
+#include "toolkit/SceneSnapshot.h"
+#include "ui/GlobalUIManager.h"
+#include "ui/HomeScreen.h"
+#include "ui/ProgressUIManager.h"
+#include "toolkit/UIView.h"
+#include "ui/UIScreen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One fault as the list names it.
+struct Entry {
+    std::string shot, path, kind;
+    auto operator<=>(const Entry&) const = default;
+};
+
+std::string Trim(std::string text) {
+    const auto first = text.find_first_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t\r");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+fs::path KnownListPath() {
+    return fs::path(CLIENT_TESTS_DIR) / "scripted" / "layout-known-violations.txt";
+}
+
+// "shot | object path | kind" a line; # starts a comment.
+std::set<Entry> ReadKnownList() {
+    std::set<Entry> known;
+    std::ifstream in(KnownListPath());
+    std::string line;
+    while (std::getline(in, line)) {
+        line = Trim(line.substr(0, line.find('#')));
+        if (line.empty())
+            continue;
+        const auto first = line.find(" | ");
+        const auto last = line.rfind(" | ");
+        if (first == std::string::npos || first == last) {
+            ADD_FAILURE() << KnownListPath() << ": not 'shot | path | kind': " << line;
+            continue;
+        }
+        known.insert({Trim(line.substr(0, first)), Trim(line.substr(first + 3, last - first - 3)),
+                      Trim(line.substr(last + 3))});
+    }
+    return known;
+}
+
+fs::path ShotsFolder() {
+    if (const char* folder = std::getenv("LAYOUT_SHOTS"); folder != nullptr && *folder != 0)
+        return folder;
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && *cache != 0)
+        return fs::path(cache) / "quizclient" / "layout-check";
+    const char* home = std::getenv("HOME");
+    return fs::path(home != nullptr ? home : "/tmp") / ".cache" / "quizclient" / "layout-check";
+}
+
+std::string FileNameOf(const std::string& shot) {
+    std::string name;
+    for (const char c : shot)
+        name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '+' ? c : '_';
+    return name;
+}
+
+// What each shot shows, by the test that takes it: a registered screen (its
+// type) or a popup template. Every screen and template of the app has a shot
+// here, or stands on the list as "<screen or template> | - | not-opened".
+struct Subject {
+    const char* name;
+    const char* test;
+    const char* shot;
+};
+constexpr Subject kSubjects[] = {
+    {"TutorialScreen", "SignedOutScreens", "Tutorial"},
+    {"LoginScreen", "SignedOutScreens", "Login"},
+    {"EmailSignUpScreen", "SignedOutScreens", "EmailSignUp"},
+    {"EmailSignInScreen", "SignedOutScreens", "EmailSignIn"},
+    {"HomeScreen", "ANewPlayersScreens", "Home"},
+    {"FirstGamePopup", "ANewPlayersScreens", "Home+FirstGamePopup"},
+    {"SettingsScreen", "ANewPlayersScreens", "Settings"},
+    {"LeaderboardScreen", "ANewPlayersScreens", "Leaderboard"},
+    {"ChatScreen", "ANewPlayersScreens", "Chat"},
+    {"CharacterScreen", "ANewPlayersScreens", "Characters"},
+    {"DailyChallengeScreen", "ANewPlayersScreens", "DailyChallenge"},
+    {"MissionsScreen", "ANewPlayersScreens", "Missions"},
+    {"TournamentScreen", "ANewPlayersScreens", "Tournament"},
+    {"GamesScreen", "ANewPlayersScreens", "Games"},
+    {"TopicsScreen", "ANewPlayersScreens", "Topics"},
+    {"ShopScreen", "ANewPlayersScreens", "Shop"},
+};
+
+const Subject* SubjectOfShot(const std::string& test, const std::string& shot) {
+    for (const Subject& subject : kSubjects)
+        if (subject.test == test && subject.shot == shot)
+            return &subject;
+    return nullptr;
+}
+
+std::string CurrentTestName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+}  // namespace
+
+class LayoutCheck : public ScriptedAppFixture {
+protected:
+    void TearDown() override {
+        ScriptedAppFixture::TearDown();
+        CompareWithKnownList();
+        for (const Subject& subject : kSubjects) {
+            if (subject.test == CurrentTestName()) {
+                EXPECT_EQ(shots_.count(subject.shot), 1u)
+                    << "the shot " << subject.shot << " of " << subject.name << " was not taken";
+            }
+        }
+    }
+
+    // Waits until nothing moves, then checks what is drawn (under scope only,
+    // when given: a popup over its screen) and keeps the picture.
+    void Shoot(const std::string& shot, engine::GameObject* scope = nullptr) {
+        player.Settle();
+        // A screen still revealing itself keeps input blocked; what is
+        // looked at is the screen once a player can use it.
+        player.WaitUntil("input to be unblocked", [] {
+            ProgressUIManager* progress = ProgressUIManager::Instance();
+            return progress == nullptr || !progress->_backgroundUiView ||
+                   !progress->_backgroundUiView->IsVisible();
+        });
+        player.Settle();
+        EXPECT_TRUE(shots_.insert(shot).second) << "two shots named " << shot;
+        const Subject* subject = SubjectOfShot(CurrentTestName(), shot);
+        if (subject == nullptr)
+            ADD_FAILURE() << "the shot " << shot << " is not in the table of subjects";
+        else
+            EXPECT_TRUE(Shows(*subject, scope)) << "the shot " << shot << " does not show "
+                                                << subject->name;
+        for (const testsupport::LayoutViolation& v : testsupport::CheckLayout(scope))
+            found_[{shot, v.path, v.kind}] = v.detail;
+        std::error_code error;
+        fs::create_directories(ShotsFolder(), error);
+        const fs::path file = ShotsFolder() / (FileNameOf(shot) + ".png");
+        EXPECT_TRUE(toolkit::SceneSnapshot::SavePng(file.string())) << file;
+    }
+
+    // Home, as a new player meets it: the first-game popup over it, then
+    // home itself once that is put off.
+    void ShootHome(const std::string& suffix = {}) {
+        player.WaitForScreen<HomeScreen>();
+        ShootPopup("Home" + suffix + "+FirstGamePopup", "FirstGamePopup");
+        PutOffTheFirstGame();
+        Shoot("Home" + suffix);
+    }
+
+    // From home: taps the control, shoots the screen it opens, goes home.
+    void Visit(std::string_view caption, const std::type_info& screen, const std::string& shot) {
+        player.Tap(caption);
+        player.WaitForScreen(screen);
+        Shoot(shot);
+        GoHome();
+    }
+
+    // Home again by the screen manager, whatever way back the screen offers.
+    void GoHome() {
+        GlobalUIManager::Instance()->TryShowObject<HomeScreen>(true);
+        player.WaitForScreen<HomeScreen>();
+        if (player.SeesPopup("FirstGamePopup"))
+            PutOffTheFirstGame();
+    }
+
+    void ShootPopup(const std::string& shot, std::string_view textOrTemplate) {
+        toolkit::UIPopup* popup = player.WaitForPopup(textOrTemplate);
+        Shoot(shot, popup->gameObject());
+    }
+
+private:
+    static bool Shows(const Subject& subject, engine::GameObject* scope) {
+        if (scope != nullptr) {
+            auto* popup = scope->GetComponent<toolkit::UIPopup>();
+            return popup != nullptr && popup->templateName() == subject.name;
+        }
+        UIScreen* screen = GlobalUIManager::CurrentScreen();
+        return screen != nullptr && engine::DemangledName(typeid(*screen)) == subject.name;
+    }
+
+    void CompareWithKnownList() {
+        const std::set<Entry> known = ReadKnownList();
+        std::ostringstream fresh, mended, report;
+        for (const auto& [entry, detail] : found_) {
+            report << entry.shot << " | " << entry.path << " | " << entry.kind << "    # "
+                   << detail << "\n";
+            if (known.count(entry) == 0)
+                fresh << "  " << entry.shot << " | " << entry.path << " | " << entry.kind
+                      << "\n      " << detail << "\n";
+        }
+        for (const Entry& entry : known)
+            if (shots_.count(entry.shot) != 0 && found_.count(entry) == 0)
+                mended << "  " << entry.shot << " | " << entry.path << " | " << entry.kind << "\n";
+        std::ofstream(ShotsFolder() / (CurrentTestName() + ".txt")) << report.str();
+        EXPECT_TRUE(fresh.str().empty())
+            << "layout faults not on " << KnownListPath() << " (shots in " << ShotsFolder()
+            << "):\n"
+            << fresh.str();
+        EXPECT_TRUE(mended.str().empty())
+            << "listed layout faults that no longer occur; take them off " << KnownListPath()
+            << ":\n"
+            << mended.str();
+    }
+
+    std::set<std::string> shots_;
+    std::map<Entry, std::string> found_;
+};
+
+namespace {
+
+// Every screen the screen manager knows and every popup template has its
+// shot, or is listed as not opened yet.
+TEST_F(LayoutCheck, EveryScreenAndPopupHasAShot) {
+    player.WaitForScreen<TutorialScreen>();
+    std::set<std::string> subjects;
+    for (const engine::Ref<UIScreen>& screen : GlobalUIManager::Instance()->screens())
+        if (screen)
+            subjects.insert(engine::DemangledName(typeid(*screen)));
+    for (const std::string& name : toolkit::PopupTemplates::names())
+        subjects.insert(name);
+    std::set<std::string> shot;
+    for (const Subject& subject : kSubjects)
+        shot.insert(subject.name);
+    std::set<std::string> notOpened;
+    for (const Entry& entry : ReadKnownList())
+        if (entry.kind == "not-opened")
+            notOpened.insert(entry.shot);
+    for (const std::string& name : subjects) {
+        if (shot.count(name) == 0 && notOpened.count(name) == 0)
+            ADD_FAILURE() << name << " has no shot; add one, or list it as '" << name
+                          << " | - | not-opened' in " << KnownListPath();
+        if (shot.count(name) != 0 && notOpened.count(name) != 0)
+            ADD_FAILURE() << name << " has a shot now; take its not-opened line off "
+                          << KnownListPath();
+    }
+    for (const std::string& name : notOpened)
+        EXPECT_EQ(subjects.count(name), 1u) << name << " is listed as not opened but the app has "
+                                            << "no such screen or popup template";
+    for (const Subject& subject : kSubjects)
+        EXPECT_EQ(subjects.count(subject.name), 1u) << subject.name << " is not in the app";
+}
+
+// Before an account: the tutorial, the sign-in choice and the e-mail forms.
+TEST_F(LayoutCheck, SignedOutScreens) {
+    player.WaitForScreen<TutorialScreen>();
+    Shoot("Tutorial");
+    player.WaitUntil("the tutorial to end", [this] {
+        if (dynamic_cast<LoginScreen*>(player.CurrentScreen()) != nullptr)
+            return true;
+        if (player.Sees("TutorialScreen"))
+            player.Tap("TutorialScreen");
+        return false;
+    });
+    player.WaitForScreen<LoginScreen>();
+    Shoot("Login");
+    player.Tap("Continue with e-mail");
+    player.WaitForScreen<EmailSignUpScreen>();
+    Shoot("EmailSignUp");
+    player.Tap("Already have a user");
+    player.WaitForScreen<EmailSignInScreen>();
+    Shoot("EmailSignIn");
+}
+
+// A new player with a long address: every list still empty.
+TEST_F(LayoutCheck, ANewPlayersScreens) {
+    SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123", false);
+    ShootHome();
+    Visit("Settings", typeid(SettingsScreen), "Settings");
+    Visit("Ranks", typeid(LeaderboardScreen), "Leaderboard");
+    Visit("Chat", typeid(ChatScreen), "Chat");
+    Visit("Characters", typeid(CharacterScreen), "Characters");
+    Visit("Daily challenge", typeid(DailyChallengeScreen), "DailyChallenge");
+    Visit("Missions", typeid(MissionsScreen), "Missions");
+    Visit("Tournament", typeid(TournamentScreen), "Tournament");
+    Visit("Games", typeid(GamesScreen), "Games");
+    Visit("Topics", typeid(TopicsScreen), "Topics");
+    Visit("Shop", typeid(ShopScreen), "Shop");
+}
+
+}  // namespace
