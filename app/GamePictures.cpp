@@ -407,11 +407,10 @@ engine::TexturePtr CharacterBackdrop(Color colour) {
             for (int x = 0; x < kWidth; ++x)
                 p.Blend(x, y, row, 1);
         }
-        p.FillEllipse({kWidth * 0.28f, kHeight * 0.55f}, {60, 48}, {1, 1, 1, 0.08f});
-        p.FillEllipse({kWidth * 0.28f, kHeight * 0.55f}, {38, 30}, {1, 1, 1, 0.07f});
+        p.FillEllipse({kWidth * 0.5f, kHeight * 0.5f}, {80, 52}, {1, 1, 1, 0.06f});
+        p.FillEllipse({kWidth * 0.5f, kHeight * 0.5f}, {52, 36}, {1, 1, 1, 0.05f});
         p.FillRoundedRect({0, kHeight * 0.84f, static_cast<float>(kWidth), kHeight * 0.2f}, 0,
                           WithAlpha(Shade(colour, 0.5f), 0.8f));
-        p.FillEllipse({kWidth * 0.28f, kHeight * 0.86f}, {34, 5}, {0, 0, 0, 0.25f});
     });
 }
 

@@ -40,7 +40,7 @@ engine::TexturePtr DefaultAvatar();
 // catalogue), for cells, buttons and cards.
 engine::TexturePtr CharacterPortrait(const std::string& slug);
 // A backdrop for a character to stand in: the colour darkening upwards, a
-// soft light behind and a floor.
+// soft light in the middle and a floor.
 engine::TexturePtr CharacterBackdrop(engine::Color colour);
 // A tile for a topic whose picture has not come (yet): a colour picked from
 // the name (a quiet blue without one) and a large question mark.

@@ -162,6 +162,8 @@ void DecoratePopup(engine::GameObject* popup) {
         auto* image = button->gameObject()->GetComponent<toolkit::Image>();
         if (image != nullptr && !image->sprite())
             Round(image, corner::kMedium);
+        if (toolkit::Text* caption = button->label())
+            caption->set_fontSize(std::min(caption->fontSize(), type::kBody + 2));
         SetButtonStates(button);
     }
 }

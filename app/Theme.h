@@ -123,8 +123,8 @@ toolkit::UIButton* ThemedButton(const char* name, engine::GameObject* parent,
                                 ButtonStyle style = ButtonStyle::Primary,
                                 float fontSize = type::kBody);
 
-// Rounds a popup made from a template (its container and its buttons) and
-// gives its buttons their states.
+// Rounds a popup made from a template (its container and its buttons),
+// gives its buttons their states and their captions the body size.
 void DecoratePopup(engine::GameObject* popup);
 
 }  // namespace theme

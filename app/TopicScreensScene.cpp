@@ -195,12 +195,15 @@ struct ModeButton {
 ModeButton BuildModeButton(const char* name, engine::GameObject* parent, engine::Vector2 position,
                            const std::string& title, const std::string& description) {
     toolkit::Image* glowImage = ColourBox("Glow", parent, {540, 300}, position, kGlow);
+    theme::Round(glowImage, theme::corner::kLarge + 20);
     auto* glow = glowImage->gameObject()->AddComponent<GlowAnimator>();
     glow->image = glowImage;
     toolkit::Image* face = ColourBox(name, parent, {500, 260}, position, kModeButton);
     face->set_raycastTarget(true);
+    theme::Round(face, theme::corner::kLarge);
     auto* button = face->gameObject()->AddComponent<toolkit::UIButton>();
     button->set_buttonName(name);
+    theme::SetButtonStates(button);
     std::vector<toolkit::Text*> labels{
         Label("Title", face->gameObject(), {460, 80}, {0, 60}, title, 48),
         Label("Description", face->gameObject(), {460, 120}, {0, -50}, description, 28)};
