@@ -351,6 +351,15 @@ toolkit::SpritePtr Missions() {
 toolkit::SpritePtr Medal(int place) {
     return Cached("medal_" + std::to_string(place), [place](ShapePainter& p) { DrawMedal(p, place); });
 }
+toolkit::SpritePtr CheckMark() {
+    return Cached("check_mark", [](ShapePainter& p) {
+        p.FillCircle({48, 48}, 44, {1, 0.84f, 0.25f, 1});
+        const Color ink{0.07f, 0.1f, 0.22f, 1};
+        p.StrokeLine({26, 50}, {42, 66}, 11, ink);
+        p.StrokeLine({42, 66}, {70, 32}, 11, ink);
+    });
+}
+
 toolkit::SpritePtr WhiteIcon(Icon icon) {
     return Cached(IconName(icon), [icon](ShapePainter& p) { DrawWhite(p, icon); });
 }
@@ -376,6 +385,17 @@ engine::TexturePtr DefaultAvatar() {
         p.FillEllipse({64, 128}, {46, 44}, figure);
     });
     return avatar;
+}
+
+engine::TexturePtr RandomPlayer() {
+    static engine::TexturePtr die = Draw(128, 128, {0.3f, 0.4f, 0.7f, 1}, [](ShapePainter& p) {
+        p.FillRoundedRect({22, 22, 84, 84}, 16, kWhite);
+        const Color pip{0.07f, 0.1f, 0.22f, 1};
+        for (Vector2 at : {Vector2{44, 44}, Vector2{84, 44}, Vector2{64, 64}, Vector2{44, 84},
+                           Vector2{84, 84}})
+            p.FillCircle(at, 7, pip);
+    });
+    return die;
 }
 
 engine::TexturePtr CharacterPortrait(const std::string& slug) {

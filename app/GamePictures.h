@@ -46,6 +46,11 @@ engine::TexturePtr CharacterBackdrop(engine::Color colour);
 // the name (a quiet blue without one) and a large question mark.
 engine::TexturePtr TopicPlaceholder(const std::string& name);
 
+// A die: the picture of "a random player".
+engine::TexturePtr RandomPlayer();
+// A gold disc with a dark tick, the mark of what is picked.
+toolkit::SpritePtr CheckMark();
+
 // Puts an icon on an image, keeping its shape (the image's colour is set to
 // white for full-colour icons so they show as drawn).
 void Show(toolkit::Image* image, const toolkit::SpritePtr& icon, bool keepTint = false);

@@ -70,7 +70,8 @@ void LayOutTile(engine::GameObject* row, TopicUIItem* item) {
     item->_rawImage = picture;
     item->_button = picture->gameObject()->AddComponent<toolkit::UIButton>();
     item->_button->set_buttonName("Topic");
-    item->_titleLabel = Label("Title", row, {kTileSize.x, 40}, {0, -90}, "", 24);
+    item->_titleLabel = Label("Title", row, {kTileSize.x, 56}, {0, -97}, "", 22);
+    item->_titleLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
 
     // Along the foot of the picture; the bar sizes the fill by its anchors.
     toolkit::Image* track = ColourBox("ProgressBar", row, {kPictureSize.x - 20, 12},
@@ -122,7 +123,8 @@ engine::GameObject* BuildTopicToggleTile(engine::GameObject* parent) {
     border->gameObject()->SetSiblingIndex(0);
     border->set_enabled(false);
     item->_selectionBorderImage = border;
-    toolkit::Image* flag = ColourBox("SelectionFlag", row, {48, 48}, {70, 95}, kSelection);
+    toolkit::Image* flag = ColourBox("SelectionFlag", row, {48, 48}, {76, 101}, kSelection);
+    pictures::Show(flag, pictures::CheckMark());
     auto* flagView = flag->gameObject()->AddComponent<toolkit::UIView>();
     flagView->set_showAnimation(FadeAnimation(kFlagFade));
     flagView->set_hideAnimation(FadeAnimation(kFlagFade));
@@ -246,8 +248,9 @@ TopicsScreen* BuildTopicsScreen(engine::GameObject* screensParent) {
     Label("Title", go, {520, 100}, {0, 560}, "Topics", 48);
     const engine::Ref<TopicsScreen> target(screen);
 
-    toolkit::Image* info = ColourBox("InfoButton", go, {80, 80}, {290, 560}, kModeButton);
+    toolkit::Image* info = ColourBox("InfoButton", go, {76, 76}, {290, 560}, kModeButton);
     info->set_raycastTarget(true);
+    theme::MakeCircle(info);
     Label("Label", info->gameObject(), {80, 80}, {0, 0}, "?", 40);
     info->gameObject()->AddComponent<toolkit::UIButton>()->OnClick += [target] {
         if (target)
@@ -263,6 +266,7 @@ TopicsScreen* BuildTopicsScreen(engine::GameObject* screensParent) {
 
     toolkit::Image* suggestion = ColourBox("Suggestion", go, {520, 90}, {0, -450}, kModeButton);
     suggestion->set_raycastTarget(true);
+    theme::Round(suggestion, theme::corner::kMedium);
     Label("Label", suggestion->gameObject(), {520, 90}, {0, 0}, "Suggest a topic", 34);
     auto* suggestionView = suggestion->gameObject()->AddComponent<toolkit::UIView>();
     suggestionView->set_showAnimation(FadeAnimation(kFlagFade));

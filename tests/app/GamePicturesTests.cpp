@@ -32,6 +32,8 @@ std::vector<Named> EveryPicture() {
         {"portrait_unknown", pictures::CharacterPortrait("nobody"), false},
         {"backdrop", pictures::CharacterBackdrop({0.35f, 0.25f, 0.25f, 1}), false},
         {"topic", pictures::TopicPlaceholder("Space"), false},
+        {"random_player", pictures::RandomPlayer(), false},
+        {"check_mark", pictures::CheckMark()->texture(), true},
     };
     for (Icon icon : {Icon::Home, Icon::Games, Icon::Topics, Icon::Characters, Icon::Shop,
                       Icon::Chat, Icon::Settings, Icon::Back, Icon::Close, Icon::Lock, Icon::Play})

@@ -1,6 +1,7 @@
 #include "localserver/PictureMaker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -131,12 +132,17 @@ std::string PictureMaker::SolidPng(int width, int height, unsigned char red, uns
 }
 
 std::string PictureMaker::TileFor(const std::string& name, int size) {
-    const std::uint32_t hash = Crc32(name);
-    // Keep the colours light enough for dark text on top.
-    const auto channel = [hash](int shift) {
-        return static_cast<unsigned char>(96 + ((hash >> shift) & 0x9F));
-    };
-    const Color tile{channel(0) / 255.0f, channel(8) / 255.0f, channel(16) / 255.0f, 1};
+    // A hue picked from the name, soft and light enough for the dark symbol.
+    const float hue = static_cast<float>(Crc32(name) % 360) / 60.0f;
+    const float x = 1 - std::abs(std::fmod(hue, 2.0f) - 1);
+    const float lo = 0.45f, hi = 0.82f, mid = lo + (hi - lo) * x;
+    const int sector = static_cast<int>(hue);
+    const Color tile = sector == 0   ? Color{hi, mid, lo, 1}
+                       : sector == 1 ? Color{mid, hi, lo, 1}
+                       : sector == 2 ? Color{lo, hi, mid, 1}
+                       : sector == 3 ? Color{lo, mid, hi, 1}
+                       : sector == 4 ? Color{mid, lo, hi, 1}
+                                     : Color{hi, lo, mid, 1};
     engine::Texture picture(size, size, tile);
     toolkit::ShapePainter painter(picture);
     DrawSymbol(painter, name, static_cast<float>(size),
