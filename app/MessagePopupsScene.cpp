@@ -8,6 +8,7 @@
 #include "accounts/NewConnectionRewardedPopup.h"
 #include "economy/CurrencyPopup.h"
 #include "engine/GameObject.h"
+#include "engine/Texture.h"
 #include "game/ChallengePopup.h"
 #include "game/TopicUIItem.h"
 #include "toolkit/PopupTemplates.h"
@@ -34,22 +35,45 @@ toolkit::Text* Caption(const char* name, engine::GameObject* parent, engine::Vec
     return text;
 }
 
+// Behind a picture, so that its place shows while the picture is loading.
+constexpr engine::Color kPictureBackdrop{0.84f, 0.86f, 0.92f, 1};
+constexpr float kNameWidth = 190;
+
+// A name under a picture, in the popup's ink, cut with an ellipsis when long.
+toolkit::Text* NameUnder(engine::GameObject* item, float fontSize) {
+    toolkit::Text* name = Caption("Name", item, {0, -kItemSize / 2 - 24}, fontSize);
+    toolkit::RectTransform::Of(name->gameObject())->set_sizeDelta({kNameWidth, 40});
+    name->set_color(kPopupInk);
+    name->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    return name;
+}
+
 UserUIItem* UserItem(const char* name, engine::GameObject* parent, float x) {
     engine::GameObject* go =
         Centered(name, parent, {kItemSize, kItemSize}, {x, kItemsY})->gameObject();
     auto* item = go->AddComponent<UserUIItem>();
+    ColourBox("Backdrop", go, {kItemSize, kItemSize}, {0, 0}, kPictureBackdrop);
     item->avatarImage = Centered("Avatar", go, {kItemSize, kItemSize}, {0, 0})
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
     item->avatarImage->set_raycastTarget(false);
-    item->nameLabel = Caption("Name", go, {0, -kItemSize / 2 - 20}, 24);
+    item->nameLabel = NameUnder(go, 24);
     return item;
 }
 
 TopicUIItem* TopicTile(engine::GameObject* parent, float x) {
-    return Centered("Topic", parent, {kItemSize, kItemSize}, {x, kItemsY})
-        ->gameObject()
-        ->AddComponent<TopicUIItem>();
+    engine::GameObject* go =
+        Centered("Topic", parent, {kItemSize, kItemSize}, {x, kItemsY})->gameObject();
+    auto* item = go->AddComponent<TopicUIItem>();
+    ColourBox("Backdrop", go, {kItemSize, kItemSize}, {0, 0}, kPictureBackdrop);
+    item->_rawImage = Centered("Picture", go, {kItemSize, kItemSize}, {0, 0})
+                          ->gameObject()
+                          ->AddComponent<toolkit::RawImage>();
+    item->_rawImage->set_raycastTarget(false);
+    // Until the topic's picture arrives the tile shows its backdrop colour.
+    item->_placeholderTexture = std::make_shared<engine::Texture>(4, 4, kPictureBackdrop);
+    item->_titleLabel = NameUnder(go, 24);
+    return item;
 }
 
 // The popup's container, where the script's parts are laid out.

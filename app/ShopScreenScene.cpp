@@ -264,7 +264,8 @@ ShopNavigationButton* BuildTab(const TabData& tab, engine::GameObject* bar, floa
 }
 
 ShopNavigationMenu* BuildTabBar(engine::GameObject* parent, ShopScreen* shop) {
-    engine::GameObject* go = Centered("Tabs", parent, {kWidth, 90}, {0, 540})->gameObject();
+    // Below the back button of the popup mode.
+    engine::GameObject* go = Centered("Tabs", parent, {kWidth, 90}, {0, 528})->gameObject();
     go->AddComponent<toolkit::Image>()->set_color(kBackground);
     auto* group = go->AddComponent<toolkit::ToggleGroup>();
     float x = -255;
@@ -394,7 +395,7 @@ ShopScreen* BuildShopScreen(engine::GameObject* screensParent) {
     BuildOffers(go, shop);
     BuildFullShop(go, shop);
     shop->backButtons.emplace_back(
-        ScreenButton("Back", go, {140, 80}, {-270, 600}, shop, &ShopScreen::Back, "Back"));
+        ScreenButton("Back", go, {130, 56}, {-285, 610}, shop, &ShopScreen::Back, "Back"));
 
     go->SetActive(true);
     view->SetHiddenWithoutNotify();

@@ -73,10 +73,11 @@ void LayOutTile(engine::GameObject* row, TopicUIItem* item) {
     item->_titleLabel = Label("Title", row, {kTileSize.x, 56}, {0, -97}, "", 22);
     item->_titleLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
 
-    // Along the foot of the picture; the bar sizes the fill by its anchors.
+    // Along the foot of the picture.
     toolkit::Image* track = ColourBox("ProgressBar", row, {kPictureSize.x - 20, 12},
                                       {0, 25 - kPictureSize.y / 2 + 16}, kBarTrack);
     theme::Round(track, 6);
+    // The slider sizes the fill by its anchors alone, so it has no size of its own.
     auto* fill = Stretched("Fill", track->gameObject())->gameObject()->AddComponent<toolkit::Image>();
     fill->set_color(kBarFill);
     fill->set_raycastTarget(false);

@@ -193,7 +193,13 @@ void SettingsScreen::ShowPushRedirectPopup() {
     popup->SetLabelsTexts({"Push Notifications", "NOTICE",
                            "You can change push notification only from app settings.\nRedirect?"});
     popup->SetButtonsLabels({"NO", "YES"});
-    UIPopupExtensions::SetButtonsCallbacks(popup, {{}, [] { SettingsManager::OpenAppSettings(); }});
+    const engine::Ref<SettingsScreen> self(this);
+    UIPopupExtensions::SetButtonsCallbacks(popup, {{}, [self] {
+                                                       if (self)
+                                                           self->OpenAppSettings();
+                                                       else
+                                                           SettingsManager::OpenAppSettings();
+                                                   }});
     popup->Show();
 }
 
@@ -418,6 +424,9 @@ void SettingsScreen::OpenSupport() {
 
 void SettingsScreen::OpenAppSettings() {
     SettingsManager::OpenAppSettings();
+    // A tap that opens nothing would look broken.
+    if (!SettingsManager::HasAppSettingsPage())
+        MessagePopup::ShowNotice(NO_APP_SETTINGS_TITLE, NO_APP_SETTINGS_TEXT);
 }
 
 void SettingsScreen::OpenPrivacyUrl() {

@@ -139,6 +139,30 @@ TEST_F(SettingsScreenTest, ThePushSwitchOnlyOffersTheRedirect) {
     EXPECT_TRUE(PatchBodies().empty());
 }
 
+// The app settings, from their button or the redirect's YES, say plainly that
+// this device has no such page.
+TEST_F(SettingsScreenTest, AppSettingsTellThatThereIsNoPageToOpen) {
+    ASSERT_NO_FATAL_FAILURE(ShowSettings());
+    auto expectNotice = [&] {
+        toolkit::UIPopup* notice = WaitForPopup("OneOptionNoSubtitleShortPopup");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->labelsTexts(),
+                  (std::vector<std::string>{SettingsScreen::NO_APP_SETTINGS_TITLE,
+                                            SettingsScreen::NO_APP_SETTINGS_TEXT}));
+        ASSERT_TRUE(testsupport::TapObject(notice->GetButton(0)->gameObject()));
+        Settle(1);
+        EXPECT_FALSE(AnyPopupShown());
+    };
+    ASSERT_TRUE(testsupport::TapPath("UICanvas/Screens/SettingsScreen/AppSettings"));
+    ASSERT_NO_FATAL_FAILURE(expectNotice());
+    ASSERT_TRUE(TapSwitch(settings->_pushNotificationToggle.get()));
+    toolkit::UIPopup* redirect = WaitForPopup("TwoOptionsPopup");
+    ASSERT_NE(redirect, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(redirect->GetButton(1)->gameObject()));  // YES
+    Settle(1);
+    ASSERT_NO_FATAL_FAILURE(expectNotice());
+}
+
 TEST_F(SettingsScreenTest, AnAcceptedEmailChangeMovesTheSwitchAndARefusedOneLeavesIt) {
     ASSERT_NO_FATAL_FAILURE(ShowSettings());
     server.Script("PATCH", "/users/me-1", ServerAnswer::Json(200, "{}"));
