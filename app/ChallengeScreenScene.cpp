@@ -1,6 +1,7 @@
 #include "ChallengeScreenScene.h"
 
 #include <string>
+#include <utility>
 
 #include "GamePictures.h"
 #include "QuestionWidgetsScene.h"
@@ -34,6 +35,8 @@ constexpr engine::Color kBackground = theme::colour::kBackground;
 constexpr engine::Color kButtonColour = theme::colour::kAccent;
 constexpr engine::Color kGreen = theme::colour::kCorrect;
 constexpr engine::Vector2 kPowerUpSize{128, 128};
+// Texts on the popups' light container.
+constexpr engine::Color kPopupText{0.1f, 0.12f, 0.22f, 1};
 // The foot of the screen, under the answers: resign, then the power-ups.
 constexpr float kFootY = -540;
 
@@ -107,7 +110,9 @@ toolkit::UIPopup* BuildTimeIsUpPopup(engine::GameObject* parent, ChallengeScreen
     toolkit::PopupTemplate design = PlacedPopup(
         "TimeIsUpPopup", {{"Title", "Time is up!", 48}, {"Message", "Too slow this time.", 32}},
         {{"continue", "Continue", true, 0, kGreen}});
-    auto* popup = design.Build(parent)->GetComponent<toolkit::UIPopup>();
+    engine::GameObject* root = design.Build(parent);
+    theme::DecoratePopup(root);
+    auto* popup = root->GetComponent<toolkit::UIPopup>();
     popup->GetButton("continue")->OnClick += engine::Delegate<>::Bind(screen, &ChallengeScreen::ContinueGame);
     return popup;
 }
@@ -118,21 +123,39 @@ toolkit::UIPopup* BuildRunningLowPopup(engine::GameObject* parent, ChallengeScre
         {{"buy", "Get more", true, 0, kButtonColour}, {"play", "Play", true, 0, kGreen}});
     design.size = {600, 560};
     engine::GameObject* root = design.Build(parent);
+    theme::DecoratePopup(root);
     auto* popup = root->GetComponent<toolkit::UIPopup>();
     engine::GameObject* container = popup->container()->gameObject();
     engine::GameObject* rows = Centered("Rows", container, {520, 200}, {0, 30})->gameObject();
-    engine::GameObject* fifty = Centered("FiftyFifties", rows, {520, 60}, {0, 60})->gameObject();
-    Label("Name", fifty, {300, 60}, {-100, 0}, "50/50", 30);
-    screen->_fiftyFiftiesPopupLabel = Label("Count", fifty, {200, 60}, {150, 0}, "", 30);
-    engine::GameObject* time = Centered("TimeExtensions", rows, {520, 60}, {0, 0})->gameObject();
-    Label("Name", time, {300, 60}, {-100, 0}, "Extra time", 30);
-    screen->_timeExtensionsPopupLabel = Label("Count", time, {200, 60}, {150, 0}, "", 30);
+    // A power-up's row: its picture, its name and how many are left.
+    const auto row = [rows](const char* name, float y, const char* caption,
+                            toolkit::SpritePtr picture) {
+        engine::GameObject* go = Centered(name, rows, {520, 60}, {0, y})->gameObject();
+        pictures::Show(ColourBox("Icon", go, {52, 52}, {-230, 0}, engine::Color::white()), picture);
+        Label("Name", go, {300, 60}, {-40, 0}, caption, 30, toolkit::TextAnchor::MiddleLeft)
+            ->set_color(kPopupText);
+        toolkit::Text* count = Label("Count", go, {140, 60}, {190, 0}, "", 30);
+        count->set_color(kPopupText);
+        return std::pair{go, count};
+    };
+    const auto [fifty, fiftyCount] = row("FiftyFifties", 60, "50/50", pictures::FiftyFifty());
+    const auto [time, timeCount] = row("TimeExtensions", 0, "Extra time", pictures::TimeExtension());
+    screen->_fiftyFiftiesPopupLabel = fiftyCount;
+    screen->_timeExtensionsPopupLabel = timeCount;
     screen->_fiftyFiftiesPopupRow = fifty;
     screen->_timeExtensionsPopupRow = time;
+    // The whole row takes the tap; the box shows the tick while it is on.
     engine::GameObject* toggleObject = Centered("DontShowAgain", rows, {520, 50}, {0, -70})->gameObject();
-    toggleObject->AddComponent<toolkit::Image>();
-    Label("Caption", toggleObject, {440, 50}, {30, 0}, "Don't show again", 26);
+    toggleObject->AddComponent<toolkit::Image>()->set_color({1, 1, 1, 0});
+    toolkit::Image* box = ColourBox("Box", toggleObject, {44, 44}, {-230, 0}, {0.85f, 0.87f, 0.92f, 1});
+    theme::Round(box, theme::corner::kSmall);
+    toolkit::Image* tick = ColourBox("Tick", box->gameObject(), {38, 38}, {0, 0}, engine::Color::white());
+    pictures::Show(tick, pictures::CheckMark());
+    Label("Caption", toggleObject, {440, 50}, {20, 0}, "Don't show again", 26,
+          toolkit::TextAnchor::MiddleLeft)
+        ->set_color(kPopupText);
     auto* toggle = toggleObject->AddComponent<toolkit::Toggle>();
+    toggle->set_graphic(tick);
     toggle->SetIsOnWithoutNotify(false);
     toggle->onValueChanged +=
         engine::Delegate<bool>::Bind(screen, &ChallengeScreen::ToggleShowHidePowerUpsDialogHandler);
@@ -149,7 +172,9 @@ toolkit::UIPopup* BuildPersonalizedAdsPanel(engine::GameObject* parent, Challeng
     toolkit::PopupTemplate design =
         PlacedPopup("PersonalizedAdsPanel", {{"Message", "", 30}},
                     {{"terms", "Terms", false, 0, kButtonColour}});
-    auto* popup = design.Build(parent)->GetComponent<toolkit::UIPopup>();
+    engine::GameObject* root = design.Build(parent);
+    theme::DecoratePopup(root);
+    auto* popup = root->GetComponent<toolkit::UIPopup>();
     popup->GetButton("terms")->OnClick +=
         engine::Delegate<>::Bind(screen, &ChallengeScreen::OpenDataCollectionTermsUrl);
     return popup;

@@ -24,6 +24,9 @@ constexpr float kFade = 0.25f;
 constexpr engine::Color kBackground = theme::colour::kBackground;
 constexpr engine::Vector2 kUserItemSize{220, 240};
 constexpr engine::Vector2 kButtonSize{220, 90};
+// A fighter's stage: the panel behind the character, from the spot where it stands.
+constexpr engine::Vector2 kStageSize{260, 300};
+constexpr float kStageRise = 110;
 
 engine::GameObject* ScreenObject(const char* name, engine::GameObject* parent) {
     engine::GameObject* go = Stretched(name, parent)->gameObject();
@@ -40,7 +43,7 @@ UserUIItem* UserItem(const char* name, engine::GameObject* parent, engine::Vecto
     item->avatarImage->set_raycastTarget(false);
     item->avatarImage->set_texture(pictures::DefaultAvatar());
     item->defaultAvatar = pictures::DefaultAvatar();
-    item->nameLabel = Label("Name", go, {kUserItemSize.x, 44}, {0, -80}, "", 28);
+    item->nameLabel = Label("Name", go, {kUserItemSize.x + 100, 44}, {0, -80}, "", 28);
     item->nameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
     return item;
 }
@@ -49,7 +52,7 @@ UserUIItem* UserItem(const char* name, engine::GameObject* parent, engine::Vecto
 CharacterController* Fighter(const char* name, engine::GameObject* parent, engine::Vector2 position,
                              const char* assetsFolder) {
     engine::GameObject* spot = Centered(name, parent, {300, 400}, position)->gameObject();
-    theme::Panel("Stage", spot, {260, 300}, {0, 110}, theme::colour::kSurface);
+    theme::Panel("Stage", spot, kStageSize, {0, kStageRise}, theme::colour::kSurface);
     ColourBox("Floor", spot, {220, 26}, {0, 0}, {0, 0, 0, 0.3f})->set_sprite(theme::CircleSprite());
     return BuildCharacterView(spot, CharacterSkeleton(assetsFolder));
 }
@@ -71,11 +74,13 @@ ChallengeCompleteScreen* BuildChallengeCompleteScreen(engine::GameObject* screen
     Label("Info", go, {640, 60}, {0, 480}, "Waiting for your opponent to play", 30);
     screen->_playerCharacterController = Fighter("PlayerFighter", go, {-180, 80}, assetsFolder);
     screen->_opponentCharacterController = Fighter("OpponentFighter", go, {180, 80}, assetsFolder);
-    engine::GameObject* mystery = Centered("RandomOpponent", go, {240, 320}, {180, 80})->gameObject();
+    // Stands in for the opponent's stage while nobody has taken the seat.
+    engine::GameObject* mystery =
+        Centered("RandomOpponent", go, kStageSize, {180, 80 + kStageRise})->gameObject();
     auto* mysteryPanel = mystery->AddComponent<toolkit::Image>();
     mysteryPanel->set_color(theme::colour::kSurface);
     theme::Round(mysteryPanel, theme::corner::kLarge);
-    Label("Mark", mystery, {240, 320}, {0, 0}, "?", 120)->set_color(theme::colour::kTextMuted);
+    Label("Mark", mystery, kStageSize, {0, 0}, "?", 120)->set_color(theme::colour::kTextMuted);
     screen->_randomOpponentImage = mystery;
     screen->_playerUIItem = UserItem("Player", go, {-180, -260});
     screen->_opponentUIItem = UserItem("Opponent", go, {180, -260});
