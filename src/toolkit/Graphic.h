@@ -14,12 +14,20 @@ class RectTransform;
 class Graphic : public engine::Component {
 public:
     engine::Color color() const { return color_; }
-    virtual void set_color(engine::Color color) { color_ = color; }
+    virtual void set_color(engine::Color color) {
+        color_ = color;
+        MarkPictureChanged();
+    }
     // The tint a control puts on its graphic for its state (pressed,
     // disabled); drawn as colour times tint, so the colour stays the one the
     // scene or a tween set.
     engine::Color stateTint() const { return stateTint_; }
-    void set_stateTint(engine::Color tint) { stateTint_ = tint; }
+    void set_stateTint(engine::Color tint) {
+        if (tint == stateTint_)
+            return;
+        stateTint_ = tint;
+        MarkPictureChanged();
+    }
     // Colour times state tint.
     engine::Color tintedColor() const;
     bool raycastTarget() const { return raycastTarget_; }
