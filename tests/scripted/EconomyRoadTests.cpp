@@ -126,10 +126,12 @@ TEST_F(MissionRoad, AMissionCompletedByPlayIsClaimedAndItsRewardCredited) {
     PlayTurn();
     player.Tap("Continue");
     player.WaitForScreen<HomeScreen>();
-    // Until a game is decided, home still offers the first game.
-    PutOffTheFirstGame();
+    // Until a game is decided, home still offers the first game. The bot's
+    // move comes as a push whose popup may stand over that offer, so the
+    // fight is put off first, by its own "later".
     player.WaitForPopup("Fight time!");
-    player.Tap("later");
+    player.TapIn("FightingPopup", "later");
+    PutOffTheFirstGame();
     EXPECT_EQ(ShownWallet(), (Wallet{"500", "2", "3"}));
     EXPECT_EQ(MissionsLeft(), "3 left");
 
