@@ -521,4 +521,11 @@ void ScriptedPlayer::Swipe(float dx, float dy) {
     CheckHealthy();
 }
 
+void ScriptedPlayer::PressBack() {
+    Settle();
+    toolkit::EventSystem::PressBack();
+    Frame();
+    CheckHealthy();
+}
+
 }  // namespace testsupport
