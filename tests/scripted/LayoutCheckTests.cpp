@@ -30,7 +30,11 @@
 #include "economy/MissionsScreen.h"
 #include "economy/ShopScreen.h"
 #include "engine/World.h"
+#include "game/GameModeScreen.h"
 #include "game/GamesScreen.h"
+#include "match/ChallengeResultScreen.h"
+#include "match/ChallengeScreen.h"
+#include "match/FightScreen.h"
 #include "game/TopicsScreen.h"
 #include "match/CharacterScreen.h"
 #include "social/ChatScreen.h"
@@ -128,6 +132,13 @@ constexpr Subject kSubjects[] = {
     {"GamesScreen", "ANewPlayersScreens", "Games"},
     {"TopicsScreen", "ANewPlayersScreens", "Topics"},
     {"ShopScreen", "ANewPlayersScreens", "Shop"},
+    {"BotSelectionPopup", "AGameTurn", "Turn+BotSelectionPopup"},
+    {"IDFAPopup", "AGameTurn", "Turn+IDFAPopup"},
+    {"ChallengeScreen", "AGameTurn", "Question"},
+    {"GameModeScreen", "AGameTurn", "GameMode"},
+    {"FightScreen", "AGameTurn", "Fight"},
+    {"ChallengeResultScreen", "AGameTurn", "Result"},
+    {"TournamentScreen", "AGameTurn", "TournamentAfterAGame"},
 };
 
 const Subject* SubjectOfShot(const std::string& test, const std::string& shot) {
@@ -159,6 +170,22 @@ protected:
     // Waits until nothing moves, then checks what is drawn (under scope only,
     // when given: a popup over its screen) and keeps the picture.
     void Shoot(const std::string& shot, engine::GameObject* scope = nullptr) {
+        Look(shot, scope);
+        std::error_code error;
+        fs::create_directories(ShotsFolder(), error);
+        const fs::path file = ShotsFolder() / (FileNameOf(shot) + ".png");
+        EXPECT_TRUE(toolkit::SceneSnapshot::SavePng(file.string())) << file;
+    }
+
+    // Checks what is drawn now as part of a shot taken before (each
+    // question of a turn), without a picture of its own.
+    void LookAgain(const std::string& shot) {
+        EXPECT_EQ(shots_.count(shot), 1u) << "no shot " << shot << " yet";
+        shots_.erase(shot);
+        Look(shot, nullptr);
+    }
+
+    void Look(const std::string& shot, engine::GameObject* scope) {
         player.Settle();
         // A screen still revealing itself keeps input blocked; what is
         // looked at is the screen once a player can use it.
@@ -177,10 +204,6 @@ protected:
                                                 << subject->name;
         for (const testsupport::LayoutViolation& v : testsupport::CheckLayout(scope))
             found_[{shot, v.path, v.kind}] = v.detail;
-        std::error_code error;
-        fs::create_directories(ShotsFolder(), error);
-        const fs::path file = ShotsFolder() / (FileNameOf(shot) + ".png");
-        EXPECT_TRUE(toolkit::SceneSnapshot::SavePng(file.string())) << file;
     }
 
     // Home, as a new player meets it: the first-game popup over it, then
@@ -320,6 +343,61 @@ TEST_F(LayoutCheck, ANewPlayersScreens) {
     Visit("Games", typeid(GamesScreen), "Games");
     Visit("Topics", typeid(TopicsScreen), "Topics");
     Visit("Shop", typeid(ShopScreen), "Shop");
+}
+
+// A first game: the tournament's bot choice, the advertising consent, a
+// whole question turn (each question looked at), and what follows it.
+TEST_F(LayoutCheck, AGameTurn) {
+    SignUpByEmail("turn.layout@example.com", "secret-123");
+    player.Tap("Tournament");
+    player.WaitForScreen<TournamentScreen>();
+    player.Tap("Play 50 coins");
+    ShootPopup("Turn+BotSelectionPopup", "BotSelectionPopup");
+    player.Tap("Slow Joe");
+    ShootPopup("Turn+IDFAPopup", "IDFAPopup");
+    player.Tap("Accept");
+
+    player.WaitForScreen<ChallengeScreen>();
+    const auto onQuestionScreen = [this] {
+        return dynamic_cast<ChallengeScreen*>(player.CurrentScreen()) != nullptr;
+    };
+    for (int question = 0; onQuestionScreen(); ++question) {
+        const char* answer = nullptr;
+        player.WaitUntil("a question to answer, or the end of the turn", [&] {
+            if (!onQuestionScreen())
+                return true;
+            for (const char* name : {"Answer1", "Answer2", "Answer3", "Answer4"})
+                if (player.Sees(name))
+                    return (answer = name) != nullptr;
+            return false;
+        });
+        if (answer == nullptr)
+            break;
+        if (question == 0)
+            Shoot("Question");
+        else
+            LookAgain("Question");
+        player.Tap(answer);
+    }
+    player.WaitForScreen<GameModeScreen>();
+    Shoot("GameMode");
+    player.Tap("Fight");
+    player.WaitForScreen<FightScreen>();
+    // The fight goes through the questions on its own; looked at on one.
+    player.WaitUntil("the fight's first question", [this] {
+        return player.SeesCaption("Question 1 of 7");
+    });
+    Shoot("Fight");
+    player.WaitForScreen<ChallengeResultScreen>();
+    Shoot("Result");
+    player.Tap("Continue");
+    player.WaitForScreen<TournamentScreen>();
+    player.WaitForCaption("1 game played");
+    Shoot("TournamentAfterAGame");
+    player.Tap("Back");
+    player.WaitForScreen<HomeScreen>();
+    player.Idle(5);
+    std::printf("AFTER %s", player.Describe().c_str());
 }
 
 }  // namespace
