@@ -22,6 +22,7 @@
 #include "toolkit/CanvasGroup.h"
 #include "toolkit/Image.h"
 #include "toolkit/PointerClickTrigger.h"
+#include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/SwipeGestureListener.h"
 #include "toolkit/Text.h"
@@ -272,6 +273,8 @@ void BuildCountryScreen(engine::GameObject* screens, const ScreenTexts& texts) {
     auto* screen = go->AddComponent<CountryScreen>();
     Label("Title", go, texts.countryTitle, 48, {640, 100}, {0, 560});
     toolkit::RectTransform* viewport = Centered("List", go, {640, 900}, {0, 0});
+    // Rows scrolled past the list's edges are cut there, clear of the title and buttons.
+    viewport->gameObject()->AddComponent<toolkit::RectMask2D>();
     auto* list = viewport->gameObject()->AddComponent<CountriesScrollAdapter>();
     list->params.defaultItemSize = kCountryRowHeight;
     list->_rowTemplate = CountryRow;

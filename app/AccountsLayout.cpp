@@ -8,6 +8,7 @@
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIView.h"
+#include "ui/GlobalUIManager.h"
 
 namespace {
 constexpr engine::Color kBackground{0.09f, 0.12f, 0.25f, 1};
@@ -35,6 +36,15 @@ toolkit::UIButton* TextButton(const char* name, engine::GameObject* parent,
     button->set_label(Label("Caption", go, size, {0, 0}, caption, 26));
     button->OnClick += std::move(action);
     return button;
+}
+
+toolkit::UIButton* BackButton(engine::GameObject* screen) {
+    return TextButton("Back", screen, "Back", {-270, 590},
+                      [] {
+                          if (GlobalUIManager* screens = GlobalUIManager::Instance())
+                              screens->ShowPreviousScreen();
+                      },
+                      {150, 70});
 }
 
 toolkit::InputField* TextField(const char* name, engine::GameObject* parent,

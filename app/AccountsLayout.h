@@ -25,6 +25,10 @@ toolkit::UIButton* TextButton(const char* name, engine::GameObject* parent,
                               const std::string& caption, engine::Vector2 position,
                               std::function<void()> action, engine::Vector2 size = {300, 70});
 
+// The screen's back control at its top left: back as the phone's back key
+// goes, to the screens this one replaced.
+toolkit::UIButton* BackButton(engine::GameObject* screen);
+
 // A text field with a grey placeholder; a password field hides what is typed.
 toolkit::InputField* TextField(const char* name, engine::GameObject* parent,
                                const std::string& placeholder, float y, bool password = false);

@@ -17,6 +17,7 @@
 #include "toolkit/GridLayoutGroup.h"
 #include "toolkit/Image.h"
 #include "toolkit/RawImage.h"
+#include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScrollRect.h"
 #include "toolkit/Sprite.h"
@@ -80,7 +81,8 @@ Cell* CellObject(const char* name, engine::GameObject* parent) {
 engine::GameObject* BuildCharacterCell(engine::GameObject* parent) {
     auto* cell = CellObject<CharacterPreviewUIItem>("CharacterPreview", parent);
     engine::GameObject* go = cell->gameObject();
-    cell->_label = Label("Label", go->Find("Name"), {kCellSize.x, 40}, {0, 0}, "", 26);
+    cell->_label = Label("Label", go->Find("Name"), {kCellSize.x, 40}, {0, 0}, "", 22);
+    cell->_label->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
     engine::GameObject* contour = Centered("SelectionContour", go, {196, 196}, {0, 20})->gameObject();
     auto* glow = contour->AddComponent<toolkit::Image>();
     glow->set_color({1, 0.9f, 0.3f, 0.8f});
@@ -125,8 +127,11 @@ std::shared_ptr<toolkit::SpriteAtlas> PreviewsAtlas(const std::string& assetsFol
 }
 
 toolkit::ScrollRect* Grid(engine::GameObject* parent) {
-    engine::GameObject* go = Centered("Grid", parent, {kGridWidth, 620}, {0, -300})->gameObject();
+    // Between the stage and the navigation bar.
+    engine::GameObject* go = Centered("Grid", parent, {kGridWidth, 500}, {0, -258})->gameObject();
     go->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
+    // Cells scrolled out of the grid are cut at its edges, clear of the stage and its buttons.
+    go->AddComponent<toolkit::RectMask2D>();
     auto* scroll = go->AddComponent<toolkit::ScrollRect>();
     scroll->set_horizontal(false);
     scroll->set_movementType(toolkit::ScrollRect::MovementType::Clamped);
@@ -164,12 +169,14 @@ CharacterScreen* BuildCharacterScreen(engine::GameObject* screensParent, const c
     for (const auto& image : {screen->_mainBgRawImage, screen->_newBgRawImage})
         image->set_raycastTarget(false);
 
-    toolkit::UIView* spotlight = Part("Spotlight", go, {360, 80}, {0, 80});
+    // Under the character's feet, clear of the select button.
+    toolkit::UIView* spotlight = Part("Spotlight", go, {260, 50}, {-120, 45});
     auto* light = spotlight->gameObject()->AddComponent<toolkit::Image>();
     light->set_color({1, 1, 0.8f, 0.3f});
     light->set_raycastTarget(false);
     screen->_spotlightUIView = spotlight;
-    engine::GameObject* stage = Centered("Stage", go, {300, 420}, {-120, 100})->gameObject();
+    // On the background, above the grid.
+    engine::GameObject* stage = Centered("Stage", go, {300, 420}, {-120, 235})->gameObject();
     screen->_character = BuildCharacterView(stage, CharacterSkeleton(assetsFolder));
 
     screen->_textBarUiView = Part("TextBar", go, {300, 420}, {200, 330});

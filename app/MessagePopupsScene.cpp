@@ -8,6 +8,7 @@
 #include "accounts/NewConnectionRewardedPopup.h"
 #include "economy/CurrencyPopup.h"
 #include "engine/GameObject.h"
+#include "engine/Texture.h"
 #include "game/ChallengePopup.h"
 #include "game/TopicUIItem.h"
 #include "toolkit/PopupTemplates.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr float kItemSize = 140;
 constexpr float kItemsY = 90;
+constexpr engine::Color kPopupInk{0.1f, 0.1f, 0.15f, 1};
 
 toolkit::Text* Caption(const char* name, engine::GameObject* parent, engine::Vector2 position,
                        float fontSize) {
@@ -33,22 +35,45 @@ toolkit::Text* Caption(const char* name, engine::GameObject* parent, engine::Vec
     return text;
 }
 
+// Behind a picture, so that its place shows while the picture is loading.
+constexpr engine::Color kPictureBackdrop{0.84f, 0.86f, 0.92f, 1};
+constexpr float kNameWidth = 190;
+
+// A name under a picture, in the popup's ink, cut with an ellipsis when long.
+toolkit::Text* NameUnder(engine::GameObject* item, float fontSize) {
+    toolkit::Text* name = Caption("Name", item, {0, -kItemSize / 2 - 24}, fontSize);
+    toolkit::RectTransform::Of(name->gameObject())->set_sizeDelta({kNameWidth, 40});
+    name->set_color(kPopupInk);
+    name->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    return name;
+}
+
 UserUIItem* UserItem(const char* name, engine::GameObject* parent, float x) {
     engine::GameObject* go =
         Centered(name, parent, {kItemSize, kItemSize}, {x, kItemsY})->gameObject();
     auto* item = go->AddComponent<UserUIItem>();
+    ColourBox("Backdrop", go, {kItemSize, kItemSize}, {0, 0}, kPictureBackdrop);
     item->avatarImage = Centered("Avatar", go, {kItemSize, kItemSize}, {0, 0})
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
     item->avatarImage->set_raycastTarget(false);
-    item->nameLabel = Caption("Name", go, {0, -kItemSize / 2 - 20}, 24);
+    item->nameLabel = NameUnder(go, 24);
     return item;
 }
 
 TopicUIItem* TopicTile(engine::GameObject* parent, float x) {
-    return Centered("Topic", parent, {kItemSize, kItemSize}, {x, kItemsY})
-        ->gameObject()
-        ->AddComponent<TopicUIItem>();
+    engine::GameObject* go =
+        Centered("Topic", parent, {kItemSize, kItemSize}, {x, kItemsY})->gameObject();
+    auto* item = go->AddComponent<TopicUIItem>();
+    ColourBox("Backdrop", go, {kItemSize, kItemSize}, {0, 0}, kPictureBackdrop);
+    item->_rawImage = Centered("Picture", go, {kItemSize, kItemSize}, {0, 0})
+                          ->gameObject()
+                          ->AddComponent<toolkit::RawImage>();
+    item->_rawImage->set_raycastTarget(false);
+    // Until the topic's picture arrives the tile shows its backdrop colour.
+    item->_placeholderTexture = std::make_shared<engine::Texture>(4, 4, kPictureBackdrop);
+    item->_titleLabel = NameUnder(go, 24);
+    return item;
 }
 
 // The popup's container, where the script's parts are laid out.
@@ -96,15 +121,23 @@ void WireCurrencyPopup(toolkit::UIPopup* popup) {
     auto* script = popup->gameObject()->AddComponent<CurrencyPopup>();
     engine::GameObject* content = Content(popup);
     script->_messageTMP = MessageLabel(popup);
-    auto block = [content](const char* name, float x, engine::Ref<engine::GameObject>& object,
+    // Each block says which good its amount is, in the popup's dark ink.
+    auto block = [content](const char* name, const char* good, float x,
+                           engine::Ref<engine::GameObject>& object,
                            engine::Ref<toolkit::Text>& label) {
         engine::GameObject* go = Centered(name, content, {180, 80}, {x, kItemsY})->gameObject();
         object = go;
-        label = Caption("Amount", go, {0, 0}, 36);
+        label = Caption("Amount", go, {0, 12}, 36);
+        label->set_color(kPopupInk);
+        toolkit::Text* goodLabel = Caption("Good", go, {0, -28}, 24);
+        goodLabel->set_text(good);
+        goodLabel->set_color(kPopupInk);
     };
-    block("FiftyFifties", -200, script->fiftyFiftiesPopupContent, script->fiftyFiftiesPopupText);
-    block("TimeExtensions", 0, script->timeExtensionsPopupContent, script->timeExtensionsPopupText);
-    block("Coins", 200, script->coinsPopupContent, script->coinsPopupText);
+    block("FiftyFifties", "50/50", -200, script->fiftyFiftiesPopupContent,
+          script->fiftyFiftiesPopupText);
+    block("TimeExtensions", "Extra time", 0, script->timeExtensionsPopupContent,
+          script->timeExtensionsPopupText);
+    block("Coins", "Coins", 200, script->coinsPopupContent, script->coinsPopupText);
 }
 
 void WireNewConnectionPopup(toolkit::UIPopup* popup) {

@@ -9,6 +9,7 @@
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIView.h"
+#include "toolkit/VerticalLayoutGroup.h"
 
 toolkit::RectTransform* Stretched(const char* name, engine::GameObject* parent) {
     toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, parent);
@@ -25,6 +26,17 @@ toolkit::RectTransform* Centered(const char* name, engine::GameObject* parent, e
     rt->set_sizeDelta(size);
     rt->set_anchoredPosition(position);
     return rt;
+}
+
+toolkit::VerticalLayoutGroup* StackedColumn(engine::GameObject* go, float spacing) {
+    auto* layout = go->AddComponent<toolkit::VerticalLayoutGroup>();
+    layout->set_spacing(spacing);
+    layout->set_childAlignment(toolkit::TextAnchor::UpperCenter);
+    layout->set_childControlWidth(false);
+    layout->set_childControlHeight(false);
+    layout->set_childForceExpandWidth(false);
+    layout->set_childForceExpandHeight(false);
+    return layout;
 }
 
 toolkit::Image* ColourBox(const char* name, engine::GameObject* parent, engine::Vector2 size,

@@ -16,6 +16,7 @@ class RectTransform;
 class Text;
 class UIButton;
 class UIView;
+class VerticalLayoutGroup;
 }  // namespace toolkit
 
 // Rectangles the scene builders lay their objects out with.
@@ -24,6 +25,10 @@ toolkit::RectTransform* Stretched(const char* name, engine::GameObject* parent);
 // One of a fixed size, placed from its parent's centre.
 toolkit::RectTransform* Centered(const char* name, engine::GameObject* parent, engine::Vector2 size,
                                  engine::Vector2 position);
+
+// A column layout on the object that stacks its children top down, centred,
+// each keeping the size it was built with.
+toolkit::VerticalLayoutGroup* StackedColumn(engine::GameObject* go, float spacing);
 
 // A box of one colour, of a fixed size from its parent's centre; it catches
 // no taps.

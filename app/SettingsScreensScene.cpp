@@ -31,6 +31,7 @@ namespace {
 constexpr engine::Color kSwitchOff{0.45f, 0.45f, 0.5f, 1};
 constexpr engine::Color kSwitchOn{0.3f, 0.8f, 0.4f, 1};
 constexpr engine::Vector2 kSwitchSize{150, 56};
+constexpr engine::Color kFieldBox{0.88f, 0.9f, 0.95f, 1};
 
 toolkit::Text* Caption(const char* name, engine::GameObject* parent, const std::string& text,
                        engine::Vector2 size, engine::Vector2 position, float fontSize = 30) {
@@ -117,6 +118,7 @@ void BuildSettingsScreen(engine::GameObject* screens) {
     TextButton("Privacy", go, "Privacy", {160, -370},
                Call(screen, &SettingsScreen::OpenPrivacyUrl));
     TextButton("SignOut", go, "Sign out", {0, -445}, Call(screen, &SettingsScreen::SignOut));
+    BackButton(go);
     go->SetActive(true);
 }
 
@@ -126,20 +128,33 @@ void BuildHelpScreen(engine::GameObject* screens) {
     screen->IsConcurrentWithScreens = false;
     screen->IsConcurrentWithNavigationMenu = true;
     screen->IsConcurrentWithNotificationsPopups = true;
+    Caption("Title", go, "Help", {400, 70}, {0, 590}, 44);
+    BackButton(go);
+    screen->ruleBook = {
+        "Rule book",
+        "Two players answer the same questions of a topic, turn by turn. Each right answer "
+        "scores, a quicker one scores more. After both turns the higher score wins the game "
+        "and its league points; a tie shares them."};
+    screen->howToPlay = {
+        "How to play",
+        "Tap Play, pick a topic and an opponent. Read the question and tap the answer before "
+        "the clock runs out. A 50/50 takes two wrong answers away, extra time adds seconds."};
+    screen->about = {"About",
+                     "Zembrio-{0}\n\nA quiz duel for two players, turn by turn."};
+    // The game has no sister games to list, so that entry is left out.
     const std::pair<const char*, void (HelpScreen::*)()> entries[] = {
         {"Rule book", &HelpScreen::OpenRuleBook},
         {"How to play", &HelpScreen::OpenHowToPlay},
         {"Shop and extras", &HelpScreen::OpenShopAndExtras},
         {"Support", &HelpScreen::OpenSupport},
-        {"Other games", &HelpScreen::OpenOtherGames},
         {"Terms of use", &HelpScreen::OpenTermsOfUse},
         {"Privacy policy", &HelpScreen::OpenPrivacyPolicy},
         {"About", &HelpScreen::OpenAbout},
     };
     float y = 420;
     for (const auto& [caption, operation] : entries) {
-        TextButton(caption, go, caption, {0, y}, Call(screen, operation), {480, 70});
-        y -= 100;
+        TextButton(caption, go, caption, {0, y}, Call(screen, operation), {480, 80});
+        y -= 110;
     }
     go->SetActive(true);
 }
@@ -213,15 +228,19 @@ void BuildProfileScreen(engine::GameObject* screens) {
                Call(screen, &ProfileScreen::ShowDeleteUserPopup));
     TextButton("Suggestion", go, "Suggest a feature", {0, -220},
                Call(screen, &ProfileScreen::OpenSuggestion));
+    BackButton(go);
 
     toolkit::UIPopup* password = ScenePopup(
         ProfileScreen::CHANGE_PASSWORD_POPUP, go,
         {PopupLabel("Title", "Change password"), PopupLabel("NewPassword", "New password", true),
          PopupLabel("RepeatPassword", "Repeat password", true), PopupLabel("Message", "")},
         {PopupButton("cancel", "Cancel", true), PopupButton("change", "Change", false)});
-    for (std::size_t index : {1u, 2u})
-        screen->_newPasswordInputFields.emplace_back(
-            password->GetLabel(index)->GetComponent<toolkit::InputField>());
+    for (std::size_t index : {1u, 2u}) {
+        engine::GameObject* field = password->GetLabel(index);
+        // On the popup's white card a white box would not show where to type.
+        field->GetComponent<toolkit::Image>()->set_color(kFieldBox);
+        screen->_newPasswordInputFields.emplace_back(field->GetComponent<toolkit::InputField>());
+    }
     screen->_passwordPopupMessageField = password->GetLabelText(3);
     password->SetButtonsCallbacks({{}, Call(screen, &ProfileScreen::CheckNewPassword)});
     screen->_passwordPopup = password;

@@ -5,6 +5,7 @@
 
 #include "SceneLayout.h"
 #include "core/Constants.h"
+#include "economy/EconomyScreens.h"
 #include "economy/OffersScreen.h"
 #include "economy/ShopBundleUIItem.h"
 #include "economy/ShopComboUIItem.h"
@@ -22,6 +23,7 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/ContentSizeFitter.h"
 #include "toolkit/Image.h"
+#include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScrollRect.h"
 #include "toolkit/SpriteAtlas.h"
@@ -102,6 +104,14 @@ engine::GameObject* ItemRow(const char* name, engine::GameObject* parent, float 
     return go;
 }
 
+// A real-money item: the tap is a purchase, which this device cannot make.
+template <typename Item>
+void TapPurchases(Item* item) {
+    item->ItemSelectedDelegate += [](ShopBaseUIItem<IAPData>*) {
+        EconomyScreens::ShowPurchaseUnavailable();
+    };
+}
+
 template <typename Item>
 void TapSelects(engine::GameObject* go, Item* item) {
     auto* button = go->GetComponent<toolkit::UIButton>();
@@ -164,6 +174,8 @@ void CurrencyPack(engine::GameObject* page, int index,
     item->bestValueColor = kBestValueColour;
     item->popularColor = kPopularColour;
     TapSelects<ShopBaseUIItem<IAPData>>(go, item);
+    TapPurchases(item);
+    go->SetActive(false);
 }
 
 void ComboPack(engine::GameObject* page, int index) {
@@ -175,6 +187,8 @@ void ComboPack(engine::GameObject* page, int index) {
     item->timeExtensionText = Label("TimeExtensions", go, {140, 50}, {-80, 0}, "", 30);
     item->coinsText = Label("Coins", go, {160, 50}, {70, 0}, "", 30);
     TapSelects<ShopBaseUIItem<IAPData>>(go, item);
+    TapPurchases(item);
+    go->SetActive(false);
 }
 
 void ExchangeOffer(engine::GameObject* page, int index) {
@@ -185,6 +199,7 @@ void ExchangeOffer(engine::GameObject* page, int index) {
     item->timeExtensionsValueText = Label("TimeExtensions", go, {140, 50}, {-50, 0}, "", 30);
     item->priceText = Label("Price", go, {160, 50}, {200, 0}, "", 30);
     TapSelects<ShopBaseUIItem<CoinsData>>(go, item);
+    go->SetActive(false);
 }
 
 void ActionItem(engine::GameObject* page, const char* name, ShopSimpleUIItem::ItemTarget target,
@@ -208,8 +223,7 @@ ShopContent* BuildPage(const TabData& tab, engine::GameObject* parent, float top
     engine::GameObject* go = rt->gameObject();
     auto* page = go->AddComponent<ShopContent>();
     page->iapType = tab.category;
-    auto* layout = go->AddComponent<toolkit::VerticalLayoutGroup>();
-    layout->set_spacing(kSpacing);
+    auto* layout = StackedColumn(go, kSpacing);
     auto* fitter = go->AddComponent<toolkit::ContentSizeFitter>();
     fitter->set_verticalFit(toolkit::ContentSizeFitter::FitMode::PreferredSize);
     page->verticalLayoutGroup = layout;
@@ -250,7 +264,8 @@ ShopNavigationButton* BuildTab(const TabData& tab, engine::GameObject* bar, floa
 }
 
 ShopNavigationMenu* BuildTabBar(engine::GameObject* parent, ShopScreen* shop) {
-    engine::GameObject* go = Centered("Tabs", parent, {kWidth, 90}, {0, 540})->gameObject();
+    // Below the back button of the popup mode.
+    engine::GameObject* go = Centered("Tabs", parent, {kWidth, 90}, {0, 528})->gameObject();
     go->AddComponent<toolkit::Image>()->set_color(kBackground);
     auto* group = go->AddComponent<toolkit::ToggleGroup>();
     float x = -255;
@@ -268,6 +283,7 @@ toolkit::ScrollRect* ScrollList(const char* name, engine::GameObject* parent, en
                                 engine::Vector2 position) {
     engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
     go->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
+    go->AddComponent<toolkit::RectMask2D>();
     auto* scroll = go->AddComponent<toolkit::ScrollRect>();
     scroll->set_horizontal(false);
     scroll->set_movementType(toolkit::ScrollRect::MovementType::Clamped);
@@ -298,6 +314,7 @@ void BuildFullShop(engine::GameObject* parent, ShopScreen* shop) {
     removeAdsItem->priceText = Label("Price", removeAds, {200, 50}, {200, 0}, "", 30);
     Label("Caption", removeAds, {360, 50}, {-120, 0}, "Remove ads", 30);
     TapSelects<ShopBaseUIItem<IAPData>>(removeAds, removeAdsItem);
+    TapPurchases(removeAdsItem);
     shop->removeAdsUiItem = removeAdsItem;
 
     const std::shared_ptr<toolkit::SpriteAtlas> atlas = ItemAtlas();
@@ -340,6 +357,7 @@ engine::GameObject* BuildBundleItem(engine::GameObject* parent,
     button->set_buttonName(name);
     item->uiButton = button;
     TapSelects<ShopBaseUIItem<IAPData>>(go, item);
+    TapPurchases(item);
     go->SetActive(true);
     return go;
 }
@@ -348,8 +366,7 @@ void BuildOffers(engine::GameObject* parent, ShopScreen* shop) {
     engine::GameObject* go = Stretched("Offers", parent)->gameObject();
     shop->offersContentCanvas = go->AddComponent<toolkit::Canvas>();
     toolkit::ScrollRect* scroll = ScrollList("OffersList", go, {kWidth, 840}, {0, 110});
-    auto* layout = scroll->content()->gameObject()->AddComponent<toolkit::VerticalLayoutGroup>();
-    layout->set_spacing(kSpacing);
+    StackedColumn(scroll->content()->gameObject(), kSpacing)->set_padding({0, 0, 20, 20});
     scroll->content()->gameObject()->AddComponent<toolkit::ContentSizeFitter>()->set_verticalFit(
         toolkit::ContentSizeFitter::FitMode::PreferredSize);
     shop->offersScrollRect = scroll;
@@ -378,7 +395,7 @@ ShopScreen* BuildShopScreen(engine::GameObject* screensParent) {
     BuildOffers(go, shop);
     BuildFullShop(go, shop);
     shop->backButtons.emplace_back(
-        ScreenButton("Back", go, {140, 80}, {-270, 600}, shop, &ShopScreen::Back, "Back"));
+        ScreenButton("Back", go, {130, 56}, {-285, 610}, shop, &ShopScreen::Back, "Back"));
 
     go->SetActive(true);
     view->SetHiddenWithoutNotify();

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr engine::Vector2 kButtonSize{480, 80};
+// Two links side by side.
+constexpr engine::Vector2 kLinkSize{230, 70};
 
 template <typename Screen>
 Screen* FullScreen(const char* name, engine::GameObject* parent) {
@@ -75,6 +77,9 @@ void BuildEmailSignUpScreen(engine::GameObject* screens) {
     engine::GameObject* box = Centered("Toggle", privacy, {50, 50}, {-250, 0})->gameObject();
     box->AddComponent<toolkit::Image>();
     auto* toggle = box->AddComponent<toolkit::Toggle>();
+    // The tick shows while the policy is accepted.
+    toggle->set_graphic(Label("Tick", box, {50, 50}, {0, 0}, "\u2714", 40));
+    toggle->graphic()->set_color({0.1f, 0.55f, 0.25f, 1});
     engine::Ref<EmailSignUpScreen> target(screen);
     toggle->onValueChanged += [target](bool) {
         if (target)
@@ -88,9 +93,9 @@ void BuildEmailSignUpScreen(engine::GameObject* screens) {
     TextButton("AlreadyHaveAUser", go, "Already have a user", {0, -170},
                Call(screen, &EmailSignUpScreen::SingInUsingEmail), kButtonSize);
     TextButton("Terms", go, "Terms", {-130, -300}, Call(screen, &EmailSignUpScreen::OpenTerms),
-               kButtonSize);
+               kLinkSize);
     TextButton("PrivacyPolicy", go, "Privacy", {130, -300},
-               Call(screen, &EmailSignUpScreen::OpenPrivacy), kButtonSize);
+               Call(screen, &EmailSignUpScreen::OpenPrivacy), kLinkSize);
     go->SetActive(true);
 }
 

@@ -1,8 +1,14 @@
 #include "accounts/HelpScreen.h"
 
+#include "core/AppManager.h"
 #include "core/Constants.h"
 #include "device/Services.h"
 #include "device/UrlOpener.h"
+#include "economy/ShopScreen.h"
+#include "engine/Application.h"
+#include "engine/CompositeFormat.h"
+#include "toolkit/UIPopup.h"
+#include "ui/GlobalUIManager.h"
 
 void HelpScreen::ShowCompleted() {
     UIScreen::ShowCompleted();
@@ -11,4 +17,41 @@ void HelpScreen::ShowCompleted() {
 
 void HelpScreen::OpenTermsOfUse() {
     device::Services::Get<device::UrlOpener>().OpenURL(Constants::TERMS_URL());
+}
+
+void HelpScreen::OpenPrivacyPolicy() {
+    device::Services::Get<device::UrlOpener>().OpenURL(Constants::PRIVACY_URL());
+}
+
+void HelpScreen::OpenSupport() {
+    AppManager::SendSupportEmail();
+}
+
+void HelpScreen::OpenShopAndExtras() {
+    ShopScreen::PredefinedShopType = ShopScreen::ShopType::Full;
+    if (GlobalUIManager* screens = GlobalUIManager::Instance())
+        screens->TryShowObject<ShopScreen>(false);
+}
+
+void HelpScreen::OpenRuleBook() {
+    ShowArticle(ruleBook.title, ruleBook.text);
+}
+
+void HelpScreen::OpenHowToPlay() {
+    ShowArticle(howToPlay.title, howToPlay.text);
+}
+
+void HelpScreen::OpenAbout() {
+    ShowArticle(about.title, engine::CompositeFormat(about.text, {engine::Application::version()}));
+}
+
+void HelpScreen::ShowArticle(const std::string& title, const std::string& text) {
+    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(ARTICLE_POPUP);
+    if (popup == nullptr)
+        return;
+    popup->set_hideOnAnyButton(true);
+    popup->set_hideOnClickOverlay(true);
+    popup->SetLabelsTexts({title, text});
+    popup->SetButtonsLabels({"Close"});
+    popup->Show();
 }

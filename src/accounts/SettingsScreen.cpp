@@ -8,6 +8,7 @@
 #include "accounts/MessagePopup.h"
 #include "accounts/NotificationManager.h"
 #include "accounts/ProfileScreen.h"
+#include "economy/EconomyScreens.h"
 #include "api/ApiManager.h"
 #include "core/AnalyticsManager.h"
 #include "core/AppManager.h"
@@ -192,7 +193,13 @@ void SettingsScreen::ShowPushRedirectPopup() {
     popup->SetLabelsTexts({"Push Notifications", "NOTICE",
                            "You can change push notification only from app settings.\nRedirect?"});
     popup->SetButtonsLabels({"NO", "YES"});
-    UIPopupExtensions::SetButtonsCallbacks(popup, {{}, [] { SettingsManager::OpenAppSettings(); }});
+    const engine::Ref<SettingsScreen> self(this);
+    UIPopupExtensions::SetButtonsCallbacks(popup, {{}, [self] {
+                                                       if (self)
+                                                           self->OpenAppSettings();
+                                                       else
+                                                           SettingsManager::OpenAppSettings();
+                                                   }});
     popup->Show();
 }
 
@@ -319,6 +326,11 @@ void SettingsScreen::PurchaseAttemptCompleted(InternalResponse response) {
             if (_adsToggle)
                 _adsToggle->gameObject()->SetActive(false);
             return;
+        case Internal::NotAvailable:
+            // No store to buy from: an error popup without a message would
+            // leave the player guessing.
+            EconomyScreens::ShowPurchaseUnavailable();
+            return;
         default:
             break;
     }
@@ -412,6 +424,9 @@ void SettingsScreen::OpenSupport() {
 
 void SettingsScreen::OpenAppSettings() {
     SettingsManager::OpenAppSettings();
+    // A tap that opens nothing would look broken.
+    if (!SettingsManager::HasAppSettingsPage())
+        MessagePopup::ShowNotice(NO_APP_SETTINGS_TITLE, NO_APP_SETTINGS_TEXT);
 }
 
 void SettingsScreen::OpenPrivacyUrl() {

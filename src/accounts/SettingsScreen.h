@@ -26,6 +26,11 @@ class UIPopup;
 class SettingsScreen : public UIScreen {
 public:
     static constexpr const char* VERSION_PREFIX = "Zembrio-";
+    // Said where the device has no settings page of the app to open.
+    static constexpr const char* NO_APP_SETTINGS_TITLE = "App settings";
+    static constexpr const char* NO_APP_SETTINGS_TEXT =
+        "This device has no settings page for the app.\nNotifications and photo access "
+        "stay allowed as they are.";
 
     void OnSfxToggleValueChange(bool isOn);
     void OnMusicToggleValueChange(bool isOn);

@@ -31,6 +31,9 @@ public:
     // The settings screen's redirect to the app's settings page. A desktop
     // has no such page: it logs and opens nothing.
     static void OpenAppSettings();
+    // Whether this device has a settings page of the app for OpenAppSettings
+    // to open; a desktop has none.
+    static bool HasAppSettingsPage() { return false; }
 
     static bool IsReadExternalStoragePermissionGranted();
     // Asks the user and answers with true only when the permission was

@@ -3,6 +3,7 @@
 #include <any>
 #include <memory>
 
+#include "accounts/MessagePopup.h"
 #include "core/AnalyticsManager.h"
 #include "data/FullShopData.h"
 #include "device/AttributionService.h"
@@ -43,6 +44,10 @@ void EconomyScreens::AnswerCatalogueLoad(const InternalResponse& response,
         screens->ShowInternalErrorNotification(back);
     else
         screens->ShowApiErrorNotification(response.ServerResponse.ResponseApiData, back);
+}
+
+void EconomyScreens::ShowPurchaseUnavailable() {
+    MessagePopup::ShowNotice(PURCHASE_UNAVAILABLE_TITLE, PURCHASE_UNAVAILABLE_TEXT);
 }
 
 void EconomyScreens::ShowPreviousScreen() {

@@ -26,6 +26,13 @@ public:
     // "<analytics name>:<good>:watch_ad" and the attribution event of a video.
     static void SendWatchAdEvents(const std::string& analyticsName,
                                   VirtualGoodsManager::IAPType type);
+    // A real-money purchase this device cannot make (no store connected),
+    // said in plain words.
+    static constexpr const char* PURCHASE_UNAVAILABLE_TITLE = "Not available here";
+    static constexpr const char* PURCHASE_UNAVAILABLE_TEXT =
+        "Purchases need the phone's app store, and this device has none.\nCoins, videos "
+        "and exchanges work as usual.";
+    static void ShowPurchaseUnavailable();
     // The good's name as analytics parts write it.
     static std::string LowerName(VirtualGoodsManager::IAPType type);
 };

@@ -39,12 +39,18 @@ bool ShopContent::IsVisible() const {
 }
 
 void ShopContent::SetData(const ShopGroupData& group) {
+    // A filled item is shown; those beyond the group's entries are left as
+    // they are (the scene keeps them hidden).
     for (std::size_t i = 0; i < purchasableUiItems_.size() && i < group.iaps.size(); ++i)
-        if (purchasableUiItems_[i])
+        if (purchasableUiItems_[i]) {
             purchasableUiItems_[i]->SetData(group.iaps[i], iapType);
+            purchasableUiItems_[i]->gameObject()->SetActive(true);
+        }
     for (std::size_t i = 0; i < exchangeUiItems_.size() && i < group.coins.size(); ++i)
-        if (exchangeUiItems_[i])
+        if (exchangeUiItems_[i]) {
             exchangeUiItems_[i]->SetData(group.coins[i], iapType);
+            exchangeUiItems_[i]->gameObject()->SetActive(true);
+        }
     for (const auto& item : simpleUiItems_)
         if (item)
             item->SetType(iapType);

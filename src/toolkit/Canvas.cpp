@@ -60,6 +60,12 @@ int Canvas::EffectiveSortingOrder() {
 void Canvas::FitScreen() {
     if (renderMode_ == RenderMode::WorldSpace)
         return;
+    // A canvas inside a rectangle is a nested one even while its tree stands
+    // on its own (a template copy built before it is placed): fitting it to
+    // the screen would undo the size its layout gave it.
+    if (engine::GameObject* parent = gameObject()->parent();
+        parent != nullptr && parent->GetComponent<RectTransform>() != nullptr)
+        return;
     RectTransform* rt = RectTransform::Of(gameObject());
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());

@@ -186,6 +186,27 @@ TEST_F(ProfileScreenTest, NewPasswordsAreCheckedBeforeAnythingIsSent) {
     EXPECT_TRUE(profile->CanShowGamePopups);
 }
 
+// The popup's fields are on screen and take what the player types.
+TEST_F(ProfileScreenTest, ThePasswordPopupIsFilledByTapsAndTyping) {
+    server.Script("PATCH", "/users/me-1", ServerAnswer::Json(200, "{}"));
+    UserManager::SaveEmailCredentials("ann@mail.test", "old-password");
+    ASSERT_TRUE(testsupport::TapPath("UICanvas/Screens/ProfileScreen/ChangePassword"));
+    Settle(1);
+    ASSERT_TRUE(profile->_passwordPopup->IsVisible());
+    ASSERT_EQ(profile->_newPasswordInputFields.size(), 2u);
+    for (const auto& field : profile->_newPasswordInputFields) {
+        ASSERT_TRUE(testsupport::TapObject(field->gameObject()));
+        EXPECT_TRUE(field->isFocused());
+        toolkit::EventSystem::TypeText("new-secret-7");
+        field->DeactivateInputField();
+    }
+    toolkit::UIButton* change = profile->_passwordPopup->GetButton("change");
+    ASSERT_NE(change, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(change->gameObject()));
+    ASSERT_TRUE(RunUntilPatches(1));
+    EXPECT_EQ(Patches()[0], nlohmann::json({{"password", "new-secret-7"}}));
+}
+
 TEST_F(ProfileScreenTest, ADeletionThatTimesOutOffersToTryAgain) {
     ServerAnswer dropped = ServerAnswer::Json(200, "{}");
     dropped.dropConnection = true;

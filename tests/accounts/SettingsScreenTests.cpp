@@ -28,6 +28,7 @@
 #include "device/ScriptedAdMediation.h"
 #include "device/Services.h"
 #include "device/SimulatedNativeDialogs.h"
+#include "economy/EconomyScreens.h"
 #include "economy/VirtualGoodsManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -138,6 +139,30 @@ TEST_F(SettingsScreenTest, ThePushSwitchOnlyOffersTheRedirect) {
     EXPECT_TRUE(PatchBodies().empty());
 }
 
+// The app settings, from their button or the redirect's YES, say plainly that
+// this device has no such page.
+TEST_F(SettingsScreenTest, AppSettingsTellThatThereIsNoPageToOpen) {
+    ASSERT_NO_FATAL_FAILURE(ShowSettings());
+    auto expectNotice = [&] {
+        toolkit::UIPopup* notice = WaitForPopup("OneOptionNoSubtitleShortPopup");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->labelsTexts(),
+                  (std::vector<std::string>{SettingsScreen::NO_APP_SETTINGS_TITLE,
+                                            SettingsScreen::NO_APP_SETTINGS_TEXT}));
+        ASSERT_TRUE(testsupport::TapObject(notice->GetButton(0)->gameObject()));
+        Settle(1);
+        EXPECT_FALSE(AnyPopupShown());
+    };
+    ASSERT_TRUE(testsupport::TapPath("UICanvas/Screens/SettingsScreen/AppSettings"));
+    ASSERT_NO_FATAL_FAILURE(expectNotice());
+    ASSERT_TRUE(TapSwitch(settings->_pushNotificationToggle.get()));
+    toolkit::UIPopup* redirect = WaitForPopup("TwoOptionsPopup");
+    ASSERT_NE(redirect, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(redirect->GetButton(1)->gameObject()));  // YES
+    Settle(1);
+    ASSERT_NO_FATAL_FAILURE(expectNotice());
+}
+
 TEST_F(SettingsScreenTest, AnAcceptedEmailChangeMovesTheSwitchAndARefusedOneLeavesIt) {
     ASSERT_NO_FATAL_FAILURE(ShowSettings());
     server.Script("PATCH", "/users/me-1", ServerAnswer::Json(200, "{}"));
@@ -225,12 +250,15 @@ TEST_F(SettingsScreenTest, AdRemovalResultsCloseTheOfferAndOnlyASuccessHidesTheA
     Settle(1);
     EXPECT_FALSE(AnyPopupShown());  // the store's own later answer reaches nobody
 
-    // Without a store the purchase is not available: the server-error popup.
+    // Without a store the purchase is not available, and the player is told so.
     ASSERT_NO_FATAL_FAILURE(buy());
-    toolkit::UIPopup* error = WaitForPopup("TwoOptionsRedButtonPopup");
-    ASSERT_NE(error, nullptr);
+    toolkit::UIPopup* notice = WaitForPopup("OneOptionNoSubtitleShortPopup");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->labelsTexts(),
+              (std::vector<std::string>{EconomyScreens::PURCHASE_UNAVAILABLE_TITLE,
+                                        EconomyScreens::PURCHASE_UNAVAILABLE_TEXT}));
     EXPECT_EQ(settings->adRemovePopup(), nullptr);
-    ASSERT_TRUE(testsupport::TapObject(error->GetButton("back")->gameObject()));
+    ASSERT_TRUE(testsupport::TapObject(notice->GetButton(0)->gameObject()));
     Settle(1);
 
     // Another purchase's result is not the ad removal's.
@@ -262,21 +290,66 @@ TEST_F(SettingsScreenTest, SigningOutEndsOnTheSignInChoiceWithoutHistory) {
     EXPECT_TRUE(GlobalUIManager::CurrentScreen()->previousScreens.empty());
 }
 
-TEST_F(SettingsScreenTest, LinksOpenTheirPagesAndHelpOnlyActsOnTheTerms) {
+TEST_F(SettingsScreenTest, LinksOpenTheirPages) {
     ASSERT_NO_FATAL_FAILURE(ShowSettings());
     ASSERT_TRUE(testsupport::TapPath("UICanvas/Screens/SettingsScreen/Terms"));
     ASSERT_TRUE(testsupport::TapPath("UICanvas/Screens/SettingsScreen/Privacy"));
     EXPECT_EQ(urls->opened(),
               (std::vector<std::string>{Constants::TERMS_URL(), Constants::PRIVACY_URL()}));
+}
+
+// Each help entry on screen does something: an article in a popup, the
+// support mail, or a page in the browser.
+TEST_F(SettingsScreenTest, HelpEntriesOpenTheirArticlesMailAndPages) {
+    ASSERT_NO_FATAL_FAILURE(ShowSettings());
     ASSERT_TRUE(testsupport::TapPath("UICanvas/Screens/SettingsScreen/Help"));
     ASSERT_TRUE(RunUntilCurrent<HelpScreen>());
     Settle(0.5);
-    for (const char* entry : {"Rule book", "How to play", "About", "Privacy policy"})
-        ASSERT_TRUE(testsupport::TapPath(std::string("UICanvas/Screens/HelpScreen/") + entry));
-    EXPECT_EQ(urls->opened().size(), 2u);
-    ASSERT_TRUE(testsupport::TapPath("UICanvas/Screens/HelpScreen/Terms of use"));
-    EXPECT_EQ(urls->opened().back(), Constants::TERMS_URL());
     EXPECT_TRUE(GlobalUIManager::CurrentScreen()->CanShowGamePopups);
+    const std::string help = "UICanvas/Screens/HelpScreen/";
+    for (const char* entry : {"Rule book", "How to play", "About"}) {
+        SCOPED_TRACE(entry);
+        ASSERT_TRUE(testsupport::TapPath(help + entry));
+        toolkit::UIPopup* article = WaitForPopup(HelpScreen::ARTICLE_POPUP);
+        ASSERT_NE(article, nullptr);
+        const std::vector<std::string> texts = article->labelsTexts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[0], entry);
+        EXPECT_GT(texts[1].size(), 20u);
+        EXPECT_EQ(texts[1].find("{0}"), std::string::npos);
+        ASSERT_TRUE(testsupport::TapObject(article->GetButton(0)->gameObject()));
+        Settle(1);
+        EXPECT_FALSE(AnyPopupShown());
+    }
+    ASSERT_TRUE(testsupport::TapPath(help + "Terms of use"));
+    ASSERT_TRUE(testsupport::TapPath(help + "Privacy policy"));
+    ASSERT_TRUE(testsupport::TapPath(help + "Support"));
+    ASSERT_EQ(urls->opened().size(), 3u);
+    EXPECT_EQ(urls->opened()[0], Constants::TERMS_URL());
+    EXPECT_EQ(urls->opened()[1], Constants::PRIVACY_URL());
+    EXPECT_EQ(urls->opened()[2].rfind("mailto:" + Constants::SUPPORT_EMAIL(), 0), 0u);
+    // There are no other games to list.
+    EXPECT_EQ(world.world().Find(help + "Other games"), nullptr);
+}
+
+// The back controls of help and profile return to the settings they were opened from.
+TEST_F(SettingsScreenTest, BackControlsReturnToTheSettings) {
+    ASSERT_NO_FATAL_FAILURE(ShowSettings());
+    for (const char* page : {"Help", "Profile"}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(testsupport::TapPath(std::string("UICanvas/Screens/SettingsScreen/") + page));
+        ASSERT_TRUE(world.RunUntil(
+            [] {
+                UIScreen* current = GlobalUIManager::CurrentScreen();
+                return current != nullptr && typeid(*current) != typeid(SettingsScreen);
+            },
+            10));
+        Settle(0.5);
+        ASSERT_TRUE(testsupport::TapPath(std::string("UICanvas/Screens/") + page +
+                                         "Screen/Back"));
+        ASSERT_TRUE(RunUntilCurrent<SettingsScreen>());
+        Settle(0.5);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "device/SimulatedNativeDialogs.h"
 #include "engine/World.h"
 #include "support/UiTap.h"
+#include "toolkit/Graphic.h"
 #include "toolkit/InputField.h"
 #include "toolkit/Toggle.h"
 #include "toolkit/UIButton.h"
@@ -133,6 +134,19 @@ TEST_F(SignInScreensTest, SignUpIsGatedByAddressPasswordAndPrivacy) {
     EXPECT_FALSE(signUp->_okButton->interactable());
     FillSignUp("ann@mail.test", "s3cret-pw", true);
     EXPECT_TRUE(signUp->_okButton->interactable());
+}
+
+// The privacy box shows its tick while the policy is accepted, from taps on it.
+TEST_F(SignInScreensTest, ThePrivacyBoxShowsItsTickWhileAccepted) {
+    ASSERT_NO_FATAL_FAILURE(OpenSignUp());
+    toolkit::Graphic* tick = signUp->_privacyToggle->graphic();
+    ASSERT_NE(tick, nullptr);
+    EXPECT_FALSE(tick->enabled());
+    ASSERT_TRUE(Tap("EmailSignUpScreen/Privacy/Toggle"));
+    EXPECT_TRUE(signUp->_privacyToggle->isOn());
+    EXPECT_TRUE(tick->enabled());
+    ASSERT_TRUE(Tap("EmailSignUpScreen/Privacy/Toggle"));
+    EXPECT_FALSE(tick->enabled());
 }
 
 TEST_F(SignInScreensTest, PasswordsOutsideSixToFortyEightCharactersAreNotSent) {

@@ -12,18 +12,21 @@
 #include "data/IAPData.h"
 #include "data/UserFullData.h"
 #include "economy/CurrencyPopup.h"
+#include "economy/EconomyScreens.h"
 #include "economy/ShopBundleUIItem.h"
 #include "economy/ShopContent.h"
 #include "economy/ShopExceptionUIItem.h"
 #include "economy/ShopExchangeUIItem.h"
 #include "economy/ShopFixture.h"
 #include "economy/ShopNavigationButton.h"
+#include "economy/ShopPurchasableUIItem.h"
 #include "economy/ShopScreen.h"
 #include "engine/GameObject.h"
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Image.h"
+#include "toolkit/RectTransform.h"
 #include "toolkit/ScrollRect.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
@@ -97,6 +100,41 @@ TEST_F(ShopScreenTest, SwitchingTabsShowsTheNewPageAndDimsTheOldTab) {
     EXPECT_EQ(old->labelText->color().a, 0.5f);
     EXPECT_EQ(old->iconImage->color().a, 0.5f);
     EXPECT_EQ(shop->navigationButtons[2]->labelText->color().a, 1.0f);
+}
+
+// A page stacks the items it was given, one under the other, and keeps the
+// ones without an entry out of sight.
+TEST_F(ShopScreenTest, APageStacksItsFilledItemsAndHidesTheRest) {
+    ScriptCatalogue(Shop());
+    OpenShop(IAPType::coins, ShopScreen::ShopType::Full);
+    ShopContent* page = shop->contents[3].get();
+    std::vector<engine::Rect> shown;
+    for (const auto& item : page->purchasableUiItems()) {
+        if (item->Data() == nullptr) {
+            EXPECT_FALSE(item->gameObject()->activeSelf());
+            continue;
+        }
+        ASSERT_TRUE(item->gameObject()->activeInHierarchy());
+        shown.push_back(toolkit::RectTransform::Of(item->gameObject())->worldRect());
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_GT(shown[0].height, 0);
+    EXPECT_GE(shown[0].y, shown[1].y + shown[1].height);  // the first above the second
+    for (const auto& offer : page->exchangeUiItems())
+        EXPECT_FALSE(offer->gameObject()->activeSelf());
+}
+
+// Packs cost real money, which needs the phone's store: a tap says so.
+TEST_F(ShopScreenTest, APackTappedSaysPurchasesAreNotAvailableHere) {
+    ScriptCatalogue(Shop());
+    OpenShop(IAPType::coins, ShopScreen::ShopType::Full);
+    ASSERT_TRUE(testsupport::TapPath(Page(IAPType::coins) + "/Pack2"));
+    ASSERT_TRUE(RunUntilPopupShown(0));
+    const auto shown = popups.Of(Action::ShowStarted).back();
+    EXPECT_EQ(shown.templateName, "OneOptionNoSubtitleShortPopup");
+    EXPECT_EQ(shown.labels, (Strings{EconomyScreens::PURCHASE_UNAVAILABLE_TITLE,
+                                     EconomyScreens::PURCHASE_UNAVAILABLE_TEXT}));
+    EXPECT_TRUE(ExchangeBodies().empty());
 }
 
 TEST_F(ShopScreenTest, ACompletedExchangeShowsTheAddedGoodsAndRecordsTheResources) {

@@ -129,6 +129,34 @@ TEST_F(GameServerTest, ABotGameFromTopicToPrize) {
     EXPECT_EQ(overview["users_turn"]["total_items"], 0);
 }
 
+// The home screen counts the missions screen's missions whose reward is not
+// claimed yet: a completed one is still to claim, and a claim takes one off,
+// just as the client takes one off its own count.
+TEST_F(GameServerTest, AMissionIsLeftUntilItsRewardIsClaimed) {
+    SignUp("mia@quiz.example");
+    const json bots = Ok([](Callback done) { ApiManager::RequestBots(done); });
+    const std::string botId = bots[0]["user_id"];
+    auto missionsOnHome = [this] {
+        return Ok([](Callback done) { ApiManager::RequestDashboard(done); })["missions"];
+    };
+    EXPECT_EQ(missionsOnHome(), json({{"missions", 3}, {"redeemed", 0}, {"missions_left", 3}}));
+
+    // Three games complete the warm-up (and the daily game, which is not counted).
+    for (int game = 0; game < 3; ++game) {
+        const json started = Ok([&](Callback done) {
+            ApiManager::RequestStartGame(botId, "59bac81d-b1f3-4de5-9c28-21bb8432f2a9", done);
+        });
+        PlayTurn(started["id"]);
+    }
+    const json page = Ok([](Callback done) { ApiManager::RequestMissions(1, done); });
+    ASSERT_EQ(page["items"][0]["id"], "m-play-3");
+    EXPECT_EQ(page["items"][0]["progress_percentage"], 100);
+    EXPECT_EQ(missionsOnHome(), json({{"missions", 3}, {"redeemed", 0}, {"missions_left", 3}}));
+
+    Ok([](Callback done) { ApiManager::RequestRedeemMission("m-play-3", done); });
+    EXPECT_EQ(missionsOnHome(), json({{"missions", 3}, {"redeemed", 1}, {"missions_left", 2}}));
+}
+
 TEST_F(GameServerTest, PowerUpsOncePerQuestionAndAMissedQuestion) {
     const std::string me = SignUp("eve@quiz.example").id;
     const json game = Ok([](Callback done) { ApiManager::RequestIntroductoryGame(done); });

@@ -30,6 +30,7 @@
 #include "match/CharactersManager.h"
 #include "support/LoopbackServer.h"
 #include "support/PopupRecorder.h"
+#include "support/UiTap.h"
 #include "support/TestWorld.h"
 #include "support/UiTap.h"
 #include "toolkit/Image.h"
@@ -328,7 +329,12 @@ TEST_F(CharacterScreenTest, LeavingUnchangedOffersFreeCoinsOnlyOnce) {
     EXPECT_EQ(offer->analyticsName(), Event("free_coins_popup"));
     EXPECT_EQ(offer->GetButton(0)->labelText(), "Watch now");
     EXPECT_TRUE(screen->IsVisible());
-    offer->Hide();  // dismissed without watching
+    // Dismissed without watching, by its own button.
+    toolkit::UIButton* later = offer->GetButton("later");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->labelText(), "Later");
+    world.RunFor(1);
+    ASSERT_TRUE(testsupport::TapObject(later->gameObject()));
     ASSERT_TRUE(RunUntilHidden());
 
     OpenGallery();

@@ -1,6 +1,7 @@
 #include "scripted/ScriptedAppFixture.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "DesktopServices.h"
 #include "Scene.h"
@@ -16,6 +17,21 @@
 namespace {
 constexpr const char* kAnswers[] = {"Answer1", "Answer2", "Answer3", "Answer4"};
 constexpr const char* kAdsConsentPopup = "IDFAPopup";
+}
+
+namespace {
+localserver::ServerSettings KeptIn(localserver::ServerSettings settings, std::string folder) {
+    settings.dataFolder = std::move(folder);
+    return settings;
+}
+}  // namespace
+
+ScriptedAppFixture::ScriptedAppFixture(localserver::SeedData seed,
+                                       localserver::ServerSettings settings)
+    : server(std::move(seed), KeptIn(std::move(settings), serverFolder.path())) {}
+
+localserver::SeedData ScriptedAppFixture::DefaultSeed() {
+    return localserver::SeedData::Load(localserver::SeedData::DefaultFolder());
 }
 
 void ScriptedAppFixture::SetUp() {

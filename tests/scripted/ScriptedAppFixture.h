@@ -20,6 +20,13 @@ public:
     static constexpr const char* kPeerCaVariable = "SCRIPTED_PEER_CA";
 
 protected:
+    ScriptedAppFixture() : ScriptedAppFixture(DefaultSeed()) {}
+    // A road that needs a world of its own making (a quicker mission, say) or
+    // other waits; the server's world is kept in this test's own folder.
+    explicit ScriptedAppFixture(localserver::SeedData seed,
+                                localserver::ServerSettings settings = {});
+    static localserver::SeedData DefaultSeed();
+
     void SetUp() override;
     void TearDown() override;
 
@@ -38,8 +45,6 @@ protected:
 
     // The server keeps its world in a folder of this test's own.
     testsupport::TempFolder serverFolder;
-    localserver::GameServer server{
-        localserver::SeedData::Load(localserver::SeedData::DefaultFolder()),
-        localserver::ServerSettings{.dataFolder = serverFolder.path()}};
+    localserver::GameServer server;
     testsupport::ScriptedPlayer player{world};
 };

@@ -380,6 +380,26 @@ bool ScriptedPlayer::SeesCaption(std::string_view text) {
     return false;
 }
 
+std::string ScriptedPlayer::ReadLabel(std::string_view scopeName, std::string_view labelName) {
+    toolkit::Canvas::ForceUpdateCanvases();
+    // "A/B" is an object B somewhere under an object A.
+    engine::GameObject* scope = nullptr;
+    for (std::string_view rest = scopeName; !rest.empty();) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view name = rest.substr(0, slash);
+        scope = scope == nullptr ? FindActiveByName(name) : FindByName(scope, name);
+        if (scope == nullptr)
+            return {};
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    if (scope == nullptr)
+        return {};
+    for (toolkit::Text* text : scope->GetComponentsInChildren<toolkit::Text>())
+        if (text->gameObject()->name() == labelName && IsReadable(text))
+            return text->plainText();
+    return {};
+}
+
 toolkit::UIPopup* ScriptedPlayer::FindPopup(std::string_view textOrTemplate) const {
     const std::string wanted = Fold(textOrTemplate);
     for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups()) {

@@ -86,6 +86,10 @@ public:
     bool Sees(std::string_view captionOrName);
     bool SeesCaption(std::string_view text);
     bool SeesPopup(std::string_view textOrTemplate);
+    // What the readable label of this object name under the object scopeName
+    // shows (its plain text), or "" when none is readable. A scope "A/B" is an
+    // object B under an object A.
+    std::string ReadLabel(std::string_view scopeName, std::string_view labelName);
     UIScreen* CurrentScreen() const;
     // What is on screen, for failure messages.
     std::string Describe();

@@ -31,6 +31,26 @@ TEST_F(RectTransformTest, RootCanvasCoversTheScreenInPixels) {
     EXPECT_EQ(r, (Rect{0, 0, 720, 1280}));
 }
 
+// A template copy is built on its own before it is placed under a canvas: a
+// canvas inside it keeps its designed size rather than the screen's.
+TEST_F(RectTransformTest, ACanvasInsideADetachedTreeKeepsItsSize) {
+    RectTransform* cell = RectTransform::Create("Cell");
+    cell->set_sizeDelta({200, 240});
+    RectTransform* picture = RectTransform::Create("Picture", cell->gameObject());
+    picture->set_sizeDelta({180, 180});
+    picture->gameObject()->AddComponent<toolkit::Canvas>();
+    world.RunFrames(1);
+    EXPECT_EQ(picture->rect().width, 180);
+    EXPECT_EQ(picture->rect().height, 180);
+    cell->gameObject()->SetParent(canvas->gameObject(), false);
+    world.RunFrames(1);
+    EXPECT_EQ(picture->rect().width, 180);
+    // A canvas standing alone is still a root and covers the screen.
+    RectTransform* root = RectTransform::Create("Root");
+    root->gameObject()->AddComponent<toolkit::Canvas>();
+    EXPECT_EQ(root->worldRect(), (Rect{0, 0, 720, 1280}));
+}
+
 TEST_F(RectTransformTest, StretchedChildFollowsAnchorsOffsetsAndPivot) {
     RectTransform* panel = Child("Panel", canvas);
     panel->set_anchors({0, 0}, {1, 1});

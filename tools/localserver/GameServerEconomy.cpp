@@ -73,16 +73,19 @@ void GameServer::AddEconomyRoutes() {
                                    {{"type", "time_extensions"}, {"amount", gainedTime}}}));
     });
     Signed("GET", "/dashboard", [this](Player& player, const ReceivedRequest&) {
+        // The missions screen's missions (the daily ones belong to the daily
+        // challenge); one is left until its reward is claimed, so a claim
+        // takes one off, as the client counts it.
         int missions = 0;
         int redeemed = 0;
-        int left = 0;
         for (const SeedMission& mission : seed_.missions) {
+            if (mission.daily)
+                continue;
             ++missions;
             if (player.redeemedMissions.count(MissionKey(mission)) > 0)
                 ++redeemed;
-            else if (MissionProgress(player, mission) < mission.target)
-                ++left;
         }
+        const int left = missions - redeemed;
         Json dashboard = {
             {"games_overview",
              {{"users_turn",

@@ -1,0 +1,150 @@
+// The economy played in the assembled app: the shop's coin exchange and a
+// mission claimed after play.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "economy/MissionsScreen.h"
+#include "economy/ShopScreen.h"
+#include "scripted/ScriptedAppFixture.h"
+#include "ui/HomeScreen.h"
+
+namespace {
+
+using Wallet = std::vector<std::string>;
+
+class EconomyRoad : public ScriptedAppFixture {
+protected:
+    EconomyRoad() = default;
+    EconomyRoad(localserver::SeedData seed, localserver::ServerSettings settings)
+        : ScriptedAppFixture(std::move(seed), std::move(settings)) {}
+
+    // The wallet as the home screen's player card shows it: coins, 50/50s,
+    // time extensions.
+    Wallet ShownWallet() {
+        player.Settle();
+        return {player.ReadLabel("PlayerCard", "Coins"),
+                player.ReadLabel("PlayerCard", "FiftyFifties"),
+                player.ReadLabel("PlayerCard", "TimeExtensions")};
+    }
+    // Taps an exchange offer of the shop page on screen and waits for the
+    // popup that tells what was added: the 50/50s and time extensions it shows
+    // ("" for a good it does not show).
+    std::vector<std::string> Exchange(const char* offer) {
+        player.Tap(offer);
+        player.WaitForPopup("Exchange Completed!");
+        std::vector<std::string> added{
+            player.ReadLabel("CurrenciesUpdatePopup/FiftyFifties", "Amount"),
+            player.ReadLabel("CurrenciesUpdatePopup/TimeExtensions", "Amount")};
+        EXPECT_EQ(player.ReadLabel("CurrenciesUpdatePopup/Coins", "Amount"), "")
+            << "coins spent are not shown as added";
+        player.Tap("Ok");
+        player.Settle();
+        return added;
+    }
+    void GoHome() {
+        player.TapIn("NavigationBar", "Home");
+        player.WaitForScreen<HomeScreen>();
+        PutOffTheFirstGame();
+    }
+};
+
+// A new player's 500 coins buy 50/50s on the 50/50 page and a combo of both
+// power-ups; home shows the wallet the server keeps. Back in the shop, a
+// second 50/50 offer spends the rest, and one more is refused for want of
+// coins, which leads to the coins page.
+TEST_F(EconomyRoad, APlayerExchangesCoinsForPowerUpsInTheShop) {
+    SignUpByEmail("shop.road@example.com", "secret-321");
+    player.WaitForCaption("@shop.road");
+    EXPECT_EQ(ShownWallet(), (Wallet{"500", "3", "3"}));
+
+    player.Tap("FiftyFiftiesShop");
+    player.WaitForScreen<ShopScreen>();
+    player.Tap("All offers");
+    player.Settle();
+    // The 50/50 counter opened the 50/50 page: 3 for 100 coins.
+    EXPECT_EQ(Exchange("Exchange1"), (Wallet{"3", ""}));
+    player.Tap("Combos");
+    player.Settle();
+    // 3 of each for 150 coins.
+    EXPECT_EQ(Exchange("Exchange1"), (Wallet{"3", "3"}));
+
+    GoHome();
+    EXPECT_EQ(ShownWallet(), (Wallet{"250", "9", "6"}));
+
+    player.TapIn("NavigationBar", "Shop");
+    player.WaitForScreen<ShopScreen>();
+    player.Tap("All offers");
+    player.Tap("50/50");
+    player.Settle();
+    // 10 for 250 coins: the last of them.
+    EXPECT_EQ(Exchange("Exchange2"), (Wallet{"10", ""}));
+    player.Tap("Exchange1");
+    player.WaitForPopup("Not enough coins");
+    player.Tap("Get more coins");
+    player.Settle();
+    player.WaitForCaption("x 2,000");
+
+    GoHome();
+    EXPECT_EQ(ShownWallet(), (Wallet{"0", "19", "6"}));
+}
+
+
+// A world whose warm-up mission asks for one game, so that one game completes
+// it, and where a random game waits only a moment for a second player.
+localserver::SeedData OneGameWarmUp() {
+    localserver::SeedData seed = localserver::SeedData::Load(localserver::SeedData::DefaultFolder());
+    for (localserver::SeedMission& mission : seed.missions)
+        if (mission.id == "m-play-3") {
+            mission.text = "Play a game";
+            mission.target = 1;
+        }
+    return seed;
+}
+
+class MissionRoad : public EconomyRoad {
+protected:
+    MissionRoad() : EconomyRoad(OneGameWarmUp(), {.randomMatchWaitSeconds = 0.5}) {}
+    std::string MissionsLeft() {
+        player.Settle();
+        return player.ReadLabel("HomeScreen/Missions", "Value");
+    }
+};
+
+// A player starts a game against a random opponent from the play-now popup
+// and plays the first turn; nobody else is waiting, so a bot takes the seat
+// and its move arrives as a push. That game completes the warm-up mission:
+// the player claims its 50 coins in the missions screen, the row says so,
+// and home shows the coins and one mission less to do.
+TEST_F(MissionRoad, AMissionCompletedByPlayIsClaimedAndItsRewardCredited) {
+    SignUpByEmail("mission.road@example.com", "secret-321");
+    EXPECT_EQ(MissionsLeft(), "3 left");
+    player.Tap("Play");
+    player.WaitForPopup("PlayNowPopup");
+    // The button goes live once the popup has its topics.
+    player.TapIn("PlayNowPopup", "play");
+    PlayTurn();
+    player.Tap("Continue");
+    player.WaitForScreen<HomeScreen>();
+    // Until a game is decided, home still offers the first game.
+    PutOffTheFirstGame();
+    player.WaitForPopup("Fight time!");
+    player.Tap("later");
+    EXPECT_EQ(ShownWallet(), (Wallet{"500", "2", "3"}));
+    EXPECT_EQ(MissionsLeft(), "3 left");
+
+    player.Tap("Missions");
+    player.WaitForScreen<MissionsScreen>();
+    player.WaitForCaption("Play a game");
+    player.Tap("Claim Reward");
+    player.WaitForPopup("Congratulations!");
+    EXPECT_EQ(player.ReadLabel("CurrenciesUpdatePopup/Coins", "Amount"), "50");
+    player.Tap("Ok");
+    player.WaitForCaption("Claimed!");
+    player.Tap("Close");
+    player.WaitForScreen<HomeScreen>();
+    EXPECT_EQ(ShownWallet(), (Wallet{"550", "2", "3"}));
+    EXPECT_EQ(MissionsLeft(), "2 left");
+}
+
+}  // namespace
