@@ -27,47 +27,6 @@ constexpr const char* kSpace = "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13";
 
 class HistoryRoad : public ScriptedAppFixture {
 protected:
-    // What the friend does on their own phone: a request of theirs to the server.
-    json Call(const std::string& token, HttpMethod method, const std::string& path,
-              const json& body = nullptr) {
-        device::HttpRequest request(method, server.baseUrl() + path);
-        request.SetRequestHeader("Content-Type", "application/json");
-        if (!token.empty())
-            request.SetRequestHeader("Authorization", "Bearer " + token);
-        if (!body.is_null())
-            request.SetBody(body.dump());
-        request.Send();
-        player.WaitUntil("the answer to " + path, [&] { return request.isDone(); });
-        EXPECT_LT(request.responseCode(), 400) << path << ": " << request.text();
-        return json::parse(request.text(), nullptr, false);
-    }
-    // A whole turn of one side, always the first option.
-    void PlayTurn(const std::string& token, const std::string& gameId) {
-        for (;;) {
-            const json question = Call(token, HttpMethod::Get, "/games/" + gameId + "/question");
-            Call(token, HttpMethod::Post, "/games/" + gameId + "/guess",
-                 {{"question_id", question["id"]},
-                  {"option_id", question["options"][0]["id"]},
-                  {"time_taken_to_guess", 3000}});
-            if (question["question_number"] == question["number_of_questions"] ||
-                testing::Test::HasFailure())
-                return;
-        }
-    }
-    // A friend game the player starts and both play to the end, prizes redeemed.
-    void DecidedGame(const std::string& me, const std::string& friendToken,
-                     const std::string& friendId, const char* topic) {
-        const json game =
-            Call(me, HttpMethod::Post, "/games", {{"user_id", friendId}, {"topic_id", topic}});
-        const std::string id = game["id"];
-        PlayTurn(me, id);
-        Call(friendToken, HttpMethod::Post, "/games/" + id + "/accept");
-        PlayTurn(friendToken, id);
-        for (const std::string& token : {me, friendToken}) {
-            Call(token, HttpMethod::Post, "/games/" + id + "/finish_fight");
-            Call(token, HttpMethod::Post, "/games/" + id + "/redeem_prize");
-        }
-    }
     // The friend's moves come in as push messages; this player watches later.
     void PutOffGameMessages() {
         player.Settle();
@@ -85,13 +44,13 @@ TEST_F(HistoryRoad, APlayerLooksBackOnTheGamesWithAFriendAndReplaysOne) {
     SignUpByEmail("history.road@example.com", "secret-789");
     const std::string me = UserManager::PlayerData()->access_token;
     const json bea =
-        Call("", HttpMethod::Post, "/users/email",
+        CallServer("", HttpMethod::Post, "/users/email",
              {{"email", "bea.history@example.com"}, {"password", "secret-987"}});
     const std::string beaToken = bea["access_token"];
     const std::string beaId = bea["user"]["id"];
-    DecidedGame(me, beaToken, beaId, kGeneralKnowledge);
-    DecidedGame(me, beaToken, beaId, kSpace);
-    Call(beaToken, HttpMethod::Post, "/chat",
+    DecidedGameOnServer(me, beaToken, beaId, kGeneralKnowledge);
+    DecidedGameOnServer(me, beaToken, beaId, kSpace);
+    CallServer(beaToken, HttpMethod::Post, "/chat",
          {{"to", UserManager::PlayerData()->user->id}, {"message", "Another round?"}});
     PutOffGameMessages();
 

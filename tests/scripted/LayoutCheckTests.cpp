@@ -25,14 +25,22 @@
 #include "accounts/EmailSignUpScreen.h"
 #include "accounts/LoginScreen.h"
 #include "accounts/TutorialScreen.h"
+#include "accounts/CountryScreen.h"
+#include "accounts/HelpScreen.h"
+#include "accounts/ProfileScreen.h"
 #include "accounts/SettingsScreen.h"
+#include "accounts/UserManager.h"
+#include "data/UserFullData.h"
 #include "economy/DailyChallengeScreen.h"
 #include "economy/MissionsScreen.h"
 #include "economy/ShopScreen.h"
 #include "engine/World.h"
+#include "game/FriendGamesScreen.h"
 #include "game/GameModeScreen.h"
 #include "game/GamesScreen.h"
+#include "match/ChallengeHistoryScreen.h"
 #include "match/ChallengeResultScreen.h"
+#include "match/HistoryScreen.h"
 #include "match/ChallengeScreen.h"
 #include "match/FightScreen.h"
 #include "game/TopicsScreen.h"
@@ -132,6 +140,9 @@ constexpr Subject kSubjects[] = {
     {"GamesScreen", "ANewPlayersScreens", "Games"},
     {"TopicsScreen", "ANewPlayersScreens", "Topics"},
     {"ShopScreen", "ANewPlayersScreens", "Shop"},
+    {"ProfileScreen", "ANewPlayersScreens", "Profile"},
+    {"CountryScreen", "ANewPlayersScreens", "Country"},
+    {"HelpScreen", "ANewPlayersScreens", "Help"},
     {"BotSelectionPopup", "AGameTurn", "Turn+BotSelectionPopup"},
     {"IDFAPopup", "AGameTurn", "Turn+IDFAPopup"},
     {"ChallengeScreen", "AGameTurn", "Question"},
@@ -139,6 +150,19 @@ constexpr Subject kSubjects[] = {
     {"FightScreen", "AGameTurn", "Fight"},
     {"ChallengeResultScreen", "AGameTurn", "Result"},
     {"TournamentScreen", "AGameTurn", "TournamentAfterAGame"},
+    {"ChallengeSharePopup", "AGameTurn", "Result+ChallengeSharePopup"},
+    {"HomeScreen", "AGameTurn", "HomeAfterAGame"},
+    {"FightingPopup", "AFriendsGamesAndChat", "Full+FightingPopup"},
+    {"ChallengedPopup", "AFriendsGamesAndChat", "Full+ChallengedPopup"},
+    {"HomeScreen", "AFriendsGamesAndChat", "FullHome"},
+    {"GamesScreen", "AFriendsGamesAndChat", "FullGames"},
+    {"LeaderboardScreen", "AFriendsGamesAndChat", "FullLeaderboard"},
+    {"ChatScreen", "AFriendsGamesAndChat", "FullChat"},
+    {"ChatScreen", "AFriendsGamesAndChat", "FullConversation"},
+    {"FriendGamesScreen", "AFriendsGamesAndChat", "FullFriendGames"},
+    {"HistoryScreen", "AFriendsGamesAndChat", "FullHistory"},
+    {"GameModePopup", "AFriendsGamesAndChat", "FullHistory+GameModePopup"},
+    {"ChallengeHistoryScreen", "AFriendsGamesAndChat", "FullClassicReplay"},
 };
 
 const Subject* SubjectOfShot(const std::string& test, const std::string& shot) {
@@ -154,8 +178,38 @@ std::string CurrentTestName() {
 
 }  // namespace
 
+// The shipped world with what a layout must bear: every other question long
+// enough for a second line, a long topic title, and a first bot that never
+// answers right (so that a turn answered right is won, and what follows a
+// win is looked at).
+localserver::SeedData LayoutSeed() {
+    localserver::SeedData seed = localserver::SeedData::Load(localserver::SeedData::DefaultFolder());
+    for (localserver::SeedTopic& topic : seed.topics)
+        for (std::size_t i = 0; i < topic.questions.size(); i += 2)
+            topic.questions[i].text = "Think carefully before you answer this one: " +
+                                      topic.questions[i].text;
+    for (localserver::SeedTopic& topic : seed.topics)
+        if (topic.title == "Human Body")
+            topic.title = "The Human Body from Head to Toe";
+    if (!seed.bots.empty())
+        seed.bots.front().accuracy = 0;
+    return seed;
+}
+
 class LayoutCheck : public ScriptedAppFixture {
 protected:
+    LayoutCheck() : ScriptedAppFixture(LayoutSeed()) {}
+
+    // The right option of the question on screen, from the server's world;
+    // empty when none of its questions is shown.
+    std::string RightAnswerShown() {
+        for (const localserver::SeedTopic& topic : seed_.topics)
+            for (const localserver::SeedQuestion& question : topic.questions)
+                if (player.SeesCaption(question.text))
+                    return question.options.at(static_cast<std::size_t>(question.answer));
+        return {};
+    }
+
     void TearDown() override {
         ScriptedAppFixture::TearDown();
         CompareWithKnownList();
@@ -272,9 +326,15 @@ private:
 
     std::set<std::string> shots_;
     std::map<Entry, std::string> found_;
+    const localserver::SeedData seed_ = LayoutSeed();
 };
 
 namespace {
+
+constexpr const char* kGeneralKnowledge = "59bac81d-b1f3-4de5-9c28-21bb8432f2a9";
+constexpr const char* kCapitals = "6f1c2a9e-3d4b-4c8a-9e21-7b5d0c4a1f02";
+constexpr const char* kSpace = "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13";
+constexpr const char* kHumanBody = "c7d9e1f3-5a6b-4c8d-9e0f-1a2b3c4d5e24";
 
 // Every screen the screen manager knows and every popup template has its
 // shot, or is listed as not opened yet.
@@ -333,7 +393,22 @@ TEST_F(LayoutCheck, SignedOutScreens) {
 TEST_F(LayoutCheck, ANewPlayersScreens) {
     SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123", false);
     ShootHome();
-    Visit("Settings", typeid(SettingsScreen), "Settings");
+    player.Tap("Settings");
+    player.WaitForScreen<SettingsScreen>();
+    Shoot("Settings");
+    player.Tap("Profile");
+    player.WaitForScreen<ProfileScreen>();
+    Shoot("Profile");
+    player.Tap("Country");
+    player.WaitForScreen<CountryScreen>();
+    Shoot("Country");
+    GoHome();
+    player.Tap("Settings");
+    player.WaitForScreen<SettingsScreen>();
+    player.Tap("Help");
+    player.WaitForScreen<HelpScreen>();
+    Shoot("Help");
+    GoHome();
     Visit("Ranks", typeid(LeaderboardScreen), "Leaderboard");
     Visit("Chat", typeid(ChatScreen), "Chat");
     Visit("Characters", typeid(CharacterScreen), "Characters");
@@ -362,16 +437,14 @@ TEST_F(LayoutCheck, AGameTurn) {
         return dynamic_cast<ChallengeScreen*>(player.CurrentScreen()) != nullptr;
     };
     for (int question = 0; onQuestionScreen(); ++question) {
-        const char* answer = nullptr;
+        std::string answer;
         player.WaitUntil("a question to answer, or the end of the turn", [&] {
             if (!onQuestionScreen())
                 return true;
-            for (const char* name : {"Answer1", "Answer2", "Answer3", "Answer4"})
-                if (player.Sees(name))
-                    return (answer = name) != nullptr;
-            return false;
+            answer = RightAnswerShown();
+            return !answer.empty() && player.Sees(answer);
         });
-        if (answer == nullptr)
+        if (answer.empty())
             break;
         if (question == 0)
             Shoot("Question");
@@ -391,13 +464,82 @@ TEST_F(LayoutCheck, AGameTurn) {
     player.WaitForScreen<ChallengeResultScreen>();
     Shoot("Result");
     player.Tap("Continue");
+    // A won game offers to share it.
+    ShootPopup("Result+ChallengeSharePopup", "ChallengeSharePopup");
+    player.Tap("Close");
     player.WaitForScreen<TournamentScreen>();
     player.WaitForCaption("1 game played");
     Shoot("TournamentAfterAGame");
     player.Tap("Back");
     player.WaitForScreen<HomeScreen>();
-    player.Idle(5);
-    std::printf("AFTER %s", player.Describe().c_str());
+    Shoot("HomeAfterAGame");
+}
+
+// A player with a friend (long names on both sides), games in every state
+// between them and a chat: the lists full.
+TEST_F(LayoutCheck, AFriendsGamesAndChat) {
+    using device::HttpMethod;
+    SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123");
+    const std::string me = UserManager::PlayerData()->access_token;
+    const std::string myId = UserManager::PlayerData()->user->id;
+    const nlohmann::json friendAccount =
+        CallServer("", HttpMethod::Post, "/users/email",
+                   {{"email", "bartholomew.with.a.rather.long.name@example.com"},
+                    {"password", "secret-987"}});
+    const std::string friendToken = friendAccount["access_token"];
+    const std::string friendId = friendAccount["user"]["id"];
+    DecidedGameOnServer(me, friendToken, friendId, kGeneralKnowledge);
+    DecidedGameOnServer(me, friendToken, friendId, kSpace);
+    // One game waits for the friend, one for this player.
+    const nlohmann::json theirs = CallServer(me, HttpMethod::Post, "/games",
+                                             {{"user_id", friendId}, {"topic_id", kCapitals}});
+    PlayTurnOnServer(me, theirs["id"]);
+    const nlohmann::json mine = CallServer(friendToken, HttpMethod::Post, "/games",
+                                           {{"user_id", myId}, {"topic_id", kHumanBody}});
+    PlayTurnOnServer(friendToken, mine["id"]);
+    for (const char* message :
+         {"Another round?", "That last question on capitals was a hard one, I had to guess "
+                            "between two cities that I have never been to. Rematch tomorrow?"})
+        CallServer(friendToken, HttpMethod::Post, "/chat", {{"to", myId}, {"message", message}});
+
+    // The friend's moves arrive as push messages; the first is looked at.
+    ShootPopup("Full+FightingPopup", "FightingPopup");
+    // The fights come first, then the friend's challenge.
+    player.WaitUntil("the friend's challenge", [this] {
+        if (player.SeesPopup("ChallengedPopup"))
+            return true;
+        if (player.SeesPopup("FightingPopup") && player.Sees("later"))
+            player.Tap("later");
+        return false;
+    });
+    ShootPopup("Full+ChallengedPopup", "ChallengedPopup");
+    player.Tap("later");
+    player.Settle();
+    Shoot("FullHome");
+    Visit("Games", typeid(GamesScreen), "FullGames");
+    player.Tap("Ranks");
+    player.WaitForScreen<LeaderboardScreen>();
+    Shoot("FullLeaderboard");
+    GoHome();
+
+    player.Tap("Chat");
+    player.WaitForScreen<ChatScreen>();
+    Shoot("FullChat");
+    player.Tap("bartholomew.with.a.rather.long.name");
+    player.WaitForCaption("Another round?");
+    Shoot("FullConversation");
+    player.Tap("Play");
+    player.WaitForScreen<FriendGamesScreen>();
+    Shoot("FullFriendGames");
+    player.Tap("History");
+    player.WaitForScreen<HistoryScreen>();
+    player.WaitForCaption("Space");
+    Shoot("FullHistory");
+    player.Tap("Replay");
+    ShootPopup("FullHistory+GameModePopup", "GameModePopup");
+    player.Tap("Classic");
+    player.WaitForScreen<ChallengeHistoryScreen>();
+    Shoot("FullClassicReplay");
 }
 
 }  // namespace

@@ -131,3 +131,51 @@ void ScriptedAppFixture::PlayTurn() {
         player.Tap(answer);
     }
 }
+
+nlohmann::json ScriptedAppFixture::CallServer(const std::string& token, device::HttpMethod method,
+                                              const std::string& path,
+                                              const nlohmann::json& body) {
+    device::HttpRequest request(method, server.baseUrl() + path);
+    request.SetRequestHeader("Content-Type", "application/json");
+    if (!token.empty())
+        request.SetRequestHeader("Authorization", "Bearer " + token);
+    if (!body.is_null())
+        request.SetBody(body.dump());
+    request.Send();
+    player.WaitUntil("the answer to " + path, [&] { return request.isDone(); });
+    EXPECT_LT(request.responseCode(), 400) << path << ": " << request.text();
+    return nlohmann::json::parse(request.text(), nullptr, false);
+}
+
+void ScriptedAppFixture::PlayTurnOnServer(const std::string& token, const std::string& gameId) {
+    using device::HttpMethod;
+    for (;;) {
+        const nlohmann::json question =
+            CallServer(token, HttpMethod::Get, "/games/" + gameId + "/question");
+        CallServer(token, HttpMethod::Post, "/games/" + gameId + "/guess",
+                   {{"question_id", question["id"]},
+                    {"option_id", question["options"][0]["id"]},
+                    {"time_taken_to_guess", 3000}});
+        if (question["question_number"] == question["number_of_questions"] ||
+            testing::Test::HasFailure())
+            return;
+    }
+}
+
+std::string ScriptedAppFixture::DecidedGameOnServer(const std::string& me,
+                                                    const std::string& friendToken,
+                                                    const std::string& friendId,
+                                                    const std::string& topic) {
+    using device::HttpMethod;
+    const nlohmann::json game =
+        CallServer(me, HttpMethod::Post, "/games", {{"user_id", friendId}, {"topic_id", topic}});
+    const std::string id = game["id"];
+    PlayTurnOnServer(me, id);
+    CallServer(friendToken, HttpMethod::Post, "/games/" + id + "/accept");
+    PlayTurnOnServer(friendToken, id);
+    for (const std::string& token : {me, friendToken}) {
+        CallServer(token, HttpMethod::Post, "/games/" + id + "/finish_fight");
+        CallServer(token, HttpMethod::Post, "/games/" + id + "/redeem_prize");
+    }
+    return id;
+}

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
+#include "device/HttpRequest.h"
 #include "localserver/GameServer.h"
 #include "localserver/SeedData.h"
 #include "support/ScriptedPlayer.h"
@@ -42,6 +45,17 @@ protected:
     // first, until the question screen has gone; the advertising consent
     // asked on a first turn is accepted.
     void PlayTurn();
+
+    // What another player does on their own phone: a request of theirs to
+    // the server (token empty for none), its answer read as JSON.
+    nlohmann::json CallServer(const std::string& token, device::HttpMethod method,
+                              const std::string& path, const nlohmann::json& body = nullptr);
+    // A whole turn of one side on the server, always the first option.
+    void PlayTurnOnServer(const std::string& token, const std::string& gameId);
+    // A friend game the first player starts and both play to the end, prizes
+    // redeemed; its id.
+    std::string DecidedGameOnServer(const std::string& me, const std::string& friendToken,
+                                    const std::string& friendId, const std::string& topic);
 
     // The server keeps its world in a folder of this test's own.
     testsupport::TempFolder serverFolder;
