@@ -6,6 +6,7 @@
 #include "toolkit/InputField.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
+#include "toolkit/TextAnchor.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIView.h"
 #include "ui/GlobalUIManager.h"
@@ -14,7 +15,8 @@ namespace {
 constexpr engine::Color kBackground{0.09f, 0.12f, 0.25f, 1};
 constexpr engine::Color kButtonColour{0.2f, 0.5f, 0.9f, 1};
 constexpr float kFadeSeconds = 0.25f;
-constexpr float kFieldFontSize = 32;
+constexpr float kFieldFontSize = 30;
+constexpr float kFieldPadding = 14;
 }  // namespace
 
 engine::GameObject* AccountScreenObject(const char* name, engine::GameObject* parent) {
@@ -52,12 +54,21 @@ toolkit::InputField* TextField(const char* name, engine::GameObject* parent,
     engine::GameObject* go = Centered(name, parent, {560, 70}, {0, y})->gameObject();
     go->AddComponent<toolkit::Image>();
     auto* field = go->AddComponent<toolkit::InputField>();
-    auto* shown = Stretched("Text", go)->gameObject()->AddComponent<toolkit::Text>();
-    shown->set_fontSize(kFieldFontSize);
+    // Text and placeholder sit inside the box, centred on its height.
+    auto inset = [go](const char* part) {
+        toolkit::RectTransform* rt = Stretched(part, go);
+        rt->set_offsetMin({kFieldPadding, 0});
+        rt->set_offsetMax({-kFieldPadding, 0});
+        auto* text = rt->gameObject()->AddComponent<toolkit::Text>();
+        text->set_fontSize(kFieldFontSize);
+        text->set_alignment(toolkit::TextAnchor::MiddleLeft);
+        text->set_raycastTarget(false);
+        return text;
+    };
+    auto* shown = inset("Text");
     shown->set_color({0, 0, 0, 1});
-    auto* hint = Stretched("Placeholder", go)->gameObject()->AddComponent<toolkit::Text>();
+    auto* hint = inset("Placeholder");
     hint->set_text(placeholder);
-    hint->set_fontSize(kFieldFontSize);
     hint->set_color({0.5f, 0.5f, 0.5f, 1});
     field->set_textComponent(shown);
     field->set_placeholder(hint);

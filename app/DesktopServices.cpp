@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "DesktopPhotoGallery.h"
 #include "api/ApiManager.h"
 #include "device/AnalyticsServices.h"
 #include "device/DesktopAdMediation.h"
@@ -34,6 +35,9 @@ void InstallDesktopServices() {
     device::AnalyticsServices::InstallDesktop(engine::Application::persistentDataPath() +
                                               "/device");
     device::Services::Use<device::UrlOpener, device::DesktopUrlOpener>();
+    // The profile picture is picked from the user's pictures folder.
+    device::Services::Use<device::PhotoGallery, DesktopPhotoGallery>(
+        DesktopPhotoGallery::DefaultFolder());
     device::Services::Use<device::ShareSheet, device::DesktopShareSheet>(
         engine::Application::persistentDataPath() + "/device/share.jsonl");
     // The placeholder ads tell the game server of granted rewards, as an ad

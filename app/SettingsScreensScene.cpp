@@ -12,6 +12,7 @@
 #include "accounts/SettingsScreen.h"
 #include "engine/GameObject.h"
 #include "toolkit/Button.h"
+#include "toolkit/Canvas.h"
 #include "toolkit/Image.h"
 #include "toolkit/InputField.h"
 #include "toolkit/PopupTemplate.h"
@@ -32,6 +33,10 @@ constexpr engine::Color kSwitchOff{0.45f, 0.45f, 0.5f, 1};
 constexpr engine::Color kSwitchOn{0.3f, 0.8f, 0.4f, 1};
 constexpr engine::Vector2 kSwitchSize{150, 56};
 constexpr engine::Color kFieldBox{0.88f, 0.9f, 0.95f, 1};
+constexpr engine::Color kQuietButton{0.85f, 0.86f, 0.88f, 1};
+constexpr engine::Color kConfirmButton{0.32f, 0.78f, 0.38f, 1};
+constexpr engine::Color kDangerButton{0.88f, 0.3f, 0.28f, 1};
+constexpr int kScenePopupSortingOrder = 100;
 
 toolkit::Text* Caption(const char* name, engine::GameObject* parent, const std::string& text,
                        engine::Vector2 size, engine::Vector2 position, float fontSize = 30) {
@@ -70,7 +75,7 @@ SlidingSwitch* Switch(const char* name, engine::GameObject* parent, const char* 
 }
 
 UserUIItem* PlayerItem(engine::GameObject* parent) {
-    engine::GameObject* go = Centered("UserItem", parent, {640, 140}, {0, 540})->gameObject();
+    engine::GameObject* go = Centered("UserItem", parent, {640, 140}, {0, 465})->gameObject();
     auto* item = go->AddComponent<UserUIItem>();
     item->avatarImage = Centered("Avatar", go, {120, 120}, {-240, 0})
                             ->gameObject()
@@ -87,37 +92,41 @@ void BuildSettingsScreen(engine::GameObject* screens) {
     screen->IsConcurrentWithScreens = false;
     screen->IsConcurrentWithNavigationMenu = true;
     screen->IsConcurrentWithNotificationsPopups = true;
+    Caption("Title", go, "Settings", {400, 70}, {0, 590}, 44);
     screen->_userUiItem = PlayerItem(go);
-    screen->_versionTMP = Caption("Version", go, "", {400, 34}, {0, -502}, 22);
-    screen->_sfxToggle = Switch("Sfx", go, "Sound effects", 420);
-    screen->_musicToggle = Switch("Music", go, "Music", 340);
-    screen->_vibrationToggle = Switch("Vibration", go, "Vibration", 260);
+    screen->_versionTMP = Caption("Version", go, "", {400, 34}, {0, -468}, 22);
+    screen->_sfxToggle = Switch("Sfx", go, "Sound effects", 360);
+    screen->_musicToggle = Switch("Music", go, "Music", 290);
+    screen->_vibrationToggle = Switch("Vibration", go, "Vibration", 220);
     screen->_pushNotificationToggle =
-        Switch("PushNotifications", go, "Push notifications", 180,
+        Switch("PushNotifications", go, "Push notifications", 150,
                Call(screen, &SettingsScreen::TryChangePushNotificationSettings));
     screen->_emailNotificationToggle =
-        Switch("EmailNotifications", go, "E-mail notifications", 100,
+        Switch("EmailNotifications", go, "E-mail notifications", 80,
                Call(screen, &SettingsScreen::TryChangeEmailNotificationSettings));
-    screen->_adsToggle = Switch("PersonalizedAds", go, "Personalized ads", 20,
+    screen->_adsToggle = Switch("PersonalizedAds", go, "Personalized ads", 10,
                                 Call(screen, &SettingsScreen::TryChangeAdsSettings));
+    constexpr engine::Vector2 kButton{300, 64};
     screen->_facebookConnectButton =
-        TextButton("FacebookConnect", go, "Connect Facebook", {-160, -80},
-                   Call(screen, &SettingsScreen::ConnectToFacebook));
+        TextButton("FacebookConnect", go, "Connect Facebook", {-160, -70},
+                   Call(screen, &SettingsScreen::ConnectToFacebook), kButton);
     screen->_facebookCoinsContainer =
-        Caption("FacebookCoins", go, "+500 coins", {200, 40}, {-160, -135}, 24)->gameObject();
-    TextButton("RemoveAds", go, "Remove ads", {160, -80},
-               Call(screen, &SettingsScreen::ShowAdRemovePopup));
-    TextButton("Profile", go, "Profile", {-160, -190},
-               Call(screen, &SettingsScreen::OpenProfileScreen));
-    TextButton("Help", go, "Help", {160, -190}, Call(screen, &SettingsScreen::ShowHelp));
-    TextButton("Support", go, "Support", {-160, -280}, Call(screen, &SettingsScreen::OpenSupport));
-    TextButton("AppSettings", go, "App settings", {160, -280},
-               Call(screen, &SettingsScreen::OpenAppSettings));
-    TextButton("Terms", go, "Terms", {-160, -370},
-               Call(screen, &SettingsScreen::ShowTermsAndConditions));
-    TextButton("Privacy", go, "Privacy", {160, -370},
-               Call(screen, &SettingsScreen::OpenPrivacyUrl));
-    TextButton("SignOut", go, "Sign out", {0, -445}, Call(screen, &SettingsScreen::SignOut));
+        Caption("FacebookCoins", go, "+500 coins", {200, 30}, {-160, -118}, 22)->gameObject();
+    TextButton("RemoveAds", go, "Remove ads", {160, -70},
+               Call(screen, &SettingsScreen::ShowAdRemovePopup), kButton);
+    TextButton("Profile", go, "Profile", {-160, -170},
+               Call(screen, &SettingsScreen::OpenProfileScreen), kButton);
+    TextButton("Help", go, "Help", {160, -170}, Call(screen, &SettingsScreen::ShowHelp), kButton);
+    TextButton("Support", go, "Support", {-160, -250}, Call(screen, &SettingsScreen::OpenSupport),
+               kButton);
+    TextButton("AppSettings", go, "App settings", {160, -250},
+               Call(screen, &SettingsScreen::OpenAppSettings), kButton);
+    TextButton("Terms", go, "Terms", {-160, -330},
+               Call(screen, &SettingsScreen::ShowTermsAndConditions), kButton);
+    TextButton("Privacy", go, "Privacy", {160, -330},
+               Call(screen, &SettingsScreen::OpenPrivacyUrl), kButton);
+    TextButton("SignOut", go, "Sign out", {0, -410}, Call(screen, &SettingsScreen::SignOut),
+               kButton);
     BackButton(go);
     go->SetActive(true);
 }
@@ -160,16 +169,20 @@ void BuildHelpScreen(engine::GameObject* screens) {
 }
 
 // A popup placed on the screen by hand, built from the framework's template data.
-toolkit::UIPopup* ScenePopup(const char* name, engine::GameObject* parent,
+toolkit::UIPopup* ScenePopup(const char* name, engine::GameObject* parent, engine::Vector2 size,
                              std::vector<toolkit::PopupTemplate::Label> labels,
                              std::vector<toolkit::PopupTemplate::ButtonData> buttons) {
     toolkit::PopupTemplate data;
     data.name = name;
-    data.size = {640, 640};
+    data.size = size;
     data.labels = std::move(labels);
     data.buttons = std::move(buttons);
     data.hideOnClickOverlay = true;
     engine::GameObject* root = data.Build(parent);
+    // Over the navigation bar too, as the popups of the popup queue are.
+    auto* canvas = root->GetComponent<toolkit::Canvas>();
+    canvas->set_overrideSorting(true);
+    canvas->set_sortingOrder(kScenePopupSortingOrder);
     return root->GetComponent<toolkit::UIPopup>();
 }
 
@@ -183,11 +196,13 @@ toolkit::PopupTemplate::Label PopupLabel(const char* name, const char* text, boo
     return label;
 }
 
-toolkit::PopupTemplate::ButtonData PopupButton(const char* name, const char* label, bool closes) {
+toolkit::PopupTemplate::ButtonData PopupButton(const char* name, const char* label, bool closes,
+                                               engine::Color colour) {
     toolkit::PopupTemplate::ButtonData button;
     button.name = name;
     button.label = label;
     button.closes = closes;
+    button.color = colour;
     return button;
 }
 
@@ -198,20 +213,32 @@ void BuildProfileScreen(engine::GameObject* screens) {
     screen->IsConcurrentWithNavigationMenu = true;
     screen->IsConcurrentWithNotificationsPopups = true;
 
-    engine::GameObject* picture = Centered("Picture", go, {180, 180}, {0, 480})->gameObject();
+    engine::GameObject* picture = Centered("Picture", go, {160, 160}, {0, 460})->gameObject();
     screen->_avatarRawImage =
         Stretched("Avatar", picture)->gameObject()->AddComponent<toolkit::RawImage>();
     screen->_changeAvatarImage =
-        Caption("ChangeAvatar", picture, "+", {180, 180}, {0, 0}, 80)->gameObject();
+        Caption("ChangeAvatar", picture, "+", {160, 160}, {0, 0}, 80)->gameObject();
     picture->AddComponent<toolkit::Image>()->set_color({1, 1, 1, 0.1f});
     picture->AddComponent<toolkit::UIButton>()->OnClick +=
         Call(screen, &ProfileScreen::ChangeAvatar);
 
-    screen->_usernameInput = TextField("Username", go, "User name", 300);
-    screen->_emailInput = TextField("Email", go, "E-mail address", 200);
-    screen->_nameInput = TextField("Name", go, "Name", 100);
+    // Each field says what it holds above it.
+    struct FieldCaption {
+        const char* name;
+        const char* text;
+        float y;
+    };
+    const FieldCaption captions[] = {{"UsernameCaption", "User name", 352},
+                                     {"EmailCaption", "E-mail address", 242},
+                                     {"NameCaption", "Name", 132}};
+    for (const FieldCaption& caption : captions)
+        Label(caption.name, go, {560, 30}, {0, caption.y}, caption.text, 22,
+              toolkit::TextAnchor::MiddleLeft);
+    screen->_usernameInput = TextField("Username", go, "User name", 295);
+    screen->_emailInput = TextField("Email", go, "E-mail address", 185);
+    screen->_nameInput = TextField("Name", go, "Name", 75);
 
-    engine::GameObject* country = Centered("Country", go, {560, 80}, {0, 0})->gameObject();
+    engine::GameObject* country = Centered("Country", go, {560, 80}, {0, -35})->gameObject();
     auto* item = country->AddComponent<CountryUIItem>();
     item->_selectedBg = country->AddComponent<toolkit::Image>();
     item->_iconImage = Centered("Flag", country, {60, 40}, {-230, 0})
@@ -222,19 +249,20 @@ void BuildProfileScreen(engine::GameObject* screens) {
         Call(screen, &ProfileScreen::ChangeCountry);
     screen->_countryUiItem = item;
 
-    TextButton("ChangePassword", go, "Change password", {-160, -120},
+    TextButton("ChangePassword", go, "Change password", {-160, -150},
                Call(screen, &ProfileScreen::ShowChangePasswordDialog));
-    TextButton("DeleteAccount", go, "Delete account", {160, -120},
+    TextButton("DeleteAccount", go, "Delete account", {160, -150},
                Call(screen, &ProfileScreen::ShowDeleteUserPopup));
-    TextButton("Suggestion", go, "Suggest a feature", {0, -220},
+    TextButton("Suggestion", go, "Suggest a feature", {0, -250},
                Call(screen, &ProfileScreen::OpenSuggestion));
     BackButton(go);
 
     toolkit::UIPopup* password = ScenePopup(
-        ProfileScreen::CHANGE_PASSWORD_POPUP, go,
+        ProfileScreen::CHANGE_PASSWORD_POPUP, go, {640, 500},
         {PopupLabel("Title", "Change password"), PopupLabel("NewPassword", "New password", true),
          PopupLabel("RepeatPassword", "Repeat password", true), PopupLabel("Message", "")},
-        {PopupButton("cancel", "Cancel", true), PopupButton("change", "Change", false)});
+        {PopupButton("cancel", "Cancel", true, kQuietButton),
+         PopupButton("change", "Change", false, kConfirmButton)});
     for (std::size_t index : {1u, 2u}) {
         engine::GameObject* field = password->GetLabel(index);
         // On the popup's white card a white box would not show where to type.
@@ -246,10 +274,11 @@ void BuildProfileScreen(engine::GameObject* screens) {
     screen->_passwordPopup = password;
 
     toolkit::UIPopup* deletion = ScenePopup(
-        ProfileScreen::DELETE_USER_POPUP, go,
+        ProfileScreen::DELETE_USER_POPUP, go, {640, 560},
         {PopupLabel("Title", "Delete account"),
          PopupLabel("Message", "Your account and all your games will be deleted.")},
-        {PopupButton("cancel", "Cancel", true), PopupButton("confirm", "Delete", false)});
+        {PopupButton("cancel", "Cancel", true, kQuietButton),
+         PopupButton("confirm", "Delete", false, kDangerButton)});
     deletion->SetButtonsCallbacks({{}, Call(screen, &ProfileScreen::ConfirmDeleteUser)});
     engine::GameObject* user =
         Centered("UserItem", deletion->container()->gameObject(), {300, 140}, {0, 60})

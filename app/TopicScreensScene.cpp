@@ -69,8 +69,10 @@ void LayOutTile(engine::GameObject* row, TopicUIItem* item) {
 
     toolkit::Image* track = ColourBox("ProgressBar", row, {kPictureSize.x - 20, 12},
                                       {0, 50 - kPictureSize.y / 2}, kBarTrack);
-    toolkit::Image* fill =
-        ColourBox("Fill", track->gameObject(), {kPictureSize.x - 20, 12}, {0, 0}, kBarFill);
+    // The slider sizes the fill by its anchors alone, so it has no size of its own.
+    auto* fill = Stretched("Fill", track->gameObject())->gameObject()->AddComponent<toolkit::Image>();
+    fill->set_color(kBarFill);
+    fill->set_raycastTarget(false);
     auto* bar = track->gameObject()->AddComponent<toolkit::Slider>();
     bar->set_interactable(false);
     bar->set_maxValue(100);

@@ -1,5 +1,6 @@
 #include "accounts/HelpScreen.h"
 
+#include "accounts/MessagePopup.h"
 #include "core/AppManager.h"
 #include "core/Constants.h"
 #include "device/Services.h"
@@ -7,7 +8,6 @@
 #include "economy/ShopScreen.h"
 #include "engine/Application.h"
 #include "engine/CompositeFormat.h"
-#include "toolkit/UIPopup.h"
 #include "ui/GlobalUIManager.h"
 
 void HelpScreen::ShowCompleted() {
@@ -46,12 +46,5 @@ void HelpScreen::OpenAbout() {
 }
 
 void HelpScreen::ShowArticle(const std::string& title, const std::string& text) {
-    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(ARTICLE_POPUP);
-    if (popup == nullptr)
-        return;
-    popup->set_hideOnAnyButton(true);
-    popup->set_hideOnClickOverlay(true);
-    popup->SetLabelsTexts({title, text});
-    popup->SetButtonsLabels({"Close"});
-    popup->Show();
+    MessagePopup::ShowNotice(title, text, ARTICLE_POPUP, "Close");
 }

@@ -29,12 +29,17 @@ void MessagePopup::Hide(const engine::Ref<toolkit::UIPopup>& popup) {
 }
 
 void MessagePopup::ShowNotice(const std::string& title, const std::string& text) {
-    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup("OneOptionNoSubtitleShortPopup");
+    ShowNotice(title, text, "OneOptionNoSubtitleShortPopup", "Ok");
+}
+
+void MessagePopup::ShowNotice(const std::string& title, const std::string& text,
+                              const std::string& templateName, const std::string& button) {
+    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(templateName);
     if (popup == nullptr)
         return;
     popup->set_hideOnAnyButton(true);
     popup->set_hideOnClickOverlay(true);
     popup->SetLabelsTexts({title, text});
-    popup->SetButtonsLabels({"Ok"});
+    popup->SetButtonsLabels({button});
     popup->Show();
 }

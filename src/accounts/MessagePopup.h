@@ -41,6 +41,9 @@ public:
     // "OneOptionNoSubtitleShortPopup" with the title, the text and one "Ok"
     // without action, closed by its button or a tap on its overlay; shown at once.
     static void ShowNotice(const std::string& title, const std::string& text);
+    // The same on a popup template of the caller's, with its one button so labelled.
+    static void ShowNotice(const std::string& title, const std::string& text,
+                           const std::string& templateName, const std::string& button);
     // Hides a popup that is still there, with its animation.
     static void Hide(const engine::Ref<toolkit::UIPopup>& popup);
 };

@@ -97,6 +97,12 @@ TEST_F(TopicTilesTest, TheTintAndBarFollowEligibilityOnTilesThatCanBeTapped) {
         EXPECT_EQ(item->_rawImage->color(), c.tint);
         EXPECT_EQ(item->_progressBar->gameObject()->activeSelf(), c.barShown);
         EXPECT_EQ(item->_progressBar->value(), 60);
+        // The bar's fill covers that share of its track and stays inside it.
+        const engine::Rect track =
+            toolkit::RectTransform::Of(item->_progressBar->gameObject())->worldRect();
+        const engine::Rect fill = item->_progressBar->fillRect()->worldRect();
+        EXPECT_FLOAT_EQ(fill.x, track.x);
+        EXPECT_NEAR(fill.width, track.width * 0.6f, 0.01f);
         engine::Object::Destroy(item->gameObject());
         world.RunFrames(1);
     }
