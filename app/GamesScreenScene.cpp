@@ -47,6 +47,9 @@ constexpr const char* kInvite = "Invite";
 constexpr const char* kInviteFriends = "Invite friends";
 constexpr const char* kShowMore = "Show more";
 constexpr const char* kClose = "Close";
+constexpr const char* kNoGamesTitle = "No games yet";
+constexpr const char* kNoGamesText =
+    "Tap Random user above to play someone new,\nor invite a friend to a challenge.";
 
 struct BlockDesign {
     GameStatus status;
@@ -68,13 +71,14 @@ void Bind(toolkit::UIButton* button, Target* target, void (Target::*handler)()) 
 }
 
 UserUIItem* BuildUserItem(engine::GameObject* parent, engine::Vector2 size,
-                          engine::Vector2 position) {
+                          engine::Vector2 position, bool profileButton = true) {
     engine::GameObject* go = Centered("User", parent, size, position)->gameObject();
     auto* user = go->AddComponent<UserUIItem>();
     user->nameLabel = Label("Name", go, {size.x, 40}, {0, 14}, "", 26);
     user->usernameLabel = Label("Username", go, {size.x, 30}, {0, -22}, "", 20);
     user->CanAnimate = false;
-    statistics_layout::AddProfileButton(user);
+    if (profileButton)
+        statistics_layout::AddProfileButton(user);
     return user;
 }
 
@@ -196,7 +200,15 @@ TurnPopup* BuildTurnPopup(engine::GameObject* screen) {
 
 engine::GameObject* BuildConnectionRow(engine::GameObject* parent) {
     engine::GameObject* row = Centered("Connection", parent, {160, 140}, {0, 0})->gameObject();
-    UserUIItem* user = BuildUserItem(row, {150, 120}, {0, 0});
+    // A tap on a connection picks them to play with; a profile button on the
+    // same spot would share its button and take the tap (or, for the
+    // placeholder and bots, switch it off).
+    UserUIItem* user = BuildUserItem(row, {150, 120}, {0, 0}, false);
+    // The strip's cells are narrow: one line each, cut with an ellipsis.
+    user->nameLabel->set_fontSize(22);
+    user->nameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    user->usernameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    user->gameObject()->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
     auto* tap = user->gameObject()->AddComponent<toolkit::UIButton>();
     Bind(tap, user, &UserUIItem::UserSelected);
     return row;
@@ -259,6 +271,12 @@ void BuildGamesScreen(engine::GameObject* screens) {
     screen->_scrollRect = scroll;
     for (const BlockDesign& design : kBlocks)
         BuildBlock(design, content->gameObject());
+
+    engine::GameObject* note = Centered("NoGamesNote", go, {640, 200}, {0, 80})->gameObject();
+    Label("Title", note, {640, 60}, {0, 50}, kNoGamesTitle, 36);
+    Label("Text", note, {640, 100}, {0, -30}, kNoGamesText, 26);
+    note->SetActive(false);
+    screen->_noGamesNote = note;
 
     screen->_turnPopup = BuildTurnPopup(go);
 }

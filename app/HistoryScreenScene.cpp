@@ -130,6 +130,7 @@ engine::GameObject* BuildGameRow(engine::GameObject* parent) {
     toolkit::UIButton* replay =
         CaptionButton("Replay", row, {130, 64}, {kRowWidth / 2 - 80, 0}, kReplay, kButtonColour, 24);
     Bind(replay, item, &GameHistoryUIItem::ReplayButtonHandler);
+    item->_replayButton = replay;
     row->SetActive(true);
     return row;
 }

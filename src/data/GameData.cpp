@@ -65,6 +65,12 @@ std::string SignedInPlayerId() {
 
 }  // namespace
 
+bool GameData::WasForfeited() const {
+    const UserGameState gaveUp = UserGameState::forfeited | UserGameState::opponent_forfeited;
+    return (challenger_state & gaveUp) != UserGameState{} ||
+           (challengee_state & gaveUp) != UserGameState{};
+}
+
 bool GameData::IsCanceled() const {
     return IsEndedState(challenger_state) || IsEndedState(challengee_state);
 }

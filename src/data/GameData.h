@@ -53,6 +53,8 @@ public:
     bool IsReplay() const;
     // Either raw state is exactly forfeited or cancelled.
     bool IsCanceled() const;
+    // A side gave up: there was no whole game to replay.
+    bool WasForfeited() const;
 
     // Builds both sides (once); unless partial, also resolves the player's and
     // the opponent's user records.

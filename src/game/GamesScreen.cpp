@@ -1,5 +1,7 @@
 #include "game/GamesScreen.h"
 
+#include <algorithm>
+
 #include <any>
 #include <exception>
 
@@ -101,6 +103,11 @@ bool PlayerLinkedToFacebook() {
 void SetActive(const engine::Ref<toolkit::UIButton>& button, bool active) {
     if (button)
         button->gameObject()->SetActive(active);
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object)
+        object->SetActive(active);
 }
 
 std::string_view OpponentKind(const std::shared_ptr<BaseUserData>& opponent) {
@@ -205,6 +212,7 @@ void GamesScreen::ShowStarted() {
     CanShowGamePopups = true;
     if (_friendsScrollAdapter)
         _friendsScrollAdapter->gameObject()->SetActive(false);
+    SetActive(_noGamesNote, false);
     SubscribeConnections(true);
     SubscribeConnectionAdded(true);
     UserManager::GetConnections(nullptr);
@@ -329,6 +337,10 @@ void GamesScreen::FillBlocks() {
     for (const engine::Ref<TurnBlock>& block : _turnBlocks)
         if (block)
             block->OnContentUpdate += handler;
+    SetActive(_noGamesNote, std::none_of(_turnBlocks.begin(), _turnBlocks.end(),
+                                         [](const engine::Ref<TurnBlock>& block) {
+                                             return block && block->Height() > 0;
+                                         }));
 }
 
 void GamesScreen::OverviewFailed(const InternalResponse& response) {

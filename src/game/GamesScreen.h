@@ -44,6 +44,9 @@ public:
     engine::Ref<toolkit::UIButton> _facebookConnectButton;
     engine::Ref<toolkit::UIButton> _inviteFriendButton;
     engine::Ref<toolkit::UIButton> _inviteFriendBigButton;
+    // Tells a player without any game that there is none and how to start
+    // one; shown only once the overview has come back empty.
+    engine::Ref<engine::GameObject> _noGamesNote;
 
     void UpdateView();
     void Dispose();

@@ -65,6 +65,23 @@ std::shared_ptr<ChallengeHistoryAnswerData> AnswerRow(const QuestionOutcome::Ans
     return row;
 }
 
+// A game made current from a partial record (a push message's, say) has no
+// user records yet; the replay takes them from the user directory, as a
+// whole initialisation would.
+void FillMissingUsers(GameData& game) {
+    if (!game.PlayerUserData) {
+        if (const GameData::GameUser* side = game.PlayerGameUser())
+            game.PlayerUserData = UserManager::GetUser(side->Id, false);
+        else if (const std::shared_ptr<UserFullData>& player = UserManager::PlayerData())
+            game.PlayerUserData = player->user;
+    }
+    if (!game.OpponentUserData) {
+        const GameData::GameUser* side = game.OpponentGameUser();
+        game.OpponentUserData = side != nullptr ? UserManager::GetUser(side->Id, false)
+                                                : UserManager::RandomOpponentUserData();
+    }
+}
+
 template <typename Row>
 std::shared_ptr<Row> TitledRow(std::string title, int index) {
     auto row = std::make_shared<Row>();
@@ -112,6 +129,8 @@ void ChallengeHistoryScreen::ShowStarted() {
     AppManager::EnableDisableBackgroundMusic(false);
     finishing.Reset();
     currentGame = GameManager::Game();
+    if (currentGame)
+        FillMissingUsers(*currentGame);
     outcomes =
         currentGame ? currentGame->Outcomes : std::vector<std::shared_ptr<QuestionOutcome>>{};
     playerData = currentGame ? currentGame->PlayerUserData : nullptr;

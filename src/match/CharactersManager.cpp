@@ -206,19 +206,29 @@ void CharactersManager::OnUnlockAnswer(std::shared_ptr<CharacterData> data,
 }
 
 void CharactersManager::GetFirstGameCharacterDatas(FirstGameCallback callback) {
-    UpdateManager::PerformRoutine(FirstGameRoutine(std::move(callback)));
+    UpdateManager::PerformRoutine(FirstGameRoutine(std::move(callback), FIRST_GAME_ROSTER_ATTEMPTS));
 }
 
-engine::Routine CharactersManager::FirstGameRoutine(FirstGameCallback callback) {
+engine::Routine CharactersManager::FirstGameRoutine(FirstGameCallback callback, int attemptsLeft) {
     while (_isRequesting)
         co_await engine::NextFrame{};
-    if (!CharacterDatas) {
-        // Asks again after every failed fetch until a roster arrives.
-        DataCallback again = [callback](CharacterListPtr) { GetFirstGameCharacterDatas(callback); };
+    std::array<std::shared_ptr<CharacterData>, 4> entries;
+    if (!CharacterDatas && attemptsLeft > 0) {
+        // Asks again after a failed fetch, but not without end: a server that
+        // keeps failing would be asked in every frame.
+        DataCallback again = [callback, attemptsLeft](CharacterListPtr) {
+            UpdateManager::PerformRoutine(FirstGameRoutine(callback, attemptsLeft - 1));
+        };
         GetCharactersDatas(std::move(again), false);
         co_return;
     }
-    std::array<std::shared_ptr<CharacterData>, 4> entries;
+    if (!CharacterDatas) {
+        Log("No roster for the first game after " + std::to_string(FIRST_GAME_ROSTER_ATTEMPTS) +
+            " attempts");
+        if (callback)
+            callback(entries);
+        co_return;
+    }
     for (std::size_t i = 0; i < FirstGameCharacterSlugs.size(); ++i) {
         for (const auto& entry : *CharacterDatas) {
             if (entry && entry->slug == FirstGameCharacterSlugs[i]) {

@@ -62,7 +62,11 @@ public:
     static void GetCharactersDatas(DataCallback callback, bool forceUpdate);
     static void TrySelect(std::shared_ptr<CharacterData> data, InternalCallback callback);
     static void TryUnlock(std::shared_ptr<CharacterData> data, InternalCallback callback);
+    // Fetches the roster when none is held, asking again after a failure up
+    // to FIRST_GAME_ROSTER_ATTEMPTS times in all; when every attempt failed,
+    // answers with four empty entries.
     static void GetFirstGameCharacterDatas(FirstGameCallback callback);
+    static constexpr int FIRST_GAME_ROSTER_ATTEMPTS = 3;
 
     static bool IsRequesting() { return _isRequesting; }
     static void Log(const std::string& text);
@@ -108,7 +112,7 @@ private:
                                ServerResponse answer);
     static void OnUnlockAnswer(std::shared_ptr<CharacterData> data, InternalCallback callback,
                                ServerResponse answer);
-    static engine::Routine FirstGameRoutine(FirstGameCallback callback);
+    static engine::Routine FirstGameRoutine(FirstGameCallback callback, int attemptsLeft);
     void SetUpStage();
     engine::GameObject* Anchor(PositionType type);
     void OnUserAuthChange(std::shared_ptr<UserFullData> player, bool signedIn);

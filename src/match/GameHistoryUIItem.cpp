@@ -6,6 +6,7 @@
 #include "game/HistoryTopicUIItem.h"
 #include "toolkit/Image.h"
 #include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
 
 namespace {
 
@@ -61,9 +62,15 @@ void GameHistoryUIItem::UpdateView() {
         _topicUiItem->SetData(topic);
         _topicUiItem->SetState(result);
     }
+    if (_replayButton)
+        _replayButton->gameObject()->SetActive(CanReplay());
+}
+
+bool GameHistoryUIItem::CanReplay() const {
+    return _gameHistoryData.Game && !_gameHistoryData.Game->WasForfeited();
 }
 
 void GameHistoryUIItem::ReplayButtonHandler() {
-    if (ReplaySelectDelegate && _gameHistoryData.Game)
+    if (ReplaySelectDelegate && CanReplay())
         ReplaySelectDelegate(_gameHistoryData.Game);
 }

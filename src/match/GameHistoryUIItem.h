@@ -13,6 +13,7 @@ class HistoryTopicUIItem;
 namespace toolkit {
 class Image;
 class Text;
+class UIButton;
 }  // namespace toolkit
 
 // One finished game in the history with an opponent: its topic tile framed
@@ -33,11 +34,15 @@ public:
     engine::Color _evenColor{0.16f, 0.21f, 0.4f, 1};
     engine::Color _oddColor{0.12f, 0.16f, 0.32f, 1};
     engine::Ref<toolkit::Image> _bgImage;
+    // Shown only for a game that was played out: a forfeited one has no
+    // outcomes to replay.
+    engine::Ref<toolkit::UIButton> _replayButton;
 
     ReplayClickDelegate ReplaySelectDelegate;
 
     void SetData(GameStruct game);
     void UpdateView();
+    bool CanReplay() const;
     // The replay button's handler.
     void ReplayButtonHandler();
     // Rows keep nothing to release: a rebind overwrites the whole look.

@@ -3,7 +3,8 @@
 #include "engine/GameObject.h"
 
 void FriendViewHolder::CollectViews() {
-    item = root != nullptr ? root->GetComponent<UserUIItem>() : nullptr;
+    // The row's user item may sit on the row itself or inside it.
+    item = root != nullptr ? root->GetComponentInChildren<UserUIItem>(true) : nullptr;
 }
 
 void FriendViewHolder::OnBeforeDestroy() {

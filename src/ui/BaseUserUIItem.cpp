@@ -6,6 +6,9 @@
 void BaseUserUIItem::SetData(std::shared_ptr<BaseUserData> data) {
     Dispose();
     Data = std::move(data);
+    // Nobody to show: the item stays empty.
+    if (!Data)
+        return;
     if (engine::TexturePtr texture = Data->Texture())
         OnTextureReady(texture);
     if (!Data->username.empty())

@@ -28,6 +28,8 @@
 #include "toolkit/VerticalLayoutGroup.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/SearchController.h"
+#include "ui/UserUIItem.h"
+#include "toolkit/Text.h"
 
 namespace {
 
@@ -96,6 +98,9 @@ protected:
 TEST_F(GamesScreenTest, WithoutGamesEveryBlockHidesAndTheStripHoldsThePlaceholderAlone) {
     SignUp("empty@quiz.example");
     Open();
+    // The player is told there are no games and how to start one.
+    ASSERT_TRUE(screen->_noGamesNote);
+    EXPECT_TRUE(screen->_noGamesNote->activeInHierarchy());
     for (const auto& block : screen->turnBlocks()) {
         SCOPED_TRACE(block->gameObject()->name());
         EXPECT_FALSE(block->gameObject()->activeSelf());
@@ -105,6 +110,10 @@ TEST_F(GamesScreenTest, WithoutGamesEveryBlockHidesAndTheStripHoldsThePlaceholde
     const auto& users = screen->_friendsScrollAdapter->items();
     ASSERT_EQ(users.size(), 1u);
     EXPECT_EQ(users[0], UserManager::RandomOpponentUserData());
+    // The placeholder's row reads as what it stands for.
+    auto* row = screen->_friendsScrollAdapter->gameObject()->GetComponentInChildren<UserUIItem>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->nameLabel->text(), UserManager::RandomOpponentUserData()->name);
     // The invite buttons for an account without Facebook.
     EXPECT_TRUE(screen->_facebookConnectButton->gameObject()->activeSelf());
     EXPECT_TRUE(screen->_inviteFriendButton->gameObject()->activeSelf());
@@ -121,6 +130,7 @@ TEST_F(GamesScreenTest, GamesFillTheirBlockWhichIsPlacedBelowTheTopPadding) {
     EXPECT_EQ(mine->items().size(), 2u);
     EXPECT_FLOAT_EQ(mine->transform().localPosition().y, -Top() - Spacing());
     EXPECT_FLOAT_EQ(ContentHeight(), Top() + Spacing() + mine->Height() + Bottom());
+    EXPECT_FALSE(screen->_noGamesNote->activeSelf());
     for (const auto& block : screen->turnBlocks()) {
         if (block.get() != mine) {
             EXPECT_FALSE(block->gameObject()->activeSelf()) << block->gameObject()->name();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Helper.h"
 #include "engine/Texture.h"
 #include "localserver/GameServerFixture.h"
 #include "localserver/PictureMaker.h"
@@ -57,6 +58,44 @@ TEST_F(GameServerTest, SignUpAndSignInWithTheStoredPassword) {
     EXPECT_EQ(again.ResponseApiData.Code, 409);
 }
 
+TEST_F(GameServerTest, UsernamesMadeFromAddressesAreOnesTheClientsSearchTakes) {
+    struct Case {
+        const char* email;
+        const char* username;
+    };
+    const std::vector<Case> cases = {
+        {"first.road@quiz.example", "firstroad"},
+        {"First_Road@other.example", "firstroad2"},
+        {"42@quiz.example", "player42"},
+        {"ab@quiz.example", "abplayer"},
+        {"a.very.long.local.part.indeed@quiz.example", "averylonglocalpartind"},
+        {"a.very.long.local.part.indeed@other.example", "averylonglocalpartin2"},
+        {"+++@quiz.example", "player"},
+    };
+    for (const Case& c : cases) {
+        const json account = Ok([&](Callback done) {
+            ApiManager::RequestEmailRegistration(c.email, "secret-1", done);
+        });
+        const std::string username = account["user"]["username"];
+        EXPECT_EQ(username, c.username) << c.email;
+        EXPECT_TRUE(Helper::IsUserNameAllowed(username)) << username;
+        SignInAs({account["user"]["id"], account["access_token"]});
+        const json found =
+            Ok([&](Callback done) { ApiManager::RequestSearchByUsername(username, done); });
+        EXPECT_EQ(found["id"], account["user"]["id"]) << username;
+    }
+
+    // A new username is held to the same rule.
+    for (const char* refused : {"first.road", "Capital", "9lives", "ab", ""}) {
+        const ServerResponse changed = Call([&](Callback done) {
+            ApiManager::RequestAccountModification({{"username", refused}}, done);
+        });
+        EXPECT_EQ(changed.ResponseApiData.Code, 400) << refused;
+        EXPECT_EQ(ErrorCode(changed), "invalid_username") << refused;
+    }
+    Ok([](Callback done) { ApiManager::RequestAccountModification({{"username", "newname7"}}, done); });
+}
+
 TEST_F(GameServerTest, AStaleTokenIsRefusedAndTheClientHearsOfIt) {
     SignUp("cy@quiz.example");
     int authorizationErrors = 0;
@@ -108,6 +147,9 @@ TEST_F(GameServerTest, ABotGameFromTopicToPrize) {
     }
     EXPECT_EQ(played["challengee_score"], botScore);
 
+    // The score counts a game once its fight is watched, as the client does.
+    EXPECT_EQ(Ok([](Callback done) { ApiManager::RequestDashboard(done); })["score"]["games_finished"],
+              0);
     const json fought = Ok([&](Callback done) { ApiManager::RequestFinishGame(gameId, done); });
     EXPECT_EQ(fought["challenger_state"], "prize_available");
     const int coinsBefore = Wallet(me)["coins"];

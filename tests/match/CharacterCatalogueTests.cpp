@@ -264,6 +264,23 @@ TEST_F(CharacterCatalogueTest, FirstGameCharactersWaitForTheRosterAndKeepTheirPl
     EXPECT_EQ(server.RequestsTo("GET", "/characters").size(), 2u);
 }
 
+TEST_F(CharacterCatalogueTest, FirstGameCharactersStopAskingAServerThatKeepsFailing) {
+    server.Script("GET", "/characters", ServerAnswer::Json(500, "{}"));
+    int answers = 0;
+    std::vector<std::string> got;
+    CharactersManager::GetFirstGameCharacterDatas([&](auto entries) {
+        ++answers;
+        for (const auto& entry : entries)
+            got.push_back(entry ? entry->slug : "null");
+    });
+    world.RunUntil([&] { return answers > 0; }, 10);
+    world.Settle(5);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(got, std::vector<std::string>(4, "null"));
+    EXPECT_EQ(server.RequestsTo("GET", "/characters").size(),
+              static_cast<std::size_t>(CharactersManager::FIRST_GAME_ROSTER_ATTEMPTS));
+}
+
 TEST_F(CharacterCatalogueTest, SignInFetchesTheRosterAndSignOutDropsIt) {
     UserManager::OnUserAuthChange(player, true);
     EXPECT_EQ(changes, std::vector<std::string>{"girl-professor"});

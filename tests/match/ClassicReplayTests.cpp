@@ -35,6 +35,7 @@
 #include "match/ChallengeHistoryQuestionUiItem.h"
 #include "match/ChallengeHistoryReportUiItem.h"
 #include "match/ChallengeHistoryScreen.h"
+#include "ui/UserUIItem.h"
 #include "match/ChallengeResultScreen.h"
 #include "match/CharacterAssetManager.h"
 #include "support/LogRecorder.h"
@@ -348,6 +349,26 @@ TEST(ClassicReplayTime, TakenTimeReadsAsMinutesAndSecondsWithTheFractionDropped)
         SCOPED_TRACE(c.milliseconds);
         EXPECT_EQ(ChallengeHistoryAnswerUiItem::FormatTime(c.milliseconds), c.text);
     }
+}
+
+TEST_F(ClassicReplayTest, AGameWhosePlayersAreNotFilledInYetShowsThemFromTheDirectory) {
+    // As a game made current from a partial record leaves it.
+    std::shared_ptr<GameData> game = Game({{true, false, "Paris", "Rome"}}, true);
+    game->PlayerUserData.reset();
+    game->OpponentUserData.reset();
+    Open();
+    world.RunFor(3);
+    ASSERT_TRUE(game->PlayerUserData);
+    ASSERT_TRUE(game->OpponentUserData);
+    EXPECT_EQ(game->PlayerUserData->id, kPlayerId);
+    EXPECT_EQ(game->OpponentUserData->id, "op-1");
+    EXPECT_EQ(screen->playerUiItem->Data, game->PlayerUserData);
+    EXPECT_EQ(screen->opponentUiItem->Data, game->OpponentUserData);
+    for (const auto& row : screen->rows())
+        if (auto* answer = dynamic_cast<const ChallengeHistoryAnswerData*>(row.get())) {
+            EXPECT_EQ(answer->UserData,
+                      answer->IsPlayer ? game->PlayerUserData : game->OpponentUserData);
+        }
 }
 
 TEST_F(ClassicReplayTest, CloseOnAReplayGoesBackWithoutAskingOrFinishing) {

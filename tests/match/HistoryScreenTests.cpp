@@ -425,6 +425,24 @@ TEST_F(HistoryScreenTest, AnswersForAnOpponentNoLongerShownAreDropped) {
     EXPECT_TRUE(VisiblePopup("TwoOptionsRedButtonPopup") == nullptr);
 }
 
+TEST_F(HistoryScreenTest, AForfeitedGameIsListedWithoutAReplay) {
+    const json started =
+        Ok([&](Callback done) { ApiManager::RequestStartGame(kBot, kGeneralKnowledge, done); });
+    const std::string forfeited = started["id"];
+    Ok([&](Callback done) { ApiManager::RequestForfeitGame(forfeited, done); });
+    const Decided played = DecidedGame(kGeneralKnowledge);
+    OpenFromFriendGames(kBot);
+    WaitForBlocks(1);
+
+    GameHistoryBlock* block = screen->blocks().front().get();
+    ASSERT_EQ(block->items().size(), 2u);
+    for (const auto& row : block->items()) {
+        const std::string& id = row->data().Game->id;
+        SCOPED_TRACE(id == forfeited ? "the forfeited game" : "the game played out");
+        EXPECT_EQ(row->_replayButton->gameObject()->activeSelf(), id == played.id);
+    }
+}
+
 TEST_F(HistoryScreenTest, RowsColourTheirLabelsAndTileByThePlayersResult) {
     OpenFromFriendGames(kBot);
     ASSERT_TRUE(world.RunUntilAnswered());

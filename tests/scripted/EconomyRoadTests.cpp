@@ -55,7 +55,7 @@ protected:
 // coins, which leads to the coins page.
 TEST_F(EconomyRoad, APlayerExchangesCoinsForPowerUpsInTheShop) {
     SignUpByEmail("shop.road@example.com", "secret-321");
-    player.WaitForCaption("@shop.road");
+    player.WaitForCaption("@shoproad");
     EXPECT_EQ(ShownWallet(), (Wallet{"500", "3", "3"}));
 
     player.Tap("FiftyFiftiesShop");

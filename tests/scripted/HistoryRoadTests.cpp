@@ -9,7 +9,11 @@
 #include "data/UserFullData.h"
 #include "device/HttpRequest.h"
 #include "game/FriendGamesScreen.h"
+#include "game/GameModeScreen.h"
+#include "game/GamesScreen.h"
 #include "match/ChallengeHistoryScreen.h"
+#include "match/ChallengeResultScreen.h"
+#include "match/FightScreen.h"
 #include "match/GameHistoryBlock.h"
 #include "match/HistoryScreen.h"
 #include "scripted/ScriptedAppFixture.h"
@@ -81,6 +85,92 @@ TEST_F(HistoryRoad, APlayerLooksBackOnTheGamesWithAFriendAndReplaysOne) {
 
     player.Tap("Back");
     player.WaitForScreen<FriendGamesScreen>();
+}
+
+// A new player's games list tells them there are no games yet. Once a game
+// with a friend is decided, the list shows it; the player replays it in
+// classic mode and as a fight, then picks the friend from the list's
+// connections and looks at the history with them.
+TEST_F(HistoryRoad, APlayerReplaysADecidedGameFromTheGamesListBothWaysThenSeesTheHistory) {
+    SignUpByEmail("replay.road@example.com", "secret-789");
+    player.Tap("Games");
+    player.WaitForScreen<GamesScreen>();
+    player.WaitForCaption("No games yet");
+    // The connections strip offers a game with someone new.
+    player.WaitUntil("the random opponent in the strip", [this] { return player.Sees("Random user"); });
+    player.Snapshot("games-empty");
+
+    const std::string me = UserManager::PlayerData()->access_token;
+    const json bea = CallServer("", HttpMethod::Post, "/users/email",
+                          {{"email", "bea.replay@example.com"}, {"password", "secret-987"}});
+    const std::string beaName = "@" + bea["user"]["username"].get<std::string>();
+    DecidedGameOnServer(me, bea["access_token"], bea["user"]["id"], kGeneralKnowledge);
+    PutOffGameMessages();
+    // Back to the list, which asks for the games again.
+    player.Tap("Home");
+    player.WaitForScreen<HomeScreen>();
+    player.Tap("Games");
+    player.WaitForScreen<GamesScreen>();
+    player.WaitForCaption("Recent fights");
+    EXPECT_FALSE(player.SeesCaption("No games yet"));
+
+    player.TapIn("HistoryBlock", "Replay");
+    player.WaitForPopup("GameModePopup");
+    player.Tap("classic_mode");
+    player.WaitForScreen<ChallengeHistoryScreen>();
+    player.WaitForCaption(beaName.substr(1));
+    player.Tap("X");
+    player.WaitForScreen<GamesScreen>();
+
+    player.TapIn("HistoryBlock", "Replay");
+    player.WaitForPopup("GameModePopup");
+    player.Tap("fight_mode");
+    player.WaitForScreen<FightScreen>();
+    // A replay plays to its end and goes back to the list.
+    player.WaitForScreen<GamesScreen>(300);
+
+    player.TapIn("Connections", beaName);
+    player.WaitForScreen<FriendGamesScreen>();
+    player.Tap("History");
+    auto* history = player.WaitForScreen<HistoryScreen>();
+    player.WaitForCaption("General Knowledge");
+    player.Settle();
+    ASSERT_EQ(history->blocks().size(), 1u);
+    EXPECT_EQ(history->opponentData()->id, bea["user"]["id"]);
+}
+
+// A new player's first game is a friend's challenge, decided while the
+// player was away: the fight's push leads to the choice of how to watch,
+// where a player who has never watched a game gets only the fight.
+TEST_F(HistoryRoad, AFirstGameDecidedByAFriendIsWatchedAsAFight) {
+    SignUpByEmail("firstfriend.road@example.com", "secret-789");
+    const std::string me = UserManager::PlayerData()->access_token;
+    const json bea = CallServer("", HttpMethod::Post, "/users/email",
+                          {{"email", "bea.first@example.com"}, {"password", "secret-987"}});
+    const json game = CallServer(me, HttpMethod::Post, "/games",
+                           {{"user_id", bea["user"]["id"]}, {"topic_id", kGeneralKnowledge}});
+    const std::string id = game["id"];
+    PlayTurnOnServer(me, id);
+    CallServer(bea["access_token"], HttpMethod::Post, "/games/" + id + "/accept");
+    PlayTurnOnServer(bea["access_token"], id);
+    // The friend's move comes as a push; the player watches later. Home
+    // asks for the dashboard again on the way back from the games list.
+    player.WaitForPopup("FightingPopup");
+    PutOffGameMessages();
+    player.Tap("Games");
+    player.WaitForScreen<GamesScreen>();
+    player.Tap("Home");
+    player.WaitForScreen<HomeScreen>();
+    player.Settle();
+
+    player.Tap("Games");
+    player.WaitForScreen<GamesScreen>();
+    player.TapIn("UserTurnBlock", "Play");
+    player.WaitForScreen<GameModeScreen>();
+    EXPECT_FALSE(player.Sees("ClassicMode"));
+    player.Tap("FightMode");
+    player.WaitForScreen<FightScreen>();
+    player.WaitForScreen<ChallengeResultScreen>(300);
 }
 
 }  // namespace

@@ -525,7 +525,7 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     player.Tap("Chat");
     player.WaitForScreen<ChatScreen>();
     Shoot("FullChat");
-    player.Tap("bartholomew.with.a.rather.long.name");
+    player.Tap("ConversationRow");
     player.WaitForCaption("Another round?");
     Shoot("FullConversation");
     player.Tap("Play");

@@ -27,7 +27,7 @@ class ScriptedRoad : public ScriptedAppFixture {};
 // 50/50, and the choice of how to watch the result.
 TEST_F(ScriptedRoad, ANewPlayerSignsUpAndPlaysAPaidTournamentTurnWithAPowerUp) {
     SignUpByEmail("first.road@example.com", "secret-123");
-    player.WaitForCaption("@first.road");
+    player.WaitForCaption("@firstroad");
     player.WaitForCaption("500");
 
     player.Tap("Tournament");
@@ -83,7 +83,7 @@ TEST_F(ScriptedRoad, APlayerLooksAroundThenSignsOutAndBackIn) {
     player.Tap("Sign in");
     player.WaitForScreen<HomeScreen>();
     PutOffTheFirstGame();
-    player.WaitForCaption("@fourth.road");
+    player.WaitForCaption("@fourthroad");
 
     // Each leaderboard tab lists the player.
     player.Tap("Ranks");
@@ -91,7 +91,7 @@ TEST_F(ScriptedRoad, APlayerLooksAroundThenSignsOutAndBackIn) {
     for (const char* tab : {"Local", "Friends", "World"}) {
         player.Tap(tab);
         player.Settle();
-        player.WaitForCaption("@fourth.road");
+        player.WaitForCaption("@fourthroad");
     }
     player.Tap("Back");
     player.WaitForScreen<HomeScreen>();

@@ -1,5 +1,6 @@
 #include "scripted/ScriptedAppFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -28,7 +29,7 @@ localserver::ServerSettings KeptIn(localserver::ServerSettings settings, std::st
 
 ScriptedAppFixture::ScriptedAppFixture(localserver::SeedData seed,
                                        localserver::ServerSettings settings)
-    : server(std::move(seed), KeptIn(std::move(settings), serverFolder.path())) {}
+    : seed(seed), server(std::move(seed), KeptIn(std::move(settings), serverFolder.path())) {}
 
 localserver::SeedData ScriptedAppFixture::DefaultSeed() {
     return localserver::SeedData::Load(localserver::SeedData::DefaultFolder());
@@ -90,7 +91,16 @@ void ScriptedAppFixture::PutOffTheFirstGame() {
     player.Settle();
 }
 
-void ScriptedAppFixture::PlayTurn() {
+std::string ScriptedAppFixture::RightAnswerShown() {
+    for (const localserver::SeedTopic& topic : seed.topics)
+        for (const localserver::SeedQuestion& question : topic.questions)
+            if (player.SeesCaption(question.text))
+                return testsupport::ScriptedPlayer::Folded(
+                    question.options.at(static_cast<std::size_t>(question.answer)));
+    return {};
+}
+
+void ScriptedAppFixture::PlayTurn(Answers answers) {
     auto onQuestionScreen = [this] {
         return dynamic_cast<ChallengeScreen*>(player.CurrentScreen()) != nullptr;
     };
@@ -127,6 +137,22 @@ void ScriptedAppFixture::PlayTurn() {
                 return left == 2;
             });
             continue;
+        }
+        if (answers == Answers::Right) {
+            // The question and its options fade in; a reader waits for them.
+            player.WaitUntil("the question and its right answer to be readable", [&] {
+                answer = nullptr;
+                const std::string right = RightAnswerShown();
+                for (const char* name : kAnswers) {
+                    const std::vector<std::string> captions = player.CaptionsOf(name);
+                    if (!right.empty() &&
+                        std::find(captions.begin(), captions.end(), right) != captions.end())
+                        answer = name;
+                }
+                return answer != nullptr || !onQuestionScreen();
+            });
+            if (answer == nullptr)
+                break;
         }
         player.Tap(answer);
     }

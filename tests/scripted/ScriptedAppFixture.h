@@ -43,8 +43,14 @@ protected:
     void PutOffTheFirstGame();
     // Answers the questions of the turn on screen, using the 50/50 on the
     // first, until the question screen has gone; the advertising consent
-    // asked on a first turn is accepted.
-    void PlayTurn();
+    // asked on a first turn is accepted. A player who knows the answers
+    // (they are in the server's seed) taps the right one every time.
+    enum class Answers { Any, Right };
+    void PlayTurn(Answers answers = Answers::Any);
+
+    // The right option's caption for the question on screen; empty when the
+    // question is none the seed knows.
+    std::string RightAnswerShown();
 
     // What another player does on their own phone: a request of theirs to
     // the server (token empty for none), its answer read as JSON.
@@ -59,6 +65,8 @@ protected:
 
     // The server keeps its world in a folder of this test's own.
     testsupport::TempFolder serverFolder;
+    // What the server plays with (the questions and their answers).
+    localserver::SeedData seed;
     localserver::GameServer server;
     testsupport::ScriptedPlayer player{world};
 };

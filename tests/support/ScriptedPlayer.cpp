@@ -113,6 +113,26 @@ engine::GameObject* FindActiveByName(std::string_view name) {
     return nullptr;
 }
 
+void FindAllByName(engine::GameObject* root, std::string_view name,
+                   std::vector<engine::GameObject*>& found) {
+    if (!root->activeInHierarchy())
+        return;
+    if (root->name() == name)
+        found.push_back(root);
+    for (std::size_t i = 0; i < root->childCount(); ++i)
+        FindAllByName(root->GetChild(i), name, found);
+}
+
+// Every active object of this name: screens built but hidden may hold
+// objects of the same name as the one on screen.
+std::vector<engine::GameObject*> FindAllActiveByName(std::string_view name) {
+    engine::World& world = engine::World::Require();
+    std::vector<engine::GameObject*> found;
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        FindAllByName(world.GetRoot(i), name, found);
+    return found;
+}
+
 }  // namespace
 
 struct ScriptedPlayer::Control {
@@ -368,6 +388,14 @@ bool ScriptedPlayer::Sees(std::string_view captionOrName) {
     return FindControl(controls, captionOrName) != nullptr;
 }
 
+std::vector<std::string> ScriptedPlayer::CaptionsOf(std::string_view captionOrName) {
+    auto controls = VisibleControls();
+    const Control* control = FindControl(controls, captionOrName);
+    return control != nullptr ? control->captions : std::vector<std::string>{};
+}
+
+std::string ScriptedPlayer::Folded(std::string_view text) { return Fold(text); }
+
 bool ScriptedPlayer::SeesCaption(std::string_view text) {
     const std::string wanted = Fold(text);
     toolkit::Canvas::ForceUpdateCanvases();
@@ -484,15 +512,17 @@ void ScriptedPlayer::TapControl(std::string_view scopeName, std::string_view cap
     WaitUntil(what, [&] {
         if (!IsSettled())
             return false;
-        engine::GameObject* scope = nullptr;
-        if (!scopeName.empty() && (scope = FindActiveByName(scopeName)) == nullptr)
-            return false;
-        auto controls = VisibleControls(scope);
-        Control* control = FindControl(controls, captionOrName);
-        if (control == nullptr)
-            return false;
-        center = control->center;
-        return true;
+        std::vector<engine::GameObject*> scopes{nullptr};
+        if (!scopeName.empty())
+            scopes = FindAllActiveByName(scopeName);
+        for (engine::GameObject* scope : scopes) {
+            auto controls = VisibleControls(scope);
+            if (Control* control = FindControl(controls, captionOrName)) {
+                center = control->center;
+                return true;
+            }
+        }
+        return false;
     }, patience);
     if (std::getenv("SCRIPTED_TRACE") != nullptr)
         std::printf("---- tapping %s\n%s", what.c_str(), Describe().c_str());

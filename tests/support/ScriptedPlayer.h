@@ -85,6 +85,11 @@ public:
     // ---- looking ------------------------------------------------------------
     bool Sees(std::string_view captionOrName);
     bool SeesCaption(std::string_view text);
+    // What the control of this caption or name reads (folded: lower case,
+    // white space single); empty when no such control is in reach.
+    std::vector<std::string> CaptionsOf(std::string_view captionOrName);
+    // Folded as the player compares captions.
+    static std::string Folded(std::string_view text);
     bool SeesPopup(std::string_view textOrTemplate);
     // What the readable label of this object name under the object scopeName
     // shows (its plain text), or "" when none is readable. A scope "A/B" is an

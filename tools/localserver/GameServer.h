@@ -170,6 +170,7 @@ private:
     void EndTurn(Game& game, GameSide& side);
     void Settle(Game& game);
     void RecordResult(const GameSide& side, const Game& game);
+    void RecordScore(const GameSide& side);
     Json GamesOverview(const std::string& userId);
     Json GamesWithStatus(const std::string& userId, GameStatus status);
 

@@ -180,8 +180,11 @@ void GameServer::AddUserRoutes() {
             const bool text = value.is_string();
             if (key == "username" && text) {
                 const Player* owner = players_.FindByUsername(value.get<std::string>());
-                if (value.get<std::string>().empty())
-                    return JsonAnswer::Error(400, "invalid_username", "The username is empty.");
+                if (!PlayerStore::IsValidUsername(value.get<std::string>()))
+                    return JsonAnswer::Error(
+                        400, "invalid_username",
+                        "A username starts with a lower-case letter, then 2 to 20 lower-case "
+                        "letters or digits.");
                 if (owner != nullptr && owner->id != player.id)
                     return JsonAnswer::Error(409, "username_taken", "This username is taken.");
                 player.username = value.get<std::string>();

@@ -211,9 +211,10 @@ void GameServer::AddTurnRoutes() {
     onGame("POST", "/games/{id}/finish_fight",
            [this](Player& player, Game& game, const ReceivedRequest&) {
                GameSide& side = *game.SideOf(player.id);
-               if (side.state == GameState::Fighting)
+               if (side.state == GameState::Fighting) {
                    side.state = GameState::PrizeAvailable;
-               else if (side.state != GameState::PrizeAvailable &&
+                   RecordScore(side);
+               } else if (side.state != GameState::PrizeAvailable &&
                         side.state != GameState::PrizeRedeemed)
                    return InvalidState();
                return JsonAnswer::Ok(GameJson(game));
@@ -502,20 +503,32 @@ void GameServer::RecordResult(const GameSide& side, const Game& game) {
     Player* player = players_.Find(side.userId);
     if (player == nullptr)
         return;
-    ++player->score.gamesFinished;
     ++player->total.gamesPlayed;
     ++player->Today().gamesPlayed;
     if (side.result == GameResult::Win) {
-        ++player->score.wins;
         ++player->total.gamesWon;
         ++player->Today().gamesWon;
-    } else if (side.result == GameResult::Loss) {
-        ++player->score.losses;
-    } else if (side.result == GameResult::Tie) {
-        ++player->score.ties;
     }
     if (game.challengeType == "tournament")
         player->tournamentPoints += side.score;
+}
+
+// The dashboard's score counts the games a player has seen the end of, as
+// the client counts them when it shows a result: a fight watched (or its
+// prize taken straight away), or a forfeit. Counting at the settle would
+// have a player who has not yet watched their first game count as one
+// who has.
+void GameServer::RecordScore(const GameSide& side) {
+    Player* player = players_.Find(side.userId);
+    if (player == nullptr)
+        return;
+    ++player->score.gamesFinished;
+    if (side.result == GameResult::Win)
+        ++player->score.wins;
+    else if (side.result == GameResult::Loss)
+        ++player->score.losses;
+    else if (side.result == GameResult::Tie)
+        ++player->score.ties;
 }
 
 ServerAnswer GameServer::Forfeit(Player& player, Game& game) {
@@ -533,6 +546,8 @@ ServerAnswer GameServer::Forfeit(Player& player, Game& game) {
     player.wallet.leaguePoints = std::max(0, player.wallet.leaguePoints - game.forfeitLeaguePoints);
     RecordResult(side, game);
     RecordResult(other, game);
+    RecordScore(side);
+    RecordScore(other);
     PushGame(other.userId, "forfeited", game);
     return JsonAnswer::Ok(GameJson(game));
 }
@@ -543,6 +558,8 @@ ServerAnswer GameServer::RedeemPrize(Player& player, Game& game) {
         return JsonAnswer::Error(409, "already_redeemed", "The prize was redeemed already.");
     if (side.state != GameState::PrizeAvailable && side.state != GameState::Fighting)
         return InvalidState();
+    if (side.state == GameState::Fighting)
+        RecordScore(side);
     const GameRules& rules = seed_.rules;
     Prize prize = side.result == GameResult::Win   ? rules.win
                   : side.result == GameResult::Tie ? rules.tie

@@ -109,21 +109,35 @@ Player* PlayerStore::RedeemRefreshToken(const std::string& refreshToken) {
     return owner;
 }
 
+bool PlayerStore::IsValidUsername(const std::string& name) {
+    if (name.size() < kMinUsername || name.size() > kMaxUsername ||
+        !std::islower(static_cast<unsigned char>(name.front())))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c));
+    });
+}
+
 std::string PlayerStore::UniqueUsername(const std::string& base) const {
+    // Names the client's search accepts: a lower-case letter, then letters
+    // and digits, 3 to 21 in all.
     std::string clean;
     for (char c : base)
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.')
-            clean += c;
-    if (clean.empty())
-        clean = "player";
-    std::string candidate = clean;
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            clean += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (clean.empty() || !std::islower(static_cast<unsigned char>(clean.front())))
+        clean = "player" + clean;
+    if (clean.size() < kMinUsername)
+        clean += "player";
+    std::string candidate = clean.substr(0, kMaxUsername);
     for (int n = 2;; ++n) {
         const bool taken = std::any_of(players_.begin(), players_.end(), [&](const auto& entry) {
-            return Lower(entry.second->username) == Lower(candidate);
+            return Lower(entry.second->username) == candidate;
         });
         if (!taken)
             return candidate;
-        candidate = clean + std::to_string(n);
+        const std::string suffix = std::to_string(n);
+        candidate = clean.substr(0, kMaxUsername - suffix.size()) + suffix;
     }
 }
 

@@ -44,6 +44,10 @@ public:
     // The owner of a refresh token, whose pair stops working; none when unknown.
     Player* RedeemRefreshToken(const std::string& refreshToken);
 
+    // What the client accepts as a username: a lower-case letter, then
+    // lower-case letters and digits, kMinUsername to kMaxUsername in all.
+    static bool IsValidUsername(const std::string& name);
+
     // Keeping the accounts between runs.
     Player& Restore(Player player);
     std::vector<TokenRecord> AccessTokenRecords() const;
@@ -53,6 +57,8 @@ public:
 
 private:
     std::string UniqueUsername(const std::string& base) const;
+    static constexpr std::size_t kMinUsername = 3;
+    static constexpr std::size_t kMaxUsername = 21;
     void RevokeTokens(const std::string& playerId);
 
     std::map<std::string, std::unique_ptr<Player>> players_;

@@ -1,0 +1,87 @@
+// A new player's first game, played in the assembled app from the sign-up to
+// the prize, and the fight's share card on the desktop share service.
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <string>
+
+#include "accounts/UserManager.h"
+#include "data/UserFullData.h"
+#include "engine/Application.h"
+#include "game/GameModeScreen.h"
+#include "match/ChallengeResultScreen.h"
+#include "match/CharacterScreen.h"
+#include "match/FightScreen.h"
+#include "scripted/ScriptedAppFixture.h"
+#include "support/ImageFiles.h"
+#include "ui/HomeScreen.h"
+
+namespace {
+
+// What the desktop share sheet was handed, one call per line.
+std::vector<nlohmann::json> SharedCalls() {
+    std::vector<nlohmann::json> calls;
+    std::ifstream lines(engine::Application::persistentDataPath() + "/device/share.jsonl");
+    for (std::string line; std::getline(lines, line);)
+        calls.push_back(nlohmann::json::parse(line));
+    return calls;
+}
+
+class FirstGameRoad : public ScriptedAppFixture {};
+
+// The first-game popup taken with a character picked, the introduction game
+// against the first bot answered right with a 50/50, the result watched as a
+// fight to its end, the prize, the fight's share card shared, and home with
+// the wallet grown and the popup after the first fight leading to the
+// characters.
+TEST_F(FirstGameRoad, ANewPlayerPlaysTheIntroductionGameWatchesTheFightAndSharesTheWin) {
+    SignUpByEmail("newcomer.road@example.com", "secret-321", false);
+    player.WaitForCaption("500");
+    player.WaitForPopup("FirstGamePopup");
+    const std::vector<std::string> picked = player.CaptionsOf("Character2");
+    ASSERT_FALSE(picked.empty());
+    player.Tap("Character2");
+    player.Tap("play");
+    PlayTurn(Answers::Right);
+
+    // A first game is watched as a fight: classic is not on offer yet.
+    player.WaitForScreen<GameModeScreen>();
+    EXPECT_FALSE(player.Sees("ClassicMode"));
+    player.Idle(1);
+    player.Snapshot("first-game-mode");
+    player.Tap("FightMode");
+    player.WaitForScreen<FightScreen>();
+    player.WaitForCaption("Slow Joe");
+    player.Snapshot("first-game-fight");
+    player.WaitForScreen<ChallengeResultScreen>(300);
+    player.WaitForCaption("You won!");
+    // The prize, redeemed at the server, lands in the wallet.
+    player.WaitForCaption("coins");
+    player.Snapshot("first-game-result");
+
+    // A won fight offers its share card; the picture goes to the share sheet.
+    player.Tap("Continue");
+    player.WaitForPopup("ChallengeSharePopup");
+    player.WaitForCaption("I beat Slow Joe");
+    player.Tap("share");
+    player.WaitUntil("the card handed to the share sheet", [] { return !SharedCalls().empty(); });
+    const nlohmann::json shared = SharedCalls().back();
+    EXPECT_EQ(shared["call"], "share_image_file");
+    const std::string picture = shared["path"];
+    EXPECT_NE(picture.find("fight_share.png"), std::string::npos) << picture;
+    const engine::Texture card = testsupport::DecodeImageFile(picture);
+    EXPECT_GT(card.width(), 100);
+    EXPECT_GT(card.height(), 100);
+    player.Tap("close");
+
+    player.WaitForScreen<HomeScreen>();
+    const int coins = UserManager::PlayerData()->Currencies()->coins;
+    EXPECT_GT(coins, 500);
+    player.WaitForCaption(std::to_string(coins));
+    player.WaitForPopup("FirstPostFightPopup");
+    player.Tap("continue");
+    player.WaitForScreen<CharacterScreen>();
+    player.WaitForCaption(picked.front());
+}
+
+}  // namespace
