@@ -3,6 +3,7 @@
 #include <string>
 
 #include "SceneLayout.h"
+#include "StatisticsLayout.h"
 #include "TopicScreensScene.h"
 #include "engine/GameObject.h"
 #include "game/CategoriesScrollAdapter.h"
@@ -60,6 +61,9 @@ void BuildFriendGamesScreen(engine::GameObject* screens) {
         Label("Name", user, {420, 44}, {0, 20}, "", 30, toolkit::TextAnchor::MiddleLeft);
     userItem->usernameLabel =
         Label("Username", user, {420, 36}, {0, -24}, "", 24, toolkit::TextAnchor::MiddleLeft);
+    userItem->defaultAvatar = statistics_layout::DefaultAvatar();
+    for (toolkit::Text* label : {userItem->nameLabel.get(), userItem->usernameLabel.get()})
+        label->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
     userItem->CanAnimate = false;
     screen->_userUiItem = userItem;
 

@@ -5,6 +5,7 @@
 
 #include "SceneLayout.h"
 #include "ShareCardsScene.h"
+#include "StatisticsLayout.h"
 #include "accounts/NewConnectionRewardedPopup.h"
 #include "economy/CurrencyPopup.h"
 #include "engine/GameObject.h"
@@ -57,6 +58,7 @@ UserUIItem* UserItem(const char* name, engine::GameObject* parent, float x) {
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
     item->avatarImage->set_raycastTarget(false);
+    item->defaultAvatar = statistics_layout::DefaultAvatar();
     item->nameLabel = NameUnder(go, 24);
     return item;
 }

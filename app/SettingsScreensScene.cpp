@@ -6,6 +6,7 @@
 
 #include "AccountsLayout.h"
 #include "SceneLayout.h"
+#include "StatisticsLayout.h"
 #include "accounts/CountryUIItem.h"
 #include "accounts/HelpScreen.h"
 #include "accounts/ProfileScreen.h"
@@ -33,6 +34,8 @@ constexpr engine::Color kSwitchOff{0.45f, 0.45f, 0.5f, 1};
 constexpr engine::Color kSwitchOn{0.3f, 0.8f, 0.4f, 1};
 constexpr engine::Vector2 kSwitchSize{150, 56};
 constexpr engine::Color kFieldBox{0.88f, 0.9f, 0.95f, 1};
+constexpr engine::Color kKnob{0.86f, 0.88f, 0.93f, 1};
+constexpr engine::Color kPopupInk{0.1f, 0.1f, 0.15f, 1};
 constexpr engine::Color kQuietButton{0.85f, 0.86f, 0.88f, 1};
 constexpr engine::Color kConfirmButton{0.32f, 0.78f, 0.38f, 1};
 constexpr engine::Color kDangerButton{0.88f, 0.3f, 0.28f, 1};
@@ -54,7 +57,9 @@ SlidingSwitch* Switch(const char* name, engine::GameObject* parent, const char* 
     go->AddComponent<toolkit::Image>();
     auto* knob = Centered("Knob", go, {56, 50}, {-40, 0});
     knob->set_pivot({0, 0.5f});
-    knob->gameObject()->AddComponent<toolkit::Image>()->set_raycastTarget(false);
+    auto* knobImage = knob->gameObject()->AddComponent<toolkit::Image>();
+    knobImage->set_color(kKnob);
+    knobImage->set_raycastTarget(false);
     auto* sliding = go->AddComponent<SlidingSwitch>();
     sliding->knob = knob;
     sliding->toggleContainerImage = go->GetComponent<toolkit::Image>();
@@ -74,6 +79,15 @@ SlidingSwitch* Switch(const char* name, engine::GameObject* parent, const char* 
     return sliding;
 }
 
+// Long names end in an ellipsis in their box.
+void EndInEllipsis(UserUIItem* item) {
+    for (const auto& label : {item->nameLabel, item->usernameLabel})
+        if (label) {
+            label->set_enableWordWrapping(false);
+            label->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+        }
+}
+
 UserUIItem* PlayerItem(engine::GameObject* parent) {
     engine::GameObject* go = Centered("UserItem", parent, {640, 140}, {0, 465})->gameObject();
     auto* item = go->AddComponent<UserUIItem>();
@@ -81,8 +95,10 @@ UserUIItem* PlayerItem(engine::GameObject* parent) {
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
     item->avatarImage->set_raycastTarget(false);
+    item->defaultAvatar = statistics_layout::DefaultAvatar();
     item->nameLabel = Caption("Name", go, "", {400, 50}, {60, 20}, 34);
     item->usernameLabel = Caption("Username", go, "", {400, 40}, {60, -25}, 26);
+    EndInEllipsis(item);
     return item;
 }
 
@@ -287,7 +303,10 @@ void BuildProfileScreen(engine::GameObject* screens) {
     userItem->avatarImage = Centered("Avatar", user, {100, 100}, {-90, 0})
                                 ->gameObject()
                                 ->AddComponent<toolkit::RawImage>();
+    userItem->defaultAvatar = statistics_layout::DefaultAvatar();
     userItem->nameLabel = Caption("Name", user, "", {180, 50}, {60, 0}, 30);
+    userItem->nameLabel->set_color(kPopupInk);
+    EndInEllipsis(userItem);
     screen->_deletePopupUserUiItem = userItem;
     screen->_deleteUserPopup = deletion;
     go->SetActive(true);

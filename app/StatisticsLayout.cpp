@@ -74,6 +74,11 @@ UserUIItem* UserRowItem(const char* name, engine::GameObject* parent, engine::Ve
                             toolkit::TextAnchor::MiddleLeft);
     item->usernameLabel = Label("Username", go, {textWidth, 28}, {textX, -18}, "", 18,
                                 toolkit::TextAnchor::MiddleLeft);
+    // Long names end in an ellipsis inside the row rather than running into its points.
+    for (toolkit::Text* label : {item->nameLabel.get(), item->usernameLabel.get()}) {
+        label->set_enableWordWrapping(false);
+        label->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    }
     item->CanAnimate = false;
     if (profileButton)
         AddProfileButton(item);

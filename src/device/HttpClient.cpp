@@ -310,7 +310,13 @@ public:
         curl_multi_wakeup(multi_);
         thread_.join();
         curl_multi_cleanup(multi_);
+        ended = true;
     }
+
+    // Set once the thread and its multi handle are gone (process exit):
+    // a request destroyed later, by a static that outlives this one, has
+    // nothing left to withdraw from.
+    static inline bool ended = false;
 
     NetworkThread(const NetworkThread&) = delete;
     NetworkThread& operator=(const NetworkThread&) = delete;
@@ -502,7 +508,8 @@ void Forget(std::map<const HttpRequest*, std::shared_ptr<Transfer>>::iterator it
     std::shared_ptr<Transfer> transfer = std::move(it->second);
     S().transfers.erase(it);
     transfer->request = nullptr;
-    Network().Withdraw(std::move(transfer));
+    if (!NetworkThread::ended)
+        Network().Withdraw(std::move(transfer));
 }
 
 // A new world starts with no transfers and the default settings; the requests

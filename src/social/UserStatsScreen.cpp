@@ -546,16 +546,18 @@ void UserStatsScreen::ChangeCharacter() {
         screens->TryShowObject<CharacterScreen>(false);
 }
 
+// A board opened from here takes this screen's place on top; closing it, or
+// picking a user on it, brings the statistics back.
 void UserStatsScreen::ShowLeaderboard() {
     if (GlobalUIManager* screens = Screens())
-        screens->TryShowObject<LeaderboardScreen>(false);
+        screens->TryShowObjectInPlaceOf<LeaderboardScreen>(this);
     SendDesignEvent("leaderboard");
 }
 
 void UserStatsScreen::RankingItemLeaderboardSelected(LeaderboardType type) {
     LeaderboardScreen::PredefinedLeaderboardType = type;
     if (GlobalUIManager* screens = Screens())
-        screens->TryShowObject<LeaderboardScreen>(false);
+        screens->TryShowObjectInPlaceOf<LeaderboardScreen>(this);
     SendDesignEvent("leaderboard:" + EnumName(type));
 }
 
@@ -565,7 +567,7 @@ void UserStatsScreen::TopicLeaderboardSelected(StatsPtr data, LeaderboardType ty
     TopicStatsScreen::PredefinedTopicData = TopicsManager::GetGeneralTopic(data->topic_id);
     TopicStatsScreen::PredefinedLeaderboardType = type;
     if (GlobalUIManager* screens = Screens())
-        screens->TryShowObject<TopicStatsScreen>(false);
+        screens->TryShowObjectInPlaceOf<TopicStatsScreen>(this);
     SendDesignEvent("topic_leaderboard:" + EnumName(type) +
                     ":" + StringExtension::ToSplitByUnderscore(data->topic_title));
 }
@@ -576,7 +578,7 @@ void UserStatsScreen::TopicStatsDetailsClicked(StatsPtr data) {
     TopicStatsScreen::PredefinedTopicData = TopicsManager::GetGeneralTopic(data->topic_id);
     TopicStatsScreen::PredefinedLeaderboardType = LeaderboardType::Global;
     if (GlobalUIManager* screens = Screens())
-        screens->TryShowObject<TopicStatsScreen>(false);
+        screens->TryShowObjectInPlaceOf<TopicStatsScreen>(this);
     SendDesignEvent("topic_stats_details:" + StringExtension::ToSplitByUnderscore(data->topic_title));
 }
 

@@ -81,6 +81,7 @@ TextLayout::TextLayout(const std::vector<TextRun>& runs, const TextLayoutSetting
     BreakLines(runs, settings);
     MeasureLines(settings.fontSize);
     FitHeight(settings);
+    FitWidth(settings);
     PlaceLines(settings);
 }
 
@@ -171,25 +172,55 @@ void TextLayout::FitHeight(const TextLayoutSettings& settings) {
     cut_ = true;
     if (settings.overflow != TextLayoutSettings::Overflow::Ellipsis)
         return;
-    // The last line shown ends in an ellipsis, dropping words until it fits.
-    Line& last = lines_.back();
-    if (last.pieces.empty())
+    // The last line shown ends in an ellipsis.
+    EndWithEllipsis(lines_.back());
+}
+
+void TextLayout::FitWidth(const TextLayoutSettings& settings) {
+    if (settings.overflow != TextLayoutSettings::Overflow::Ellipsis)
         return;
-    const Piece model = last.pieces.back();
+    // A line too wide for the box (a long name without spaces, or wrapping
+    // off) ends in an ellipsis at the box's edge.
+    const float maxWidth = rect_.width * ppu_ + 0.5f;
+    for (Line& line : lines_)
+        if (line.width > maxWidth) {
+            EndWithEllipsis(line);
+            cut_ = true;
+        }
+}
+
+void TextLayout::EndWithEllipsis(Line& line) {
+    if (line.pieces.empty())
+        return;
+    const float maxWidth = rect_.width * ppu_ + 0.5f;
+    const Piece model = line.pieces.back();
     const float ellipsis =
         static_cast<float>(FontLibrary::MeasureWidth(model.face, model.pixelSize, kEllipsis));
-    while (last.pieces.size() > 1 &&
-           (last.width + ellipsis > rect_.width * ppu_ + 0.5f || last.pieces.back().isSpace)) {
-        last.width -= last.pieces.back().width;
-        last.pieces.pop_back();
+    // Whole words go first, then the letters of the one left.
+    while (line.pieces.size() > 1 &&
+           (line.width + ellipsis > maxWidth || line.pieces.back().isSpace)) {
+        line.width -= line.pieces.back().width;
+        line.pieces.pop_back();
     }
-    Piece dots = last.pieces.back();
+    Piece& word = line.pieces.back();
+    while (!word.text.empty() && line.width + ellipsis > maxWidth) {
+        // Drop one UTF-8 character: its continuation bytes, then its lead byte.
+        while (!word.text.empty() && (static_cast<unsigned char>(word.text.back()) & 0xC0) == 0x80)
+            word.text.pop_back();
+        if (!word.text.empty())
+            word.text.pop_back();
+        const float width =
+            static_cast<float>(FontLibrary::MeasureWidth(word.face, word.pixelSize, word.text));
+        line.width += width - word.width;
+        word.width = width;
+    }
+    Piece dots = line.pieces.back();
     dots.text = kEllipsis;
-    dots.x = last.width;
+    dots.x = line.width;
     dots.width = ellipsis;
     dots.isSpace = false;
-    last.pieces.push_back(dots);
-    last.width += ellipsis;
+    line.pieces.push_back(dots);
+    line.width += ellipsis;
 }
 
 void TextLayout::PlaceLines(const TextLayoutSettings& settings) {

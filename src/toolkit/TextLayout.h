@@ -40,7 +40,7 @@ public:
     engine::Vector2 size() const { return {width_ / ppu_, height_ / ppu_}; }
     std::size_t lineCount() const { return lines_.size(); }
     // Whether lines were dropped to fit the rectangle's height (truncated or
-    // ended in an ellipsis).
+    // ended in an ellipsis), or a line too wide was ended in an ellipsis.
     bool cut() const { return cut_; }
     // Each line's box as placed, in the rectangle's local space (canvas
     // units): what a reader sees of the text, for layout checks.
@@ -75,6 +75,8 @@ private:
     void BreakLines(const std::vector<TextRun>& runs, const TextLayoutSettings& settings);
     void MeasureLines(float baseSize);
     void FitHeight(const TextLayoutSettings& settings);
+    void FitWidth(const TextLayoutSettings& settings);
+    void EndWithEllipsis(Line& line);
     void PlaceLines(const TextLayoutSettings& settings);
     void AddPiece(Line& line, std::string text, const TextRun& run,
                   const TextLayoutSettings& settings, bool isSpace);

@@ -219,6 +219,36 @@ void GlobalUIManager::TryShowObject(UIScreen* nextScreen, bool removePreviousCac
     TryShowScreen(nextScreen);
 }
 
+void GlobalUIManager::TryShowObjectInPlaceOf(const std::type_info& type, UIScreen* onTop) {
+    UIScreen* nextScreen = FindScreen(type);
+    if (nextScreen == nullptr) {
+        TryShowObject(type, false);  // reported there
+        return;
+    }
+    if (onTop == nullptr || onTop == nextScreen || !onTop->IsVisible() || InCurrentSet(onTop) ||
+        InCurrentSet(nextScreen) || state.isInScreenTransition || _screenChangeAwaiting) {
+        TryShowObject(nextScreen, false);
+        return;
+    }
+    DebugLog(DebugLevel::Info, "Show " + nextScreen->ToString() + " in place of " +
+                                   onTop->ToString() + " on top");
+    // The screens beneath stay as they are; the new one joins them, and the
+    // one on top hides and waits last in its history, so that going back
+    // (or a user picked on a board) brings it on top again.
+    auto& history = nextScreen->previousScreens;
+    auto remember = [&history](UIScreen* screen) {
+        const engine::Ref<UIScreen> ref(screen);
+        if (std::find(history.begin(), history.end(), ref) == history.end())
+            history.push_back(ref);
+    };
+    for (const engine::Ref<UIScreen>& current : _currentScreens)
+        if (current)
+            remember(current.get());
+    remember(onTop);
+    HideScreen(onTop, false);
+    JoinCurrentSet(nextScreen);
+}
+
 void GlobalUIManager::ShowQuestionScreenLater(UIScreen* screen) {
     ShowTransitionScreen();
     _screenChangeAwaiting = true;
@@ -266,7 +296,10 @@ void GlobalUIManager::TryShowScreen(UIScreen* nextScreen) {
     }
     if (hidSome)
         return;
+    JoinCurrentSet(nextScreen);
+}
 
+void GlobalUIManager::JoinCurrentSet(UIScreen* nextScreen) {
     _currentScreens.emplace_back(nextScreen);
     SetNavigationVisibility(nextScreen->IsConcurrentWithNavigationMenu);
     if (_navigationMenu)

@@ -46,6 +46,14 @@ public:
         TryShowObject(typeid(Screen), clearHistory);
     }
     void TryShowObject(const std::type_info& type, bool clearHistory);
+    // From a screen open on top of the current set (the statistics opening a
+    // board): the new screen opens over the set in its place, and going back
+    // from it shows the one on top again. Otherwise as TryShowObject.
+    template <typename Screen>
+    void TryShowObjectInPlaceOf(UIScreen* onTop) {
+        TryShowObjectInPlaceOf(typeid(Screen), onTop);
+    }
+    void TryShowObjectInPlaceOf(const std::type_info& type, UIScreen* onTop);
     // Back navigation from the current screen (there must be one).
     void ShowPreviousScreen();
     // The phone's back key, once no popup took it: the current screen's own
@@ -99,6 +107,8 @@ protected:
     void OnDestroy() override;
 
     void TryShowObject(UIScreen* nextScreen, bool removePreviousCachedObjects);
+    // The screen joins the current set, with its bar, and shows.
+    void JoinCurrentSet(UIScreen* nextScreen);
     void TryShowScreen(UIScreen* nextScreen);
     void ScreenShowCompleted(UIScreen* sender);
     void ScreenHideCompleted(UIScreen* sender);

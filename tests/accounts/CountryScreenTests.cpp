@@ -9,6 +9,7 @@
 #include "accounts/CountriesScrollAdapter.h"
 #include "accounts/CountryScreen.h"
 #include "accounts/CountryUIItem.h"
+#include "accounts/LoginScreen.h"
 #include "core/AppManager.h"
 #include "data/CountryData.h"
 #include "engine/World.h"
@@ -30,6 +31,9 @@ protected:
         preferences().SetInt(AppManager::FIRST_START_KEY, 1);
         preferences().SetInt(TutorialScreen::AUTO_SKIP_KEY, 1);
         BuildScreens();
+        // Signed out, the start ends on the sign-in choice; signing in only
+        // then keeps the start's own screen changes out of the way.
+        ASSERT_TRUE(RunUntilCurrent<LoginScreen>());
         screen = world.world().FindObjectOfType<CountryScreen>(true);
         ASSERT_NE(screen, nullptr);
         list = screen->_countriesScrollAdapter.get();

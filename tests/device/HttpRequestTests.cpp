@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -224,6 +225,24 @@ TEST_F(HttpRequestTest, StoppingTheRoutineAbortsTheTransfer) {
     host->StopRoutine(handle);
     world.RunFrames(3);
     EXPECT_FALSE(resumed);
+}
+
+// A request still on the wire at process exit, held by something that ends
+// after the network thread (a service kept by a static), is let go quietly.
+TEST_F(HttpRequestTest, ARequestInFlightAtExitEndsAfterTheNetworkQuietly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto gate = server.ScriptHeld("GET", "/held", ServerAnswer::Json(200, "{}"));
+    EXPECT_EXIT(
+        {
+            // Made before the first transfer starts the network thread, so
+            // it is destroyed after that thread at exit.
+            static std::unique_ptr<HttpRequest> kept;
+            kept = std::make_unique<HttpRequest>(HttpMethod::Get, Url("/held"));
+            kept->Send();
+            world.RunUntil([&] { return server.requestCount() == 1; });
+            std::exit(device::HttpClient::activeTransfers() == 1 ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

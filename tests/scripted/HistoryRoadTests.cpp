@@ -26,20 +26,7 @@ namespace {
 using nlohmann::json;
 using device::HttpMethod;
 
-constexpr const char* kGeneralKnowledge = "59bac81d-b1f3-4de5-9c28-21bb8432f2a9";
-constexpr const char* kSpace = "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13";
-
-class HistoryRoad : public ScriptedAppFixture {
-protected:
-    // The friend's moves come in as push messages; this player watches later.
-    void PutOffGameMessages() {
-        player.Settle();
-        while (player.SeesPopup("FightingPopup")) {
-            player.Tap("later");
-            player.Settle();
-        }
-    }
-};
+class HistoryRoad : public ScriptedAppFixture {};
 
 // A player whose friend has beaten them (or not) in two categories opens the
 // history from their chat, looks at both blocks, replays a game in classic
@@ -48,13 +35,13 @@ TEST_F(HistoryRoad, APlayerLooksBackOnTheGamesWithAFriendAndReplaysOne) {
     SignUpByEmail("history.road@example.com", "secret-789");
     const std::string me = UserManager::PlayerData()->access_token;
     const json bea =
-        CallServer("", HttpMethod::Post, "/users/email",
+        Call("", HttpMethod::Post, "/users/email",
              {{"email", "bea.history@example.com"}, {"password", "secret-987"}});
     const std::string beaToken = bea["access_token"];
     const std::string beaId = bea["user"]["id"];
-    DecidedGameOnServer(me, beaToken, beaId, kGeneralKnowledge);
-    DecidedGameOnServer(me, beaToken, beaId, kSpace);
-    CallServer(beaToken, HttpMethod::Post, "/chat",
+    DecidedGame(me, beaToken, beaId, kGeneralKnowledge);
+    DecidedGame(me, beaToken, beaId, kSpace);
+    Call(beaToken, HttpMethod::Post, "/chat",
          {{"to", UserManager::PlayerData()->user->id}, {"message", "Another round?"}});
     PutOffGameMessages();
 
@@ -101,10 +88,10 @@ TEST_F(HistoryRoad, APlayerReplaysADecidedGameFromTheGamesListBothWaysThenSeesTh
     player.Snapshot("games-empty");
 
     const std::string me = UserManager::PlayerData()->access_token;
-    const json bea = CallServer("", HttpMethod::Post, "/users/email",
+    const json bea = Call("", HttpMethod::Post, "/users/email",
                           {{"email", "bea.replay@example.com"}, {"password", "secret-987"}});
     const std::string beaName = "@" + bea["user"]["username"].get<std::string>();
-    DecidedGameOnServer(me, bea["access_token"], bea["user"]["id"], kGeneralKnowledge);
+    DecidedGame(me, bea["access_token"], bea["user"]["id"], kGeneralKnowledge);
     PutOffGameMessages();
     // Back to the list, which asks for the games again.
     player.Tap("Home");
@@ -145,14 +132,14 @@ TEST_F(HistoryRoad, APlayerReplaysADecidedGameFromTheGamesListBothWaysThenSeesTh
 TEST_F(HistoryRoad, AFirstGameDecidedByAFriendIsWatchedAsAFight) {
     SignUpByEmail("firstfriend.road@example.com", "secret-789");
     const std::string me = UserManager::PlayerData()->access_token;
-    const json bea = CallServer("", HttpMethod::Post, "/users/email",
+    const json bea = Call("", HttpMethod::Post, "/users/email",
                           {{"email", "bea.first@example.com"}, {"password", "secret-987"}});
-    const json game = CallServer(me, HttpMethod::Post, "/games",
+    const json game = Call(me, HttpMethod::Post, "/games",
                            {{"user_id", bea["user"]["id"]}, {"topic_id", kGeneralKnowledge}});
     const std::string id = game["id"];
-    PlayTurnOnServer(me, id);
-    CallServer(bea["access_token"], HttpMethod::Post, "/games/" + id + "/accept");
-    PlayTurnOnServer(bea["access_token"], id);
+    PlayTurn(me, id);
+    Call(bea["access_token"], HttpMethod::Post, "/games/" + id + "/accept");
+    PlayTurn(bea["access_token"], id);
     // The friend's move comes as a push; the player watches later. Home
     // asks for the dashboard again on the way back from the games list.
     player.WaitForPopup("FightingPopup");

@@ -200,15 +200,6 @@ class LayoutCheck : public ScriptedAppFixture {
 protected:
     LayoutCheck() : ScriptedAppFixture(LayoutSeed()) {}
 
-    // The right option of the question on screen, from the server's world;
-    // empty when none of its questions is shown.
-    std::string RightAnswerShown() {
-        for (const localserver::SeedTopic& topic : seed_.topics)
-            for (const localserver::SeedQuestion& question : topic.questions)
-                if (player.SeesCaption(question.text))
-                    return question.options.at(static_cast<std::size_t>(question.answer));
-        return {};
-    }
 
     void TearDown() override {
         ScriptedAppFixture::TearDown();
@@ -326,14 +317,11 @@ private:
 
     std::set<std::string> shots_;
     std::map<Entry, std::string> found_;
-    const localserver::SeedData seed_ = LayoutSeed();
 };
 
 namespace {
 
-constexpr const char* kGeneralKnowledge = "59bac81d-b1f3-4de5-9c28-21bb8432f2a9";
 constexpr const char* kCapitals = "6f1c2a9e-3d4b-4c8a-9e21-7b5d0c4a1f02";
-constexpr const char* kSpace = "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13";
 constexpr const char* kHumanBody = "c7d9e1f3-5a6b-4c8d-9e0f-1a2b3c4d5e24";
 
 // Every screen the screen manager knows and every popup template has its
@@ -483,24 +471,24 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     const std::string me = UserManager::PlayerData()->access_token;
     const std::string myId = UserManager::PlayerData()->user->id;
     const nlohmann::json friendAccount =
-        CallServer("", HttpMethod::Post, "/users/email",
+        Call("", HttpMethod::Post, "/users/email",
                    {{"email", "bartholomew.with.a.rather.long.name@example.com"},
                     {"password", "secret-987"}});
     const std::string friendToken = friendAccount["access_token"];
     const std::string friendId = friendAccount["user"]["id"];
-    DecidedGameOnServer(me, friendToken, friendId, kGeneralKnowledge);
-    DecidedGameOnServer(me, friendToken, friendId, kSpace);
+    DecidedGame(me, friendToken, friendId, kGeneralKnowledge);
+    DecidedGame(me, friendToken, friendId, kSpace);
     // One game waits for the friend, one for this player.
-    const nlohmann::json theirs = CallServer(me, HttpMethod::Post, "/games",
+    const nlohmann::json theirs = Call(me, HttpMethod::Post, "/games",
                                              {{"user_id", friendId}, {"topic_id", kCapitals}});
-    PlayTurnOnServer(me, theirs["id"]);
-    const nlohmann::json mine = CallServer(friendToken, HttpMethod::Post, "/games",
+    PlayTurn(me, theirs["id"]);
+    const nlohmann::json mine = Call(friendToken, HttpMethod::Post, "/games",
                                            {{"user_id", myId}, {"topic_id", kHumanBody}});
-    PlayTurnOnServer(friendToken, mine["id"]);
+    PlayTurn(friendToken, mine["id"]);
     for (const char* message :
          {"Another round?", "That last question on capitals was a hard one, I had to guess "
                             "between two cities that I have never been to. Rematch tomorrow?"})
-        CallServer(friendToken, HttpMethod::Post, "/chat", {{"to", myId}, {"message", message}});
+        Call(friendToken, HttpMethod::Post, "/chat", {{"to", myId}, {"message", message}});
 
     // The friend's moves arrive as push messages; the first is looked at.
     ShootPopup("Full+FightingPopup", "FightingPopup");

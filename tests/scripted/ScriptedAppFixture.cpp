@@ -6,6 +6,7 @@
 
 #include "DesktopServices.h"
 #include "Scene.h"
+#include "accounts/EmailSignInScreen.h"
 #include "accounts/EmailSignUpScreen.h"
 #include "accounts/LoginScreen.h"
 #include "accounts/TutorialScreen.h"
@@ -42,18 +43,41 @@ void ScriptedAppFixture::SetUp() {
     if (peerServer != nullptr && peerCa != nullptr) {
         device::HttpClient::SetCaBundle(peerCa);
         ApiManager::SetApiUrl(peerServer);
-    } else {
-        ASSERT_TRUE(server.Start());
-        device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
-        ApiManager::SetApiUrl(server.baseUrl());
-        // As scripts/run does: the placeholder ads tell this server of the
-        // rewards they grant (a peer process inherits the setting).
-        setenv("QUIZCLIENT_ADS_REWARD_KEY_FILE", server.adRewardKeyFile().c_str(), 1);
+        StartApp();
+        return;
     }
+    ASSERT_TRUE(server.Start());
+    PointAt(server);
+    StartApp();
+}
+
+void ScriptedAppFixture::PointAt(localserver::GameServer& gameServer) {
+    device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
+    ApiManager::SetApiUrl(gameServer.baseUrl());
+    // As scripts/run does: the placeholder ads tell this server of the
+    // rewards they grant (a peer process inherits the setting).
+    setenv("QUIZCLIENT_ADS_REWARD_KEY_FILE", gameServer.adRewardKeyFile().c_str(), 1);
+}
+
+void ScriptedAppFixture::StartApp() {
     engine::Application::set_targetFrameRate(60);
     InstallDesktopServices();
     BuildScene(world.world());
     player.WatchScene();
+}
+
+void ScriptedAppFixture::RestartServerAndApp() {
+    server.Stop();
+    restartedServer = std::make_unique<localserver::GameServer>(
+        seed, localserver::ServerSettings{.dataFolder = serverFolder.path()});
+    ASSERT_TRUE(restartedServer->Start());
+    world.Restart();
+    PointAt(*restartedServer);
+    StartApp();
+}
+
+localserver::GameServer& ScriptedAppFixture::LiveServer() {
+    return restartedServer ? *restartedServer : server;
 }
 
 void ScriptedAppFixture::TearDown() {
@@ -62,8 +86,7 @@ void ScriptedAppFixture::TearDown() {
         ADD_FAILURE() << "fault after the road: " << fault;
 }
 
-void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::string& password,
-                                       bool putOffTheFirstGame) {
+void ScriptedAppFixture::ToTheEmailSignUp() {
     player.WaitForScreen<TutorialScreen>();
     // A tap anywhere turns the page; the last page leads on to the sign-in choice.
     player.WaitUntil("the tutorial to end", [this] {
@@ -76,6 +99,11 @@ void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::stri
     player.WaitForScreen<LoginScreen>();
     player.Tap("Continue with e-mail");
     player.WaitForScreen<EmailSignUpScreen>();
+}
+
+void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::string& password,
+                                       bool putOffTheFirstGame) {
+    ToTheEmailSignUp();
     player.Type("E-mail address", email);
     player.Type("Password", password);
     player.TapIn("Privacy", "Toggle");
@@ -83,6 +111,17 @@ void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::stri
     player.WaitForScreen<HomeScreen>();
     if (putOffTheFirstGame)
         PutOffTheFirstGame();
+}
+
+void ScriptedAppFixture::SignInByEmail(const std::string& email, const std::string& password) {
+    ToTheEmailSignUp();
+    player.Tap("Already have a user");
+    player.WaitForScreen<EmailSignInScreen>();
+    player.Type("E-mail address", email);
+    player.Type("Password", password);
+    player.Tap("Sign in");
+    player.WaitForScreen<HomeScreen>();
+    player.Settle();
 }
 
 void ScriptedAppFixture::PutOffTheFirstGame() {
@@ -158,10 +197,9 @@ void ScriptedAppFixture::PlayTurn(Answers answers) {
     }
 }
 
-nlohmann::json ScriptedAppFixture::CallServer(const std::string& token, device::HttpMethod method,
-                                              const std::string& path,
-                                              const nlohmann::json& body) {
-    device::HttpRequest request(method, server.baseUrl() + path);
+nlohmann::json ScriptedAppFixture::Call(const std::string& token, device::HttpMethod method,
+                                        const std::string& path, const nlohmann::json& body) {
+    device::HttpRequest request(method, LiveServer().baseUrl() + path);
     request.SetRequestHeader("Content-Type", "application/json");
     if (!token.empty())
         request.SetRequestHeader("Authorization", "Bearer " + token);
@@ -173,35 +211,40 @@ nlohmann::json ScriptedAppFixture::CallServer(const std::string& token, device::
     return nlohmann::json::parse(request.text(), nullptr, false);
 }
 
-void ScriptedAppFixture::PlayTurnOnServer(const std::string& token, const std::string& gameId) {
+void ScriptedAppFixture::PlayTurn(const std::string& token, const std::string& gameId) {
     using device::HttpMethod;
     for (;;) {
         const nlohmann::json question =
-            CallServer(token, HttpMethod::Get, "/games/" + gameId + "/question");
-        CallServer(token, HttpMethod::Post, "/games/" + gameId + "/guess",
-                   {{"question_id", question["id"]},
-                    {"option_id", question["options"][0]["id"]},
-                    {"time_taken_to_guess", 3000}});
+            Call(token, HttpMethod::Get, "/games/" + gameId + "/question");
+        Call(token, HttpMethod::Post, "/games/" + gameId + "/guess",
+             {{"question_id", question["id"]},
+              {"option_id", question["options"][0]["id"]},
+              {"time_taken_to_guess", 3000}});
         if (question["question_number"] == question["number_of_questions"] ||
             testing::Test::HasFailure())
             return;
     }
 }
 
-std::string ScriptedAppFixture::DecidedGameOnServer(const std::string& me,
-                                                    const std::string& friendToken,
-                                                    const std::string& friendId,
-                                                    const std::string& topic) {
+void ScriptedAppFixture::DecidedGame(const std::string& me, const std::string& friendToken,
+                                     const std::string& friendId, const std::string& topicId) {
     using device::HttpMethod;
     const nlohmann::json game =
-        CallServer(me, HttpMethod::Post, "/games", {{"user_id", friendId}, {"topic_id", topic}});
+        Call(me, HttpMethod::Post, "/games", {{"user_id", friendId}, {"topic_id", topicId}});
     const std::string id = game["id"];
-    PlayTurnOnServer(me, id);
-    CallServer(friendToken, HttpMethod::Post, "/games/" + id + "/accept");
-    PlayTurnOnServer(friendToken, id);
+    PlayTurn(me, id);
+    Call(friendToken, HttpMethod::Post, "/games/" + id + "/accept");
+    PlayTurn(friendToken, id);
     for (const std::string& token : {me, friendToken}) {
-        CallServer(token, HttpMethod::Post, "/games/" + id + "/finish_fight");
-        CallServer(token, HttpMethod::Post, "/games/" + id + "/redeem_prize");
+        Call(token, HttpMethod::Post, "/games/" + id + "/finish_fight");
+        Call(token, HttpMethod::Post, "/games/" + id + "/redeem_prize");
     }
-    return id;
+}
+
+void ScriptedAppFixture::PutOffGameMessages() {
+    player.Settle();
+    while (player.SeesPopup("FightingPopup")) {
+        player.Tap("later");
+        player.Settle();
+    }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 
 #include "device/HttpRequest.h"
@@ -21,6 +21,9 @@ public:
     // Set for a peer process: the server it plays against and its CA file.
     static constexpr const char* kPeerServerVariable = "SCRIPTED_PEER_SERVER";
     static constexpr const char* kPeerCaVariable = "SCRIPTED_PEER_CA";
+    // Topics of the shipped seed.
+    static constexpr const char* kGeneralKnowledge = "59bac81d-b1f3-4de5-9c28-21bb8432f2a9";
+    static constexpr const char* kSpace = "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13";
 
 protected:
     ScriptedAppFixture() : ScriptedAppFixture(DefaultSeed()) {}
@@ -52,21 +55,40 @@ protected:
     // question is none the seed knows.
     std::string RightAnswerShown();
 
+    // The app's next start on the same machine after the server, too, was
+    // stopped and started again on the world it keeps (scripts/run run twice).
+    void RestartServerAndApp();
+    // The server the app talks to now.
+    localserver::GameServer& LiveServer();
+    // From the first start, the tutorial paged through, to the e-mail sign-up.
+    void ToTheEmailSignUp();
+    // Signs in from the first start with an account made elsewhere.
+    void SignInByEmail(const std::string& email, const std::string& password);
+
     // What another player does on their own phone: a request of theirs to
-    // the server (token empty for none), its answer read as JSON.
-    nlohmann::json CallServer(const std::string& token, device::HttpMethod method,
-                              const std::string& path, const nlohmann::json& body = nullptr);
-    // A whole turn of one side on the server, always the first option.
-    void PlayTurnOnServer(const std::string& token, const std::string& gameId);
-    // A friend game the first player starts and both play to the end, prizes
-    // redeemed; its id.
-    std::string DecidedGameOnServer(const std::string& me, const std::string& friendToken,
-                                    const std::string& friendId, const std::string& topic);
+    // the server (the token empty for an open route); the answer must succeed.
+    nlohmann::json Call(const std::string& token, device::HttpMethod method,
+                        const std::string& path, const nlohmann::json& body = nullptr);
+    // A whole turn of one side through the server, always the first option.
+    void PlayTurn(const std::string& token, const std::string& gameId);
+    // A game that `me` starts against a friend on a topic and both play to
+    // the end, the fight finished and the prizes redeemed.
+    void DecidedGame(const std::string& me, const std::string& friendToken,
+                     const std::string& friendId, const std::string& topicId);
+    // The friend's moves come in as push messages; this player watches later.
+    void PutOffGameMessages();
+
+    // Points the client at a server (its address, its CA, its ad-reward key).
+    void PointAt(localserver::GameServer& gameServer);
+    // Builds the app's scene as main() does, with the desktop services.
+    void StartApp();
 
     // The server keeps its world in a folder of this test's own.
     testsupport::TempFolder serverFolder;
     // What the server plays with (the questions and their answers).
     localserver::SeedData seed;
     localserver::GameServer server;
+    // The server started again by RestartServerAndApp, on the same folder.
+    std::unique_ptr<localserver::GameServer> restartedServer;
     testsupport::ScriptedPlayer player{world};
 };

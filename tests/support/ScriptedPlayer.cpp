@@ -152,6 +152,12 @@ ScriptedPlayer::~ScriptedPlayer() {
 }
 
 void ScriptedPlayer::WatchScene() {
+    // A new world (the app's next start) begins with the engine's events
+    // empty: the player listens again, once.
+    engine::Debug::LogMessageReceived -= LogHandler::Bind(this, &ScriptedPlayer::OnLog);
+    engine::Debug::LogMessageReceived += LogHandler::Bind(this, &ScriptedPlayer::OnLog);
+    toolkit::UIPopup::OnPopupAction.Remove(PopupHandler::Bind(this, &ScriptedPlayer::OnPopup));
+    toolkit::UIPopup::OnPopupAction.Add(PopupHandler::Bind(this, &ScriptedPlayer::OnPopup));
     // The screen manager tells of a request for a screen it lacks only on its
     // Info lines; the player reads them.
     for (GlobalUIManager* manager : world_.world().FindObjectsOfType<GlobalUIManager>(true))

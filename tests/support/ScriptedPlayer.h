@@ -41,8 +41,9 @@ public:
     ScriptedPlayer(const ScriptedPlayer&) = delete;
     ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
 
-    // Call once the scene is built: the screen manager then reports requests
-    // for screens the app lacks, which the player counts as faults.
+    // Call once the scene is built (again after a restart of the world): the
+    // screen manager then reports requests for screens the app lacks, which
+    // the player counts as faults.
     void WatchScene();
 
     // ---- acting -------------------------------------------------------------

@@ -248,6 +248,47 @@ TEST_F(ScreenManagerTest, TappingAUserOpensTheStatisticsOnTopOnce) {
     EXPECT_EQ(GlobalUIManager::CurrentScreen(), stats);
 }
 
+// The statistics open their boards in their own place on top: the list
+// beneath stays, the board's back brings the statistics again with the user
+// they showed, and a user picked on the board is shown there.
+TEST_F(ScreenManagerTest, ABoardOpenedFromTheStatisticsTakesTheirPlaceOnTop) {
+    leaderboard->IsConcurrentWithNavigationMenu = true;
+    ShowAndSettle<TestGamesScreen>(true);
+    auto* item =
+        engine::GameObject::Create("User", canvas->gameObject())->AddComponent<UserUIItem>();
+    item->Data = UserManager::GetUser("u-7");
+    item->SelectProfile();
+    Settle();
+    ASSERT_EQ(GlobalUIManager::CurrentScreen(), stats);
+    ASSERT_FALSE(BarVisible());
+
+    stats->ShowLeaderboard();
+    Settle();
+    EXPECT_EQ(GlobalUIManager::CurrentScreen(), leaderboard);
+    EXPECT_FALSE(stats->IsVisible());
+    EXPECT_TRUE(games->IsVisible());  // never hidden, so it never reset the opponent
+    EXPECT_EQ(History(leaderboard), (Strings{"GamesList", "UserStats"}));
+    EXPECT_TRUE(BarVisible());
+
+    leaderboard->HideSelf(false);
+    Settle();
+    EXPECT_EQ(GlobalUIManager::CurrentScreen(), stats);
+    EXPECT_TRUE(stats->IsVisible());
+    EXPECT_EQ(GameManager::Opponent(), item->Data);
+    // The bar, which came with the board a moment before, goes with it.
+    EXPECT_FALSE(BarVisible());
+
+    stats->ShowLeaderboard();
+    Settle();
+    item->Data = UserManager::GetUser("u-8");
+    item->SelectProfile();
+    Settle();
+    EXPECT_EQ(GlobalUIManager::CurrentScreen(), stats);
+    ASSERT_NE(GameManager::Opponent(), nullptr);
+    EXPECT_EQ(GameManager::Opponent()->id, "u-8");
+    EXPECT_EQ(CurrentSet(), Strings{"GamesList"});
+}
+
 }  // namespace
 
 namespace {

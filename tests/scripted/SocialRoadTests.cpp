@@ -1,0 +1,84 @@
+// A player's statistics and the leaderboards in the assembled app, reached
+// as a player reaches them: from a user item's profile button, and between
+// the statistics and the boards they open.
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "accounts/UserManager.h"
+#include "data/UserFullData.h"
+#include "game/GameManager.h"
+#include "game/GamesScreen.h"
+#include "scripted/ScriptedAppFixture.h"
+#include "social/LeaderboardScreen.h"
+#include "social/TopicStatsScreen.h"
+#include "social/UserStatsScreen.h"
+
+namespace {
+
+using device::HttpMethod;
+using nlohmann::json;
+
+class StatisticsRoad : public ScriptedAppFixture {
+protected:
+    // The statistics on screen, once their page is in: whose they are.
+    std::string ShownUser() {
+        player.WaitForScreen<UserStatsScreen>();
+        player.Settle();
+        return player.ReadLabel("UserStatsScreen/User", "Username");
+    }
+};
+
+// A friend's row in the games list opens the friend's statistics, on top of
+// the list. A rank opens the world board over them; the player's own row
+// there brings the statistics back showing the player's own, from which the
+// board is opened again and the friend picked on it. Each board's back
+// returns to the statistics, and closing them returns to the games list.
+TEST_F(StatisticsRoad, APlayerGoesBetweenAFriendsStatisticsTheirOwnAndTheBoards) {
+    SignUpByEmail("stats.road@example.com", "secret-789");
+    const json cy = Call("", HttpMethod::Post, "/users/email",
+                         {{"email", "cy.stats@example.com"}, {"password", "secret-987"}});
+    DecidedGame(UserManager::PlayerData()->access_token, cy["access_token"], cy["user"]["id"],
+                kGeneralKnowledge);
+    PutOffGameMessages();
+
+    player.TapIn("NavigationBar", "Games");
+    player.WaitForScreen<GamesScreen>();
+    // The game's row, not the friend in the connections strip.
+    player.TapIn("HistoryBlock", "@cystats");
+    EXPECT_EQ(ShownUser(), "@cystats");
+    EXPECT_TRUE(player.Sees("Challenge"));
+    EXPECT_TRUE(player.Sees("History"));  // they have played each other
+
+    player.TapIn("League", "World");
+    player.WaitForScreen<LeaderboardScreen>();
+    player.WaitForCaption("@cystats");
+    player.Tap("@statsroad");
+    EXPECT_EQ(ShownUser(), "@statsroad");
+    EXPECT_TRUE(player.Sees("Play"));
+    EXPECT_TRUE(player.Sees("Character"));
+    EXPECT_FALSE(player.Sees("History"));
+
+    player.Tap("Ranks");
+    player.WaitForScreen<LeaderboardScreen>();
+    player.Tap("Back");
+    EXPECT_EQ(ShownUser(), "@statsroad");
+    player.Tap("Ranks");
+    player.WaitForScreen<LeaderboardScreen>();
+    player.Tap("@cystats");
+    EXPECT_EQ(ShownUser(), "@cystats");
+
+    // A topic's board, from the topic's card.
+    player.Tap("Details");
+    player.WaitForScreen<TopicStatsScreen>();
+    player.WaitForCaption("10 points");
+    player.Tap("Back");
+    EXPECT_EQ(ShownUser(), "@cystats");
+
+    player.Tap("Close");
+    player.WaitForScreen<GamesScreen>();
+    player.Settle();
+    EXPECT_EQ(GameManager::Opponent(), nullptr);
+}
+
+}  // namespace
