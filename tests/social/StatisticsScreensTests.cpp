@@ -217,6 +217,9 @@ protected:
     TopicStatsViewHolder* ScrollToCard(int index) {
         stats->_topicsStatsScrollAdapter->ScrollTo(index);
         world.RunFrames(3);
+        // A card's topic title comes with its topic's data, asked for when
+        // the card binds: wait for the answers rather than for some frames.
+        EXPECT_TRUE(world.RunUntilAnswered());
         return stats->_topicsStatsScrollAdapter->GetItemViewsHolderIfVisible(index);
     }
     // Saves what the screen shows, for a person to look at, when asked to.
