@@ -674,4 +674,11 @@ void ScriptedPlayer::Swipe(float dx, float dy) {
     CheckHealthy();
 }
 
+void ScriptedPlayer::PressBack() {
+    Settle();
+    toolkit::EventSystem::PressBack();
+    Frame();
+    CheckHealthy();
+}
+
 }  // namespace testsupport

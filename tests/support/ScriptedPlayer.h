@@ -64,6 +64,8 @@ public:
                     const std::function<bool()>& giveUp);
     // Drags from the centre of the screen by (dx, dy) pixels, as a swipe.
     void Swipe(float dx, float dy);
+    // The phone's back key (Escape in the window), once the app has settled.
+    void PressBack();
 
     // ---- waiting ------------------------------------------------------------
     // Steps frames until the condition holds; fails the road after patience.
