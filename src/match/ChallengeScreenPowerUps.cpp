@@ -132,8 +132,8 @@ void ChallengeScreen::OnPowerUpReply(PowerUpButton* button, const std::string& q
         return;
     }
     std::string unreadable;
-    if (std::optional<Json> reply = JsonText::TryParse(answer.Data.value_or(""), &unreadable);
-        !reply || !reply->is_object()) {
+    if (std::optional<JsonDocument> reply = JsonText::TryParse(answer.Data.value_or(""), &unreadable);
+        !reply || !reply->Root().is_object()) {
         // Nothing on screen may change on an answer nobody can read, and
         // whether the server spent the power-up is unknown: the wallet is
         // asked for again instead of guessed.
@@ -200,8 +200,8 @@ void ChallengeScreen::OnLatePowerUpReply(PowerUpButton* button, const ServerResp
     SetClocksPaused(false);
     if (answer.Result != ServerResponse::ServerResult::Completed)
         return;
-    if (std::optional<Json> reply = JsonText::TryParse(answer.Data.value_or(""));
-        !reply || !reply->is_object()) {
+    if (std::optional<JsonDocument> reply = JsonText::TryParse(answer.Data.value_or(""));
+        !reply || !reply->Root().is_object()) {
         VirtualGoodsManager::UpdateUserBalance(nullptr);
         return;
     }
