@@ -76,19 +76,24 @@ std::string ReadText(const std::string& file) {
 ScreenTexts ReadScreenTexts(const std::string& file) {
     ScreenTexts texts;
     std::string error;
-    const auto json = JsonText::TryParse(ReadText(file), &error);
-    if (!json || !json->is_object()) {
+    const auto document = JsonText::TryParse(ReadText(file), &error);
+    if (!document || !document->Root().is_object()) {
         engine::Debug::LogError("Account screen texts: " + file + " " + error);
         return texts;
     }
-    for (const auto& slide : json->value("slides", Json::array()))
+    const JsonNode json = document->Root();
+    auto text = [](JsonNode object, const char* key, const std::string& fallback) {
+        JsonNode value = object.Find(key);
+        return value.is_string() ? std::string(value.String()) : fallback;
+    };
+    for (JsonNode slide : json.Find("slides").Items())
         if (slide.is_object())
-            texts.slides.push_back({slide.value("title", ""), slide.value("text", "")});
-    texts.back = json->value("back", texts.back);
-    texts.loading = json->value("loading", texts.loading);
-    texts.countryTitle = json->value("country_title", texts.countryTitle);
-    texts.close = json->value("close", texts.close);
-    texts.confirm = json->value("confirm", texts.confirm);
+            texts.slides.push_back({text(slide, "title", ""), text(slide, "text", "")});
+    texts.back = text(json, "back", texts.back);
+    texts.loading = text(json, "loading", texts.loading);
+    texts.countryTitle = text(json, "country_title", texts.countryTitle);
+    texts.close = text(json, "close", texts.close);
+    texts.confirm = text(json, "confirm", texts.confirm);
     return texts;
 }
 

@@ -4,6 +4,7 @@
 
 #include "CharactersScene.h"
 #include "SceneLayout.h"
+#include "StatisticsLayout.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Texture.h"
@@ -18,6 +19,7 @@
 #include "toolkit/Image.h"
 #include "toolkit/LayoutElement.h"
 #include "toolkit/RawImage.h"
+#include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScrollRect.h"
 #include "toolkit/Text.h"
@@ -79,7 +81,9 @@ engine::GameObject* BuildAnswerRow(engine::GameObject* parent, bool isPlayer) {
                                 ->gameObject()
                                 ->AddComponent<toolkit::RawImage>();
     userItem->avatarImage->set_raycastTarget(false);
+    userItem->defaultAvatar = statistics_layout::DefaultAvatar();
     userItem->nameLabel = Label("Name", user, {120, 30}, {0, -55}, "", 20);
+    userItem->nameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
     item->userUiItem = userItem;
     item->correctBgImage = SolidSprite(kCorrectColour, "correct-bg");
     item->incorrectBgImage = SolidSprite(kIncorrectColour, "incorrect-bg");
@@ -104,15 +108,18 @@ engine::GameObject* BuildReportRow(engine::GameObject* parent) {
 }
 
 ChallengeHistoryCustomScrollAdapter* BuildList(engine::GameObject* parent) {
-    engine::GameObject* go = Centered("Questions", parent, {kWidth, 820}, {0, -150})->gameObject();
+    // Between the players' header and the Skip/Continue button; rows scrolled
+    // out are cut at its edges, so none is drawn over the header.
+    engine::GameObject* go = Centered("Questions", parent, {kWidth, 800}, {0, -140})->gameObject();
     go->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
+    go->AddComponent<toolkit::RectMask2D>();
     auto* scroll = go->AddComponent<toolkit::ScrollRect>();
     scroll->set_horizontal(false);
     scroll->set_movementType(toolkit::ScrollRect::MovementType::Clamped);
     toolkit::RectTransform* content = toolkit::RectTransform::Create("Content", go);
     content->set_anchors({0, 1}, {1, 1});
     content->set_pivot({0.5f, 1});
-    content->set_sizeDelta({0, 820});
+    content->set_sizeDelta({0, 800});
     scroll->set_content(content);
     auto* layout = content->gameObject()->AddComponent<toolkit::VerticalLayoutGroup>();
     layout->set_childControlHeight(true);

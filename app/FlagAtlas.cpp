@@ -69,12 +69,10 @@ std::shared_ptr<toolkit::SpriteAtlas> BuildFlagAtlas(const std::vector<std::stri
 std::vector<std::string> CountryCodesOf(const std::string& countriesJson) {
     std::vector<std::string> codes;
     try {
-        const auto json = JsonText::Parse(countriesJson);
-        if (!json.is_array())
-            return codes;
-        for (const auto& record : json)
-            if (record.is_object() && record.contains("alpha2") && record["alpha2"].is_string())
-                codes.push_back(record["alpha2"].get<std::string>());
+        const JsonDocument document = JsonText::Parse(countriesJson);
+        for (JsonNode record : document.Root().Items())
+            if (JsonNode code = record.Find("alpha2"); code.is_string())
+                codes.emplace_back(code.String());
     } catch (const std::exception& error) {
         engine::Debug::LogError(std::string("Country list could not be read: ") + error.what());
     }

@@ -1,8 +1,11 @@
-// Reading a large games overview into records, beside the bare parse of the
-// same text: how much of the read is the JSON parser and how much the record
-// layer (member lookup, enum names, topic resolution), and what filing every
-// game in the registry adds.
+// Reading a large games overview into records, beside simdjson's bare parse
+// of the same text (the reference): how much of the read is the parser and
+// how much the record layer (member lookup, enum names, topic resolution),
+// and what filing every game in the registry adds. Arguments are games per
+// status group (five groups): 100 is a 500-game overview, 200 one of 1000,
+// 1500 an answer of about 5 MB.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <memory>
 #include <string>
@@ -91,8 +94,25 @@ void SetCounters(benchmark::State& state, const std::string& text, int games) {
     state.counters["kB"] = static_cast<double>(text.size()) / 1024.0;
 }
 
-void BM_BareParse(benchmark::State& state) {
-    BenchWorld bw;
+// The reference: simdjson's own parse of text already padded, with its
+// parser reused, as fast as it parses.
+void BM_SimdjsonBareParse(benchmark::State& state) {
+    const int perGroup = static_cast<int>(state.range(0));
+    const std::string text = OverviewText(perGroup);
+    const simdjson::padded_string padded(text);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) != simdjson::SUCCESS)
+            state.SkipWithError("unreadable");
+        benchmark::DoNotOptimize(root);
+    }
+    SetCounters(state, text, perGroup * 5);
+}
+
+// The client's parse alone: copy to a padded buffer, the depth limit, a
+// document of its own.
+void BM_JsonTextParse(benchmark::State& state) {
     const int perGroup = static_cast<int>(state.range(0));
     const std::string text = OverviewText(perGroup);
     for (auto _ : state)
@@ -109,13 +129,14 @@ void BM_ReadOverviewRecords(benchmark::State& state) {
     SetCounters(state, text, perGroup * 5);
 }
 
-void BM_ReadOverviewFromTree(benchmark::State& state) {
+// The record layer alone, on a document parsed once.
+void BM_ReadOverviewFromDocument(benchmark::State& state) {
     BenchWorld bw;
     const int perGroup = static_cast<int>(state.range(0));
     const std::string text = OverviewText(perGroup);
-    const Json tree = JsonText::Parse(text);
+    const JsonDocument document = JsonText::Parse(text);
     for (auto _ : state)
-        benchmark::DoNotOptimize(JsonRecord::Read<OverviewData>(tree));
+        benchmark::DoNotOptimize(JsonRecord::Read<OverviewData>(document.Root()));
     SetCounters(state, text, perGroup * 5);
 }
 
@@ -139,7 +160,8 @@ void BM_ReadAndFileOverview(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareParse)->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadOverviewRecords)->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadOverviewFromTree)->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndFileOverview)->Arg(20)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonBareParse)->Arg(20)->Arg(100)->Arg(200)->Arg(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonTextParse)->Arg(20)->Arg(100)->Arg(200)->Arg(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOverviewRecords)->Arg(20)->Arg(100)->Arg(200)->Arg(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOverviewFromDocument)->Arg(20)->Arg(100)->Arg(200)->Arg(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndFileOverview)->Arg(20)->Arg(100)->Arg(200)->Arg(1500)->Unit(benchmark::kMillisecond);

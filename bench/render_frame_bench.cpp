@@ -2,9 +2,15 @@
 // a header, a masked scroll list of twelve rows (sliced backgrounds, avatars,
 // rich-text labels, buttons), a navigation bar, and a half-transparent
 // popup with its dimmed overlay on top.
+//
+// The reference beside it is the bound of the blending alone: every drawn
+// graphic's rectangle blended as one half-transparent colour with the same
+// row blends the rasterizer uses, no sampling, no text shaping.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "engine/Application.h"
@@ -15,6 +21,9 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
 #include "toolkit/CanvasRenderer.h"
+#include "toolkit/DrawOrder.h"
+#include "toolkit/Graphic.h"
+#include "toolkit/PixelSpans.h"
 #include "toolkit/Image.h"
 #include "toolkit/Rasterizer.h"
 #include "toolkit/RectMask2D.h"
@@ -170,5 +179,63 @@ void BM_BusyScreenDrawOnly(benchmark::State& state) {
     state.SetLabel("720x1280, drawing only");
 }
 BENCHMARK(BM_BusyScreenDrawOnly)->Unit(benchmark::kMillisecond);
+
+// The pixel rectangles the busy screen's graphics cover, clipped to the frame.
+std::vector<toolkit::PixelBox> DrawnAreas() {
+    std::vector<toolkit::PixelBox> areas;
+    for (const toolkit::DrawOrder::Entry& entry : toolkit::DrawOrder::Collect()) {
+        const engine::Rect r = entry.graphic->rectTransform()->worldRect();
+        const toolkit::PixelBox box = toolkit::PixelBox{static_cast<int>(r.x), static_cast<int>(r.y),
+                                                        static_cast<int>(r.xMax()),
+                                                        static_cast<int>(r.yMax())}
+                                          .Intersect({0, 0, 720, 1280});
+        if (!box.IsEmpty())
+            areas.push_back(box);
+    }
+    return areas;
+}
+
+void BM_BlendBoundOfTheSameAreas(benchmark::State& state) {
+    BusyScreen screen;
+    engine::Texture& frame = screen.frame;
+    const std::vector<toolkit::PixelBox> areas = DrawnAreas();
+    const std::uint8_t colour[4] = {200, 120, 40, 128};
+    long long pixels = 0;
+    for (const toolkit::PixelBox& box : areas)
+        pixels += static_cast<long long>(box.x1 - box.x0) * (box.y1 - box.y0);
+    for (auto _ : state) {
+        frame.Fill(Color::black());
+        for (const toolkit::PixelBox& box : areas)
+            for (int y = box.y0; y < box.y1; ++y)
+                toolkit::PixelSpans::BlendColorOpaqueRow(
+                    frame.data() + (static_cast<std::size_t>(y) * 720 + box.x0) * 4,
+                    static_cast<std::size_t>(box.x1 - box.x0), colour);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.counters["areas"] = static_cast<double>(areas.size());
+    state.counters["pixels"] = static_cast<double>(pixels);
+    state.SetLabel("720x1280, every drawn rectangle blended once");
+}
+BENCHMARK(BM_BlendBoundOfTheSameAreas)->Unit(benchmark::kMillisecond);
+
+void BM_TextureFill(benchmark::State& state) {
+    engine::Texture frame(720, 1280);
+    for (auto _ : state) {
+        frame.Fill({0.12f, 0.16f, 0.3f, 1});
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.SetBytesProcessed(state.iterations() * 720 * 1280 * 4);
+}
+BENCHMARK(BM_TextureFill)->Unit(benchmark::kMicrosecond);
+
+void BM_MemsetOfTheSameSize(benchmark::State& state) {
+    engine::Texture frame(720, 1280);
+    for (auto _ : state) {
+        std::memset(frame.data(), 31, frame.pitch() * 1280);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.SetBytesProcessed(state.iterations() * 720 * 1280 * 4);
+}
+BENCHMARK(BM_MemsetOfTheSameSize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

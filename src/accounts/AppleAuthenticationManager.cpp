@@ -48,8 +48,7 @@ std::shared_ptr<AppleLoginData> LoadStored() {
     }
     try {
         auto data = std::make_shared<AppleLoginData>();
-        Json json = JsonText::Parse(*text);
-        JsonRecord::Populate(json, *data);
+        JsonRecord::PopulateFromText(*text, *data);
         return data;
     } catch (const std::exception& exception) {
         engine::Debug::LogError(std::string("Apple Manager :: Couldn't read Apple credentials: ") +

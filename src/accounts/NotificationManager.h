@@ -65,7 +65,7 @@ public:
 
     // ---- Message pool ----
     void OnRemoteNotificationOpened(device::PushNotification notification);
-    static void ProcessPushMessage(MessageType kind, const std::string& text, const Json& payload);
+    static void ProcessPushMessage(MessageType kind, const std::string& text, JsonNode payload);
     static void AddAndTryProcessMessage(MessagePtr message);
     static void RegisterMessage(MessagePtr message);
     static void MessageStatusChanged(MessageData* message);

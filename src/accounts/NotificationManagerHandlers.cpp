@@ -34,9 +34,9 @@ constexpr const char* kNudgedTemplate = "NudgedPopup";
 constexpr const char* kForfeitedTemplate = "OpponentForfeitedPopup";
 constexpr const char* kDeclinedTemplate = "OpponentDeclinedPopup";
 
-std::string PayloadText(const Json& payload, const char* key) {
-    auto it = payload.find(key);
-    return it != payload.end() && it->is_string() ? it->get<std::string>() : std::string();
+std::string PayloadText(JsonNode payload, const char* key) {
+    JsonNode value = payload.Find(key);
+    return value.is_string() ? std::string(value.String()) : std::string();
 }
 
 std::shared_ptr<BaseUserData> Player() {
@@ -84,13 +84,12 @@ bool PlayerStateIs(const GameData& game, UserGameState state) {
 }  // namespace
 
 std::shared_ptr<GameData> NotificationManager::FileMessageGame(const MessagePtr& message) {
-    const Json& payload = message->Data();
-    auto node = payload.find("game");
-    if (node == payload.end() || node->is_null()) {
+    JsonNode node = message->Data().Find("game");
+    if (node.is_null()) {
         MarkMessageUsed(message, true);
         return nullptr;
     }
-    std::shared_ptr<GameData> game = GameManager::RegisterNewOrUpdateExistingGame(*node);
+    std::shared_ptr<GameData> game = GameManager::RegisterNewOrUpdateExistingGame(node);
     if (!game->IsInitialized) {
         engine::Debug::LogWarning("Can't proceed with uninitialized game data: " +
                                   game->ToString());
@@ -104,7 +103,7 @@ void NotificationManager::ProcessChallengedMessage(MessagePtr message) {
     std::shared_ptr<GameData> game = FileMessageGame(message);
     if (!game)
         return;
-    const Json& payload = message->Data();
+    const JsonNode payload = message->Data();
     auto* popup = MessagePopup::Take<ChallengePopup>(kChallengedTemplate);
     toolkit::UIPopup* ui = popup->UIPopup();
     MessagePopup::NameForAnalytics(ui, kChallengedTemplate, {"play_later", "accepted", "declined"});
@@ -151,7 +150,7 @@ void NotificationManager::ProcessNudgedMessage(MessagePtr message) {
     std::shared_ptr<GameData> game = FileMessageGame(message);
     if (!game)
         return;
-    const Json& payload = message->Data();
+    const JsonNode payload = message->Data();
     auto* popup = MessagePopup::Take<ChallengePopup>(kNudgedTemplate);
     toolkit::UIPopup* ui = popup->UIPopup();
     popup->SetData(nullptr, game->OpponentUserData, game->Topic,
@@ -170,7 +169,7 @@ namespace {
 // Forfeited and declined games only inform: the message ends when the popup closes.
 void ShowGameInformation(const char* templateName, const MessagePtr& message,
                          const std::shared_ptr<GameData>& game) {
-    const Json& payload = message->Data();
+    const JsonNode payload = message->Data();
     auto* popup = MessagePopup::Take<ChallengePopup>(templateName);
     popup->SetData(nullptr, game->OpponentUserData, game->Topic,
                    PayloadText(payload, "opponent_name"), PayloadText(payload, "topic_title"));
@@ -186,12 +185,12 @@ void NotificationManager::ProcessOpponentForfeitedMessage(MessagePtr message) {
 }
 
 void NotificationManager::ProcessOpponentDeclinedMessage(MessagePtr message) {
-    const Json& payload = message->Data();
-    if (!payload.contains("game") || payload.at("game").is_null()) {
+    JsonNode node = message->Data().Find("game");
+    if (node.is_null()) {
         MarkMessageUsed(message, true);
         return;
     }
-    std::shared_ptr<GameData> game = GameManager::RegisterNewOrUpdateExistingGame(payload["game"]);
+    std::shared_ptr<GameData> game = GameManager::RegisterNewOrUpdateExistingGame(node);
     engine::Debug::Log("GameData: " + game->ToString() + ",\nIs initialized: " +
                        (game->IsInitialized ? "True" : "False") + ",\nOpponent data: " +
                        (game->OpponentUserData ? game->OpponentUserData->ToString() : "null") +

@@ -63,10 +63,9 @@ bool IsRewardKind(MessageType kind) {
            kind == MessageType::DailyChallengeCompleted || kind == MessageType::TournamentRewarded;
 }
 
-const std::string& PayloadText(const Json& payload, const char* key) {
-    static const std::string none;
-    auto it = payload.find(key);
-    return it != payload.end() && it->is_string() ? it->get_ref<const std::string&>() : none;
+std::string PayloadText(JsonNode payload, const char* key) {
+    JsonNode value = payload.Find(key);
+    return value.is_string() ? std::string(value.String()) : std::string();
 }
 }  // namespace
 
@@ -142,13 +141,14 @@ void NotificationManager::OnRemoteNotificationOpened(device::PushNotification no
         cachedReceivedNotification.push_back(text);
         for (const auto& [key, value] : notification.data)
             DebugLog("Key: " + key + ", value: " + value);
-        Json payload = JsonText::Parse(text);
+        const JsonDocument document = JsonText::Parse(text);
+        const JsonNode payload = document.Root();
         if (!payload.is_object())
             throw std::runtime_error("The notification data is not a JSON object");
-        auto type = payload.find("type");
-        if (type == payload.end() || !type->is_string())
+        const JsonNode type = payload.Find("type");
+        if (!type.is_string())
             throw std::runtime_error("The notification data has no \"type\"");
-        std::string read = type->get<std::string>();
+        std::string read(type.String());
         std::string trimmed = read;
         std::erase(trimmed, '_');
         if (std::optional<MessageType> kind = ParseKind(trimmed))
@@ -162,7 +162,7 @@ void NotificationManager::OnRemoteNotificationOpened(device::PushNotification no
 }
 
 void NotificationManager::ProcessPushMessage(MessageType kind, const std::string& text,
-                                             const Json& payload) {
+                                             JsonNode payload) {
     auto message = std::make_shared<MessageData>();
     message->Type = kind;
     message->JsonStringData = text;
@@ -174,15 +174,12 @@ void NotificationManager::ProcessPushMessage(MessageType kind, const std::string
             AddAndTryProcessMessage(message);
             return;
         }
-        const std::string& userId = PayloadText(payload, "user_id");
+        const std::string userId = PayloadText(payload, "user_id");
         DebugLog("User data by ID: " + userId + " has changed.");
         UserManager::GetUser(userId, true);
     } else if (IsRewardKind(kind)) {
         JsonReadContext context;
-        auto rewards = payload.find("rewards");
-        CurrencyMap map = rewards != payload.end()
-                              ? CurrencyMap::ReadDifferenceList(*rewards, context)
-                              : CurrencyMap();
+        CurrencyMap map = CurrencyMap::ReadDifferenceList(payload.Find("rewards"), context);
         if (!VirtualGoodsManager::IsCurrencyDiffValid(map)) {
             engine::Debug::LogError("Notification Manager :: " + KindName(kind) +
                                     " message without any rewarded currency above zero: dropped");

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "accounts/MessagePopup.h"
 #include "accounts/NewConnectionRewardedPopup.h"
@@ -49,13 +51,10 @@ struct Rewards {
     int Largest() const { return std::max({coins, fiftyFifties, timeExtensions}); }
 };
 
-Rewards ReadRewards(const Json& payload) {
+Rewards ReadRewards(JsonNode payload) {
     Rewards rewards;
-    auto list = payload.find("rewards");
-    if (list == payload.end())
-        return rewards;
     JsonReadContext context;
-    CurrencyMap map = CurrencyMap::ReadDifferenceList(*list, context);
+    CurrencyMap map = CurrencyMap::ReadDifferenceList(payload.Find("rewards"), context);
     rewards.coins = map.Amount(IAPType::coins).value_or(0);
     rewards.fiftyFifties = map.Amount(IAPType::fifty_fifties).value_or(0);
     rewards.timeExtensions = map.Amount(IAPType::time_extensions).value_or(0);
@@ -81,9 +80,31 @@ void SendRewardEvents(const Rewards& rewards) {
     SendRewardEvent("TimeExtensions", rewards.timeExtensions, IAPType::time_extensions);
 }
 
-std::string PayloadText(const Json& payload, const char* key) {
-    auto it = payload.find(key);
-    return it != payload.end() && it->is_string() ? it->get<std::string>() : std::string();
+std::string PayloadText(JsonNode payload, const char* key) {
+    JsonNode value = payload.Find(key);
+    return value.is_string() ? std::string(value.String()) : std::string();
+}
+
+// A count the payload must hold (a fraction is cut); anything else, and a
+// number no count can hold, throws: the message is then finished unshown.
+int PayloadCount(JsonNode payload, const char* key) {
+    JsonNode value = payload.at(key);
+    if (value.is_boolean())
+        return value.Bool() ? 1 : 0;
+    double number = 0;
+    if (value.is_number_float())
+        number = std::trunc(value.Double());
+    else if (value.is_number_big_unsigned())
+        number = static_cast<double>(value.Uint64());
+    else if (value.is_number_integer())
+        number = static_cast<double>(value.Int64());
+    else
+        throw JsonReadError("The payload's " + std::string(key) + " is a " + value.type_name() +
+                            ", not a number.");
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        throw JsonReadError("The payload's " + std::string(key) + " " + JsonText::Excerpt(value) +
+                            " is out of range.");
+    return static_cast<int>(number);
 }
 
 }  // namespace
@@ -98,7 +119,7 @@ void NotificationManager::PlayWithFriend(const MessagePtr& message,
 }
 
 void NotificationManager::ProcessFriendSignupMessage(MessagePtr message) {
-    const Json& payload = message->Data();
+    const JsonNode payload = message->Data();
     std::shared_ptr<BaseUserData> user =
         UserManager::GetUser(PayloadText(payload, "user_id"), false);
     auto* popup = MessagePopup::Take<ChallengePopup>(kFriendSignupTemplate);
@@ -122,7 +143,7 @@ void NotificationManager::ProcessRewardedMessage(MessagePtr message) {
 }
 
 void NotificationManager::ProcessNewConnectionRewardedMessage(MessagePtr message) {
-    const Json& payload = message->Data();
+    const JsonNode payload = message->Data();
     const Rewards rewards = ReadRewards(payload);
     auto user = JsonRecord::Read<BaseUserData>(payload.at("user"));
     SendCoinsEvent(rewards);
@@ -138,9 +159,9 @@ void NotificationManager::ProcessNewConnectionRewardedMessage(MessagePtr message
 }
 
 void NotificationManager::ProcessDailyChallengeCompletedMessage(MessagePtr message) {
-    const Json& payload = message->Data();
+    const JsonNode payload = message->Data();
     const Rewards rewards = ReadRewards(payload);
-    const int wins = payload.at("wins").get<int>();
+    const int wins = PayloadCount(payload, "wins");
     SendRewardEvents(rewards);
     toolkit::UIPopup* popup = MessagePopup::TakePopup(kDailyChallengeTemplate);
     popup->SetLabelsTexts(
@@ -152,9 +173,9 @@ void NotificationManager::ProcessDailyChallengeCompletedMessage(MessagePtr messa
 }
 
 void NotificationManager::ProcessTournamentCompletedMessage(MessagePtr message) {
-    const Json& payload = message->Data();
+    const JsonNode payload = message->Data();
     const Rewards rewards = ReadRewards(payload);
-    const int rank = payload.at("rank").get<int>();
+    const int rank = PayloadCount(payload, "rank");
     auto topic = JsonRecord::Read<TopicData>(payload.at("topic"));
     TopicsManager::RegisterTopicData(topic);
     SendRewardEvents(rewards);

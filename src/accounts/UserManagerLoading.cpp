@@ -84,10 +84,9 @@ void StoreScore(const std::shared_ptr<LoadingRun>& run, const ServerResponse& an
 void RefreshChangedProfiles() {
     for (const auto& message :
          NotificationManager::TryGetAllMessageByType(MessageData::MessageType::ProfileChanged)) {
-        const Json& data = message->Data();
-        auto id = data.is_object() ? data.find("user_id") : data.end();
-        if (id != data.end() && id->is_string())
-            UserManager::GetUser(id->get<std::string>(), true);
+        const JsonNode id = message->Data().Find("user_id");
+        if (id.is_string())
+            UserManager::GetUser(std::string(id.String()), true);
     }
 }
 

@@ -1,10 +1,11 @@
 #include "api/APIConstants.h"
 
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
+#include <stdexcept>
 
 #include "data/JsonText.h"
 #include "engine/Debug.h"
@@ -53,11 +54,14 @@ bool LooksLikeJson(const std::string& text) {
 
 // Reads one text member: absent or null leaves the target as it was; any
 // other type makes the whole read fail.
-void ReadText(const nlohmann::json& object, const char* key, std::string& target) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null())
+void ReadText(JsonNode object, const char* key, std::string& target) {
+    JsonNode value = object.Find(key);
+    if (value.is_null())
         return;
-    target = it->get<std::string>();  // throws type_error for a non-text
+    if (!value.is_string())
+        throw std::runtime_error("The member " + std::string(key) + " is a " + value.type_name() +
+                                 ", not a text.");
+    target = value.String();
 }
 
 }  // namespace
@@ -72,17 +76,14 @@ APIConstants::ApiResponseData APIConstants::GetApiResponseDataByCode(std::int64_
 void APIConstants::ApiResponseData::TryParseException(const std::string* text) {
     if (text == nullptr || text->empty() || IsBlank(*text) || !LooksLikeJson(*text))
         return;
-    nlohmann::json document;
-    try {
-        if (JsonText::NestsDeeperThan(*text))
-            throw std::runtime_error("nested deeper than " + std::to_string(JsonText::kMaxDepth) +
-                                     " levels");
-        document = nlohmann::json::parse(*text);
-    } catch (const std::exception& e) {  // broken syntax, a number out of range, too deep
+    std::string parseError;
+    const std::optional<JsonDocument> parsed = JsonText::TryParse(*text, &parseError);
+    if (!parsed) {  // broken syntax, a number out of range, too deep
         engine::Debug::Log("Couldn't parse the string: <" + *text +
-                           "> to JSON object. Bad string format! Msg: " + e.what());
+                           "> to JSON object. Bad string format! Msg: " + parseError);
         return;
     }
+    const JsonNode document = parsed->Root();
     try {
         if (!document.is_object())
             throw std::runtime_error("Cannot read " + std::string(document.type_name()) +

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "api/ApiManager.h"
+#include "data/JsonText.h"
 #include "core/UpdateManager.h"
 #include "engine/Texture.h"
 
@@ -34,16 +35,15 @@ void Answer(const std::shared_ptr<UploadChain>& chain, ServerResponse response) 
 bool ReadUploadAnswer(const ServerResponse& response, UploadChain& chain) {
     if (!response.Data)
         return false;
-    const auto answer = nlohmann::json::parse(*response.Data, nullptr, false);
-    if (!answer.is_object())
+    const std::optional<JsonDocument> answer = JsonText::TryParse(*response.Data);
+    if (!answer)
         return false;
-    const auto id = answer.find(kUploadIdKey);
-    const auto url = answer.find(ApiManager::PRESIGNED_URL_KEY);
-    if (id == answer.end() || url == answer.end() || !id->is_string() || !url->is_string() ||
-        id->get<std::string>().empty() || url->get<std::string>().empty())
+    const JsonNode id = answer->Root().Find(kUploadIdKey);
+    const JsonNode url = answer->Root().Find(ApiManager::PRESIGNED_URL_KEY);
+    if (!id.is_string() || !url.is_string() || id.String().empty() || url.String().empty())
         return false;
-    chain.id = id->get<std::string>();
-    chain.presignedUrl = url->get<std::string>();
+    chain.id = id.String();
+    chain.presignedUrl = url.String();
     return true;
 }
 

@@ -49,33 +49,37 @@ namespace {
 
 }  // namespace
 
-CurrencyMap CurrencyMap::ReadDifferenceList(const Json& array, JsonReadContext& context) {
+CurrencyMap CurrencyMap::ReadDifferenceList(JsonNode array, JsonReadContext& context) {
     CurrencyMap map;
-    for (std::size_t i = 0; i < array.size(); ++i) {
-        JsonReadContext::Scope scope(context, i);
-        const Json& element = array[i];
+    if (array.is_null())
+        return map;
+    if (!array.is_array())
+        jsonvalue::Mismatch(array, "a list of currency differences");
+    std::size_t i = 0;
+    for (JsonNode element : array.Items()) {
+        JsonReadContext::Scope scope(context, i++);
         if (!element.is_object())
             jsonvalue::Mismatch(element, "a currency difference");
         IAPType type{};
         {
-            auto typeIt = element.find("type");
-            if (typeIt == element.end() || typeIt->is_null())
+            JsonNode typeNode = element.Find("type");
+            if (typeNode.is_null())
                 throw JsonReadError("A currency difference without a type.");
             JsonReadContext::Scope typeScope(context, "type");
-            JsonValue<IAPType>::Read(*typeIt, type, context);
+            JsonValue<IAPType>::Read(typeNode, type, context);
         }
         CurrencyValue value;
-        auto amount = element.find("amount");
-        auto characters = element.find("value");
-        if (amount != element.end() && !amount->is_null()) {
+        JsonNode amount = element.Find("amount");
+        JsonNode characters = element.Find("value");
+        if (!amount.is_null()) {
             JsonReadContext::Scope amountScope(context, "amount");
             std::int32_t number = 0;
-            JsonValue<std::int32_t>::Read(*amount, number, context);
+            JsonValue<std::int32_t>::Read(amount, number, context);
             value = number;
-        } else if (characters != element.end() && !characters->is_null()) {
+        } else if (!characters.is_null()) {
             JsonReadContext::Scope valueScope(context, "value");
             std::vector<std::shared_ptr<CharacterShopData>> offers;
-            JsonValue<std::vector<std::shared_ptr<CharacterShopData>>>::Read(*characters, offers,
+            JsonValue<std::vector<std::shared_ptr<CharacterShopData>>>::Read(characters, offers,
                                                                              context);
             value = std::move(offers);
         } else {
@@ -88,24 +92,30 @@ CurrencyMap CurrencyMap::ReadDifferenceList(const Json& array, JsonReadContext& 
     return map;
 }
 
-CurrencyMap CurrencyMap::ReadPrizeList(const Json& array, JsonReadContext& context) {
+CurrencyMap CurrencyMap::ReadPrizeList(JsonNode array, JsonReadContext& context) {
     CurrencyMap map;
-    for (std::size_t i = 0; i < array.size(); ++i) {
-        const Json& element = array[i];
+    if (array.is_null())
+        return map;
+    if (!array.is_array())
+        jsonvalue::Mismatch(array, "a list of prizes");
+    std::size_t i = 0;
+    for (JsonNode element : array.Items()) {
+        const std::size_t index = i++;
         if (!element.is_object())
             continue;
-        JsonReadContext::Scope scope(context, i);
-        for (auto it = element.begin(); it != element.end(); ++it) {
+        JsonReadContext::Scope scope(context, index);
+        for (const JsonMember& member : element.Members()) {
             std::optional<IAPType> type;
             for (const auto& [entry, name] : EnumNames<IAPType>::kEntries) {
-                if (name == it.key())
+                if (name == member.key)
                     type = entry;
             }
             if (!type) {
-                throw JsonReadError("Requested value '" + it.key() +
+                throw JsonReadError("Requested value '" + std::string(member.key) +
                                     "' was not found in the currency types.");
             }
-            if (!map.Add(*type, CurrencyValue(*it)))
+            // The prize's value is kept as it came, for its user to read.
+            if (!map.Add(*type, CurrencyValue(member.value.ToTree())))
                 RepeatedType(*type);
         }
     }

@@ -10,6 +10,7 @@
 
 #include "data/CharacterShopData.h"
 #include "data/Json.h"
+#include "data/JsonNode.h"
 #include "data/JsonReadContext.h"
 #include "economy/VirtualGoodsManager.h"
 
@@ -45,9 +46,9 @@ public:
 
     // The server's list of {"type", "amount"} or {"type", "value": [...]}. A
     // repeated type throws JsonReadError.
-    static CurrencyMap ReadDifferenceList(const Json& array, JsonReadContext& context);
+    static CurrencyMap ReadDifferenceList(JsonNode array, JsonReadContext& context);
     // The server's prize list: objects whose members name a type.
-    static CurrencyMap ReadPrizeList(const Json& array, JsonReadContext& context);
+    static CurrencyMap ReadPrizeList(JsonNode array, JsonReadContext& context);
 
     // Writers meet maps only in records written whole: a plain object.
     Json ToJson() const;

@@ -26,10 +26,11 @@ concept NamedEnum = std::is_enum_v<E> && requires {
 
 namespace enumtext {
 
+// Names are ASCII: letters compare without the locale's case tables.
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&lower](char x, char y) {
+               return lower(x) == lower(y);
            });
 }
 
@@ -44,6 +45,11 @@ inline std::string_view Trim(std::string_view text) {
 template <NamedEnum E>
 std::optional<E> ParseOne(std::string_view word) {
     word = Trim(word);
+    // Servers write the names as declared; other cases are the rare path.
+    for (const auto& [value, name] : EnumNames<E>::kEntries) {
+        if (word == name)
+            return value;
+    }
     for (const auto& [value, name] : EnumNames<E>::kEntries) {
         if (EqualsIgnoreCase(word, name))
             return value;

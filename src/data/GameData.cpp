@@ -157,12 +157,12 @@ std::shared_ptr<GameData> GameData::ParseFromString(std::string_view text) {
     return JsonRecord::Parse<GameData>(text);
 }
 
-std::shared_ptr<GameData> GameData::ParseFromGameJson(const Json& json) {
+std::shared_ptr<GameData> GameData::ParseFromGameJson(JsonNode json) {
     return JsonRecord::Read<GameData>(json, JsonReadMode::Strict);
 }
 
-std::shared_ptr<GameData> GameData::ParseFromPushJson(const Json& payload) {
+std::shared_ptr<GameData> GameData::ParseFromPushJson(JsonNode payload) {
     if (!payload.is_object() || !payload.contains("game"))
         throw JsonReadError("The push payload holds no game.");
-    return ParseFromGameJson(payload["game"]);
+    return ParseFromGameJson(payload.Find("game"));
 }

@@ -67,9 +67,9 @@ public:
     static std::shared_ptr<GameData> ParseFromString(std::string_view text);
     // A new game read strictly: nulls are read as null and the first member
     // that fails to read fails the read (JsonReadError).
-    static std::shared_ptr<GameData> ParseFromGameJson(const Json& json);
+    static std::shared_ptr<GameData> ParseFromGameJson(JsonNode json);
     // The strict read of a push payload's "game".
-    static std::shared_ptr<GameData> ParseFromPushJson(const Json& payload);
+    static std::shared_ptr<GameData> ParseFromPushJson(JsonNode payload);
 
     static const JsonSchema<GameData>& Schema();
 

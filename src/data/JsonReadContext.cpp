@@ -4,10 +4,14 @@
 
 std::string JsonReadContext::Path() const {
     std::string path;
-    for (const std::string& segment : segments_) {
-        if (!path.empty() && segment.front() != '[')
+    for (const Segment& segment : segments_) {
+        if (segment.isIndex) {
+            path += "[" + std::to_string(segment.index) + "]";
+            continue;
+        }
+        if (!path.empty())
             path += '.';
-        path += segment;
+        path += segment.key;
     }
     return path;
 }
@@ -22,16 +26,4 @@ void JsonReadContext::MemberFailed(std::string_view member, std::string_view err
     JsonReadDefaults::ReportMemberError(report);
     if (!report.handled)
         throw JsonReadAborted(report.error + " Path '" + report.path + "'.");
-}
-
-JsonReadContext::Scope::Scope(JsonReadContext& context, std::string_view key) : context_(context) {
-    context_.segments_.emplace_back(key);
-}
-
-JsonReadContext::Scope::Scope(JsonReadContext& context, std::size_t index) : context_(context) {
-    context_.segments_.push_back("[" + std::to_string(index) + "]");
-}
-
-JsonReadContext::Scope::~Scope() {
-    context_.segments_.pop_back();
 }

@@ -24,12 +24,18 @@ public:
     void MemberFailed(std::string_view member, std::string_view error,
                       const std::function<std::string()>& describeTarget);
 
-    // Enters a member or an array element for the lifetime of the scope.
+    // Enters a member or an array element for the lifetime of the scope. The
+    // key is not copied: it must outlive the scope (the document's own key,
+    // a schema's key or a literal).
     class Scope {
     public:
-        Scope(JsonReadContext& context, std::string_view key);
-        Scope(JsonReadContext& context, std::size_t index);
-        ~Scope();
+        Scope(JsonReadContext& context, std::string_view key) : context_(context) {
+            context_.segments_.push_back({key, 0, false});
+        }
+        Scope(JsonReadContext& context, std::size_t index) : context_(context) {
+            context_.segments_.push_back({{}, index, true});
+        }
+        ~Scope() { context_.segments_.pop_back(); }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
@@ -38,6 +44,14 @@ public:
     };
 
 private:
+    // Kept as cheap as possible: a read enters one per member, and the path
+    // is only spelled out when something fails.
+    struct Segment {
+        std::string_view key;
+        std::size_t index = 0;
+        bool isIndex = false;
+    };
+
     JsonReadMode mode_;
-    std::vector<std::string> segments_;
+    std::vector<Segment> segments_;
 };

@@ -14,14 +14,14 @@
 // JsonReadError, and so does any failure in the strict mode.
 class JsonRecord {
 public:
-    // Fills an existing record from an object.
+    // Fills an existing record from an object of a parsed document.
     template <JsonRecordType T>
-    static void Populate(const Json& json, T& target, JsonReadMode mode = JsonReadMode::Defaults) {
+    static void Populate(JsonNode json, T& target, JsonReadMode mode = JsonReadMode::Defaults) {
         JsonReadContext context(mode);
         PopulateIn(json, target, context);
     }
     template <JsonRecordType T>
-    static void PopulateIn(const Json& json, T& target, JsonReadContext& context) {
+    static void PopulateIn(JsonNode json, T& target, JsonReadContext& context) {
         if (!json.is_object()) {
             throw JsonReadError("Cannot read " + engine::TypeName<T>() + " from a JSON " +
                                 std::string(json.type_name()) + ".");
@@ -31,12 +31,13 @@ public:
     template <JsonRecordType T>
     static void PopulateFromText(std::string_view text, T& target,
                                  JsonReadMode mode = JsonReadMode::Defaults) {
-        Populate(JsonText::Parse(text), target, mode);
+        const JsonDocument document = JsonText::Parse(text);
+        Populate(document.Root(), target, mode);
     }
 
     // A new record read from an object or from text.
     template <JsonRecordType T>
-    static std::shared_ptr<T> Read(const Json& json, JsonReadMode mode = JsonReadMode::Defaults) {
+    static std::shared_ptr<T> Read(JsonNode json, JsonReadMode mode = JsonReadMode::Defaults) {
         auto record = std::make_shared<T>();
         Populate(json, *record, mode);
         return record;
@@ -44,17 +45,24 @@ public:
     template <JsonRecordType T>
     static std::shared_ptr<T> Parse(std::string_view text,
                                     JsonReadMode mode = JsonReadMode::Defaults) {
-        return Read<T>(JsonText::Parse(text), mode);
+        const JsonDocument document = JsonText::Parse(text);
+        return Read<T>(document.Root(), mode);
+    }
+    // A tree built in memory (a record just written, a test's value) is read
+    // as the text it writes, by the same reader as any other text.
+    template <JsonRecordType T>
+    static std::shared_ptr<T> Read(const Json& tree, JsonReadMode mode = JsonReadMode::Defaults) {
+        return Parse<T>(JsonText::Compact(tree), mode);
     }
 
     // A JSON array of records.
     template <JsonRecordType T>
     static std::vector<std::shared_ptr<T>> ParseArray(std::string_view text,
                                                       JsonReadMode mode = JsonReadMode::Defaults) {
-        Json json = JsonText::Parse(text);
+        const JsonDocument document = JsonText::Parse(text);
         std::vector<std::shared_ptr<T>> items;
         JsonReadContext context(mode);
-        JsonValue<std::vector<std::shared_ptr<T>>>::Read(json, items, context);
+        JsonValue<std::vector<std::shared_ptr<T>>>::Read(document.Root(), items, context);
         return items;
     }
 

@@ -16,6 +16,7 @@
 #include "data/DateTime.h"
 #include "data/EnumNames.h"
 #include "data/Json.h"
+#include "data/JsonNode.h"
 #include "data/JsonReadContext.h"
 #include "data/JsonText.h"
 #include "engine/Object.h"
@@ -59,7 +60,7 @@ struct JsonValue;
 
 namespace jsonvalue {
 
-[[noreturn]] inline void Mismatch(const Json& json, std::string_view expected) {
+[[noreturn]] inline void Mismatch(JsonNode json, std::string_view expected) {
     throw JsonReadError("Unexpected " + std::string(json.type_name()) + " value " + JsonText::Excerpt(json) +
                         " while reading " + std::string(expected) + ".");
 }
@@ -72,24 +73,20 @@ namespace jsonvalue {
 
 template <typename T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct JsonValue<T> {
-    static void Read(const Json& json, T& out, JsonReadContext&) {
+    static void Read(JsonNode json, T& out, JsonReadContext&) {
         long long value = 0;
         if (json.is_number_integer()) {
-            if (json.is_number_unsigned()) {
-                auto u = json.get<unsigned long long>();
-                if (u > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
-                    jsonvalue::Mismatch(json, "a whole number");
-                value = static_cast<long long>(u);
-            } else {
-                value = json.get<long long>();
-            }
+            std::int64_t whole = 0;
+            if (!json.TryInt64(whole))  // at or above 2^63
+                jsonvalue::Mismatch(json, "a whole number");
+            value = whole;
         } else if (json.is_number_float()) {
-            double d = json.get<double>();
+            double d = json.Double();
             if (std::floor(d) != d || std::abs(d) > 9.0e18)
                 jsonvalue::Mismatch(json, "a whole number");
             value = static_cast<long long>(d);
         } else if (json.is_string()) {
-            const std::string& text = json.get_ref<const std::string&>();
+            const std::string text(json.String());
             std::size_t used = 0;
             try {
                 value = std::stoll(text, &used);
@@ -113,13 +110,13 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct JsonValue<T> 
 template <typename T>
 requires std::is_floating_point_v<T>
 struct JsonValue<T> {
-    static void Read(const Json& json, T& out, JsonReadContext&) {
+    static void Read(JsonNode json, T& out, JsonReadContext&) {
         if (json.is_number()) {
-            out = json.get<T>();
+            out = static_cast<T>(json.Double());
         } else if (json.is_string()) {
             try {
                 std::size_t used = 0;
-                const std::string& text = json.get_ref<const std::string&>();
+                const std::string text(json.String());
                 out = static_cast<T>(std::stod(text, &used));
                 if (used != text.size())
                     jsonvalue::Mismatch(json, "a number");
@@ -136,16 +133,14 @@ struct JsonValue<T> {
 
 template <>
 struct JsonValue<bool> {
-    static void Read(const Json& json, bool& out, JsonReadContext&) {
+    static void Read(JsonNode json, bool& out, JsonReadContext&) {
         if (json.is_boolean()) {
-            out = json.get<bool>();
+            out = json.Bool();
         } else if (json.is_number_integer()) {
-            out = json.get<long long>() != 0;
-        } else if (json.is_string() &&
-                   enumtext::EqualsIgnoreCase(json.get_ref<const std::string&>(), "true")) {
+            out = json.is_number_big_unsigned() || json.Int64() != 0;
+        } else if (json.is_string() && enumtext::EqualsIgnoreCase(json.String(), "true")) {
             out = true;
-        } else if (json.is_string() &&
-                   enumtext::EqualsIgnoreCase(json.get_ref<const std::string&>(), "false")) {
+        } else if (json.is_string() && enumtext::EqualsIgnoreCase(json.String(), "false")) {
             out = false;
         } else {
             jsonvalue::Mismatch(json, "a boolean");
@@ -159,11 +154,12 @@ struct JsonValue<bool> {
 // left out when written.
 template <>
 struct JsonValue<std::string> {
-    static void Read(const Json& json, std::string& out, JsonReadContext&) {
+    static void Read(JsonNode json, std::string& out, JsonReadContext&) {
         if (json.is_string()) {
-            out = json.get<std::string>();
+            out = json.String();
         } else if (json.is_number() || json.is_boolean()) {
-            out = json.dump();
+            // As a tree writes it: 1.0 stays "1.0", 1e2 is "100.0".
+            out = json.ToTree().dump();
         } else {
             jsonvalue::Mismatch(json, "a text");
         }
@@ -178,16 +174,17 @@ struct JsonValue<std::string> {
 
 template <NamedEnum E>
 struct JsonValue<E> {
-    static void Read(const Json& json, E& out, JsonReadContext&) {
+    static void Read(JsonNode json, E& out, JsonReadContext&) {
         if (json.is_number_integer()) {
-            out = static_cast<E>(json.get<long long>());
+            out = static_cast<E>(json.is_number_big_unsigned() ? static_cast<long long>(json.Uint64())
+                                                               : json.Int64());
             return;
         }
         if (!json.is_string())
             jsonvalue::Mismatch(json, "a name of " + engine::TypeName<E>());
-        std::optional<E> parsed = ParseEnum<E>(json.get_ref<const std::string&>());
+        std::optional<E> parsed = ParseEnum<E>(json.String());
         if (!parsed) {
-            throw JsonReadError("Requested value '" + json.get<std::string>() +
+            throw JsonReadError("Requested value '" + std::string(json.String()) +
                                 "' was not found in " + engine::TypeName<E>() + ".");
         }
         out = *parsed;
@@ -204,12 +201,12 @@ struct JsonValue<E> {
 
 template <>
 struct JsonValue<DateTime> {
-    static void Read(const Json& json, DateTime& out, JsonReadContext&) {
+    static void Read(JsonNode json, DateTime& out, JsonReadContext&) {
         if (!json.is_string())
             jsonvalue::Mismatch(json, "an ISO 8601 time");
-        std::optional<DateTime> parsed = DateTime::ParseIso8601(json.get_ref<const std::string&>());
+        std::optional<DateTime> parsed = DateTime::ParseIso8601(std::string(json.String()));
         if (!parsed)
-            throw JsonReadError("Could not read time: " + json.get<std::string>() + ".");
+            throw JsonReadError("Could not read time: " + std::string(json.String()) + ".");
         out = *parsed;
     }
     static void ReadNull(DateTime& out, JsonReadContext&) { out = DateTime(); }
@@ -219,7 +216,7 @@ struct JsonValue<DateTime> {
 // A JSON value kept as it came.
 template <>
 struct JsonValue<Json> {
-    static void Read(const Json& json, Json& out, JsonReadContext&) { out = json; }
+    static void Read(JsonNode json, Json& out, JsonReadContext&) { out = json.ToTree(); }
     static void ReadNull(Json& out, JsonReadContext&) { out = nullptr; }
     static std::optional<Json> Write(const Json& value) {
         if (value.is_null())
@@ -230,7 +227,7 @@ struct JsonValue<Json> {
 
 template <typename T>
 struct JsonValue<std::optional<T>> {
-    static void Read(const Json& json, std::optional<T>& out, JsonReadContext& context) {
+    static void Read(JsonNode json, std::optional<T>& out, JsonReadContext& context) {
         T value{};
         JsonValue<T>::Read(json, value, context);
         out = std::move(value);
@@ -245,18 +242,19 @@ struct JsonValue<std::optional<T>> {
 
 template <typename T>
 struct JsonValue<std::vector<T>> {
-    static void Read(const Json& json, std::vector<T>& out, JsonReadContext& context) {
+    static void Read(JsonNode json, std::vector<T>& out, JsonReadContext& context) {
         if (!json.is_array())
             jsonvalue::Mismatch(json, "an array");
         std::vector<T> items;
         items.reserve(json.size());
-        for (std::size_t i = 0; i < json.size(); ++i) {
-            JsonReadContext::Scope scope(context, i);
+        std::size_t i = 0;
+        for (JsonNode element : json.Items()) {
+            JsonReadContext::Scope scope(context, i++);
             T item{};
-            if (json[i].is_null()) {
+            if (element.is_null()) {
                 JsonValue<T>::ReadNull(item, context);
             } else {
-                JsonValue<T>::Read(json[i], item, context);
+                JsonValue<T>::Read(element, item, context);
             }
             items.push_back(std::move(item));
         }
@@ -276,16 +274,16 @@ struct JsonValue<std::vector<T>> {
 template <>
 struct JsonValue<std::map<std::string, std::string>> {
     using Map = std::map<std::string, std::string>;
-    static void Read(const Json& json, Map& out, JsonReadContext& context) {
+    static void Read(JsonNode json, Map& out, JsonReadContext& context) {
         if (!json.is_object())
             jsonvalue::Mismatch(json, "an object");
         Map map;
-        for (auto it = json.begin(); it != json.end(); ++it) {
-            JsonReadContext::Scope scope(context, it.key());
+        for (const JsonMember& member : json.Members()) {
+            JsonReadContext::Scope scope(context, member.key);
             std::string value;
-            if (!it->is_null())
-                JsonValue<std::string>::Read(*it, value, context);
-            map[it.key()] = std::move(value);
+            if (!member.value.is_null())
+                JsonValue<std::string>::Read(member.value, value, context);
+            map[std::string(member.key)] = std::move(value);
         }
         out = std::move(map);
     }
@@ -302,10 +300,10 @@ struct JsonValue<std::map<std::string, std::string>> {
 template <typename T>
 class JsonSchema {
 public:
-    using ReadFn = std::function<void(const Json&, T&, JsonReadContext&)>;
+    using ReadFn = std::function<void(JsonNode, T&, JsonReadContext&)>;
     using ReadNullFn = std::function<void(T&, JsonReadContext&)>;
     using WriteFn = std::function<std::optional<Json>(const T&)>;
-    using AfterReadFn = std::function<void(T&, const Json&, JsonReadContext&)>;
+    using AfterReadFn = std::function<void(T&, JsonNode, JsonReadContext&)>;
 
     struct Field {
         std::string key;
@@ -323,7 +321,7 @@ public:
         for (const auto& field : Base::Schema().fields()) {
             Field derived;
             derived.key = field.key;
-            derived.read = [read = field.read](const Json& json, T& target, JsonReadContext& c) {
+            derived.read = [read = field.read](JsonNode json, T& target, JsonReadContext& c) {
                 read(json, static_cast<Base&>(target), c);
             };
             derived.readNull = [readNull = field.readNull](T& target, JsonReadContext& c) {
@@ -336,11 +334,12 @@ public:
                 derived.whenMissing = [missing = field.whenMissing](T& target) {
                     missing(static_cast<Base&>(target));
                 };
+                hasWhenMissing_ = true;
             }
             Add(std::move(derived));
         }
         for (const auto& step : Base::Schema().afterRead()) {
-            afterRead_.push_back([step](T& target, const Json& json, JsonReadContext& c) {
+            afterRead_.push_back([step](T& target, JsonNode json, JsonReadContext& c) {
                 step(static_cast<Base&>(target), json, c);
             });
         }
@@ -361,7 +360,7 @@ public:
     {
         Field field;
         field.key = std::move(key);
-        field.read = [member](const Json& json, T& target, JsonReadContext& c) {
+        field.read = [member](JsonNode json, T& target, JsonReadContext& c) {
             Converter::Read(json, target.*member, c);
         };
         field.readNull = [member](T& target, JsonReadContext& c) {
@@ -378,6 +377,7 @@ public:
         MemberOrZero(std::string key, M Owner::*member) && {
         std::move(*this).Member(std::move(key), member);
         fields_.back().whenMissing = [member](T& target) { target.*member = M{}; };
+        hasWhenMissing_ = true;
         return std::move(*this);
     }
 
@@ -390,20 +390,30 @@ public:
     const std::vector<Field>& fields() const { return fields_; }
     const std::vector<AfterReadFn>& afterRead() const { return afterRead_; }
 
-    void Read(const Json& object, T& target, JsonReadContext& context) const {
-        for (const Field& field : fields_) {
-            if (field.whenMissing && !object.contains(field.key))
-                field.whenMissing(target);
+    void Read(JsonNode object, T& target, JsonReadContext& context) const {
+        if (hasWhenMissing_) {
+            for (const Field& field : fields_) {
+                if (field.whenMissing && !object.contains(field.key))
+                    field.whenMissing(target);
+            }
         }
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            auto found = index_.find(it.key());
-            if (found == index_.end())
+        // Answers list their members in a steady order, mostly the declared
+        // one: the field after the last one read is tried before the index.
+        std::size_t expected = 0;
+        for (const JsonMember& member : object.Members()) {
+            std::size_t at = expected;
+            if (at >= fields_.size() || !SameKey(fields_[at].key, member.key)) {
+                auto found = index_.find(member.key);
+                if (found == index_.end())
+                    continue;
+                at = found->second;
+            }
+            expected = at + 1;
+            const Field& field = fields_[at];
+            JsonReadContext::Scope scope(context, member.key);
+            if (member.value.is_null() && !context.strict())
                 continue;
-            const Field& field = fields_[found->second];
-            JsonReadContext::Scope scope(context, it.key());
-            if (it->is_null() && !context.strict())
-                continue;
-            ReadMember(field, *it, target, context);
+            ReadMember(field, member.value, target, context);
         }
         for (const AfterReadFn& step : afterRead_)
             step(target, object, context);
@@ -422,6 +432,10 @@ public:
     }
 
 private:
+    static bool SameKey(const std::string& key, std::string_view other) {
+        return key.size() == other.size() && std::char_traits<char>::compare(key.data(), other.data(), key.size()) == 0;
+    }
+
     void Add(Field field) {
         auto existing = index_.find(field.key);
         if (existing != index_.end()) {
@@ -433,7 +447,7 @@ private:
         fields_.push_back(std::move(field));
     }
 
-    static void ReadMember(const Field& field, const Json& value, T& target,
+    static void ReadMember(const Field& field, JsonNode value, T& target,
                            JsonReadContext& context) {
         auto describe = [&target] { return JsonDescribe(target); };
         try {
@@ -446,20 +460,29 @@ private:
             throw;
         } catch (const JsonReadError& e) {
             context.MemberFailed(field.key, e.what(), describe);
-        } catch (const Json::exception& e) {
+        } catch (const Json::exception& e) {  // a converter's own tree work
             context.MemberFailed(field.key, e.what(), describe);
         }
     }
 
+    // Keys are looked up as the document's own texts, without a copy.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+
     std::vector<Field> fields_;
-    std::unordered_map<std::string, std::size_t> index_;
+    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
+    bool hasWhenMissing_ = false;
     std::vector<AfterReadFn> afterRead_;
 };
 
 // Nested records held by reference (the data model's shared records).
 template <JsonRecordType R>
 struct JsonValue<std::shared_ptr<R>> {
-    static void Read(const Json& json, std::shared_ptr<R>& out, JsonReadContext& context) {
+    static void Read(JsonNode json, std::shared_ptr<R>& out, JsonReadContext& context) {
         if (!json.is_object())
             jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
         auto record = std::make_shared<R>();
@@ -477,7 +500,7 @@ struct JsonValue<std::shared_ptr<R>> {
 // Nested value records, filled in place.
 template <JsonRecordType R>
 struct JsonValue<R> {
-    static void Read(const Json& json, R& out, JsonReadContext& context) {
+    static void Read(JsonNode json, R& out, JsonReadContext& context) {
         if (!json.is_object())
             jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
         R::Schema().Read(json, out, context);

@@ -1,58 +1,141 @@
 #include "data/JsonText.h"
 
-std::optional<Json> JsonText::TryParse(std::string_view text, std::string* error) {
-    if (NestsDeeperThan(text)) {
-        if (error != nullptr)
-            *error = "Unreadable JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        return std::nullopt;
-    }
-    Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) {
-        // Parse again with exceptions only to learn where the text breaks. A
-        // number out of range fails as out_of_range, not as a parse error.
-        if (error != nullptr) {
-            try {
-                Json unused = Json::parse(text.begin(), text.end());
-                *error = "Unreadable JSON";
-            } catch (const Json::exception& e) {
-                *error = Excerpt(std::string_view(e.what()));
-            }
-        }
-        return std::nullopt;
-    }
-    return parsed;
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+// One parser per thread, kept: its buffers grow to the largest text seen and
+// are reused, and documents it fills are owned by their JsonDocument.
+simdjson::dom::parser& Parser() {
+    thread_local simdjson::dom::parser parser = [] {
+        simdjson::dom::parser made;
+        // The depth limit counts brackets the way a reader recurses: the
+        // parser knows strings, so brackets inside texts never count. Its
+        // count includes the document's own level, hence one more.
+        if (made.allocate(simdjson::SIMDJSON_PADDING, JsonText::kMaxDepth + 1) != simdjson::SUCCESS)
+            throw std::bad_alloc();
+        return made;
+    }();
+    return parser;
 }
 
-Json JsonText::Parse(std::string_view text) {
+// The parser reads past the end of its input: the text is copied into a
+// buffer with room behind it, kept per thread.
+const std::uint8_t* Padded(std::string_view text) {
+    thread_local std::vector<std::uint8_t> buffer;
+    if (buffer.size() < text.size() + simdjson::SIMDJSON_PADDING)
+        buffer.resize(text.size() + simdjson::SIMDJSON_PADDING);
+    if (!text.empty())
+        std::memcpy(buffer.data(), text.data(), text.size());
+    std::memset(buffer.data() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    return buffer.data();
+}
+
+std::string ErrorText(simdjson::error_code code) {
+    if (code == simdjson::DEPTH_ERROR)
+        return "Unreadable JSON: nested deeper than " + std::to_string(JsonText::kMaxDepth) + " levels";
+    return "Unreadable JSON: " + std::string(simdjson::error_message(code));
+}
+
+}  // namespace
+
+const char* JsonNode::type_name() const {
+    if (is_null())
+        return "null";
+    switch (Type()) {
+    case simdjson::dom::element_type::BOOL: return "boolean";
+    case simdjson::dom::element_type::STRING: return "string";
+    case simdjson::dom::element_type::ARRAY: return "array";
+    case simdjson::dom::element_type::OBJECT: return "object";
+    default: return "number";
+    }
+}
+
+std::size_t JsonNode::size() const {
+    if (is_object())
+        return Get<simdjson::dom::object>().size();
+    if (is_array())
+        return Get<simdjson::dom::array>().size();
+    return 0;
+}
+
+JsonNode JsonNode::Find(std::string_view key) const {
+    JsonNode found;
+    if (!is_object())
+        return found;
+    const simdjson::dom::object object = Get<simdjson::dom::object>();
+    for (auto field : object) {
+        if (field.key == key)
+            found = JsonNode(field.value);
+    }
+    return found;
+}
+
+JsonNode JsonNode::at(std::string_view key) const {
+    if (!is_object())
+        throw JsonReadError("Cannot use at() with " + std::string(type_name()) + ".");
+    JsonNode found = Find(key);
+    if (!found.present_)
+        throw JsonReadError("Key '" + std::string(key) + "' not found.");
+    return found;
+}
+
+Json JsonNode::ToTree() const {
+    if (is_null())
+        return Json(nullptr);
+    switch (Type()) {
+    case simdjson::dom::element_type::BOOL: return Json(Bool());
+    case simdjson::dom::element_type::STRING: return Json(std::string(String()));
+    case simdjson::dom::element_type::INT64:
+        if (Int64() >= 0)
+            return Json(static_cast<std::uint64_t>(Int64()));
+        return Json(Int64());
+    case simdjson::dom::element_type::UINT64: return Json(Uint64());
+    case simdjson::dom::element_type::DOUBLE: return Json(Double());
+    case simdjson::dom::element_type::ARRAY: {
+        Json array = Json::array();
+        for (JsonNode item : Items())
+            array.push_back(item.ToTree());
+        return array;
+    }
+    case simdjson::dom::element_type::OBJECT: {
+        Json object = Json::object();
+        for (const JsonMember& member : Members())
+            object[std::string(member.key)] = member.value.ToTree();
+        return object;
+    }
+    default: return Json(nullptr);
+    }
+}
+
+JsonDocument::JsonDocument() : document_(std::make_unique<simdjson::dom::document>()) {}
+JsonDocument::~JsonDocument() = default;
+
+std::optional<JsonDocument> JsonText::TryParse(std::string_view text, std::string* error) {
+    JsonDocument document;
+    simdjson::dom::element root;
+    const simdjson::error_code code =
+        Parser()
+            .parse_into_document(*document.document_, Padded(text), text.size(),
+                                 /*realloc_if_needed=*/false)
+            .get(root);
+    if (code != simdjson::SUCCESS) {
+        if (error != nullptr)
+            *error = ErrorText(code);
+        return std::nullopt;
+    }
+    document.root_ = JsonNode(root);
+    return document;
+}
+
+JsonDocument JsonText::Parse(std::string_view text) {
     std::string error;
-    std::optional<Json> parsed = TryParse(text, &error);
+    std::optional<JsonDocument> parsed = TryParse(text, &error);
     if (!parsed)
         throw JsonReadError(error);
     return std::move(*parsed);
-}
-
-bool JsonText::NestsDeeperThan(std::string_view text, int maxDepth) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth)
-                return true;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return false;
 }
 
 std::string JsonText::Excerpt(const Json& value) {
@@ -67,6 +150,38 @@ std::string JsonText::Excerpt(const Json& value) {
         if (value.is_object())
             text += Compact(Json(it.key())) + ':';
         text += Excerpt(it.value());
+    }
+    text += value.is_array() ? ']' : '}';
+    return Excerpt(std::string_view(text));
+}
+
+std::string JsonText::Excerpt(JsonNode value) {
+    // As for trees: scalars are written as a tree writes them, containers cut
+    // member by member.
+    if (!value.is_structured())
+        return Excerpt(value.ToTree());
+    std::string text(1, value.is_array() ? '[' : '{');
+    bool first = true;
+    auto add = [&](std::string_view key, JsonNode item) {
+        if (!first)
+            text += ',';
+        first = false;
+        if (value.is_object())
+            text += Compact(Json(std::string(key))) + ':';
+        text += Excerpt(item);
+    };
+    if (value.is_object()) {
+        for (const JsonMember& member : value.Members()) {
+            if (text.size() > kExcerptLength)
+                break;
+            add(member.key, member.value);
+        }
+    } else {
+        for (JsonNode item : value.Items()) {
+            if (text.size() > kExcerptLength)
+                break;
+            add({}, item);
+        }
     }
     text += value.is_array() ? ']' : '}';
     return Excerpt(std::string_view(text));

@@ -52,10 +52,13 @@ std::optional<MessageData::MessageType> MessageData::FromWireName(std::string_vi
     return std::nullopt;
 }
 
-const Json& MessageData::Data() {
-    if (!data_)
-        data_ = JsonText::TryParse(JsonStringData).value_or(Json());
-    return *data_;
+JsonNode MessageData::Data() {
+    if (!dataRead_) {
+        dataRead_ = true;
+        if (std::optional<JsonDocument> parsed = JsonText::TryParse(JsonStringData))
+            data_ = std::make_shared<const JsonDocument>(std::move(*parsed));
+    }
+    return data_ ? data_->Root() : JsonNode();
 }
 
 void MessageData::ChangeStatus(MessageStatus newStatus) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +38,8 @@ public:
 
     MessageStatus Status() const { return status_; }
     // The payload, parsed on first use and kept (null when it does not parse).
-    const Json& Data();
+    // The node lives as long as the message.
+    JsonNode Data();
     engine::Event<MessageData*> OnStatusChange;
 
     void ChangeStatus(MessageStatus newStatus);
@@ -52,7 +54,8 @@ public:
 
 private:
     MessageStatus status_ = MessageStatus::Received;
-    std::optional<Json> data_;
+    std::shared_ptr<const JsonDocument> data_;
+    bool dataRead_ = false;
 };
 
 template <>

@@ -2,7 +2,7 @@
 
 #include "data/JsonSchema.h"
 
-void SimpleDiffConverter::Read(const Json& json, std::optional<CurrencyMap>& out,
+void SimpleDiffConverter::Read(JsonNode json, std::optional<CurrencyMap>& out,
                                JsonReadContext& context) {
     if (!json.is_array())
         jsonvalue::Mismatch(json, "a list of currency differences");

@@ -2,7 +2,7 @@
 
 #include "data/JsonSchema.h"
 
-void TournamentPriceConverter::Read(const Json& json, std::optional<CurrencyMap>& out,
+void TournamentPriceConverter::Read(JsonNode json, std::optional<CurrencyMap>& out,
                                     JsonReadContext& context) {
     if (!json.is_array())
         jsonvalue::Mismatch(json, "a list of prizes");

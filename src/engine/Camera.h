@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/RenderTexture.h"
+#include "engine/ScenePicture.h"
 
 namespace engine {
 
@@ -27,13 +28,25 @@ public:
     bool isMain() const { return isMain_; }
     void set_isMain(bool value) { isMain_ = value; }
     ClearFlags clearFlags() const { return clearFlags_; }
-    void set_clearFlags(ClearFlags flags) { clearFlags_ = flags; }
+    void set_clearFlags(ClearFlags flags) {
+        clearFlags_ = flags;
+        ScenePicture::MarkChanged();
+    }
     Color backgroundColor() const { return backgroundColor_; }
-    void set_backgroundColor(Color color) { backgroundColor_ = color; }
+    void set_backgroundColor(Color color) {
+        backgroundColor_ = color;
+        ScenePicture::MarkChanged();
+    }
     const RenderTexturePtr& targetTexture() const { return targetTexture_; }
-    void set_targetTexture(RenderTexturePtr target) { targetTexture_ = std::move(target); }
+    void set_targetTexture(RenderTexturePtr target) {
+        targetTexture_ = std::move(target);
+        ScenePicture::MarkChanged();
+    }
     float depth() const { return depth_; }
-    void set_depth(float depth) { depth_ = depth; }
+    void set_depth(float depth) {
+        depth_ = depth;
+        ScenePicture::MarkChanged();
+    }
     // The size drawn to: the target texture's, or the screen's.
     int pixelWidth() const;
     int pixelHeight() const;

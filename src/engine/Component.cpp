@@ -4,6 +4,7 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/ScenePicture.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -16,7 +17,20 @@ void Component::set_name(std::string name) { gameObject_->set_name(std::move(nam
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (gameObject_ != nullptr && !IsDestroyed()) gameObject_->RefreshActivation();
+    if (gameObject_ == nullptr || IsDestroyed()) return;
+    gameObject_->MarkChanged();
+    gameObject_->RefreshActivation();
+}
+
+void Component::MarkLayoutChanged() {
+    if (gameObject_ != nullptr)
+        gameObject_->MarkChanged();
+    else
+        ScenePicture::MarkChanged();
+}
+
+void Component::MarkPictureChanged() {
+    ScenePicture::MarkChanged();
 }
 
 void Component::ReportHookException(const char* hookName, const char* what) {

@@ -42,6 +42,12 @@ public:
 protected:
     Component() = default;
 
+    // For setters of what layout reads (sizes, contents, layout settings):
+    // marks the object changed, see GameObject::MarkChanged.
+    void MarkLayoutChanged();
+    // For setters of what only drawing reads (a colour, a fill amount).
+    static void MarkPictureChanged();
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

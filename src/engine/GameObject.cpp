@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Debug.h"
+#include "engine/ScenePicture.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -23,9 +24,24 @@ bool GameObject::activeInHierarchy() const {
     return !IsDestroyed();
 }
 
+void GameObject::MarkChanged() {
+    ScenePicture::MarkChanged();
+    for (GameObject* go = this; go != nullptr && !go->layoutPending_; go = go->parent_)
+        go->layoutPending_ = true;
+}
+
+void GameObject::MarkSubtreeChanged() {
+    subtreeLayoutPending_ = true;
+    MarkChanged();
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || IsDestroyed()) return;
     activeSelf_ = active;
+    // The layout pass skips inactive subtrees, so what changed under this
+    // object meanwhile is laid out when it shows again.
+    MarkSubtreeChanged();
+    if (parent_ != nullptr) parent_->MarkChanged();
     RefreshActivation();
 }
 
@@ -57,6 +73,7 @@ void GameObject::RefreshActivation() {
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->gameObject_ = this;
     components_.push_back(component);
+    MarkChanged();
     if (IsDestroyed()) {
         // Kept only until the object's memory goes; never awoken or updated.
         component->destroyed_ = true;
@@ -89,12 +106,16 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     }
     const Vector3 worldPosition = transform_.position();
     const float worldRotation = transform_.rotation();
+    if (parent_ != nullptr) parent_->MarkChanged();
     auto& from = parent_ != nullptr ? parent_->children_ : world_.roots_;
     auto it = std::find_if(from.begin(), from.end(), [this](const auto& c) { return c.get() == this; });
     std::shared_ptr<GameObject> self = *it;
     from.erase(it);
     parent_ = parent;
     (parent != nullptr ? parent->children_ : world_.roots_).push_back(self);
+    // Marks below say nothing of the new place; the new parent lays it out.
+    MarkSubtreeChanged();
+    if (parent != nullptr) parent->MarkChanged();
     if (worldPositionStays) {
         transform_.set_position(worldPosition);
         transform_.set_rotation(worldRotation);
@@ -116,6 +137,7 @@ void GameObject::SetSiblingIndex(std::size_t index) {
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(current));
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), self);
+    if (index != current) MarkChanged();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }

@@ -38,6 +38,21 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
 
+    // Something that layout or drawing reads of this object has changed (its
+    // placement, size, contents, components or children): the object and the
+    // path above it wait for the next layout pass, and the picture changed.
+    // The walk up stops at the first object already waiting, so a burst of
+    // changes under one parent costs little.
+    void MarkChanged();
+    // As MarkChanged, and the next layout pass lays out everything under the
+    // object, not only the marked paths: for a subtree that comes into view
+    // or moves under another parent, whose marks say nothing of its new place.
+    void MarkSubtreeChanged();
+    // What the layout pass reads and clears.
+    bool layoutPending() const { return layoutPending_; }
+    bool subtreeLayoutPending() const { return subtreeLayoutPending_; }
+    void ClearLayoutPending() { layoutPending_ = subtreeLayoutPending_ = false; }
+
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
@@ -116,6 +131,9 @@ private:
     bool activeSelf_ = true;
     bool survivesSceneChange_ = false;
     bool tornDown_ = false;  // its destroy hooks have run
+    // A new object has never been laid out.
+    bool layoutPending_ = true;
+    bool subtreeLayoutPending_ = true;
 };
 
 template <typename T>

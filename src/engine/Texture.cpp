@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/RenderTexture.h"
+#include "engine/ScenePicture.h"
 #include "engine/ScreenCapture.h"
 
 namespace engine {
@@ -49,6 +50,30 @@ int WriteToVector(SDL_RWops* ctx, const void* data, size_t size, size_t num) {
     return static_cast<int>(num);
 }
 
+// Writes one RGBA value to count pixels. The value is doubled up to 64 bits
+// and written in blocks the compiler turns into vector stores; a uniform
+// value (black, transparent, white) is a plain memset.
+void FillPixels(std::uint8_t* pixels, std::size_t count, const std::uint8_t value[4]) {
+    if (count == 0)
+        return;
+    if (value[0] == value[1] && value[1] == value[2] && value[2] == value[3]) {
+        std::memset(pixels, value[0], count * 4);
+        return;
+    }
+    std::uint32_t one;
+    std::memcpy(&one, value, 4);
+    const std::uint64_t two = (static_cast<std::uint64_t>(one) << 32) | one;
+    std::uint64_t block[8];
+    for (std::uint64_t& b : block)
+        b = two;
+    std::size_t i = 0;
+    const std::size_t blockPixels = sizeof(block) / 4;
+    for (; i + blockPixels <= count; i += blockPixels)
+        std::memcpy(pixels + i * 4, block, sizeof(block));
+    for (; i < count; ++i)
+        std::memcpy(pixels + i * 4, &one, 4);
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, Color fill) {
@@ -58,14 +83,14 @@ Texture::Texture(int width, int height, Color fill) {
 void Texture::Resize(int width, int height, Color fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4);
     Fill(fill);
 }
 
 void Texture::Fill(Color c) {
+    ScenePicture::MarkChanged();
     const std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-    for (std::size_t i = 0; i < pixels_.size(); i += 4)
-        std::memcpy(&pixels_[i], px, 4);
+    FillPixels(pixels_.data(), pixels_.size() / 4, px);
 }
 
 bool Texture::LoadImage(const std::string& encoded) {
@@ -99,6 +124,7 @@ bool Texture::LoadImage(const std::vector<std::uint8_t>& encoded) {
                     pitch());
     SDL_FreeSurface(rgba);
     error_.clear();
+    ScenePicture::MarkChanged();
     return true;
 }
 
@@ -144,6 +170,7 @@ void Texture::Destroy() {
     height_ = 0;
     std::vector<std::uint8_t>().swap(pixels_);
     destroyed_ = true;
+    ScenePicture::MarkChanged();
 }
 
 Color Texture::GetPixel(int x, int y) const {
@@ -156,6 +183,7 @@ Color Texture::GetPixel(int x, int y) const {
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
+    ScenePicture::MarkChanged();
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -178,6 +206,7 @@ void Texture::CopyBlock(const Texture& from, Rect source, int destX, int destY) 
     const int sy = static_cast<int>(std::floor(source.y));
     const int w = static_cast<int>(std::floor(source.width));
     const int h = static_cast<int>(std::floor(source.height));
+    ScenePicture::MarkChanged();
     for (int row = 0; row < h; ++row) {
         const int fromRow = from.height_ - 1 - (sy + row);
         const int toRow = height_ - 1 - (destY + row);

@@ -15,6 +15,24 @@ Vector3 Rotate(Vector3 v, float degrees) {
 }
 }  // namespace
 
+void Transform::set_localPosition(Vector3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    owner_.MarkChanged();
+}
+
+void Transform::set_localScale(Vector3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    owner_.MarkChanged();
+}
+
+void Transform::set_localRotation(float degrees) {
+    if (degrees == localRotation_) return;
+    localRotation_ = degrees;
+    owner_.MarkChanged();
+}
+
 Transform* Transform::parent() const {
     GameObject* p = owner_.parent();
     return p != nullptr ? &p->transform() : nullptr;

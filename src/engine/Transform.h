@@ -13,12 +13,14 @@ public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     Vector3 localPosition() const { return localPosition_; }
-    void set_localPosition(Vector3 p) { localPosition_ = p; }
+    // Each setter marks the object changed (for layout and the picture)
+    // only when the value really changes.
+    void set_localPosition(Vector3 p);
     Vector3 localScale() const { return localScale_; }
-    void set_localScale(Vector3 s) { localScale_ = s; }
+    void set_localScale(Vector3 s);
     // Degrees about z, as the engine's Euler angles give it.
     float localRotation() const { return localRotation_; }
-    void set_localRotation(float degrees) { localRotation_ = degrees; }
+    void set_localRotation(float degrees);
 
     Vector3 position() const;
     void set_position(Vector3 world);

@@ -5,6 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/ScenePicture.h"
 #include "engine/StaticState.h"
 #include "engine/Time.h"
 
@@ -44,6 +45,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto go = std::make_shared<GameObject>(*this, std::move(name));
     go->parent_ = parent;
     (parent != nullptr ? parent->children_ : roots_).push_back(go);
+    if (parent != nullptr) parent->MarkChanged();
     // Made under an object destroyed already: it is freed with its parent, so
     // it counts as destroyed from the start and nothing of it ever runs.
     if (parent != nullptr && parent->IsDestroyed()) {
@@ -217,6 +219,7 @@ void World::DestroyNow(Object* object) {
     Unregister(c);
     auto& list = c->gameObject_->components_;
     std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+    c->gameObject_->MarkChanged();
 }
 
 void World::RunDestroyHooks(GameObject* go) {
@@ -266,6 +269,10 @@ void World::DestroyGameObject(GameObject* go) {
         }
         for (const auto& child : node->children_) stack.push_back(child.get());
     }
+    if (go->parent_ != nullptr && !go->parent_->IsDestroyed())
+        go->parent_->MarkChanged();
+    else
+        ScenePicture::MarkChanged();
     auto& siblings = go->parent_ != nullptr ? go->parent_->children_ : roots_;
     std::erase_if(siblings, [go](const auto& p) { return p.get() == go; });
 }

@@ -98,7 +98,7 @@ void GameManager::DebugLog(const std::string& text) {
     engine::Debug::Log("Game Manager :: " + text);
 }
 
-std::shared_ptr<GameData> GameManager::RegisterNewOrUpdateExistingGame(const Json& node) {
+std::shared_ptr<GameData> GameManager::RegisterNewOrUpdateExistingGame(JsonNode node) {
     return RegisterNewOrUpdateExistingGame(GameData::ParseFromGameJson(node));
 }
 
@@ -245,7 +245,7 @@ std::optional<std::string> GameManager::TryGetOngoingGame() {
     return store.GetString(ONGOING_GAME_KEY);
 }
 
-bool GameManager::IsPushMessageGameDataActual(const Json& payload) {
+bool GameManager::IsPushMessageGameDataActual(JsonNode payload) {
     std::shared_ptr<GameData> game = GameData::ParseFromPushJson(payload);
     DefineGameStatus(*game);
     if (registry.game && registry.game->id == game->id)

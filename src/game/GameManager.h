@@ -64,7 +64,7 @@ public:
         std::shared_ptr<GameData> game);
     // Reads the node with the strict game reader first; its errors reach the
     // caller as JsonReadError.
-    static std::shared_ptr<GameData> RegisterNewOrUpdateExistingGame(const Json& node);
+    static std::shared_ptr<GameData> RegisterNewOrUpdateExistingGame(JsonNode node);
     static void RemoveGame(const std::shared_ptr<GameData>& game);
     // Derives and sets the game's status; also for games that are not filed.
     static void DefineGameStatus(GameData& game);
@@ -86,7 +86,7 @@ public:
     static std::optional<std::string> TryGetOngoingGame();
     // Whether a push payload's game still matters: not the current game and
     // not finished. The payload's game is read strictly (JsonReadError).
-    static bool IsPushMessageGameDataActual(const Json& payload);
+    static bool IsPushMessageGameDataActual(JsonNode payload);
     static bool CompareGamesStatus(GameData& a, GameData& b);
     // Game requests. Each answers its callback (when given) exactly once; a
     // refused precondition answers InternalError at once, before any request.

@@ -93,7 +93,8 @@ std::string UndefinedException(const ServerResponse& answer) {
 }
 
 std::shared_ptr<GameData> FileGameFromBody(const ServerResponse& answer) {
-    return GameManager::RegisterNewOrUpdateExistingGame(JsonText::Parse(Body(answer)));
+    const JsonDocument document = JsonText::Parse(Body(answer));
+    return GameManager::RegisterNewOrUpdateExistingGame(document.Root());
 }
 
 void SendDesignEvent(std::string_view name) {
@@ -559,10 +560,10 @@ void GameManager::ForfeitGame(Callback callback) {
                 std::shared_ptr<GameData> game = Game();
                 if (!game)
                     throw std::runtime_error("No current game.");
-                const Json body = JsonText::Parse(Body(answer));
+                const JsonDocument body = JsonText::Parse(Body(answer));
                 DebugLog("Forfeited game. Current: " + game->ToString() +
-                         "\nFrom the server: " + JsonText::Indented(body));
-                JsonRecord::Populate(body, *game);
+                         "\nFrom the server: " + JsonText::Indented(body.Root().ToTree()));
+                JsonRecord::Populate(body.Root(), *game);
                 // Forfeiting against a person costs league points on the server.
                 if (!game->OpponentUserData || !game->OpponentUserData->IsBot)
                     VirtualGoodsManager::UpdateUserBalance([](InternalResponse) {});

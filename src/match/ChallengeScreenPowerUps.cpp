@@ -152,10 +152,10 @@ void ChallengeScreen::OnPowerUpReply(PowerUpButton* button, const std::string& q
     try {
         if (IsTimeExtension(*button)) {
             VirtualGoodsManager::AddOrRemoveCurrency(0, -1, 0);
-            const Json reply = JsonText::Parse(answer.Data.value_or(""));
-            const Json* extra = reply.is_object() && reply.contains("extra_time") ? &reply["extra_time"] : nullptr;
-            if (extra != nullptr && extra->is_number())
-                AddExtraTime(extra->get<float>());
+            const JsonDocument reply = JsonText::Parse(answer.Data.value_or(""));
+            const JsonNode extra = reply.Root().Find("extra_time");
+            if (extra.is_number())
+                AddExtraTime(static_cast<float>(extra.Double()));
             DebugLog(engine::CompositeFormat("AddExtraTime. button: {0}, _powerUpUseWasRequested: {1}",
                                              {button->gameObject()->name(), std::string("False")}));
             limit = _currentQuestion ? _currentQuestion->time_extensions_remaining : 0;

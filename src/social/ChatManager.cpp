@@ -135,12 +135,11 @@ bool ChatManager::BelongsToPlayer(MessageData& message) {
     const std::string playerId = PlayerId();
     if (!message.PlayerId.empty())
         return message.PlayerId == playerId;
-    const Json& payload = message.Data();
-    if (!payload.is_object() || !payload.contains("chat_item"))
+    const JsonNode payload = message.Data();
+    if (!payload.contains("chat_item"))
         return true;  // unreadable: the usual path reports it
-    const Json& item = payload.at("chat_item");
-    const auto to = item.is_object() ? item.find("to") : item.end();
-    return !item.is_object() || to == item.end() || !to->is_string() || to->get<std::string>() == playerId;
+    const JsonNode to = payload.Find("chat_item").Find("to");
+    return !to.is_string() || to.String() == playerId;
 }
 
 void ChatManager::ConnectionBlocked(std::shared_ptr<BaseUserData> user) {
@@ -324,10 +323,10 @@ void ChatManager::ReceiveMessage(std::shared_ptr<MessageData> message) {
     if (!message)
         return;
     try {
-        const Json& payload = message->Data();
-        if (!payload.is_object() || !payload.contains("chat_item"))
+        const JsonNode payload = message->Data();
+        if (!payload.contains("chat_item"))
             throw JsonReadError("The payload holds no chat_item");
-        ChatPtr chat = JsonRecord::Read<ChatData>(payload.at("chat_item"));
+        ChatPtr chat = JsonRecord::Read<ChatData>(payload.Find("chat_item"));
         // Without a sender there is no conversation to file it in.
         if (chat->from.empty())
             throw JsonReadError("The chat item names no sender");

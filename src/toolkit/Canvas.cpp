@@ -1,5 +1,7 @@
 #include "toolkit/Canvas.h"
 
+#include <vector>
+
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/StaticState.h"
@@ -15,7 +17,16 @@ namespace {
 // One layout pass per frame, after LateUpdate and before drawing and the
 // end-of-frame routines, registered with the first canvas of each world.
 engine::World* registeredWorld = nullptr;
-engine::StaticReset resetRegistration{[] { registeredWorld = nullptr; }};
+// Every canvas that has woken and is not destroyed, in the order they woke.
+std::vector<Canvas*> canvases;
+// The screen size the root canvases were last fitted to.
+int fittedWidth = 0;
+int fittedHeight = 0;
+engine::StaticReset resetRegistration{[] {
+    registeredWorld = nullptr;
+    canvases.clear();
+    fittedWidth = fittedHeight = 0;
+}};
 
 void EnsureFrameLayout() {
     engine::World* world = engine::World::Current();
@@ -30,12 +41,21 @@ void Canvas::Awake() {
     RectTransform::Of(gameObject());
     CanvasRenderer::Install();
     EnsureFrameLayout();
+    canvases.push_back(this);
+    registered_ = true;
     if (isRootCanvas())
         FitScreen();
 }
 
+void Canvas::OnDestroy() {
+    if (registered_)
+        std::erase(canvases, this);
+    registered_ = false;
+}
+
 void Canvas::set_scaleFactor(float factor) {
     scaleFactor_ = factor > 0 ? factor : 1;
+    MarkLayoutChanged();
     if (isRootCanvas())
         FitScreen();
 }
@@ -79,16 +99,27 @@ void Canvas::FitScreen() {
     transform().set_localPosition({pivot.x * width, pivot.y * height, 0});
 }
 
-void Canvas::ForceUpdateCanvases() {
-    engine::World* world = engine::World::Current();
-    if (world == nullptr)
+void Canvas::UpdateLayout(bool screenResized) {
+    if (IsDestroyed())
         return;
-    for (Canvas* canvas : world->FindObjectsOfType<Canvas>()) {
-        if (!canvas->isRootCanvas())
-            continue;
-        canvas->FitScreen();
-        LayoutRebuilder::Rebuild(canvas->gameObject());
-    }
+    engine::GameObject* object = gameObject();
+    if ((!screenResized && !object->layoutPending()) || !object->activeInHierarchy() ||
+        !isRootCanvas())
+        return;
+    FitScreen();
+    LayoutRebuilder::RebuildChanged(object);
+}
+
+void Canvas::ForceUpdateCanvases() {
+    const bool screenResized =
+        engine::Screen::width() != fittedWidth || engine::Screen::height() != fittedHeight;
+    fittedWidth = engine::Screen::width();
+    fittedHeight = engine::Screen::height();
+    // Layout may make or destroy canvases: walk the list as it was. One
+    // destroyed meanwhile stays allocated until the next frame and says so.
+    const std::vector<Canvas*> snapshot = canvases;
+    for (Canvas* canvas : snapshot)
+        canvas->UpdateLayout(screenResized);
 }
 
 bool Canvas::IsShownUnderCanvases(const engine::GameObject* object) {

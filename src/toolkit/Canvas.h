@@ -19,15 +19,27 @@ public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
     RenderMode renderMode() const { return renderMode_; }
-    void set_renderMode(RenderMode mode) { renderMode_ = mode; }
+    void set_renderMode(RenderMode mode) {
+        renderMode_ = mode;
+        MarkLayoutChanged();
+    }
     int sortingOrder() const { return sortingOrder_; }
-    void set_sortingOrder(int order) { sortingOrder_ = order; }
+    void set_sortingOrder(int order) {
+        sortingOrder_ = order;
+        MarkPictureChanged();
+    }
     bool overrideSorting() const { return overrideSorting_; }
-    void set_overrideSorting(bool value) { overrideSorting_ = value; }
+    void set_overrideSorting(bool value) {
+        overrideSorting_ = value;
+        MarkPictureChanged();
+    }
     // The camera that draws the canvas in camera mode; without one the
     // canvas is drawn over everything, as in overlay mode.
     engine::Camera* worldCamera() const { return worldCamera_.get(); }
-    void set_worldCamera(engine::Camera* camera) { worldCamera_ = camera; }
+    void set_worldCamera(engine::Camera* camera) {
+        worldCamera_ = camera;
+        MarkPictureChanged();
+    }
     // Canvas units to screen pixels.
     float scaleFactor() const { return scaleFactor_; }
     void set_scaleFactor(float factor);
@@ -37,22 +49,28 @@ public:
     // The order this canvas sorts by: its own when it is a root or overrides, else its root's.
     int EffectiveSortingOrder();
 
-    // Runs the layout of every canvas now, as the engine does before drawing.
+    // Lays out what changed under every root canvas now, as the engine does
+    // once a frame before drawing. Canvases register themselves when they
+    // wake, so finding them costs no walk through the scene.
     static void ForceUpdateCanvases();
     // False when a disabled canvas lies above the object (itself included).
     static bool IsShownUnderCanvases(const engine::GameObject* object);
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     friend class CanvasUpdater;
     void FitScreen();
+    // Fits the screen and lays out what changed, when this is a root canvas.
+    void UpdateLayout(bool screenResized);
 
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     float scaleFactor_ = 1;
+    bool registered_ = false;
     engine::Ref<engine::Camera> worldCamera_;
 };
 

@@ -7,7 +7,11 @@
 namespace toolkit {
 
 void CanvasGroup::set_alpha(float alpha) {
-    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+    const float clamped = std::clamp(alpha, 0.0f, 1.0f);
+    if (clamped == alpha_)
+        return;
+    alpha_ = clamped;
+    MarkPictureChanged();
 }
 
 namespace {

@@ -19,7 +19,10 @@ public:
     bool blocksRaycasts() const { return blocksRaycasts_; }
     void set_blocksRaycasts(bool value) { blocksRaycasts_ = value; }
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void set_ignoreParentGroups(bool value) { ignoreParentGroups_ = value; }
+    void set_ignoreParentGroups(bool value) {
+        ignoreParentGroups_ = value;
+        MarkPictureChanged();
+    }
 
     // What the groups above an object (itself included) allow.
     static float EffectiveAlpha(const engine::GameObject* object);

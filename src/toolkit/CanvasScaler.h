@@ -11,9 +11,15 @@ namespace toolkit {
 class CanvasScaler : public engine::Component {
 public:
     engine::Vector2 referenceResolution() const { return referenceResolution_; }
-    void set_referenceResolution(engine::Vector2 resolution) { referenceResolution_ = resolution; }
+    void set_referenceResolution(engine::Vector2 resolution) {
+        referenceResolution_ = resolution;
+        MarkLayoutChanged();
+    }
     float matchWidthOrHeight() const { return match_; }
-    void set_matchWidthOrHeight(float match) { match_ = match; }
+    void set_matchWidthOrHeight(float match) {
+        match_ = match;
+        MarkLayoutChanged();
+    }
 
     // The scale factor for a screen of the given size in pixels.
     float ScaleFactorFor(engine::Vector2 screen) const;

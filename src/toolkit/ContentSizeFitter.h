@@ -10,9 +10,15 @@ public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
     FitMode horizontalFit() const { return horizontalFit_; }
-    void set_horizontalFit(FitMode mode) { horizontalFit_ = mode; }
+    void set_horizontalFit(FitMode mode) {
+        horizontalFit_ = mode;
+        MarkLayoutChanged();
+    }
     FitMode verticalFit() const { return verticalFit_; }
-    void set_verticalFit(FitMode mode) { verticalFit_ = mode; }
+    void set_verticalFit(FitMode mode) {
+        verticalFit_ = mode;
+        MarkLayoutChanged();
+    }
 
     void SetLayout();
 

@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/ScenePicture.h"
 #include "engine/World.h"
 #include "toolkit/CanvasRenderer.h"
 #include "toolkit/EventHandlers.h"
@@ -22,6 +24,11 @@ struct DesktopWindow::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* frameTexture = nullptr;
     engine::Texture frame;
+    // The scene's picture version the frame shows; 0 before the first.
+    std::uint64_t shownVersion = 0;
+    // The window lost what it showed (uncovered, resized) and needs it again.
+    bool needsPresent = true;
+    long long framesDrawn = 0;
     int frameStartTicker = 0;
     int renderTicker = 0;
     bool pointerDown = false;
@@ -180,6 +187,10 @@ int DesktopWindow::windowHeight() const {
     return h;
 }
 
+long long DesktopWindow::framesDrawn() const {
+    return impl_->framesDrawn;
+}
+
 engine::Vector2 DesktopWindow::ToScreen(int windowX, int windowY) const {
     // Events arrive already in the renderer's logical size, rows from the top.
     return {static_cast<float>(windowX), static_cast<float>(engine::Screen::height() - windowY)};
@@ -226,6 +237,10 @@ void DesktopWindow::PumpEvents() {
                 break;
             }
             case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED)
+                    impl_->needsPresent = true;
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     impl_->world->SetApplicationFocus(true);
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -242,15 +257,32 @@ void DesktopWindow::PumpEvents() {
 }
 
 void DesktopWindow::Present() {
-    if (impl_->frame.width() != engine::Screen::width() ||
-        impl_->frame.height() != engine::Screen::height())
+    const bool resized = impl_->frame.width() != engine::Screen::width() ||
+                         impl_->frame.height() != engine::Screen::height();
+    // A scene that looks as it did at the last frame is not drawn again, and
+    // the window, which still shows that frame, is left alone.
+    if (!resized && engine::ScenePicture::version() == impl_->shownVersion) {
+        if (impl_->needsPresent)
+            ShowFrame();
+        return;
+    }
+    if (resized)
         impl_->frame.Resize(engine::Screen::width(), engine::Screen::height(),
                             engine::Color::black());
     else
         impl_->frame.Fill(engine::Color::black());
     CanvasRenderer::PaintScreen(impl_->frame);
+    // Read after drawing: the layout run for it and the drawing into the
+    // frame and the cameras' textures count as changes, and are in the frame.
+    impl_->shownVersion = engine::ScenePicture::version();
+    ++impl_->framesDrawn;
     SDL_UpdateTexture(impl_->frameTexture, nullptr, impl_->frame.data(),
                       static_cast<int>(impl_->frame.pitch()));
+    ShowFrame();
+}
+
+void DesktopWindow::ShowFrame() {
+    impl_->needsPresent = false;
     SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
     SDL_RenderClear(impl_->renderer);
     SDL_RenderCopy(impl_->renderer, impl_->frameTexture, nullptr, nullptr);

@@ -53,6 +53,10 @@ public:
     engine::TexturePtr ReadShownFrame();
     bool SaveShownFrame(const std::string& path);
 
+    // How many frames the window has drawn: a frame whose scene looks as the
+    // last one did is not drawn again.
+    long long framesDrawn() const;
+
     // A window point (pixels from the top-left) in screen pixels (y up).
     engine::Vector2 ToScreen(int windowX, int windowY) const;
 
@@ -60,7 +64,10 @@ private:
     struct Impl;
     explicit DesktopWindow(std::unique_ptr<Impl> impl);
     void PumpEvents();
+    // Draws the scene when its picture changed, then shows the frame.
     void Present();
+    // Puts the frame on the window.
+    void ShowFrame();
 
     std::unique_ptr<Impl> impl_;
 };

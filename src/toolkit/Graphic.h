@@ -14,7 +14,10 @@ class RectTransform;
 class Graphic : public engine::Component {
 public:
     engine::Color color() const { return color_; }
-    virtual void set_color(engine::Color color) { color_ = color; }
+    virtual void set_color(engine::Color color) {
+        color_ = color;
+        MarkPictureChanged();
+    }
     bool raycastTarget() const { return raycastTarget_; }
     void set_raycastTarget(bool value) { raycastTarget_ = value; }
 

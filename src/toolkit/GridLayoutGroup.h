@@ -10,13 +10,25 @@ public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     engine::Vector2 cellSize() const { return cellSize_; }
-    void set_cellSize(engine::Vector2 size) { cellSize_ = size; }
+    void set_cellSize(engine::Vector2 size) {
+        cellSize_ = size;
+        MarkLayoutChanged();
+    }
     engine::Vector2 spacing() const { return spacing_; }
-    void set_spacing(engine::Vector2 spacing) { spacing_ = spacing; }
+    void set_spacing(engine::Vector2 spacing) {
+        spacing_ = spacing;
+        MarkLayoutChanged();
+    }
     Constraint constraint() const { return constraint_; }
-    void set_constraint(Constraint constraint) { constraint_ = constraint; }
+    void set_constraint(Constraint constraint) {
+        constraint_ = constraint;
+        MarkLayoutChanged();
+    }
     int constraintCount() const { return constraintCount_; }
-    void set_constraintCount(int count) { constraintCount_ = count > 0 ? count : 1; }
+    void set_constraintCount(int count) {
+        constraintCount_ = count > 0 ? count : 1;
+        MarkLayoutChanged();
+    }
 
     float LayoutMinSize(Axis axis) override;
     float LayoutPreferredSize(Axis axis) override;

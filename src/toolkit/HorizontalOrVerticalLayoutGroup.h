@@ -10,17 +10,35 @@ namespace toolkit {
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
     float spacing() const { return spacing_; }
-    void set_spacing(float spacing) { spacing_ = spacing; }
+    void set_spacing(float spacing) {
+        spacing_ = spacing;
+        MarkLayoutChanged();
+    }
     bool childControlWidth() const { return childControlWidth_; }
-    void set_childControlWidth(bool value) { childControlWidth_ = value; }
+    void set_childControlWidth(bool value) {
+        childControlWidth_ = value;
+        MarkLayoutChanged();
+    }
     bool childControlHeight() const { return childControlHeight_; }
-    void set_childControlHeight(bool value) { childControlHeight_ = value; }
+    void set_childControlHeight(bool value) {
+        childControlHeight_ = value;
+        MarkLayoutChanged();
+    }
     bool childForceExpandWidth() const { return childForceExpandWidth_; }
-    void set_childForceExpandWidth(bool value) { childForceExpandWidth_ = value; }
+    void set_childForceExpandWidth(bool value) {
+        childForceExpandWidth_ = value;
+        MarkLayoutChanged();
+    }
     bool childForceExpandHeight() const { return childForceExpandHeight_; }
-    void set_childForceExpandHeight(bool value) { childForceExpandHeight_ = value; }
+    void set_childForceExpandHeight(bool value) {
+        childForceExpandHeight_ = value;
+        MarkLayoutChanged();
+    }
     bool reverseArrangement() const { return reverseArrangement_; }
-    void set_reverseArrangement(bool value) { reverseArrangement_ = value; }
+    void set_reverseArrangement(bool value) {
+        reverseArrangement_ = value;
+        MarkLayoutChanged();
+    }
 
     float LayoutMinSize(Axis axis) override { return Total(axis, Size::Min); }
     float LayoutPreferredSize(Axis axis) override { return Total(axis, Size::Preferred); }

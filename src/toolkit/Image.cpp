@@ -7,7 +7,11 @@
 namespace toolkit {
 
 void Image::set_fillAmount(float amount) {
-    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+    const float clamped = std::clamp(amount, 0.0f, 1.0f);
+    if (clamped == fillAmount_)
+        return;
+    fillAmount_ = clamped;
+    MarkPictureChanged();
 }
 
 void Image::SetNativeSize() {

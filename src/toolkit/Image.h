@@ -16,19 +16,37 @@ public:
     using FillOrigin = int;
 
     const SpritePtr& sprite() const { return sprite_; }
-    void set_sprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
+    void set_sprite(SpritePtr sprite) {
+        sprite_ = std::move(sprite);
+        MarkLayoutChanged();
+    }
     Type type() const { return type_; }
-    void set_type(Type type) { type_ = type; }
+    void set_type(Type type) {
+        type_ = type;
+        MarkLayoutChanged();
+    }
     FillMethod fillMethod() const { return fillMethod_; }
-    void set_fillMethod(FillMethod method) { fillMethod_ = method; }
+    void set_fillMethod(FillMethod method) {
+        fillMethod_ = method;
+        MarkPictureChanged();
+    }
     float fillAmount() const { return fillAmount_; }
     void set_fillAmount(float amount);
     FillOrigin fillOrigin() const { return fillOrigin_; }
-    void set_fillOrigin(FillOrigin origin) { fillOrigin_ = origin; }
+    void set_fillOrigin(FillOrigin origin) {
+        fillOrigin_ = origin;
+        MarkPictureChanged();
+    }
     bool fillClockwise() const { return fillClockwise_; }
-    void set_fillClockwise(bool clockwise) { fillClockwise_ = clockwise; }
+    void set_fillClockwise(bool clockwise) {
+        fillClockwise_ = clockwise;
+        MarkPictureChanged();
+    }
     bool preserveAspect() const { return preserveAspect_; }
-    void set_preserveAspect(bool value) { preserveAspect_ = value; }
+    void set_preserveAspect(bool value) {
+        preserveAspect_ = value;
+        MarkPictureChanged();
+    }
 
     // Sizes the rectangle to the sprite's pixel size.
     void SetNativeSize();

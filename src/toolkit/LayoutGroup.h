@@ -20,9 +20,15 @@ struct RectOffset {
 class LayoutGroup : public engine::Component, public LayoutSource {
 public:
     RectOffset padding() const { return padding_; }
-    void set_padding(RectOffset padding) { padding_ = padding; }
+    void set_padding(RectOffset padding) {
+        padding_ = padding;
+        MarkLayoutChanged();
+    }
     TextAnchor childAlignment() const { return childAlignment_; }
-    void set_childAlignment(TextAnchor anchor) { childAlignment_ = anchor; }
+    void set_childAlignment(TextAnchor anchor) {
+        childAlignment_ = anchor;
+        MarkLayoutChanged();
+    }
 
     virtual void SetLayout() = 0;
 

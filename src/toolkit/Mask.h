@@ -11,7 +11,10 @@ namespace toolkit {
 class Mask : public engine::Component, public IRaycastFilter {
 public:
     bool showMaskGraphic() const { return showMaskGraphic_; }
-    void set_showMaskGraphic(bool value) { showMaskGraphic_ = value; }
+    void set_showMaskGraphic(bool value) {
+        showMaskGraphic_ = value;
+        MarkPictureChanged();
+    }
     bool IsRaycastLocationValid(engine::Vector2 screenPoint) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "toolkit/Rasterizer.h"
 
+#include "toolkit/PixelSpans.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,33 +21,8 @@ inline int ToByte(float v) {
     return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-// Source over, straight alpha. The opaque-target case is the common one (a
-// screen or a camera target cleared to a solid colour) and needs no division.
 inline void Blend(std::uint8_t* d, int r, int g, int b, int a) {
-    if (a <= 0)
-        return;
-    if (a >= 255) {
-        d[0] = static_cast<std::uint8_t>(r);
-        d[1] = static_cast<std::uint8_t>(g);
-        d[2] = static_cast<std::uint8_t>(b);
-        d[3] = 255;
-        return;
-    }
-    const int da = d[3];
-    if (da == 255) {
-        d[0] = static_cast<std::uint8_t>(d[0] + Div255((r - d[0]) * a));
-        d[1] = static_cast<std::uint8_t>(d[1] + Div255((g - d[1]) * a));
-        d[2] = static_cast<std::uint8_t>(d[2] + Div255((b - d[2]) * a));
-        return;
-    }
-    const int keep = Div255(da * (255 - a));
-    const int outA = a + keep;
-    if (outA <= 0)
-        return;
-    d[0] = static_cast<std::uint8_t>((r * a + d[0] * keep + outA / 2) / outA);
-    d[1] = static_cast<std::uint8_t>((g * a + d[1] * keep + outA / 2) / outA);
-    d[2] = static_cast<std::uint8_t>((b * a + d[2] * keep + outA / 2) / outA);
-    d[3] = static_cast<std::uint8_t>(outA);
+    PixelSpans::BlendPixel(d, r, g, b, a);
 }
 
 // Narrows [lo, hi) to the i for which 0 <= base + step * i < 1.
@@ -103,6 +80,24 @@ struct TexelBlock {
         return static_cast<std::size_t>(maxX - minX + 1) *
                static_cast<std::size_t>(maxRow - minRow + 1);
     }
+    // Whether each row of the block holds one colour.
+    bool RowsUniform() const {
+        for (int row = minRow; row <= maxRow; ++row) {
+            const std::uint8_t* first = At(minX, row);
+            for (int x = minX + 1; x <= maxX; ++x)
+                if (std::memcmp(At(x, row), first, 4) != 0)
+                    return false;
+        }
+        return true;
+    }
+    // Whether each column of the block holds one colour.
+    bool ColumnsUniform() const {
+        const std::size_t bytes = static_cast<std::size_t>(maxX - minX + 1) * 4;
+        for (int row = minRow + 1; row <= maxRow; ++row)
+            if (std::memcmp(At(minX, row), At(minX, minRow), bytes) != 0)
+                return false;
+        return true;
+    }
     // Whether every texel of the block is the same; the centre of a panel
     // sprite usually is, and is then drawn as a plain fill.
     bool IsUniform() const {
@@ -121,6 +116,20 @@ struct TexelBlock {
     }
 };
 
+// One texel's four channels in 32-bit lanes, for the bilinear sums (up to
+// 255 * 256 * 256).
+using Texel = std::int32_t __attribute__((vector_size(16)));
+
+inline Texel LoadTexel(const std::uint8_t* p) {
+    return Texel{p[0], p[1], p[2], p[3]};
+}
+
+inline void StoreTexel(std::uint8_t* p, Texel texel) {
+    using Bytes = std::uint8_t __attribute__((vector_size(4)));
+    const Bytes bytes = __builtin_convertvector(texel, Bytes);
+    std::memcpy(p, &bytes, 4);
+}
+
 // Where each column samples: the two texel columns (as byte offsets in a
 // row) and the weight of the second, in 1/256.
 struct ColumnSample {
@@ -130,13 +139,16 @@ struct ColumnSample {
 }  // namespace
 
 // The common case of an unrotated picture: columns and rows sample
-// independently, so their texel positions are worked out once.
-template <typename Block, typename Span>
-void DrawAxisAligned(engine::Texture& target, const Span& span, const Block& block,
-                     engine::Rect texels, float top, int cr, int cg, int cb, int ca) {
+// independently, so their texel positions are worked out once. Each row is
+// sampled into a scratch row, then tinted and blended as a span.
+template <typename Block, typename Span, typename BlendRow, typename BlendColor>
+void DrawAxisAligned(std::vector<std::uint8_t>& scratch, const Span& span, const Block& block,
+                     engine::Rect texels, float top, const std::uint8_t tint[4],
+                     BlendRow&& blendRow, BlendColor&& blendColor) {
     if (span.x0 >= span.x1 || span.y0 >= span.y1)
         return;
-    std::vector<ColumnSample> columns(static_cast<std::size_t>(span.x1 - span.x0));
+    const std::size_t count = static_cast<std::size_t>(span.x1 - span.x0);
+    std::vector<ColumnSample> columns(count);
     bool anyBetween = false;
     for (int i = span.x0; i < span.x1; ++i) {
         const float u = std::clamp(span.uBase + span.uPerX * static_cast<float>(i), 0.0f, 0.99999f);
@@ -148,9 +160,22 @@ void DrawAxisAligned(engine::Texture& target, const Span& span, const Block& blo
         columns[static_cast<std::size_t>(i - span.x0)] = {x0 * 4, x1 * 4, weight};
         anyBetween = anyBetween || weight != 0;
     }
-    const int width = target.width();
+    scratch.resize(count * 4);
     const std::size_t texRow = static_cast<std::size_t>(block.width) * 4;
+    // The edges of a panel sprite vary across the edge only: a block whose
+    // rows are each one colour gives rows of one colour, and a block whose
+    // columns are each one colour gives the same row all the way down. Both
+    // come out of the same sums, bit for bit, at a fraction of the work.
+    const bool rowsUniform = block.RowsUniform();
+    const bool columnsUniform = !rowsUniform && block.ColumnsUniform();
+    const std::size_t sampled = rowsUniform ? 1 : count;
+    bool rowReady = false;
     for (int j = span.y0; j < span.y1; ++j) {
+        std::uint8_t* out = scratch.data();
+        if (rowReady) {
+            blendRow(span.x0, j, out, count);
+            continue;
+        }
         const float v = std::clamp(span.vBase + span.vPerY * static_cast<float>(j), 0.0f, 0.99999f);
         const float row = top + (1 - v) * texels.height - 0.5f;
         const float fy = std::floor(row);
@@ -159,35 +184,55 @@ void DrawAxisAligned(engine::Texture& target, const Span& span, const Block& blo
         const int y1 = std::clamp(static_cast<int>(fy) + 1, block.minRow, block.maxRow);
         const std::uint8_t* r0 = block.pixels + static_cast<std::size_t>(y0) * texRow;
         const std::uint8_t* r1 = block.pixels + static_cast<std::size_t>(y1) * texRow;
-        std::uint8_t* d = target.data() + (static_cast<std::size_t>(j) * width + span.x0) * 4;
-        const ColumnSample* column = columns.data();
         if (wy == 0 && !anyBetween) {
-            for (int i = span.x0; i < span.x1; ++i, d += 4, ++column) {
-                const std::uint8_t* p = r0 + column->offset0;
-                Blend(d, Div255(p[0] * cr), Div255(p[1] * cg), Div255(p[2] * cb),
-                      Div255(p[3] * ca));
+            for (std::size_t i = 0; i < sampled; ++i)
+                std::memcpy(out + i * 4, r0 + columns[i].offset0, 4);
+        } else {
+            for (std::size_t i = 0; i < sampled; ++i) {
+                const ColumnSample& column = columns[i];
+                // p * (256 - w) + q * w as 256 * p + (q - p) * w: the same
+                // integers with half the products, four channels at once.
+                const Texel p00 = LoadTexel(r0 + column.offset0);
+                const Texel p10 = LoadTexel(r0 + column.offset1);
+                const Texel p01 = LoadTexel(r1 + column.offset0);
+                const Texel p11 = LoadTexel(r1 + column.offset1);
+                const int wx = column.weight;
+                const Texel upper = p00 * 256 + (p10 - p00) * wx;
+                const Texel lower = p01 * 256 + (p11 - p01) * wx;
+                StoreTexel(out + i * 4, (upper * 256 + (lower - upper) * wy) >> 16);
             }
+        }
+        PixelSpans::TintRow(out, sampled, tint);
+        if (rowsUniform) {
+            blendColor(span.x0, j, count, out);
             continue;
         }
-        for (int i = span.x0; i < span.x1; ++i, d += 4, ++column) {
-            const std::uint8_t* p00 = r0 + column->offset0;
-            const std::uint8_t* p10 = r0 + column->offset1;
-            const std::uint8_t* p01 = r1 + column->offset0;
-            const std::uint8_t* p11 = r1 + column->offset1;
-            const int wx = column->weight;
-            int s[4];
-            for (int c = 0; c < 4; ++c) {
-                const int upper = p00[c] * (256 - wx) + p10[c] * wx;
-                const int lower = p01[c] * (256 - wx) + p11[c] * wx;
-                s[c] = (upper * (256 - wy) + lower * wy) >> 16;
-            }
-            Blend(d, Div255(s[0] * cr), Div255(s[1] * cg), Div255(s[2] * cb), Div255(s[3] * ca));
-        }
+        rowReady = columnsUniform;
+        blendRow(span.x0, j, out, count);
     }
 }
 
-Rasterizer::Rasterizer(engine::Texture& target) : target_(target) {
+Rasterizer::Rasterizer(engine::Texture& target)
+    : target_(target),
+      opaque_(PixelSpans::RowIsOpaque(target.data(), static_cast<std::size_t>(target.width()) *
+                                                         static_cast<std::size_t>(target.height()))) {
     ResetClip();
+}
+
+void Rasterizer::BlendRow(int x, int y, const std::uint8_t* source, std::size_t count) {
+    std::uint8_t* d = target_.data() + (static_cast<std::size_t>(y) * target_.width() + x) * 4;
+    if (opaque_)
+        PixelSpans::BlendOpaqueRow(d, source, count);
+    else
+        PixelSpans::BlendRow(d, source, count);
+}
+
+void Rasterizer::BlendColorRow(int x, int y, std::size_t count, const std::uint8_t color[4]) {
+    std::uint8_t* d = target_.data() + (static_cast<std::size_t>(y) * target_.width() + x) * 4;
+    if (opaque_)
+        PixelSpans::BlendColorOpaqueRow(d, count, color);
+    else
+        PixelSpans::BlendColorRow(d, count, color);
 }
 
 void Rasterizer::set_clip(PixelBox box) {
@@ -270,23 +315,14 @@ bool Rasterizer::AxisAligned(const LocalToPixels& m, engine::Rect rect, AxisSpan
 }
 
 void Rasterizer::FillSpan(const AxisSpan& span, int r, int g, int b, int a) {
-    if (a <= 0)
+    if (a <= 0 || span.x0 >= span.x1)
         return;
-    const int width = target_.width();
-    const std::uint8_t opaque[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                                    static_cast<std::uint8_t>(b), 255};
-    std::uint32_t pattern;
-    std::memcpy(&pattern, opaque, 4);
-    for (int j = span.y0; j < span.y1; ++j) {
-        std::uint8_t* d = target_.data() + (static_cast<std::size_t>(j) * width + span.x0) * 4;
-        if (a >= 255) {
-            for (int i = span.x0; i < span.x1; ++i, d += 4)
-                std::memcpy(d, &pattern, 4);
-            continue;
-        }
-        for (int i = span.x0; i < span.x1; ++i, d += 4)
-            Blend(d, r, g, b, a);
-    }
+    const std::uint8_t color[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                   static_cast<std::uint8_t>(b),
+                                   static_cast<std::uint8_t>(std::min(a, 255))};
+    const std::size_t count = static_cast<std::size_t>(span.x1 - span.x0);
+    for (int j = span.y0; j < span.y1; ++j)
+        BlendColorRow(span.x0, j, count, color);
 }
 
 void Rasterizer::FillRect(const LocalToPixels& toPixels, engine::Rect rect, engine::Color color,
@@ -329,7 +365,16 @@ void Rasterizer::DrawTexture(const LocalToPixels& toPixels, engine::Rect rect,
                      Div255(t[3] * ca));
             return;
         }
-        DrawAxisAligned(target_, span, block, texels, top, cr, cg, cb, ca);
+        const std::uint8_t tint[4] = {
+            static_cast<std::uint8_t>(cr), static_cast<std::uint8_t>(cg),
+            static_cast<std::uint8_t>(cb), static_cast<std::uint8_t>(ca)};
+        DrawAxisAligned(scratch_, span, block, texels, top, tint,
+                        [this](int x, int y, const std::uint8_t* row, std::size_t count) {
+                            BlendRow(x, y, row, count);
+                        },
+                        [this](int x, int y, std::size_t count, const std::uint8_t* color) {
+                            BlendColorRow(x, y, count, color);
+                        });
         return;
     }
     Scan(toPixels, rect, keep, [&](std::uint8_t* d, float u, float v) {
@@ -346,16 +391,24 @@ void Rasterizer::DrawCoverage(int x, int y, const engine::Texture& coverage, eng
         return;
     const PixelBox box =
         PixelBox{x, y, x + coverage.width(), y + coverage.height()}.Intersect(clip_);
-    std::uint8_t* pixels = target_.data();
-    const int width = target_.width();
+    if (box.IsEmpty())
+        return;
+    const std::size_t count = static_cast<std::size_t>(box.x1 - box.x0);
+    scratch_.resize(count * 4);
     for (int j = box.y0; j < box.y1; ++j) {
         const std::uint8_t* src =
             coverage.data() +
             (static_cast<std::size_t>(j - y) * coverage.width() + (box.x0 - x)) * 4;
-        std::uint8_t* d = pixels + (static_cast<std::size_t>(j) * width + box.x0) * 4;
-        for (int i = box.x0; i < box.x1; ++i, src += 4, d += 4)
-            if (src[3] != 0)
-                Blend(d, r, g, b, Div255(src[3] * a));
+        // The glyphs' coverage as the alpha of the text colour; an uncovered
+        // pixel blends as alpha 0, which leaves the target as it is.
+        std::uint8_t* out = scratch_.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i * 4] = static_cast<std::uint8_t>(r);
+            out[i * 4 + 1] = static_cast<std::uint8_t>(g);
+            out[i * 4 + 2] = static_cast<std::uint8_t>(b);
+            out[i * 4 + 3] = static_cast<std::uint8_t>(Div255(src[i * 4 + 3] * a));
+        }
+        BlendRow(box.x0, j, out, count);
     }
 }
 

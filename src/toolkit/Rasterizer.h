@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Texture.h"
@@ -51,8 +53,17 @@ private:
     void Scan(const LocalToPixels& toPixels, engine::Rect rect, const LocalMask& keep,
               Shade&& shade);
 
+    // Blends count source pixels (or one colour) over the target row at (x, y).
+    void BlendRow(int x, int y, const std::uint8_t* source, std::size_t count);
+    void BlendColorRow(int x, int y, std::size_t count, const std::uint8_t color[4]);
+
     engine::Texture& target_;
     PixelBox clip_;
+    // An opaque target stays opaque under source-over, so it is looked at
+    // once, when the drawing begins, rather than row by row.
+    bool opaque_ = false;
+    // One row of source pixels, sampled before it is blended as a span.
+    std::vector<std::uint8_t> scratch_;
 };
 
 }  // namespace toolkit

@@ -10,10 +10,16 @@ namespace toolkit {
 class RawImage : public Graphic {
 public:
     const engine::TexturePtr& texture() const { return texture_; }
-    void set_texture(engine::TexturePtr texture) { texture_ = std::move(texture); }
+    void set_texture(engine::TexturePtr texture) {
+        texture_ = std::move(texture);
+        MarkLayoutChanged();
+    }
     // The part of the texture shown, in 0..1 texture coordinates.
     engine::Rect uvRect() const { return uvRect_; }
-    void set_uvRect(engine::Rect rect) { uvRect_ = rect; }
+    void set_uvRect(engine::Rect rect) {
+        uvRect_ = rect;
+        MarkLayoutChanged();
+    }
     void SetNativeSize();
 
 private:

@@ -64,9 +64,15 @@ void RectTransform::set_anchoredPosition(Vector2 value) {
 
 template <typename F>
 void RectTransform::ChangeShape(F&& change) {
+    const Vector2 oldMin = anchorMin_, oldMax = anchorMax_, oldPivot = pivot_, oldSize = sizeDelta_;
     const Vector2 position = anchoredPosition();
     const Rect oldRect = rect();
     change();
+    // Unchanged, nothing is placed again: a layout pass that sets what is
+    // already there leaves the object unmarked, so an idle scene stays idle.
+    if (anchorMin_ == oldMin && anchorMax_ == oldMax && pivot_ == oldPivot && sizeDelta_ == oldSize)
+        return;
+    MarkLayoutChanged();
     set_anchoredPosition(position);
     if (rect() != oldRect)
         ChildrenFollow(oldRect);
@@ -83,8 +89,11 @@ void RectTransform::FollowParent(Rect oldParentRect) {
     const Vector2 position = transform().localPosition().xy() - AnchorReference(oldParentRect);
     const Rect oldRect = RectIn(oldParentRect);
     set_anchoredPosition(position);
-    if (rect() != oldRect)
+    if (rect() != oldRect) {
+        // Groups and fitters here read this rectangle.
+        MarkLayoutChanged();
         ChildrenFollow(oldRect);
+    }
 }
 
 void RectTransform::set_anchorMin(Vector2 value) {

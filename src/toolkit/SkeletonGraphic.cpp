@@ -14,6 +14,25 @@ void SkeletonGraphic::SetSkeletonData(SkeletonDataPtr data) {
     skeleton_->SetSkin(initialSkinName);
     skeleton_->SetSlotsToSetupPose();
     state_ = std::make_unique<AnimationState>(data_);
+    lastPose_.clear();
+    MarkPictureChanged();
+}
+
+std::vector<float> SkeletonGraphic::DrawnPose() const {
+    std::vector<float> pose;
+    const SkeletonData& data = skeleton_->data();
+    pose.reserve(data.slots.size() * 6);
+    for (std::size_t i = 0; i < data.slots.size(); ++i) {
+        const auto attachment = skeleton_->SlotAttachment(static_cast<int>(i));
+        if (!attachment) {
+            pose.push_back(-1);
+            continue;
+        }
+        const engine::Vector2 at = skeleton_->BoneWorldPosition(data.slots[i].bone);
+        pose.insert(pose.end(),
+                    {attachment->r, attachment->g, attachment->b, attachment->a, at.x, at.y});
+    }
+    return pose;
 }
 
 void SkeletonGraphic::Update() {
@@ -23,6 +42,11 @@ void SkeletonGraphic::Update() {
         unscaledTime ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime();
     state_->Update(static_cast<float>(delta) * timeScale);
     state_->Apply(*skeleton_);
+    std::vector<float> pose = DrawnPose();
+    if (pose != lastPose_) {
+        lastPose_ = std::move(pose);
+        MarkPictureChanged();
+    }
 }
 
 }  // namespace toolkit

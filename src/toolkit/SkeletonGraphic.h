@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/AnimationState.h"
 #include "toolkit/Graphic.h"
@@ -35,7 +36,12 @@ protected:
     void Update() override;
 
 private:
+    // What the pose draws (each slot's colour and bone position), to tell a
+    // frame that moved the picture from one that did not.
+    std::vector<float> DrawnPose() const;
+
     SkeletonDataPtr data_;
+    std::vector<float> lastPose_;
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
 };

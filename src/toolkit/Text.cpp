@@ -25,6 +25,7 @@ void Text::set_text(std::string text) {
         return;
     text_ = std::move(text);
     runsValid_ = false;
+    MarkLayoutChanged();
 }
 
 void Text::SetTextLiteral(std::string_view text) {
@@ -34,11 +35,13 @@ void Text::SetTextLiteral(std::string_view text) {
 void Text::set_fontSize(float size) {
     fontSize_ = size;
     runsValid_ = false;
+    MarkLayoutChanged();
 }
 
 void Text::set_richText(bool value) {
     richText_ = value;
     runsValid_ = false;
+    MarkLayoutChanged();
 }
 
 const std::vector<TextRun>& Text::runs() const {

@@ -32,15 +32,30 @@ public:
     bool richText() const { return richText_; }
     void set_richText(bool value);
     TextAnchor alignment() const { return alignment_; }
-    void set_alignment(TextAnchor anchor) { alignment_ = anchor; }
+    void set_alignment(TextAnchor anchor) {
+        alignment_ = anchor;
+        MarkPictureChanged();
+    }
     bool enableWordWrapping() const { return wordWrapping_; }
-    void set_enableWordWrapping(bool value) { wordWrapping_ = value; }
+    void set_enableWordWrapping(bool value) {
+        wordWrapping_ = value;
+        MarkLayoutChanged();
+    }
     Overflow overflowMode() const { return overflow_; }
-    void set_overflowMode(Overflow mode) { overflow_ = mode; }
+    void set_overflowMode(Overflow mode) {
+        overflow_ = mode;
+        MarkLayoutChanged();
+    }
     float lineSpacing() const { return lineSpacing_; }
-    void set_lineSpacing(float spacing) { lineSpacing_ = spacing; }
+    void set_lineSpacing(float spacing) {
+        lineSpacing_ = spacing;
+        MarkLayoutChanged();
+    }
     const std::string& fontName() const { return fontName_; }
-    void set_fontName(std::string name) { fontName_ = std::move(name); }
+    void set_fontName(std::string name) {
+        fontName_ = std::move(name);
+        MarkLayoutChanged();
+    }
 
     const std::vector<TextRun>& runs() const;
     // The text as shown, without markup.

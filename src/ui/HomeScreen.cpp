@@ -250,9 +250,9 @@ void HomeScreen::DashboardAnswered(const ServerResponse& response, const Action&
     std::shared_ptr<DashboardData> dashboard;
     if (response.Result == ServerResponse::ServerResult::Completed) {
         std::string error;
-        if (std::optional<Json> json = JsonText::TryParse(response.Data.value_or(""), &error);
-            json && json->is_object())
-            dashboard = JsonRecord::Read<DashboardData>(*json);
+        if (std::optional<JsonDocument> json = JsonText::TryParse(response.Data.value_or(""), &error);
+            json && json->Root().is_object())
+            dashboard = JsonRecord::Read<DashboardData>(json->Root());
         if (dashboard && !dashboard->score) {
             dashboard.reset();
             error = "no score";

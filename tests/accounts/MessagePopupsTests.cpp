@@ -496,4 +496,26 @@ TEST_F(MessagePopupsTest, AMessageWhosePayloadDoesNotReadIsRemovedAndTheNextTake
     EXPECT_EQ(Kinds(), std::vector<MessageType>{MessageType::FriendSignup});
 }
 
+// A count no counter holds (wins, a rank) finishes its message unshown
+// instead of turning into a number nobody sent.
+TEST_F(MessagePopupsTest, ACountBeyondAnyCounterFinishesItsMessageUnshown) {
+    ASSERT_NO_FATAL_FAILURE(ShowHome());
+    const std::string kinds[] = {
+        R"({"type": "daily_challenge_completed", "wins": 1e300, "rewards": [
+            {"type": "coins", "amount": 100}]})",
+        R"({"type": "daily_challenge_completed", "wins": -3000000000, "rewards": [
+            {"type": "coins", "amount": 100}]})",
+        R"({"type": "tournament_rewarded", "rank": 18446744073709551615, "rewards": [
+            {"type": "coins", "amount": 10}], "topic": {"id": "topic-9", "title": "Rivers"}})",
+    };
+    for (const std::string& payload : kinds) {
+        SCOPED_TRACE(payload);
+        Deliver(payload);
+        ASSERT_TRUE(world.RunUntil([] { return NotificationManager::MessagePool().empty(); }, 5));
+        EXPECT_FALSE(IsShown("DailyChallengeCompletedPopup"));
+        EXPECT_FALSE(IsShown("TournamentRewardPopup"));
+    }
+    EXPECT_EQ(log.Count("out of range"), 3);
+}
+
 }  // namespace

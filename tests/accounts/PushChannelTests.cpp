@@ -95,7 +95,7 @@ TEST_F(PushChannelTest, AFriendsMoveReachesTheNotificationManagerOverTheChannel)
     EXPECT_EQ(HandedType(0), "challenged");
     EXPECT_TRUE(handed[0].appInForeground);
     EXPECT_EQ(pooled[0]->Type, MessageData::MessageType::Challenged);
-    EXPECT_EQ(pooled[0]->Data()["game"]["id"], gameId);
+    EXPECT_EQ(pooled[0]->Data()["game"]["id"].String(), gameId);
 }
 
 TEST_F(PushChannelTest, ADeviceGetsWhatCameWhileItWasAwayOnceAndKeepsItsToken) {

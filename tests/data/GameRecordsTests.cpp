@@ -14,6 +14,7 @@
 #include "game/TopicsManager.h"
 #include "support/LogRecorder.h"
 #include "support/TestWorld.h"
+#include "support/JsonTrees.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ TEST_F(GameRecordsTest, IsCanceledComparesWholeStates) {
                      {"topic_id", "t"},
                      {"challenger_state", c.challenger},
                      {"challengee_state", c.challengee}};
-        EXPECT_EQ(GameData::ParseFromGameJson(json)->IsCanceled(), c.canceled);
+        EXPECT_EQ(GameData::ParseFromGameJson(testsupport::Document(json).Root())->IsCanceled(),
+                  c.canceled);
     }
 }
 

@@ -181,11 +181,11 @@ TEST_F(JsonRecordTest, StrictGameReaderRejectsExactlyFailingMembers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::LogRecorder log;
-        Json json = JsonText::Parse(c.json);
+        const JsonDocument json = JsonText::Parse(c.json);
         if (c.rejected) {
-            EXPECT_THROW(GameData::ParseFromGameJson(json), JsonReadError);
+            EXPECT_THROW(GameData::ParseFromGameJson(json.Root()), JsonReadError);
         } else {
-            EXPECT_NO_THROW(GameData::ParseFromGameJson(json));
+            EXPECT_NO_THROW(GameData::ParseFromGameJson(json.Root()));
         }
         EXPECT_EQ(log.Count("Error on object deserialization."), 0)
             << "the strict reader never goes to the error handler";
@@ -194,14 +194,14 @@ TEST_F(JsonRecordTest, StrictGameReaderRejectsExactlyFailingMembers) {
 
 TEST_F(JsonRecordTest, StrictReadAssignsNullsThatDefaultsKeep) {
     auto strict = GameData::ParseFromGameJson(JsonText::Parse(
-        R"({"id": "g", "topic_id": "t", "winner": null, "forfeit_penalty": null})"));
+        R"({"id": "g", "topic_id": "t", "winner": null, "forfeit_penalty": null})").Root());
     EXPECT_TRUE(strict->winner.empty());
     EXPECT_FALSE(strict->forfeit_penalty.has_value());
 
-    EXPECT_THROW(GameData::ParseFromPushJson(JsonText::Parse(R"({"type": "fighting"})")),
+    EXPECT_THROW(GameData::ParseFromPushJson(JsonText::Parse(R"({"type": "fighting"})").Root()),
                  JsonReadError);
     auto pushed = GameData::ParseFromPushJson(
-        JsonText::Parse(R"({"type": "fighting", "game": {"id": "p", "topic_id": "t"}})"));
+        JsonText::Parse(R"({"type": "fighting", "game": {"id": "p", "topic_id": "t"}})").Root());
     EXPECT_EQ(pushed->id, "p");
     EXPECT_FALSE(pushed->IsInitialized);
 }

@@ -180,7 +180,7 @@ TEST_F(PageRecordsTest, MessageStatusAndStoredForm) {
     message.ChangeStatus(MessageData::MessageStatus::Used);
     message.ChangeStatus(MessageData::MessageStatus::Used);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(message.Data()["chat_item"]["id"], "c");
+    EXPECT_EQ(message.Data()["chat_item"]["id"].String(), "c");
 
     auto stored = JsonRecord::Read<MessageData>(JsonRecord::ToJson(message));
     EXPECT_EQ(stored->Type, MessageData::MessageType::ChatMessageReceived);

@@ -9,6 +9,7 @@
 #include "game/TopicsManager.h"
 #include "support/LogRecorder.h"
 #include "support/TestWorld.h"
+#include "support/JsonTrees.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
         return game;
     }
     static std::shared_ptr<GameData> Register(const Json& game) {
-        return GameManager::RegisterNewOrUpdateExistingGame(game);
+        return GameManager::RegisterNewOrUpdateExistingGame(testsupport::Document(game).Root());
     }
 };
 
@@ -93,7 +94,7 @@ TEST_F(GameManagerTest, StatusIsDerivedFromBothPlayersStates) {
             json["challenger_state"] = std::stoi(c.challengerState);
         if (c.challengeeState && std::isdigit(static_cast<unsigned char>(c.challengeeState[0])))
             json["challengee_state"] = std::stoi(c.challengeeState);
-        auto game = GameData::ParseFromGameJson(json);
+        auto game = GameData::ParseFromGameJson(testsupport::Document(json).Root());
         game->set_Status(c.before);
         int changes = 0;
         game->OnGameStatusChange += [&changes](std::shared_ptr<GameData>, S, S) { ++changes; };
@@ -258,16 +259,18 @@ TEST_F(GameManagerTest, TheCurrentGameSetsTheContextAndTheStoredId) {
 }
 
 TEST_F(GameManagerTest, PushGamesMatterUnlessCurrentOrFinished) {
-    auto payload = [](const Json& game) { return Json{{"type", "fighting"}, {"game", game}}; };
+    auto payload = [](const Json& game) {
+        return testsupport::Document(Json{{"type", "fighting"}, {"game", game}});
+    };
     EXPECT_TRUE(GameManager::IsPushMessageGameDataActual(
-        payload(GameJson("p", kPlayer, "fighting", "other", "fighting"))));
+        payload(GameJson("p", kPlayer, "fighting", "other", "fighting")).Root()));
     EXPECT_FALSE(GameManager::IsPushMessageGameDataActual(
-        payload(GameJson("p", kPlayer, "prize_redeemed", "other", "fighting"))));
+        payload(GameJson("p", kPlayer, "prize_redeemed", "other", "fighting")).Root()));
     EXPECT_FALSE(GameManager::FindGame("p")) << "the payload's game is not filed";
 
     GameManager::set_Game(Register(GameJson("cur", kPlayer, "guessing", "other", "pending")));
     EXPECT_FALSE(GameManager::IsPushMessageGameDataActual(
-        payload(GameJson("cur", kPlayer, "fighting", "other", "fighting"))));
+        payload(GameJson("cur", kPlayer, "fighting", "other", "fighting")).Root()));
 }
 
 TEST_F(GameManagerTest, AGameThatDoesNotReadIsTheCallersError) {

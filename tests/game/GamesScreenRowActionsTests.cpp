@@ -154,6 +154,9 @@ protected:
         }
         if (dynamic_cast<GamesScreen*>(GlobalUIManager::CurrentScreen()) == nullptr)
             GlobalUIManager::Instance()->TryShowObject<GamesScreen>(false);
+        // The overview asked for on the show must be in: until then the rows
+        // are those of the last visit, where the game may stand elsewhere.
+        ASSERT_TRUE(world.RunUntilAnswered());
         ASSERT_TRUE(world.RunUntil(
             [&] {
                 return dynamic_cast<GamesScreen*>(GlobalUIManager::CurrentScreen()) != nullptr &&

@@ -107,7 +107,7 @@ TEST_F(GameServerFixture, EveryAnswerReadsAsTheClientsRecord) {
         {"characters", [](Callback done) { ApiManager::RequestCharacters(done); },
          ReadArray<CharacterData>},
         {"game", [&](Callback done) { ApiManager::RequestGame(gameId, done); },
-         [](const std::string& text) { GameData::ParseFromGameJson(JsonText::Parse(text)); }},
+         [](const std::string& text) { GameData::ParseFromGameJson(JsonText::Parse(text).Root()); }},
         {"overview", [](Callback done) { ApiManager::RequestGamesOverview(done); },
          ReadRecord<OverviewData>},
         {"games page",

@@ -82,7 +82,7 @@ TEST_F(ChallengeScreenTest, ATurnFetchesEachQuestionSendsEachGuessAndEndsOnTheTu
     world.RunFor(2.5);
     TapAnswer(2);
     ASSERT_TRUE(world.RunUntil([&] { return Requests("POST", "/games/g1/guess").size() == 1; }));
-    const Json guess = JsonText::Parse(Requests("POST", "/games/g1/guess")[0].body);
+    const Json guess = Json::parse(Requests("POST", "/games/g1/guess")[0].body);
     EXPECT_EQ(guess.at("question_id"), "q1");
     EXPECT_EQ(guess.at("option_id"), "q1-o3");
     EXPECT_NEAR(guess.at("time_taken_to_guess").get<int>(), 2500, 400);
@@ -114,7 +114,7 @@ TEST_F(ChallengeScreenTest, TheTimeTakenIsSentInWholeMillisecondsRoundedDown) {
     world.RunFrames(1, 4.9996 - screen->countdownTimer()->elapsed());
     TapAnswer(1);
     ASSERT_TRUE(world.RunUntil([&] { return !Requests("POST", "/games/g1/guess").empty(); }));
-    EXPECT_EQ(JsonText::Parse(Requests("POST", "/games/g1/guess")[0].body).at("time_taken_to_guess"), 4999);
+    EXPECT_EQ(Json::parse(Requests("POST", "/games/g1/guess")[0].body).at("time_taken_to_guess"), 4999);
 }
 
 TEST_F(ChallengeScreenTest, TheCountdownPulsesThePowerUpsWarnsInTheLastSecondsAndEndsInTheTimeIsUpNotice) {
@@ -340,7 +340,7 @@ TEST_F(ChallengeScreenTest, ThePersonalizedAdsPromptStoresTheChoiceBeforeTheTurn
     ASSERT_TRUE(WaitForQuestion(1));
     const auto patches = Requests("PATCH", "/users/me-1");
     ASSERT_EQ(patches.size(), 1u);
-    EXPECT_EQ(JsonText::Parse(patches[0].body), Json({{"personalized_ads", true}}));
+    EXPECT_EQ(Json::parse(patches[0].body), Json({{"personalized_ads", true}}));
     EXPECT_TRUE(player->user->personalized_ads);
     EXPECT_TRUE(device::Services::Get<device::AdsConsent>().IsGranted());
     EXPECT_EQ(AppManager::PersonalizedAdsPopupCounter(), 1);

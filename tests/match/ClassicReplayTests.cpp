@@ -52,6 +52,7 @@
 #include "toolkit/UIView.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
+#include "support/JsonTrees.h"
 
 namespace {
 
@@ -137,7 +138,8 @@ protected:
                   {"challengee_state", owner ? "fighting" : state},
                   {"challengee_character", owner ? "brown-bear" : "classic-professor"}};
         gameJson = json.dump();
-        std::shared_ptr<GameData> game = GameManager::RegisterNewOrUpdateExistingGame(json);
+        std::shared_ptr<GameData> game =
+            GameManager::RegisterNewOrUpdateExistingGame(testsupport::Document(json).Root());
         if (!game->OpponentUserData) {
             game->OpponentUserData = std::make_shared<BaseUserData>();
             game->OpponentUserData->id = "op-1";

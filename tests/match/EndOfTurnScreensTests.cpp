@@ -27,6 +27,7 @@
 #include "ui/HomeScreen.h"
 #include "ui/ProgressUIManager.h"
 #include "ui/UserUIItem.h"
+#include "support/JsonTrees.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ protected:
         game["challenger_score"] = playerScore;
         game["challengee_score"] = opponentScore;
         game["challenger_character"] = "ninja";
-        std::shared_ptr<GameData> registered = GameManager::RegisterNewOrUpdateExistingGame(game);
+        std::shared_ptr<GameData> registered =
+            GameManager::RegisterNewOrUpdateExistingGame(testsupport::Document(game).Root());
         GameManager::set_Game(registered);
         return registered;
     }

@@ -58,6 +58,7 @@
 #include "toolkit/UIView.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
+#include "support/JsonTrees.h"
 
 namespace {
 
@@ -160,7 +161,8 @@ protected:
         if (!opponentResult.empty())
             json[owner ? "challengee_result" : "challenger_result"] = opponentResult;
         gameJson = json.dump();
-        std::shared_ptr<GameData> game = GameManager::RegisterNewOrUpdateExistingGame(json);
+        std::shared_ptr<GameData> game =
+            GameManager::RegisterNewOrUpdateExistingGame(testsupport::Document(json).Root());
         if (!game->OpponentUserData) {
             game->OpponentUserData = std::make_shared<BaseUserData>();
             game->OpponentUserData->id = "op-1";

@@ -64,7 +64,7 @@ TEST_F(PowerUpTest, AGrantedFiftyFiftyDisablesTheFlaggedAnswersAndTakesOneFromTh
     StartTurn(5, 5, QuestionJson(1, 3, 20, /*fiftyFiftiesLeft=*/1, /*timeExtensionsLeft=*/1));
     EXPECT_EQ(FiftyFifty()->currentValue(), 1);
     EXPECT_EQ(FiftyFifty()->_label->text(), "x1");
-    Json reply = JsonText::Parse(QuestionJson(1, 3, 20, 0, 1));
+    Json reply = Json::parse(QuestionJson(1, 3, 20, 0, 1));
     reply["options"][1]["incorrect"] = true;
     reply["options"][3]["incorrect"] = true;
     reply["options"][0]["incorrect"] = false;
@@ -74,7 +74,7 @@ TEST_F(PowerUpTest, AGrantedFiftyFiftyDisablesTheFlaggedAnswersAndTakesOneFromTh
     ASSERT_TRUE(world.RunUntil([&] { return !screen->powerUpUseWasRequested() && !PowerUpRequests("fifty_fifty").empty(); }));
     world.RunFrames(2);
 
-    EXPECT_EQ(JsonText::Parse(PowerUpRequests("fifty_fifty")[0].body), Json({{"question_id", "q1"}}));
+    EXPECT_EQ(Json::parse(PowerUpRequests("fifty_fifty")[0].body), Json({{"question_id", "q1"}}));
     const std::vector<AnswerButton*>& answers = screen->_answersControllers->Buttons();
     std::vector<AnswerButton::State> states;
     for (AnswerButton* answer : answers)
@@ -146,7 +146,7 @@ TEST_F(PowerUpTest, AReplyForAQuestionThatHasGoneChangesOnlyTheWallet) {
         StartTurn(5, 5, QuestionJson(1, 3, 20, 2, 2));
         server.Script("POST", "/games/{id}/guess", ServerAnswer::Json(200, GameJson("guessing").dump()));
         server.Script("GET", "/games/{id}/question", ServerAnswer::Json(200, QuestionJson(2, 3, 20, 2, 2)));
-        Json late = JsonText::Parse(QuestionJson(1, 3, 20, 1, 1));
+        Json late = Json::parse(QuestionJson(1, 3, 20, 1, 1));
         late["options"][1]["incorrect"] = true;
         late["options"][3]["incorrect"] = true;
         auto reply = server.ScriptHeld("POST", "/games/{id}/powerup/{kind}",

@@ -33,6 +33,7 @@
 #include "toolkit/RectTransform.h"
 #include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
+#include "support/JsonTrees.h"
 
 TurnScreensFixture::TurnScreensFixture() : sent(device::AnalyticsServices::InstallRecorders()) {}
 
@@ -95,7 +96,8 @@ std::shared_ptr<GameData> TurnScreensFixture::StartGame(const std::string& playe
                                                         bool playerOwnsGame, bool opponentIsBot,
                                                         const std::string& challengeType) {
     std::shared_ptr<GameData> game =
-        GameManager::RegisterNewOrUpdateExistingGame(GameJson(playerState, playerOwnsGame, challengeType));
+        GameManager::RegisterNewOrUpdateExistingGame(
+            testsupport::Document(GameJson(playerState, playerOwnsGame, challengeType)).Root());
     GameManager::set_Game(game);
     if (opponentIsBot && GameManager::Opponent())
         GameManager::Opponent()->IsBot = true;

@@ -2,6 +2,8 @@
 // the prize, and the fight's share card on the desktop share service.
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -72,6 +74,9 @@ TEST_F(FirstGameRoad, ANewPlayerPlaysTheIntroductionGameWatchesTheFightAndShares
     const engine::Texture card = testsupport::DecodeImageFile(picture);
     EXPECT_GT(card.width(), 100);
     EXPECT_GT(card.height(), 100);
+    if (const char* shots = std::getenv("SCRIPTED_SHOTS"))
+        std::filesystem::copy_file(picture, std::string(shots) + "/fight-share-card.png",
+                                   std::filesystem::copy_options::overwrite_existing);
     player.Tap("close");
 
     player.WaitForScreen<HomeScreen>();

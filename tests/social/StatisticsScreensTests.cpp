@@ -80,6 +80,7 @@
 #include "ui/UIPopupExtensions.h"
 #include "ui/UserUIItem.h"
 #include "device/PreferenceStore.h"
+#include "support/JsonTrees.h"
 
 namespace {
 
@@ -217,6 +218,9 @@ protected:
     TopicStatsViewHolder* ScrollToCard(int index) {
         stats->_topicsStatsScrollAdapter->ScrollTo(index);
         world.RunFrames(3);
+        // A card's topic title comes with its topic's data, asked for when
+        // the card binds: wait for the answers rather than for some frames.
+        EXPECT_TRUE(world.RunUntilAnswered());
         return stats->_topicsStatsScrollAdapter->GetItemViewsHolderIfVisible(index);
     }
     // Saves what the screen shows, for a person to look at, when asked to.
@@ -489,7 +493,8 @@ TEST_F(StatisticsScreensTest, TheGeneralFightAndTournamentCardsShareAPictureOfTh
     const Account me = Register("cards@quiz.example");
     const std::string gameId = PlayBotGame(kBots[0], kKnowledge);
     const std::shared_ptr<GameData> game = GameManager::RegisterNewOrUpdateExistingGame(
-        Json(Ok([&](Callback done) { ApiManager::RequestGame(gameId, done); })));
+        testsupport::Document(Json(Ok([&](Callback done) { ApiManager::RequestGame(gameId, done); })))
+            .Root());
     GlobalUIManager::Instance()->TryShowObject<UserStatsScreen>(false);
     ASSERT_TRUE(Settle([&] { return StatsShownFor(me.id); }));
     world.RunFor(1.5);

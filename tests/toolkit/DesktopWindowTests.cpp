@@ -65,6 +65,32 @@ TEST_F(DesktopWindowTest, PresentsTheScreenScaledIntoTheWindow) {
     EXPECT_EQ(PixelAt(*shown, w / 2, h * 3 / 4), (Rgba{0, 0, 0, 255}));
 }
 
+TEST_F(DesktopWindowTest, DrawsAgainOnlyWhenThePictureChanged) {
+    world.RunFrames(2);
+    const long long drawn = window->framesDrawn();
+    world.RunFrames(5);
+    EXPECT_EQ(window->framesDrawn(), drawn) << "an unchanged scene is not drawn again";
+
+    auto* image = world.world().Find("Canvas/Button")->GetComponent<toolkit::Image>();
+    image->set_color({1, 0, 0, 1});
+    world.RunFrames(1);
+    EXPECT_EQ(window->framesDrawn(), drawn + 1);
+    engine::TexturePtr shown = window->ReadShownFrame();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(PixelAt(*shown, shown->width() / 2, shown->height() / 4), (Rgba{255, 0, 0, 255}));
+
+    // A move, a deactivation: each is one more frame, then the window rests.
+    image->GetComponent<RectTransform>()->set_anchoredPosition({0, -100});
+    world.RunFrames(3);
+    EXPECT_EQ(window->framesDrawn(), drawn + 2);
+    image->gameObject()->SetActive(false);
+    world.RunFrames(3);
+    EXPECT_EQ(window->framesDrawn(), drawn + 3);
+    shown = window->ReadShownFrame();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(PixelAt(*shown, shown->width() / 2, shown->height() / 4), (Rgba{0, 0, 0, 255}));
+}
+
 TEST_F(DesktopWindowTest, MouseClicksInWindowPixelsReachTheButton) {
     // Window pixels: the renderer maps them back to screen pixels.
     const int x = window->windowWidth() / 2;

@@ -1,0 +1,164 @@
+// What an idle frame costs on the home screen of the assembled app: a player
+// signed up through the screens against the local game server, the first-game
+// popup put off, nothing moving. Headless (no pixels are needed), and with
+// the window open (run under a display, e.g. xvfb-run; skipped without one).
+// The reference in the same run is a frame of a world holding nothing, the
+// floor of what a frame can cost.
+//
+// Memory is reported as counters of the headless run: the process's peak
+// resident size (which includes the in-process game server and the benchmark
+// library), the resident size and heap in use just before the scene is built,
+// and both again at the home screen, so the client's own share shows apart.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "DesktopServices.h"
+#include "Scene.h"
+#include "accounts/EmailSignUpScreen.h"
+#include "accounts/LoginScreen.h"
+#include "accounts/TutorialScreen.h"
+#include "api/ApiManager.h"
+#include "device/HttpClient.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "localserver/GameServer.h"
+#include "localserver/SeedData.h"
+#include "support/ScriptedPlayer.h"
+#include "support/TempFolder.h"
+#include "support/TestWorld.h"
+#include "toolkit/DesktopWindow.h"
+#include "ui/HomeScreen.h"
+
+namespace {
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+double HeapInUseMegabytes() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+// The app on its home screen, as a new player reaches it.
+struct HomeScreenApp {
+    testsupport::TempFolder serverFolder;
+    localserver::GameServer server{
+        localserver::SeedData::Load(localserver::SeedData::DefaultFolder()),
+        localserver::ServerSettings{.dataFolder = serverFolder.path()}};
+    testsupport::TestWorld world;
+    std::unique_ptr<testsupport::ScriptedPlayer> player;
+    double residentBeforeScene = 0;
+    double heapBeforeScene = 0;
+
+    HomeScreenApp() {
+        engine::Debug::SetConsoleOutput(false);
+        server.Start();
+        device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
+        ApiManager::SetApiUrl(server.baseUrl());
+        engine::Application::set_targetFrameRate(60);
+        InstallDesktopServices();
+        residentBeforeScene = ResidentMegabytes();
+        heapBeforeScene = HeapInUseMegabytes();
+        BuildScene(world.world());
+        player = std::make_unique<testsupport::ScriptedPlayer>(world);
+        player->WatchScene();
+    }
+
+    // The road of a first start: the tutorial, an e-mail account, home, and
+    // the first-game popup put off until later.
+    bool ReachHome() {
+        try {
+            player->WaitForScreen<TutorialScreen>();
+            player->WaitUntil("the tutorial to end", [this] {
+                if (dynamic_cast<LoginScreen*>(player->CurrentScreen()) != nullptr)
+                    return true;
+                if (player->Sees("TutorialScreen"))
+                    player->Tap("TutorialScreen");
+                return false;
+            });
+            player->WaitForScreen<LoginScreen>();
+            player->Tap("Continue with e-mail");
+            player->WaitForScreen<EmailSignUpScreen>();
+            player->Type("E-mail address", "bench@example.com");
+            player->Type("Password", "secret-pw");
+            player->TapIn("Privacy", "Toggle");
+            player->Tap("Register");
+            player->WaitForScreen<HomeScreen>();
+            player->WaitForPopup("FirstGamePopup");
+            player->Tap("Later");
+            player->Settle();
+            // Whatever the arrival still animates has ended.
+            world.RunFor(3);
+            world.RunUntilAnswered();
+            return true;
+        } catch (const testsupport::RoadStopped&) {
+            return false;
+        }
+    }
+};
+
+void RunIdleFrames(benchmark::State& state, testsupport::TestWorld& world) {
+    for (auto _ : state)
+        world.RunFrames(1);
+}
+
+void BM_EmptyWorldFrame(benchmark::State& state) {
+    testsupport::TestWorld world;
+    engine::Debug::SetConsoleOutput(false);
+    RunIdleFrames(state, world);
+}
+BENCHMARK(BM_EmptyWorldFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleHomeFrameHeadless(benchmark::State& state) {
+    HomeScreenApp app;
+    if (!app.ReachHome()) {
+        state.SkipWithError("the road to the home screen stopped");
+        return;
+    }
+    state.counters["rss_before_scene_mb"] = app.residentBeforeScene;
+    state.counters["heap_before_scene_mb"] = app.heapBeforeScene;
+    state.counters["rss_at_home_mb"] = ResidentMegabytes();
+    state.counters["heap_at_home_mb"] = HeapInUseMegabytes();
+    RunIdleFrames(state, app.world);
+    state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_IdleHomeFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleHomeFrameWindow(benchmark::State& state) {
+    if (!toolkit::DesktopWindow::DisplayAvailable()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    HomeScreenApp app;
+    auto window = toolkit::DesktopWindow::OpenIfDisplay(app.world.world());
+    if (!window) {
+        state.SkipWithError("no window opened");
+        return;
+    }
+    if (!app.ReachHome()) {
+        state.SkipWithError("the road to the home screen stopped");
+        return;
+    }
+    RunIdleFrames(state, app.world);
+}
+BENCHMARK(BM_IdleHomeFrameWindow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

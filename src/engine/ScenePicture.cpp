@@ -1,0 +1,19 @@
+#include "engine/ScenePicture.h"
+
+namespace engine {
+
+namespace {
+// Only ever grows, across worlds too: a window never mistakes a new world's
+// picture for its last frame.
+std::uint64_t pictureVersion = 1;
+}  // namespace
+
+std::uint64_t ScenePicture::version() {
+    return pictureVersion;
+}
+
+void ScenePicture::MarkChanged() {
+    ++pictureVersion;
+}
+
+}  // namespace engine
