@@ -417,6 +417,38 @@ engine::TexturePtr CharacterPortrait(const std::string& slug) {
     return portrait;
 }
 
+engine::TexturePtr LockedCharacterPortrait(const std::string& slug) {
+    static std::map<std::string, engine::TexturePtr> made;
+    engine::TexturePtr& portrait = made[slug];
+    if (portrait)
+        return portrait;
+    const engine::TexturePtr face = CharacterPortrait(slug);
+    portrait = std::make_shared<engine::Texture>(face->width(), face->height());
+    for (int y = 0; y < face->height(); ++y)
+        for (int x = 0; x < face->width(); ++x)
+            portrait->SetPixel(x, y, Shade(face->GetPixel(x, y), 0.4f));
+    ShapePainter p(*portrait);
+    // A padlock over the dimmed face: shackle, body, keyhole.
+    const Color metal{1, 1, 1, 0.9f};
+    p.StrokeArc({64, 56}, 15, 7, 0, 180, metal);
+    p.StrokeLine({49, 56}, {49, 62}, 7, metal);
+    p.StrokeLine({79, 56}, {79, 62}, 7, metal);
+    p.FillRoundedRect({40, 60, 48, 36}, 7, metal);
+    p.FillCircle({64, 74}, 5, Color{0.07f, 0.1f, 0.22f, 1});
+    p.StrokeLine({64, 76}, {64, 86}, 5, Color{0.07f, 0.1f, 0.22f, 1});
+    return portrait;
+}
+
+engine::TexturePtr EmptyCharacterPlace() {
+    static engine::TexturePtr place = Draw(128, 128, {0.12f, 0.17f, 0.34f, 1}, [](ShapePainter& p) {
+        // A faint figure still to come.
+        const Color shadow{1, 1, 1, 0.08f};
+        p.FillCircle({64, 52}, 24, shadow);
+        p.FillRoundedRect({30, 84, 68, 60}, 26, shadow);
+    });
+    return place;
+}
+
 engine::TexturePtr CharacterBackdrop(Color colour) {
     constexpr int kWidth = 180, kHeight = 110;
     return Draw(kWidth, kHeight, colour, [colour](ShapePainter& p) {

@@ -39,6 +39,11 @@ engine::TexturePtr DefaultAvatar();
 // skeleton's skins) over its own background colour (the character
 // catalogue), for cells, buttons and cards.
 engine::TexturePtr CharacterPortrait(const std::string& slug);
+// The portrait dimmed under a padlock, for a character still to be unlocked.
+engine::TexturePtr LockedCharacterPortrait(const std::string& slug);
+// A place in the gallery without a character yet: a quiet tile with a faint
+// figure.
+engine::TexturePtr EmptyCharacterPlace();
 // A backdrop for a character to stand in: the colour darkening upwards, a
 // soft light in the middle and a floor.
 engine::TexturePtr CharacterBackdrop(engine::Color colour);
