@@ -153,6 +153,37 @@ void DrawMedal(ShapePainter& p, int place) {
     Star(p, c, 14, Shade(metal, 1.2f));
 }
 
+void DrawCoinPile(ShapePainter& p) {
+    // Stacks of coins seen from the side, a whole coin leaning on them.
+    const Color rim{0.8f, 0.5f, 0.08f, 1};
+    const Color face{1, 0.78f, 0.2f, 1};
+    auto stack = [&](float x, int coins) {
+        for (int i = 0; i < coins; ++i) {
+            const float y = 84.0f - i * 9;
+            p.FillRoundedRect({x - 17, y - 5, 34, 10}, 5, rim);
+            p.FillRoundedRect({x - 17, y - 7, 34, 8}, 4, face);
+        }
+    };
+    stack(22, 5);
+    stack(56, 7);
+    p.FillCircle({70, 62}, 22, rim);
+    p.FillCircle({70, 62}, 18, face);
+    Star(p, {70, 62}, 10, {1, 0.93f, 0.6f, 1});
+    p.FillEllipse({62, 50}, {6, 3}, {1, 1, 1, 0.4f});
+}
+
+void DrawGift(ShapePainter& p) {
+    const Color box{0.86f, 0.28f, 0.3f, 1};
+    const Color ribbon{1, 0.84f, 0.25f, 1};
+    p.FillRoundedRect({14, 44, 68, 46}, 6, box);
+    p.FillRoundedRect({8, 32, 80, 16}, 5, Shade(box, 1.15f));
+    p.FillRoundedRect({42, 32, 12, 58}, 2, ribbon);
+    p.StrokeArc({36, 26}, 10, 6, 200, 340, ribbon);
+    p.StrokeArc({60, 26}, 10, 6, 200, 340, ribbon);
+    p.StrokeArc({36, 26}, 10, 6, 20, 160, ribbon);
+    p.StrokeArc({60, 26}, 10, 6, 20, 160, ribbon);
+}
+
 // White icons: shapes in white, holes cut where the background shows.
 void DrawWhite(ShapePainter& p, Icon icon) {
     switch (icon) {
@@ -350,6 +381,12 @@ toolkit::SpritePtr Missions() {
 }
 toolkit::SpritePtr Medal(int place) {
     return Cached("medal_" + std::to_string(place), [place](ShapePainter& p) { DrawMedal(p, place); });
+}
+toolkit::SpritePtr CoinPile() {
+    return Cached("coin_pile", DrawCoinPile);
+}
+toolkit::SpritePtr Gift() {
+    return Cached("gift", DrawGift);
 }
 toolkit::SpritePtr CheckMark() {
     return Cached("check_mark", [](ShapePainter& p) {

@@ -24,6 +24,10 @@ toolkit::SpritePtr TimeExtension();
 toolkit::SpritePtr Trophy();
 toolkit::SpritePtr Calendar();
 toolkit::SpritePtr Missions();
+// Stacks of coins: a pile of the currency, for offers of free coins.
+toolkit::SpritePtr CoinPile();
+// A wrapped present, for a free reward.
+toolkit::SpritePtr Gift();
 // A medal of the place (1 gold, 2 silver, 3 bronze; others plain).
 toolkit::SpritePtr Medal(int place);
 
