@@ -106,12 +106,7 @@ protected:
         manager->TryShowObject<OpenerScreen>(true);
         world.RunFor(3);
         manager->TryShowObject<ChallengeHistoryScreen>(false);
-        ASSERT_TRUE(world.RunUntil(
-            [] {
-                return GlobalUIManager::CurrentScreen() != nullptr &&
-                       typeid(*GlobalUIManager::CurrentScreen()) == typeid(ChallengeHistoryScreen);
-            },
-            10));
+        ASSERT_TRUE(world.RunUntil([] { return IsCurrent(typeid(ChallengeHistoryScreen)); }, 10));
         world.RunFrames(1);
     }
 

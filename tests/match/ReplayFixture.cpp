@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "game/GameManager.h"
 #include "support/JsonTrees.h"
+#include "support/ScreenWaits.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/UIScreen.h"
 
@@ -123,8 +124,7 @@ std::shared_ptr<GameData> ReplayTest::DecidedGame(const std::vector<Round>& roun
 }
 
 bool ReplayTest::IsCurrent(const std::type_info& type) {
-    UIScreen* current = GlobalUIManager::CurrentScreen();
-    return current != nullptr && typeid(*current) == type;
+    return CurrentScreenIs(type);
 }
 
 std::size_t ReplayTest::FinishRequests() const {
