@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "game/CategoriesScrollAdapter.h"
 #include "game/GameManager.h"
+#include "game/NoQuestionSetsNotice.h"
 #include "game/GamesScreen.h"
 #include "game/TopicsManager.h"
 #include "match/ChallengeScreen.h"
@@ -44,10 +45,6 @@ constexpr const char* kIneligibleTitle = "Select different topic";
 constexpr const char* kIneligibleText =
     "Between you and this opponent's\nprevious games,there are no more\nquestions available in "
     "this topic.\n\nSelect a different topic to\nstart a game...";
-constexpr const char* kNoQuestionsTemplate = "OneOptionNoSubtitleShortPopup";
-constexpr const char* kNoQuestionsTitle = "No available question sets";
-constexpr const char* kNoQuestionsText =
-    "The are no question sets available to be played for the given topic!";
 
 GlobalUIManager* Screens() {
     return GlobalUIManager::Instance();
@@ -201,14 +198,7 @@ void FriendGamesScreen::GameStartResponse(InternalResponse response) {
     BusyOverlay::Hide();
     if (response.Result == Internal::NotAvailable) {
         GameManager::set_Opponent(nullptr);
-        if (toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kNoQuestionsTemplate)) {
-            UIPopupExtensions::SetPopupAnalyticsName(popup, GetAnalyticsName(),
-                                                     kNoQuestionsTemplate);
-            popup->set_hideOnClickOverlay(true);
-            popup->SetLabelsTexts({kNoQuestionsTitle, kNoQuestionsText});
-            popup->SetButtonsLabels({"OK"});
-            popup->Show(false);
-        }
+        ShowNoQuestionSetsNotice(GetAnalyticsName());
         return;
     }
     if (response.Result == Internal::Completed) {

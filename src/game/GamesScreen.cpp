@@ -24,6 +24,7 @@
 #include "game/ChallengePopup.h"
 #include "game/FriendGamesScreen.h"
 #include "game/GameManager.h"
+#include "game/NoQuestionSetsNotice.h"
 #include "game/GameModeScreen.h"
 #include "game/BlockStack.h"
 #include "game/GamesScrollAdapter.h"
@@ -60,9 +61,6 @@ constexpr const char* kLoadingGame = "Loading game...";
 constexpr const char* kSearchingUser = "Searching user...";
 
 constexpr const char* kShortNotice = "OneOptionNoSubtitleShortPopup";
-constexpr const char* kNoQuestionsTitle = "No available question sets";
-constexpr const char* kNoQuestionsText =
-    "The are no question sets available to be played for the given topic!";
 constexpr const char* kFacebookTitle = "Can't connect to Facebook";
 constexpr const char* kFacebookText = "Either there is already a user with this Facebook account.";
 constexpr const char* kNudgeTemplate = "OneOptionPopup";
@@ -490,14 +488,7 @@ void GamesScreen::Rematch(GamePtr game) {
             return;
         if (response.Result == Internal::NotAvailable) {
             GameManager::set_Opponent(nullptr);
-            if (toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kShortNotice)) {
-                UIPopupExtensions::SetPopupAnalyticsName(popup, self->GetAnalyticsName(),
-                                                         kShortNotice);
-                popup->set_hideOnClickOverlay(true);
-                popup->SetLabelsTexts({kNoQuestionsTitle, kNoQuestionsText});
-                popup->SetButtonsLabels({"OK"});
-                popup->Show(false);
-            }
+            ShowNoQuestionSetsNotice(self->GetAnalyticsName());
             return;
         }
         if (response.Result == Internal::Completed) {
