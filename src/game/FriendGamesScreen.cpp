@@ -16,6 +16,7 @@
 #include "game/CategoriesScrollAdapter.h"
 #include "game/GameManager.h"
 #include "game/NoQuestionSetsNotice.h"
+#include "game/OpponentKind.h"
 #include "game/GamesScreen.h"
 #include "game/TopicsManager.h"
 #include "match/ChallengeScreen.h"
@@ -53,19 +54,6 @@ GlobalUIManager* Screens() {
 void ShowPreviousScreen() {
     if (GlobalUIManager* screens = Screens())
         screens->ShowPreviousScreen();
-}
-
-// The part of a design event that names the kind of opponent.
-std::string_view OpponentKind(const std::shared_ptr<BaseUserData>& opponent) {
-    if (!opponent)
-        return "";
-    if (opponent->IsRandomOpponent)
-        return AnalyticsManager::GAME_WITH_RANDOM_OPPONENT;
-    if (opponent->IsBot)
-        return AnalyticsManager::GAME_WITH_ROBOT;
-    if (opponent->IsRealOpponent())
-        return AnalyticsManager::GAME_WITH_FRIEND;
-    return "";
 }
 
 std::string SafeForAnalytics(const std::string& title) {

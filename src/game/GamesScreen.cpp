@@ -25,6 +25,7 @@
 #include "game/FriendGamesScreen.h"
 #include "game/GameManager.h"
 #include "game/NoQuestionSetsNotice.h"
+#include "game/OpponentKind.h"
 #include "game/GameModeScreen.h"
 #include "game/BlockStack.h"
 #include "game/GamesScrollAdapter.h"
@@ -106,18 +107,6 @@ void SetActive(const engine::Ref<toolkit::UIButton>& button, bool active) {
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object)
         object->SetActive(active);
-}
-
-std::string_view OpponentKind(const std::shared_ptr<BaseUserData>& opponent) {
-    if (!opponent)
-        return "";
-    if (opponent->IsRandomOpponent)
-        return AnalyticsManager::GAME_WITH_RANDOM_OPPONENT;
-    if (opponent->IsBot)
-        return AnalyticsManager::GAME_WITH_ROBOT;
-    if (opponent->IsRealOpponent())
-        return AnalyticsManager::GAME_WITH_FRIEND;
-    return "";
 }
 
 std::string SafeForAnalytics(const std::string& title) {
