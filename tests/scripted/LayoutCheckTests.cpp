@@ -47,6 +47,7 @@
 #include "match/CharacterScreen.h"
 #include "social/ChatScreen.h"
 #include "social/LeaderboardScreen.h"
+#include "social/UserStatsScreen.h"
 #include "social/TournamentScreen.h"
 #include "scripted/ScriptedAppFixture.h"
 #include "support/LayoutCheck.h"
@@ -162,6 +163,7 @@ constexpr Subject kSubjects[] = {
     {"HomeScreen", "AFriendsGamesAndChat", "FullHome"},
     {"GamesScreen", "AFriendsGamesAndChat", "FullGames"},
     {"LeaderboardScreen", "AFriendsGamesAndChat", "FullLeaderboard"},
+    {"UserStatsScreen", "AFriendsGamesAndChat", "FullUserStats"},
     {"ChatScreen", "AFriendsGamesAndChat", "FullChat"},
     {"ChatScreen", "AFriendsGamesAndChat", "FullConversation"},
     {"FriendGamesScreen", "AFriendsGamesAndChat", "FullFriendGames"},
@@ -528,6 +530,13 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     player.Settle();
     Shoot("FullHome");
     Visit("Games", typeid(GamesScreen), "FullGames");
+    // The friend's statistics, from a decided game's row.
+    player.Tap("Games");
+    player.WaitForScreen<GamesScreen>();
+    player.TapIn("HistoryBlock", "@" + friendAccount["user"]["username"].get<std::string>());
+    player.WaitForScreen<UserStatsScreen>();
+    Shoot("FullUserStats");
+    GoHome();
     player.Tap("Ranks");
     player.WaitForScreen<LeaderboardScreen>();
     Shoot("FullLeaderboard");
