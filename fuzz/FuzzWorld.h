@@ -103,12 +103,10 @@ struct FuzzWorld {
     MemorySaveGameStore* saveGames = nullptr;
 
     explicit FuzzWorld(bool sessionRunning) {
-        static const bool quiet = [] {
-            engine::Debug::SetLogEnabled(false);
-            return true;
-        }();
-        (void)quiet;
         world = std::make_unique<engine::World>(std::make_unique<engine::VirtualClock>());
+        // A world starts with the log on: every input turns it off again.
+        engine::Debug::SetLogEnabled(false);
+        engine::Debug::SetConsoleOutput(false);
         engine::Application::set_persistentDataPath(DataFolder());
         auto saves = std::make_shared<MemorySaveGameStore>();
         saveGames = saves.get();
