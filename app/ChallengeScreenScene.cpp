@@ -1,9 +1,13 @@
 #include "ChallengeScreenScene.h"
 
 #include <string>
+#include <utility>
 
+#include "GamePictures.h"
 #include "QuestionWidgetsScene.h"
 #include "SceneLayout.h"
+#include "Theme.h"
+#include "TopicScreensScene.h"
 #include "engine/GameObject.h"
 #include "game/TopicUIItem.h"
 #include "match/AnswersController.h"
@@ -27,10 +31,14 @@
 namespace {
 
 constexpr float kFade = 0.25f;
-constexpr engine::Color kBackground{0.07f, 0.1f, 0.22f, 1};
-constexpr engine::Color kButtonColour{0.98f, 0.7f, 0.16f, 1};
-constexpr engine::Color kGreen{0.32f, 0.78f, 0.38f, 1};
-constexpr engine::Vector2 kPowerUpSize{140, 140};
+constexpr engine::Color kBackground = theme::colour::kBackground;
+constexpr engine::Color kButtonColour = theme::colour::kAccent;
+constexpr engine::Color kGreen = theme::colour::kCorrect;
+constexpr engine::Vector2 kPowerUpSize{128, 128};
+// Texts on the popups' light container.
+constexpr engine::Color kPopupText{0.1f, 0.12f, 0.22f, 1};
+// The foot of the screen, under the answers: resign, then the power-ups.
+constexpr float kFootY = -540;
 
 toolkit::ViewAnimation Fade() {
     toolkit::ViewAnimation fade;
@@ -51,24 +59,20 @@ toolkit::UIView* FadingView(engine::GameObject* go, const std::string& name, boo
 }
 
 
-toolkit::UIButton* TapButton(const char* name, engine::GameObject* parent, engine::Vector2 size,
-                             engine::Vector2 position, const char* caption) {
-    engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kButtonColour);
-    auto* button = go->AddComponent<toolkit::UIButton>();
-    button->set_buttonName(name);
-    button->set_label(Label("Caption", go, size, {0, 0}, caption, 28));
-    return button;
-}
-
+// A power-up: its picture on a rounded tile, the count left under it. The
+// button fades the tile while the power-up cannot be used.
 PowerUpButton* BuildPowerUp(const char* name, engine::GameObject* parent, engine::Vector2 position,
-                            int type) {
+                            int type, toolkit::SpritePtr picture) {
     engine::GameObject* go = Centered(name, parent, kPowerUpSize, position)->gameObject();
     auto* background = go->AddComponent<toolkit::Image>();
+    background->set_sprite(theme::ColouredRoundedSprite(theme::colour::kSurfaceRaised,
+                                                        theme::corner::kMedium));
+    background->set_type(toolkit::Image::Type::Sliced);
     auto* uiButton = go->AddComponent<toolkit::UIButton>();
     uiButton->set_buttonName(name);
-    engine::GameObject* icon = Centered("Icon", go, {90, 90}, {0, 10})->gameObject();
-    icon->AddComponent<toolkit::Image>()->set_color(kGreen);
+    engine::GameObject* icon = Centered("Icon", go, {76, 76}, {0, 14})->gameObject();
+    pictures::Show(icon->AddComponent<toolkit::Image>(), picture);
+    icon->GetComponent<toolkit::Image>()->set_raycastTarget(false);
     auto* pulse = icon->AddComponent<toolkit::TweenAnimation>();
     pulse->settings.kind = toolkit::TweenAnimationSettings::Kind::Scale;
     pulse->settings.endValue = {1.15f, 1.15f, 1};
@@ -80,7 +84,7 @@ PowerUpButton* BuildPowerUp(const char* name, engine::GameObject* parent, engine
     auto* button = go->AddComponent<PowerUpButton>();
     button->_type = type;
     button->_initialRichText = "x{0}";
-    button->_label = Label("Count", go, {kPowerUpSize.x, 40}, {0, -55}, "x0", 28);
+    button->_label = Label("Count", go, {kPowerUpSize.x, 36}, {0, -44}, "x0", theme::type::kCaption);
     button->_uiButton = uiButton;
     button->_background = background;
     button->_particle = particles;
@@ -106,7 +110,9 @@ toolkit::UIPopup* BuildTimeIsUpPopup(engine::GameObject* parent, ChallengeScreen
     toolkit::PopupTemplate design = PlacedPopup(
         "TimeIsUpPopup", {{"Title", "Time is up!", 48}, {"Message", "Too slow this time.", 32}},
         {{"continue", "Continue", true, 0, kGreen}});
-    auto* popup = design.Build(parent)->GetComponent<toolkit::UIPopup>();
+    engine::GameObject* root = design.Build(parent);
+    theme::DecoratePopup(root);
+    auto* popup = root->GetComponent<toolkit::UIPopup>();
     popup->GetButton("continue")->OnClick += engine::Delegate<>::Bind(screen, &ChallengeScreen::ContinueGame);
     return popup;
 }
@@ -117,21 +123,39 @@ toolkit::UIPopup* BuildRunningLowPopup(engine::GameObject* parent, ChallengeScre
         {{"buy", "Get more", true, 0, kButtonColour}, {"play", "Play", true, 0, kGreen}});
     design.size = {600, 560};
     engine::GameObject* root = design.Build(parent);
+    theme::DecoratePopup(root);
     auto* popup = root->GetComponent<toolkit::UIPopup>();
     engine::GameObject* container = popup->container()->gameObject();
     engine::GameObject* rows = Centered("Rows", container, {520, 200}, {0, 30})->gameObject();
-    engine::GameObject* fifty = Centered("FiftyFifties", rows, {520, 60}, {0, 60})->gameObject();
-    Label("Name", fifty, {300, 60}, {-100, 0}, "50/50", 30);
-    screen->_fiftyFiftiesPopupLabel = Label("Count", fifty, {200, 60}, {150, 0}, "", 30);
-    engine::GameObject* time = Centered("TimeExtensions", rows, {520, 60}, {0, 0})->gameObject();
-    Label("Name", time, {300, 60}, {-100, 0}, "Extra time", 30);
-    screen->_timeExtensionsPopupLabel = Label("Count", time, {200, 60}, {150, 0}, "", 30);
+    // A power-up's row: its picture, its name and how many are left.
+    const auto row = [rows](const char* name, float y, const char* caption,
+                            toolkit::SpritePtr picture) {
+        engine::GameObject* go = Centered(name, rows, {520, 60}, {0, y})->gameObject();
+        pictures::Show(ColourBox("Icon", go, {52, 52}, {-230, 0}, engine::Color::white()), picture);
+        Label("Name", go, {300, 60}, {-40, 0}, caption, 30, toolkit::TextAnchor::MiddleLeft)
+            ->set_color(kPopupText);
+        toolkit::Text* count = Label("Count", go, {140, 60}, {190, 0}, "", 30);
+        count->set_color(kPopupText);
+        return std::pair{go, count};
+    };
+    const auto [fifty, fiftyCount] = row("FiftyFifties", 60, "50/50", pictures::FiftyFifty());
+    const auto [time, timeCount] = row("TimeExtensions", 0, "Extra time", pictures::TimeExtension());
+    screen->_fiftyFiftiesPopupLabel = fiftyCount;
+    screen->_timeExtensionsPopupLabel = timeCount;
     screen->_fiftyFiftiesPopupRow = fifty;
     screen->_timeExtensionsPopupRow = time;
+    // The whole row takes the tap; the box shows the tick while it is on.
     engine::GameObject* toggleObject = Centered("DontShowAgain", rows, {520, 50}, {0, -70})->gameObject();
-    toggleObject->AddComponent<toolkit::Image>();
-    Label("Caption", toggleObject, {440, 50}, {30, 0}, "Don't show again", 26);
+    toggleObject->AddComponent<toolkit::Image>()->set_color({1, 1, 1, 0});
+    toolkit::Image* box = ColourBox("Box", toggleObject, {44, 44}, {-230, 0}, {0.85f, 0.87f, 0.92f, 1});
+    theme::Round(box, theme::corner::kSmall);
+    toolkit::Image* tick = ColourBox("Tick", box->gameObject(), {38, 38}, {0, 0}, engine::Color::white());
+    pictures::Show(tick, pictures::CheckMark());
+    Label("Caption", toggleObject, {440, 50}, {20, 0}, "Don't show again", 26,
+          toolkit::TextAnchor::MiddleLeft)
+        ->set_color(kPopupText);
     auto* toggle = toggleObject->AddComponent<toolkit::Toggle>();
+    toggle->set_graphic(tick);
     toggle->SetIsOnWithoutNotify(false);
     toggle->onValueChanged +=
         engine::Delegate<bool>::Bind(screen, &ChallengeScreen::ToggleShowHidePowerUpsDialogHandler);
@@ -148,7 +172,9 @@ toolkit::UIPopup* BuildPersonalizedAdsPanel(engine::GameObject* parent, Challeng
     toolkit::PopupTemplate design =
         PlacedPopup("PersonalizedAdsPanel", {{"Message", "", 30}},
                     {{"terms", "Terms", false, 0, kButtonColour}});
-    auto* popup = design.Build(parent)->GetComponent<toolkit::UIPopup>();
+    engine::GameObject* root = design.Build(parent);
+    theme::DecoratePopup(root);
+    auto* popup = root->GetComponent<toolkit::UIPopup>();
     popup->GetButton("terms")->OnClick +=
         engine::Delegate<>::Bind(screen, &ChallengeScreen::OpenDataCollectionTermsUrl);
     return popup;
@@ -168,24 +194,33 @@ ChallengeScreen* BuildChallengeScreen(engine::GameObject* screensParent) {
     auto* screen = go->AddComponent<ChallengeScreen>();
     screen->IsConcurrentWithScreens = false;
 
-    engine::GameObject* topicPanel = Centered("Topic", go, {300, 120}, {-200, 520})->gameObject();
+    // Top left: the topic's tile, small.
+    engine::GameObject* topicPanel = Centered("Topic", go, {150, 150}, {-270, 545})->gameObject();
     screen->_topicUiView = FadingView(topicPanel, "Topic", true);
-    screen->_topicUiItem =
-        Centered("Tile", topicPanel, {100, 100}, {-90, 0})->gameObject()->AddComponent<TopicUIItem>();
+    // The tile keeps its own scale for its pulse; its holder shrinks it.
+    toolkit::RectTransform* holder = Centered("TileHolder", topicPanel, {200, 250}, {0, 0});
+    holder->set_localScale({0.6f, 0.6f, 1});
+    engine::GameObject* tile = BuildTopicTile(holder->gameObject());
+    screen->_topicUiItem = tile->GetComponent<TopicUIItem>();
+    if (screen->_topicUiItem->_button)
+        screen->_topicUiItem->_button->set_interactable(false);
 
     screen->_questionController = BuildQuestionPanel(go);
     screen->_answersControllers = BuildAnswers(go);
     screen->_timerAnimator = BuildClock(go);
     screen->_progressController = BuildQuestionProgress(go);
 
-    engine::GameObject* powerUps = Centered("PowerUps", go, {400, 160}, {0, -620})->gameObject();
+    engine::GameObject* powerUps = Centered("PowerUps", go, {300, 140}, {150, kFootY})->gameObject();
     screen->_powerUpsUiView = FadingView(powerUps, "PowerUps", true);
-    screen->_powerUpButtons[0] = BuildPowerUp("FiftyFifty", powerUps, {-90, 0}, 1);
-    screen->_powerUpButtons[1] = BuildPowerUp("TimeExtension", powerUps, {90, 0}, 2);
+    screen->_powerUpButtons[0] =
+        BuildPowerUp("FiftyFifty", powerUps, {-72, 0}, 1, pictures::FiftyFifty());
+    screen->_powerUpButtons[1] =
+        BuildPowerUp("TimeExtension", powerUps, {72, 0}, 2, pictures::TimeExtension());
     screen->_powerUpUsedClip = "PopupShow";
 
-    TapButton("Resign", go, {160, 70}, {-240, -620}, "Resign")->OnClick +=
-        engine::Delegate<>::Bind(screen, &ChallengeScreen::TryQuitGame);
+    theme::ThemedButton("Resign", go, {180, 76}, {-230, kFootY}, "Resign",
+                        theme::ButtonStyle::Quiet)
+        ->OnClick += engine::Delegate<>::Bind(screen, &ChallengeScreen::TryQuitGame);
 
     screen->_timeIsUpPopup = BuildTimeIsUpPopup(go, screen);
     screen->_powerUpPopup = BuildRunningLowPopup(go, screen);

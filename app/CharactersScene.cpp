@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GamePictures.h"
 #include "SceneLayout.h"
 #include "engine/Camera.h"
 #include "engine/Debug.h"
@@ -63,6 +64,15 @@ engine::GameObject* AnchorAt(const char* name, engine::GameObject* stage, engine
     return Centered(name, stage, {0, 0}, at)->gameObject();
 }
 
+// The opponent's side of the stage is mirrored, so that the two fighters face
+// each other and every blow goes towards the other side.
+engine::GameObject* MirroredAnchorAt(const char* name, engine::GameObject* stage,
+                                     engine::Vector2 at) {
+    engine::GameObject* anchor = AnchorAt(name, stage, at);
+    anchor->transform().set_localScale({-1, 1, 1});
+    return anchor;
+}
+
 std::string Text(const json& object, const char* key, const std::string& fallback) {
     auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
@@ -93,7 +103,8 @@ std::optional<std::vector<CharacterAsset>> LoadCharacterAssets(const std::string
         asset->Slug = item["slug"].get<std::string>();
         asset->SkinName = Text(item, "skin", asset->Slug);
         if (auto colour = toolkit::RichText::ParseColor(Text(item, "background", "")))
-            asset->BgTexture = std::make_shared<engine::Texture>(4, 4, *colour);
+            asset->BgTexture = pictures::CharacterBackdrop(*colour);
+        asset->PortraitTexture = pictures::CharacterPortrait(asset->Slug);
         asset->FightBgAudioClip = CueAt(sounds, "fightMusic");
         asset->FallAudioClip = CueAt(sounds, "fall");
         asset->HurtAudioClip = CueAt(sounds, "hurt");
@@ -153,11 +164,11 @@ void BuildCharacters(engine::World& world, const std::string& assetsFolder) {
     roster->_camera = camera;
     roster->_fightPlayerTransform = AnchorAt("FightPlayer", stage->gameObject(), kFightPlayer);
     roster->_fightOpponentTransform =
-        AnchorAt("FightOpponent", stage->gameObject(), kFightOpponent);
+        MirroredAnchorAt("FightOpponent", stage->gameObject(), kFightOpponent);
     roster->_playerPrefightTransform =
         AnchorAt("PrefightPlayer", stage->gameObject(), kPrefightPlayer);
     roster->_opponentPrefightTransform =
-        AnchorAt("PrefightOpponent", stage->gameObject(), kPrefightOpponent);
+        MirroredAnchorAt("PrefightOpponent", stage->gameObject(), kPrefightOpponent);
     roster->_prefightOffset = kPrefightOffset;
     if (toolkit::SkeletonDataPtr skeleton = CharacterSkeleton(assetsFolder)) {
         roster->_controllerTemplate =

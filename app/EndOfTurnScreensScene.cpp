@@ -3,7 +3,9 @@
 #include <string>
 
 #include "CharactersScene.h"
+#include "GamePictures.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "match/ChallengeCompleteScreen.h"
 #include "match/ChallengeResultScreen.h"
@@ -19,10 +21,12 @@
 namespace {
 
 constexpr float kFade = 0.25f;
-constexpr engine::Color kBackground{0.07f, 0.1f, 0.22f, 1};
-constexpr engine::Color kButtonColour{0.98f, 0.7f, 0.16f, 1};
+constexpr engine::Color kBackground = theme::colour::kBackground;
 constexpr engine::Vector2 kUserItemSize{220, 240};
 constexpr engine::Vector2 kButtonSize{220, 90};
+// A fighter's stage: the panel behind the character, from the spot where it stands.
+constexpr engine::Vector2 kStageSize{260, 300};
+constexpr float kStageRise = 110;
 
 engine::GameObject* ScreenObject(const char* name, engine::GameObject* parent) {
     engine::GameObject* go = Stretched(name, parent)->gameObject();
@@ -37,24 +41,26 @@ UserUIItem* UserItem(const char* name, engine::GameObject* parent, engine::Vecto
     item->avatarImage =
         Centered("Avatar", go, {150, 150}, {0, 30})->gameObject()->AddComponent<toolkit::RawImage>();
     item->avatarImage->set_raycastTarget(false);
-    item->nameLabel = Label("Name", go, {kUserItemSize.x, 44}, {0, -80}, "", 28);
+    item->avatarImage->set_texture(pictures::DefaultAvatar());
+    item->defaultAvatar = pictures::DefaultAvatar();
+    item->nameLabel = Label("Name", go, {kUserItemSize.x + 100, 44}, {0, -80}, "", 28);
+    item->nameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
     return item;
 }
 
+// A character standing on a lit floor of its own.
 CharacterController* Fighter(const char* name, engine::GameObject* parent, engine::Vector2 position,
                              const char* assetsFolder) {
     engine::GameObject* spot = Centered(name, parent, {300, 400}, position)->gameObject();
+    theme::Panel("Stage", spot, kStageSize, {0, kStageRise}, theme::colour::kSurface);
+    ColourBox("Floor", spot, {220, 26}, {0, 0}, {0, 0, 0, 0.3f})->set_sprite(theme::CircleSprite());
     return BuildCharacterView(spot, CharacterSkeleton(assetsFolder));
 }
 
 toolkit::UIButton* Button(const char* name, engine::GameObject* parent, engine::Vector2 position,
-                          const char* caption) {
-    engine::GameObject* go = Centered(name, parent, kButtonSize, position)->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kButtonColour);
-    auto* button = go->AddComponent<toolkit::UIButton>();
-    button->set_buttonName(name);
-    button->set_label(Label("Caption", go, kButtonSize, {0, 0}, caption, 30));
-    return button;
+                          const char* caption,
+                          theme::ButtonStyle style = theme::ButtonStyle::Primary) {
+    return theme::ThemedButton(name, parent, kButtonSize, position, caption, style, 30);
 }
 
 }  // namespace
@@ -68,9 +74,13 @@ ChallengeCompleteScreen* BuildChallengeCompleteScreen(engine::GameObject* screen
     Label("Info", go, {640, 60}, {0, 480}, "Waiting for your opponent to play", 30);
     screen->_playerCharacterController = Fighter("PlayerFighter", go, {-180, 80}, assetsFolder);
     screen->_opponentCharacterController = Fighter("OpponentFighter", go, {180, 80}, assetsFolder);
-    engine::GameObject* mystery = Centered("RandomOpponent", go, {240, 320}, {180, 80})->gameObject();
-    mystery->AddComponent<toolkit::Image>()->set_color({0.3f, 0.3f, 0.4f, 1});
-    Label("Mark", mystery, {240, 320}, {0, 0}, "?", 120);
+    // Stands in for the opponent's stage while nobody has taken the seat.
+    engine::GameObject* mystery =
+        Centered("RandomOpponent", go, kStageSize, {180, 80 + kStageRise})->gameObject();
+    auto* mysteryPanel = mystery->AddComponent<toolkit::Image>();
+    mysteryPanel->set_color(theme::colour::kSurface);
+    theme::Round(mysteryPanel, theme::corner::kLarge);
+    Label("Mark", mystery, kStageSize, {0, 0}, "?", 120)->set_color(theme::colour::kTextMuted);
     screen->_randomOpponentImage = mystery;
     screen->_playerUIItem = UserItem("Player", go, {-180, -260});
     screen->_opponentUIItem = UserItem("Opponent", go, {180, -260});
@@ -101,9 +111,11 @@ ChallengeResultScreen* BuildChallengeResultScreen(engine::GameObject* screensPar
     screen->_buttonsUiView = FadingView(buttons, "ChallengeResult", "Buttons", true, kFade);
     Button("Continue", buttons, {-230, 0}, "Continue")->OnClick +=
         engine::Delegate<>::Bind(screen, &ChallengeResultScreen::Continue);
-    screen->_rematchUIButton = Button("Rematch", buttons, {0, 0}, "Rematch");
+    screen->_rematchUIButton =
+        Button("Rematch", buttons, {0, 0}, "Rematch", theme::ButtonStyle::Secondary);
     screen->_rematchUIButton->OnClick += engine::Delegate<>::Bind(screen, &ChallengeResultScreen::PlayAgain);
-    screen->_watchAdUIButton = Button("WatchAd", buttons, {230, 0}, "+50 coins");
+    screen->_watchAdUIButton =
+        Button("WatchAd", buttons, {230, 0}, "+50 coins", theme::ButtonStyle::Positive);
     screen->_watchAdUIButton->OnClick +=
         engine::Delegate<>::Bind(screen, &ChallengeResultScreen::ShowRewardedVideo);
     go->SetActive(true);

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "GamePictures.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "engine/Texture.h"
 #include "match/EffectsManager.h"
@@ -34,7 +36,7 @@ constexpr engine::Color kOpponentColour{0.96f, 0.4f, 0.34f, 1};
 constexpr engine::Color kCorrectColour{0.3f, 0.74f, 0.38f, 1};
 constexpr engine::Color kIncorrectColour{0.84f, 0.26f, 0.3f, 1};
 constexpr engine::Color kButtonColour{0.98f, 0.72f, 0.16f, 1};
-constexpr engine::Color kAvatarColour{0.36f, 0.38f, 0.5f, 1};
+constexpr engine::Color kAvatarColour{1, 1, 1, 1};
 constexpr engine::Color kDimColour{0, 0, 0, 0.6f};
 
 constexpr engine::Vector2 kHeaderSize{330, 110};
@@ -72,21 +74,30 @@ toolkit::RawImage* Avatar(engine::GameObject* parent, engine::Vector2 position) 
                        ->AddComponent<toolkit::RawImage>();
     avatar->set_color(kAvatarColour);
     avatar->set_raycastTarget(false);
+    avatar->set_texture(pictures::DefaultAvatar());
     return avatar;
+}
+
+// A panel of the colour with the theme's rounded corners.
+toolkit::Image* RoundedBox(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                           engine::Vector2 position, engine::Color colour,
+                           float radius = theme::corner::kMedium) {
+    return theme::Panel(name, parent, size, position, colour, radius);
 }
 
 // A player's header: avatar, name and the count of correct answers over a bar.
 FightUserUIItem* Header(const char* name, engine::GameObject* parent, float side,
                         engine::Color colour, toolkit::UIView*& view) {
     toolkit::Image* panel =
-        ColourBox(name, parent, kHeaderSize, {side * 185, kHeaderY}, kPanelColour);
+        RoundedBox(name, parent, kHeaderSize, {side * 185, kHeaderY}, kPanelColour);
     engine::GameObject* go = panel->gameObject();
     auto* header = go->AddComponent<FightUserUIItem>();
     header->avatarImage = Avatar(go, {-side * 115, 0});
+    header->defaultAvatar = pictures::DefaultAvatar();
     header->nameLabel =
         Label("Name", go, {220, 40}, {side * 40, 28}, "", 26,
               side < 0 ? toolkit::TextAnchor::MiddleLeft : toolkit::TextAnchor::MiddleRight);
-    ColourBox("BarBack", go, {220, 16}, {side * 40, -6}, kBarBackColour);
+    RoundedBox("BarBack", go, {220, 16}, {side * 40, -6}, kBarBackColour, 8);
     toolkit::Image* bar = ColourBox("Bar", go, {220, 16}, {side * 40, -6}, colour);
     bar->set_type(toolkit::Image::Type::Filled);
     bar->set_fillMethod(toolkit::Image::FillMethod::Horizontal);
@@ -104,7 +115,7 @@ FightUserUIItem* Header(const char* name, engine::GameObject* parent, float side
 
 toolkit::UIProgressor* TurnIndicator(engine::GameObject* parent, toolkit::UIView*& view) {
     toolkit::Image* panel =
-        ColourBox("TurnIndicator", parent, {300, 64}, {0, kTurnY}, kPanelColour);
+        RoundedBox("TurnIndicator", parent, {300, 64}, {0, kTurnY}, kPanelColour);
     engine::GameObject* go = panel->gameObject();
     toolkit::Image* bar = ColourBox("Bar", go, {260, 10}, {0, -20}, kButtonColour);
     bar->set_type(toolkit::Image::Type::Filled);
@@ -119,7 +130,8 @@ toolkit::UIProgressor* TurnIndicator(engine::GameObject* parent, toolkit::UIView
 }
 
 QuestionController* QuestionPanel(engine::GameObject* parent) {
-    toolkit::Image* panel = ColourBox("Question", parent, kPanelSize, {0, kPanelY}, kPanelColour);
+    toolkit::Image* panel =
+        RoundedBox("Question", parent, kPanelSize, {0, kPanelY}, kPanelColour, theme::corner::kLarge);
     engine::GameObject* go = panel->gameObject();
     auto* question = go->AddComponent<QuestionController>();
     question->_questionLabel =
@@ -130,7 +142,8 @@ QuestionController* QuestionPanel(engine::GameObject* parent) {
 
 toolkit::UIView* CorrectAnswerPanel(engine::GameObject* parent, toolkit::Text*& answer) {
     toolkit::Image* panel =
-        ColourBox("CorrectAnswer", parent, kPanelSize, {0, kPanelY}, kCorrectColour);
+        RoundedBox("CorrectAnswer", parent, kPanelSize, {0, kPanelY}, kCorrectColour,
+                   theme::corner::kLarge);
     engine::GameObject* go = panel->gameObject();
     Label("Caption", go, {kPanelSize.x - 40, 40}, {0, 55}, "Correct answer", 26);
     answer = Label("Answer", go, {kPanelSize.x - 40, 110}, {0, -20}, "", 34);
@@ -143,6 +156,8 @@ FightAnswerUIItem* AnswerBubble(const char* name, engine::GameObject* parent, fl
                                 const toolkit::SpritePtr& incorrect) {
     toolkit::Image* background =
         ColourBox(name, parent, kBubbleSize, {side * 180, kBubbleY}, engine::Color::white());
+    background->set_sprite(correct);
+    background->set_type(toolkit::Image::Type::Sliced);
     engine::GameObject* go = background->gameObject();
     auto* bubble = go->AddComponent<FightAnswerUIItem>();
     bubble->_bgImage = background;
@@ -157,10 +172,11 @@ FightAnswerUIItem* AnswerBubble(const char* name, engine::GameObject* parent, fl
 // A player's card for the VS opening: name and handle.
 PrefightUserUIItem* Card(const char* name, engine::GameObject* parent, float side,
                          engine::Color colour) {
-    toolkit::Image* panel = ColourBox(name, parent, kCardSize, {side * 180, kCardY}, colour);
+    toolkit::Image* panel = RoundedBox(name, parent, kCardSize, {side * 180, kCardY}, colour);
     engine::GameObject* go = panel->gameObject();
     auto* card = go->AddComponent<PrefightUserUIItem>();
     card->avatarImage = Avatar(go, {-side * 100, 0});
+    card->defaultAvatar = pictures::DefaultAvatar();
     card->nameLabel = Label("Name", go, {190, 44}, {side * 40, 18}, "", 30);
     card->_usernameText = Label("Username", go, {190, 34}, {side * 40, -24}, "", 22);
     toolkit::UIView* view = SlidingView(go, name,
@@ -232,8 +248,10 @@ FightScreen* BuildFightScreen(engine::GameObject* screensParent) {
     toolkit::Text* correctAnswer = nullptr;
     screen->_correctAnswerUiView = CorrectAnswerPanel(content, correctAnswer);
     screen->_correctAnswerText = correctAnswer;
-    const toolkit::SpritePtr correct = SolidSprite(kCorrectColour, "fight-answer-correct");
-    const toolkit::SpritePtr incorrect = SolidSprite(kIncorrectColour, "fight-answer-incorrect");
+    const toolkit::SpritePtr correct =
+        theme::ColouredRoundedSprite(kCorrectColour, theme::corner::kMedium);
+    const toolkit::SpritePtr incorrect =
+        theme::ColouredRoundedSprite(kIncorrectColour, theme::corner::kMedium);
     screen->_playerFightAnswer = AnswerBubble("PlayerAnswer", content, -1, correct, incorrect);
     screen->_opponentFightAnswer = AnswerBubble("OpponentAnswer", content, 1, correct, incorrect);
 

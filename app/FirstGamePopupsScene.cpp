@@ -6,6 +6,7 @@
 #include "CharactersScene.h"
 #include "MessagePopupsScene.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "TopicScreensScene.h"
 #include "engine/GameObject.h"
 #include "game/FirstGamePopup.h"
@@ -46,8 +47,8 @@ engine::GameObject* Container(toolkit::UIPopup* popup) {
                                              : popup->gameObject();
 }
 
-// A switchable box with the character's name; its highlight lies behind the
-// name and lights up while the button is on or glows.
+// A switchable box with the character's portrait and name; its highlight
+// lies behind both and lights up while the button is on or glows.
 CharacterButton* BuildCharacterButton(engine::GameObject* row, int index, toolkit::ToggleGroup* group) {
     const float step = kCharacterButtonSize.x + kCharacterButtonGap;
     const float x = (static_cast<float>(index) - (kCharacterButtons - 1) / 2.0f) * step;
@@ -55,17 +56,26 @@ CharacterButton* BuildCharacterButton(engine::GameObject* row, int index, toolki
     engine::GameObject* go = Centered(name.c_str(), row, kCharacterButtonSize, {x, 0})->gameObject();
     auto* background = go->AddComponent<toolkit::Image>();
     background->set_color(kButtonColour);
+    theme::Round(background, theme::corner::kMedium);
     auto* highlight = Stretched("Highlight", go)->gameObject()->AddComponent<toolkit::Image>();
     // The button tints it white (on) or clear (off): the sprite gives the hue.
-    highlight->set_sprite(toolkit::Sprite::Create(std::make_shared<engine::Texture>(4, 4, kHighlight)));
+    highlight->set_sprite(theme::ColouredRoundedSprite(kHighlight, theme::corner::kMedium));
+    highlight->set_type(toolkit::Image::Type::Sliced);
     highlight->set_color({1, 1, 1, 0});
     highlight->set_raycastTarget(false);
+    auto* portrait = Centered("Portrait", go, {112, 112}, {0, 30})
+                         ->gameObject()
+                         ->AddComponent<toolkit::RawImage>();
+    portrait->set_raycastTarget(false);
     auto* toggle = go->AddComponent<toolkit::Toggle>();
     toggle->set_group(group);
     auto* button = go->AddComponent<CharacterButton>();
     button->_toggle = toggle;
     button->_selectedImage = highlight;
-    button->_label = Label("Name", go, kCharacterButtonSize, {0, 0}, "", 28);
+    button->_portraitImage = portrait;
+    button->_label = Label("Name", go, {kCharacterButtonSize.x - 8, 64}, {0, -56}, "", 22);
+    button->_normalFontSize = 22;
+    button->_selectedFontSize = 24;
     button->_normalColor = kNameColour;
     button->_selectedColor = kPickedNameColour;
     return button;

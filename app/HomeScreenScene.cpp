@@ -3,7 +3,9 @@
 #include <string>
 
 #include "CharactersScene.h"
+#include "GamePictures.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "accounts/NotificationManager.h"
 #include "engine/GameObject.h"
 #include "game/TopicUIItem.h"
@@ -30,13 +32,13 @@
 namespace {
 
 constexpr float kFade = 0.25f;
-constexpr engine::Color kBackground{0.07f, 0.1f, 0.22f, 1};
-constexpr engine::Color kTileColour{0.16f, 0.24f, 0.48f, 1};
-constexpr engine::Color kButtonColour{0.98f, 0.7f, 0.16f, 1};
-constexpr engine::Color kQuietButtonColour{0.24f, 0.34f, 0.62f, 1};
+constexpr engine::Color kBackground = theme::colour::kBackground;
+constexpr engine::Color kTileColour = theme::colour::kSurfaceRaised;
+constexpr engine::Color kButtonColour = theme::colour::kAccent;
+constexpr engine::Color kQuietButtonColour = theme::colour::kQuiet;
 constexpr engine::Color kCounterButtonColour{1, 1, 1, 0.1f};
-constexpr engine::Color kBadgeColour{0.9f, 0.16f, 0.2f, 1};
-constexpr engine::Color kCaptionColour{0.75f, 0.8f, 0.95f, 1};
+constexpr engine::Color kBadgeColour = theme::colour::kBadge;
+constexpr engine::Color kCaptionColour = theme::colour::kTextMuted;
 constexpr engine::Vector2 kTileSize{172, 172};
 constexpr engine::Vector2 kButtonSize{200, 84};
 constexpr engine::Vector2 kPlayButtonSize{420, 110};
@@ -67,22 +69,32 @@ toolkit::UIButton* EntryButton(const char* name, engine::GameObject* parent,
     return button;
 }
 
+// A tile: its title at the top, its picture in the middle and its value in
+// a dark band at the foot.
 template <typename Tile>
 Tile* BuildTile(const char* name, engine::GameObject* parent, engine::Vector2 position,
-                const char* title, const std::string& templateText) {
+                const char* title, const std::string& templateText, toolkit::SpritePtr picture) {
     engine::GameObject* go = Centered(name, parent, kTileSize, position)->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kTileColour);
-    Label("Title", go, {kTileSize.x - 12, 64}, {0, 48}, title, 24);
+    auto* background = go->AddComponent<toolkit::Image>();
+    background->set_color(kTileColour);
+    theme::Round(background, theme::corner::kMedium);
+    Label("Title", go, {kTileSize.x - 12, 52}, {0, 56}, title, theme::type::kCaption);
+    if (picture) {
+        toolkit::Image* icon = ColourBox("Picture", go, {60, 60}, {0, 2}, engine::Color::white());
+        pictures::Show(icon, picture);
+    }
     Tile* tile = go->AddComponent<Tile>();
     tile->view = FadingView(go, name, true);
-    engine::GameObject* info = Centered("Info", go, {kTileSize.x - 24, 56}, {0, -40})->gameObject();
+    engine::GameObject* info = Centered("Info", go, {kTileSize.x - 24, 40}, {0, -56})->gameObject();
     auto* frame = info->AddComponent<toolkit::Image>();
     frame->set_color({0, 0, 0, 0.25f});
     frame->set_raycastTarget(false);
+    theme::Round(frame, theme::corner::kSmall);
     // Shown once the tile has a value.
     info->SetActive(false);
     tile->infoLabelObject = info;
-    toolkit::Text* text = Label("Value", go, {kTileSize.x - 12, 56}, {0, -40}, templateText, 23);
+    toolkit::Text* text =
+        Label("Value", go, {kTileSize.x - 12, 40}, {0, -56}, templateText, theme::type::kCaption);
     auto* label = text->gameObject()->AddComponent<FormatLabel>();
     label->label = text;
     tile->valueLabel = label;
@@ -95,7 +107,8 @@ HomeScreenButtonsController* BuildTiles(engine::GameObject* parent, HomeScreen* 
     const float column = kTileSize.x / 2 + 6;
     const float row = kTileSize.y / 2 + 6;
     auto* character =
-        BuildTile<HomeScreenButton>("Characters", go, {-column, row}, "Characters", "");
+        BuildTile<HomeScreenButton>("Characters", go, {-column, row}, "Characters", "",
+                                    pictures::WhiteIcon(pictures::Icon::Characters));
     auto* loop = character->gameObject()->AddComponent<toolkit::TweenAnimation>();
     loop->settings.kind = toolkit::TweenAnimationSettings::Kind::Scale;
     loop->settings.endValue = {1.05f, 1.05f, 1};
@@ -104,12 +117,12 @@ HomeScreenButtonsController* BuildTiles(engine::GameObject* parent, HomeScreen* 
     loop->settings.autoPlay = false;
     character->loopAnimation = loop;
     auto* daily = BuildTile<HomeScreenButton>("DailyChallenge", go, {column, row},
-                                              "Daily challenge", "{0} wins");
-    auto* missions =
-        BuildTile<HomeScreenButton>("Missions", go, {-column, -row}, "Missions", "{0} left");
-    auto* tournament =
-        BuildTile<TopicHomeScreenButton>("Tournament", go, {column, -row}, "Tournament", "{0}");
-    tournament->topicItem = Centered("Topic", tournament->gameObject(), {56, 56}, {0, 8})
+                                              "Daily challenge", "{0} wins", pictures::Calendar());
+    auto* missions = BuildTile<HomeScreenButton>("Missions", go, {-column, -row}, "Missions",
+                                                 "{0} left", pictures::Missions());
+    auto* tournament = BuildTile<TopicHomeScreenButton>("Tournament", go, {column, -row},
+                                                        "Tournament", "{0}", pictures::Trophy());
+    tournament->topicItem = Centered("Topic", tournament->gameObject(), {40, 40}, {46, 14})
                                 ->gameObject()
                                 ->AddComponent<TopicUIItem>();
     auto* countdown = tournament->valueLabel->gameObject()->AddComponent<DateTimeTimer>();
@@ -139,37 +152,51 @@ HomeScreenButtonsController* BuildTiles(engine::GameObject* parent, HomeScreen* 
 // A wallet counter: its caption above, the amount, and a see-through button
 // over both that opens the shop on that page.
 toolkit::Text* Counter(const char* name, const char* shopName, const char* caption,
-                       engine::GameObject* card, float x, HomeScreen* home,
-                       void (HomeScreen::*openShop)()) {
-    Label((std::string(name) + "Caption").c_str(), card, {kCounterWidth, 30}, {x, -48}, caption, 20)
-        ->set_color(kCaptionColour);
-    toolkit::Text* amount = Label(name, card, {kCounterWidth, 40}, {x, -80}, "", 28);
+                       toolkit::SpritePtr icon, engine::GameObject* card, float x,
+                       HomeScreen* home, void (HomeScreen::*openShop)()) {
     EntryButton(shopName, card, {x, -66}, home, openShop, "", {kCounterWidth, 70},
                 kCounterButtonColour);
+    Label((std::string(name) + "Caption").c_str(), card, {kCounterWidth, 26}, {x, -46}, caption,
+          theme::type::kSmall)
+        ->set_color(kCaptionColour);
+    pictures::Show(ColourBox((std::string(name) + "Icon").c_str(), card, {34, 34},
+                             {x - kCounterWidth / 2 + 26, -80}, engine::Color::white()),
+                   icon);
+    toolkit::Text* amount =
+        Label(name, card, {kCounterWidth - 50, 36}, {x + 18, -80}, "", theme::type::kBody);
     return amount;
 }
 
 DetailedUserUIItem* BuildPlayerCard(engine::GameObject* parent, HomeScreen* home) {
     engine::GameObject* go = Centered("PlayerCard", parent, {660, 220}, {0, 500})->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kTileColour);
+    auto* background = go->AddComponent<toolkit::Image>();
+    background->set_color(kTileColour);
+    theme::Round(background, theme::corner::kLarge);
     auto* card = go->AddComponent<DetailedUserUIItem>();
     card->avatarImage = Centered("Avatar", go, {140, 140}, {-240, 20})
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
     card->avatarImage->set_raycastTarget(false);
+    card->avatarImage->set_texture(pictures::DefaultAvatar());
+    card->defaultAvatar = pictures::DefaultAvatar();
     card->nameLabel = Label("Name", go, {440, 50}, {90, 70}, "", 34);
     card->usernameLabel = Label("Username", go, {440, 40}, {90, 28}, "", 26);
     // Shown only while the player has no picture.
-    toolkit::UIButton* changeAvatar = CaptionButton("ChangeAvatar", go, {64, 64}, {-185, -35}, "+",
+    toolkit::UIButton* changeAvatar = CaptionButton("ChangeAvatar", go, {56, 56}, {-185, -35}, "+",
                                                     kButtonColour, 40);
+    theme::StyleButton(changeAvatar, theme::ButtonStyle::Primary);
+    theme::MakeCircle(changeAvatar->gameObject()->GetComponent<toolkit::Image>());
     changeAvatar->OnClick += engine::Delegate<>::Bind(card, &DetailedUserUIItem::ChangeAvatar);
     card->changeAvatarButton = changeAvatar->gameObject();
     card->coinsLabel =
-        Counter("Coins", "CoinsShop", "Coins", go, -70, home, &HomeScreen::OpenCoinsShop);
-    card->fiftyFiftiesLabel = Counter("FiftyFifties", "FiftyFiftiesShop", "50/50", go, 90, home,
+        Counter("Coins", "CoinsShop", "Coins", pictures::Coin(), go, -70, home,
+                &HomeScreen::OpenCoinsShop);
+    card->fiftyFiftiesLabel = Counter("FiftyFifties", "FiftyFiftiesShop", "50/50",
+                                      pictures::FiftyFifty(), go, 90, home,
                                       &HomeScreen::OpenFiftyFiftiesShop);
-    card->timeExtensionsLabel = Counter("TimeExtensions", "TimeExtensionsShop", "Extra time", go,
-                                        250, home, &HomeScreen::OpenTimeExtensionsShop);
+    card->timeExtensionsLabel = Counter("TimeExtensions", "TimeExtensionsShop", "Extra time",
+                                        pictures::TimeExtension(), go, 250, home,
+                                        &HomeScreen::OpenTimeExtensionsShop);
     return card;
 }
 
@@ -212,6 +239,7 @@ Badge* BuildBadge(const char* name, engine::GameObject* parent, engine::Vector2 
     auto* image = go->AddComponent<toolkit::Image>();
     image->set_color(kBadgeColour);
     image->set_raycastTarget(false);
+    theme::MakeCircle(image);
     auto* badge = go->AddComponent<Badge>();
     badge->view = FadingView(go, name, true);
     badge->label = Label("Count", go, kBadgeSize, {0, 0}, "", 26);
@@ -223,6 +251,7 @@ NotificationUIItem* BuildChatBadge(engine::GameObject* parent, engine::Vector2 p
     auto* image = go->AddComponent<toolkit::Image>();
     image->set_color(kBadgeColour);
     image->set_raycastTarget(false);
+    theme::MakeCircle(image);
     auto* badge = go->AddComponent<NotificationUIItem>();
     badge->view = FadingView(go, "ChatBadge", true);
     badge->label = Label("Count", go, kBadgeSize, {0, 0}, "", 26);
@@ -283,8 +312,9 @@ HomeScreen* BuildHomeScreen(engine::GameObject* screensParent,
     home->tilesController = BuildTiles(tilesArea, home);
 
     engine::GameObject* buttons = Centered("Buttons", go, {680, 300}, {0, -330})->gameObject();
-    EntryButton("Play", buttons, {0, 80}, home, &HomeScreen::OpenPlayGameScreen, "Play",
-                kPlayButtonSize, kButtonColour, 44);
+    theme::StyleButton(EntryButton("Play", buttons, {0, 80}, home, &HomeScreen::OpenPlayGameScreen,
+                                   "Play", kPlayButtonSize, kButtonColour, 44),
+                       theme::ButtonStyle::Primary);
     EntryButton("Chat", buttons, {-230, -80}, home, &HomeScreen::OpenChat, "Chat");
     // The leaderboards' one entry so far.
     EntryButton("Leaderboard", buttons, {0, -80}, home, &HomeScreen::TestOpenLeaderboardScreen,

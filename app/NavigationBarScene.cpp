@@ -5,7 +5,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include "GamePictures.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "economy/ShopScreen.h"
 #include "engine/GameObject.h"
 #include "game/GamesScreen.h"
@@ -30,14 +32,14 @@ namespace {
 
 constexpr float kBarHeight = 120;
 constexpr float kSlide = 0.25f;
-constexpr engine::Vector2 kIconSize{64, 52};
+constexpr engine::Vector2 kIconSize{52, 52};
 constexpr engine::Vector2 kMarkSize{48, 8};
 constexpr engine::Vector2 kBadgeSize{44, 44};
 constexpr engine::Color kBarColour{0.05f, 0.07f, 0.16f, 0.97f};
-constexpr engine::Color kIconColour{0.45f, 0.52f, 0.72f, 1};
-constexpr engine::Color kSelectedIconColour{0.98f, 0.7f, 0.16f, 1};
+constexpr engine::Color kIconColour{0.55f, 0.62f, 0.82f, 1};
+constexpr engine::Color kSelectedIconColour = theme::colour::kAccent;
 constexpr engine::Color kCaptionColour{0.85f, 0.88f, 0.96f, 1};
-constexpr engine::Color kBadgeColour{0.9f, 0.16f, 0.2f, 1};
+constexpr engine::Color kBadgeColour = theme::colour::kBadge;
 
 // One button of the bar: the screen it opens, its caption and the name its
 // analytics event carries.
@@ -46,22 +48,19 @@ struct Entry {
     const char* name;
     const char* caption;
     const char* analyticsName;
+    pictures::Icon icon;
 };
 
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries{
-        {typeid(HomeScreen), "Home", "Home", "home"},
-        {typeid(GamesScreen), "Games", "Games", "games"},
-        {typeid(TopicsScreen), "Topics", "Topics", "topics"},
-        {typeid(CharacterScreen), "Characters", "Characters", "characters"},
-        {typeid(ShopScreen), "Shop", "Shop", "shop"},
-        {typeid(ChatScreen), "Chat", "Chat", "chat"},
+        {typeid(HomeScreen), "Home", "Home", "home", pictures::Icon::Home},
+        {typeid(GamesScreen), "Games", "Games", "games", pictures::Icon::Games},
+        {typeid(TopicsScreen), "Topics", "Topics", "topics", pictures::Icon::Topics},
+        {typeid(CharacterScreen), "Characters", "Characters", "characters", pictures::Icon::Characters},
+        {typeid(ShopScreen), "Shop", "Shop", "shop", pictures::Icon::Shop},
+        {typeid(ChatScreen), "Chat", "Chat", "chat", pictures::Icon::Chat},
     };
     return entries;
-}
-
-toolkit::SpritePtr Solid(engine::Color colour, const char* name) {
-    return toolkit::Sprite::Create(std::make_shared<engine::Texture>(4, 4, colour), name);
 }
 
 UIScreen* FindScreen(engine::GameObject* screens, const std::type_info& type) {
@@ -93,14 +92,16 @@ NavButton* BuildButton(engine::GameObject* bar, const Entry& entry, UIScreen* sc
     auto* icon = Centered("Icon", go, kIconSize, {0, 18})->gameObject()->AddComponent<toolkit::Image>();
     icon->set_raycastTarget(false);
     button->_mainIcon = icon;
-    button->_normalSprite = Solid(kIconColour, "nav_icon");
-    button->_selectionSprite = Solid(kSelectedIconColour, "nav_icon_selected");
+    icon->set_preserveAspect(true);
+    button->_normalSprite = pictures::ColouredIcon(entry.icon, kIconColour);
+    button->_selectionSprite = pictures::ColouredIcon(entry.icon, kSelectedIconColour);
     icon->set_sprite(selected ? button->_selectionSprite : button->_normalSprite);
     Label("Caption", go, {size.x, 30}, {0, -30}, entry.caption, 20)->set_color(kCaptionColour);
     toolkit::RectTransform* mark = Centered("Selection", go, kMarkSize, {0, -size.y / 2 + 8});
     auto* markImage = mark->gameObject()->AddComponent<toolkit::Image>();
     markImage->set_color(kSelectedIconColour);
     markImage->set_raycastTarget(false);
+    theme::Round(markImage, kMarkSize.y / 2);
     button->_selectionPoint = mark;
     button->_analyticsToggleName = entry.analyticsName;
     button->AssociatedScreen = screen;
@@ -112,6 +113,7 @@ Badge* BuildGamesBadge(engine::GameObject* button) {
     auto* image = go->AddComponent<toolkit::Image>();
     image->set_color(kBadgeColour);
     image->set_raycastTarget(false);
+    theme::MakeCircle(image);
     auto* badge = go->AddComponent<Badge>();
     badge->view = FadingView(go, "NavigationBar", "GamesBadge", true, 0.2f);
     badge->label = Label("Count", go, kBadgeSize, {0, 0}, "", 22);

@@ -1,6 +1,7 @@
 #include "PlayNowPopupScene.h"
 
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "SocialPopupsScene.h"
 #include "TopicScreensScene.h"
 #include "engine/GameObject.h"
@@ -8,9 +9,11 @@
 #include "game/TopicsToggleScrollAdapter.h"
 #include "social/FriendsToggleScrollAdapter.h"
 #include "toolkit/Button.h"
+#include "toolkit/HorizontalLayoutGroup.h"
 #include "toolkit/InputField.h"
 #include "toolkit/PopupTemplates.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/Text.h"
 #include "toolkit/TweenAnimation.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
@@ -24,7 +27,56 @@ constexpr float kTopicTileWidth = 220;
 constexpr float kFriendRowHeight = 120;
 constexpr float kFade = 0.2f;
 
+constexpr engine::Color kPopupText{0.1f, 0.12f, 0.22f, 1};
+
 using Factory = toolkit::PopupTemplates::Factory;
+
+// Where each of the template's buttons goes, from the middle of its button
+// row at the popup's foot: play along the foot, the two invitations above it
+// (or the big one alone), "All topics" and "Search" beside the captions of
+// the topics and of the opponents.
+struct Placement {
+    const char* name;
+    engine::Vector2 size;
+    engine::Vector2 offset;
+};
+constexpr float kCaptionsX = -170;
+constexpr float kTopicsCaptionY = 462;
+constexpr float kFriendsCaptionY = 130;
+constexpr float kButtonRowY = -523;  // the template's button row, in the container
+
+void PlaceButtons(toolkit::UIPopup* popup, engine::GameObject* container) {
+    engine::GameObject* row = container->Find("Buttons");
+    if (row == nullptr)
+        return;
+    if (auto* layout = row->GetComponent<toolkit::HorizontalLayoutGroup>())
+        layout->set_enabled(false);
+    const Placement placements[] = {
+        {"play", {640, 84}, {0, 0}},
+        {"facebook", {306, 76}, {-163, 110}},
+        {"invite", {306, 76}, {163, 110}},
+        {"invite_big", {640, 76}, {0, 110}},
+        {"browse", {190, 56}, {225, kTopicsCaptionY - kButtonRowY}},
+        {"search", {190, 56}, {225, kFriendsCaptionY - kButtonRowY}},
+    };
+    for (const Placement& place : placements) {
+        toolkit::UIButton* button = popup->GetButton(place.name);
+        if (button == nullptr)
+            continue;
+        toolkit::RectTransform* rt = toolkit::RectTransform::Of(button->gameObject());
+        rt->set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->set_pivot({0.5f, 0.5f});
+        rt->set_sizeDelta(place.size);
+        rt->set_anchoredPosition(place.offset);
+        if (toolkit::Text* caption = button->label())
+            caption->set_fontSize(place.size.y < 70 ? theme::type::kCaption : theme::type::kBody);
+    }
+}
+
+void Caption(const char* name, engine::GameObject* container, float y, const char* text) {
+    Label(name, container, {300, 44}, {kCaptionsX, y}, text, 28, toolkit::TextAnchor::MiddleLeft)
+        ->set_color(kPopupText);
+}
 
 void Wrap(const char* name, engine::GameObject* (*decorate)(const Factory&, engine::GameObject*)) {
     Factory build = toolkit::PopupTemplates::Get(name);
@@ -47,13 +99,17 @@ engine::GameObject* PlayNowPopupWithParts(const Factory& build, engine::GameObje
         return go;
     engine::GameObject* container = popup->containerRect()->gameObject();
 
+    PlaceButtons(popup, container);
+    Caption("TopicsCaption", container, kTopicsCaptionY, "Pick a topic");
+    Caption("FriendsCaption", container, kFriendsCaptionY, "Pick an opponent");
+
     toolkit::RectTransform* topics = Centered("Topics", container, {640, 280}, {0, 300});
     auto* topicsList = topics->gameObject()->AddComponent<TopicsToggleScrollAdapter>();
     topicsList->params.axis = toolkit::Axis::Horizontal;
     topicsList->params.defaultItemSize = kTopicTileWidth;
     topicsList->_rowTemplate = BuildTopicToggleTile;
 
-    toolkit::RectTransform* friends = Centered("Friends", container, {640, 480}, {0, -100});
+    toolkit::RectTransform* friends = Centered("Friends", container, {640, 440}, {0, -120});
     auto* friendsList = friends->gameObject()->AddComponent<FriendsToggleScrollAdapter>();
     friendsList->params.defaultItemSize = kFriendRowHeight;
     friendsList->_rowTemplate = BuildFriendToggleRow;

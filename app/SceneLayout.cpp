@@ -1,7 +1,9 @@
 #include "SceneLayout.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "engine/Texture.h"
 #include "toolkit/Image.h"
@@ -87,9 +89,12 @@ toolkit::UIButton* CaptionButton(const char* name, engine::GameObject* parent, e
                                  engine::Vector2 position, const char* caption,
                                  engine::Color colour, float fontSize) {
     engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(colour);
+    auto* background = go->AddComponent<toolkit::Image>();
+    background->set_color(colour);
+    theme::Round(background, std::min(theme::corner::kMedium, std::min(size.x, size.y) / 2));
     auto* button = go->AddComponent<toolkit::UIButton>();
     button->set_buttonName(name);
     button->set_label(Label("Caption", go, size, {0, 0}, caption, fontSize));
+    theme::SetButtonStates(button);
     return button;
 }

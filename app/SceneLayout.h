@@ -47,8 +47,8 @@ toolkit::UIView* FadingView(engine::GameObject* go, const std::string& category,
 toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
                      engine::Vector2 position, const std::string& designed, float fontSize,
                      toolkit::TextAnchor anchor = toolkit::TextAnchor::MiddleCenter);
-// A coloured box with a caption that the caller binds; its button is named
-// after the object.
+// A coloured box with rounded corners and a caption that the caller binds;
+// it shows pressed and disabled; its button is named after the object.
 toolkit::UIButton* CaptionButton(const char* name, engine::GameObject* parent, engine::Vector2 size,
                                  engine::Vector2 position, const char* caption,
                                  engine::Color colour, float fontSize = 28);

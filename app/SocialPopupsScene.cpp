@@ -1,6 +1,8 @@
 #include "SocialPopupsScene.h"
 
+#include "GamePictures.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "match/CharacterController.h"
 #include "social/ConnectionToggleUserUIItem.h"
@@ -35,16 +37,25 @@ engine::GameObject* FriendRowOf(const char* name, engine::GameObject* parent, It
     toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, parent);
     rt->set_sizeDelta({0, kFriendRowHeight});
     engine::GameObject* row = rt->gameObject();
-    row->AddComponent<toolkit::Image>()->set_color(kRowColour);
+    auto* background = row->AddComponent<toolkit::Image>();
+    background->set_color(kRowColour);
+    theme::Round(background, theme::corner::kMedium);
     auto* item = row->AddComponent<Item>();
     item->avatarImage = Centered("Avatar", row, {88, 88}, {-260, 0})
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
+    item->avatarImage->set_texture(pictures::DefaultAvatar());
+    item->defaultAvatar = pictures::DefaultAvatar();
+    item->_randomIconTexture = pictures::RandomPlayer();
     item->nameLabel = RowLabel("Name", row, {360, 44}, {0, 20}, 30);
     item->usernameLabel = RowLabel("Username", row, {360, 36}, {0, -24}, 24);
     engine::GameObject* unknown =
         Centered("UnknownCharacter", row, {90, 110}, {250, 0})->gameObject();
-    unknown->AddComponent<toolkit::Image>()->set_color({1, 1, 1, 0.3f});
+    // Whoever it will be: a figure without a face.
+    auto* figure = unknown->AddComponent<toolkit::Image>();
+    pictures::Show(figure, pictures::WhiteIcon(pictures::Icon::Characters));
+    figure->set_color({1, 1, 1, 0.3f});
+    figure->set_raycastTarget(false);
     item->_unknownCharacter = unknown;
     item->_characterController = Centered("Character", row, {90, 110}, {250, 0})
                                      ->gameObject()
@@ -102,12 +113,14 @@ engine::GameObject* BuildFriendToggleRow(engine::GameObject* parent) {
     ConnectionToggleUserUIItem* item = nullptr;
     engine::GameObject* row = FriendRowOf("FriendToggleRow", parent, &item);
     auto* border = Stretched("SelectionBorder", row)->gameObject()->AddComponent<toolkit::Image>();
-    border->set_color({kSelectionColour.r, kSelectionColour.g, kSelectionColour.b, 0.35f});
+    border->set_sprite(theme::RoundedOutlineSprite(theme::corner::kMedium, 5));
+    border->set_type(toolkit::Image::Type::Sliced);
+    border->set_color(kSelectionColour);
     border->set_raycastTarget(false);
     border->set_enabled(false);
     item->_selectionBorderImage = border;
-    engine::GameObject* mark = Centered("SelectionMark", row, {40, 40}, {310, 40})->gameObject();
-    mark->AddComponent<toolkit::Image>()->set_color(kSelectionColour);
+    engine::GameObject* mark = Centered("SelectionMark", row, {40, 40}, {300, 34})->gameObject();
+    pictures::Show(mark->AddComponent<toolkit::Image>(), pictures::CheckMark());
     item->_selectionFlagUIView = FadingView(mark, "Friends", "SelectionMark", true, kMarkFade);
     return row;
 }

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "GamePictures.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "game/CategoryUIView.h"
 #include "game/BotSelectionPopup.h"
@@ -62,17 +64,24 @@ toolkit::TweenAnimation* Pulse(engine::GameObject* go, float scale, float second
 void LayOutTile(engine::GameObject* row, TopicUIItem* item) {
     toolkit::RawImage* picture =
         Centered("Picture", row, kPictureSize, {0, 25})->gameObject()->AddComponent<toolkit::RawImage>();
+    // Until the topic's own picture has come.
+    item->_placeholderTexture = pictures::TopicPlaceholder("");
+    picture->set_texture(item->_placeholderTexture);
     item->_rawImage = picture;
     item->_button = picture->gameObject()->AddComponent<toolkit::UIButton>();
     item->_button->set_buttonName("Topic");
-    item->_titleLabel = Label("Title", row, {kTileSize.x, 40}, {0, -90}, "", 24);
+    item->_titleLabel = Label("Title", row, {kTileSize.x, 56}, {0, -97}, "", 22);
+    item->_titleLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
 
+    // Along the foot of the picture.
     toolkit::Image* track = ColourBox("ProgressBar", row, {kPictureSize.x - 20, 12},
-                                      {0, 50 - kPictureSize.y / 2}, kBarTrack);
+                                      {0, 25 - kPictureSize.y / 2 + 16}, kBarTrack);
+    theme::Round(track, 6);
     // The slider sizes the fill by its anchors alone, so it has no size of its own.
     auto* fill = Stretched("Fill", track->gameObject())->gameObject()->AddComponent<toolkit::Image>();
     fill->set_color(kBarFill);
     fill->set_raycastTarget(false);
+    theme::Round(fill, 6);
     auto* bar = track->gameObject()->AddComponent<toolkit::Slider>();
     bar->set_interactable(false);
     bar->set_maxValue(100);
@@ -115,7 +124,8 @@ engine::GameObject* BuildTopicToggleTile(engine::GameObject* parent) {
     border->gameObject()->SetSiblingIndex(0);
     border->set_enabled(false);
     item->_selectionBorderImage = border;
-    toolkit::Image* flag = ColourBox("SelectionFlag", row, {48, 48}, {70, 95}, kSelection);
+    toolkit::Image* flag = ColourBox("SelectionFlag", row, {48, 48}, {76, 101}, kSelection);
+    pictures::Show(flag, pictures::CheckMark());
     auto* flagView = flag->gameObject()->AddComponent<toolkit::UIView>();
     flagView->set_showAnimation(FadeAnimation(kFlagFade));
     flagView->set_hideAnimation(FadeAnimation(kFlagFade));
@@ -188,12 +198,15 @@ struct ModeButton {
 ModeButton BuildModeButton(const char* name, engine::GameObject* parent, engine::Vector2 position,
                            const std::string& title, const std::string& description) {
     toolkit::Image* glowImage = ColourBox("Glow", parent, {540, 300}, position, kGlow);
+    theme::Round(glowImage, theme::corner::kLarge + 20);
     auto* glow = glowImage->gameObject()->AddComponent<GlowAnimator>();
     glow->image = glowImage;
     toolkit::Image* face = ColourBox(name, parent, {500, 260}, position, kModeButton);
     face->set_raycastTarget(true);
+    theme::Round(face, theme::corner::kLarge);
     auto* button = face->gameObject()->AddComponent<toolkit::UIButton>();
     button->set_buttonName(name);
+    theme::SetButtonStates(button);
     std::vector<toolkit::Text*> labels{
         Label("Title", face->gameObject(), {460, 80}, {0, 60}, title, 48),
         Label("Description", face->gameObject(), {460, 120}, {0, -50}, description, 28)};
@@ -236,8 +249,9 @@ TopicsScreen* BuildTopicsScreen(engine::GameObject* screensParent) {
     Label("Title", go, {520, 100}, {0, 560}, "Topics", 48);
     const engine::Ref<TopicsScreen> target(screen);
 
-    toolkit::Image* info = ColourBox("InfoButton", go, {80, 80}, {290, 560}, kModeButton);
+    toolkit::Image* info = ColourBox("InfoButton", go, {76, 76}, {290, 560}, kModeButton);
     info->set_raycastTarget(true);
+    theme::MakeCircle(info);
     Label("Label", info->gameObject(), {80, 80}, {0, 0}, "?", 40);
     info->gameObject()->AddComponent<toolkit::UIButton>()->OnClick += [target] {
         if (target)
@@ -253,6 +267,7 @@ TopicsScreen* BuildTopicsScreen(engine::GameObject* screensParent) {
 
     toolkit::Image* suggestion = ColourBox("Suggestion", go, {520, 90}, {0, -450}, kModeButton);
     suggestion->set_raycastTarget(true);
+    theme::Round(suggestion, theme::corner::kMedium);
     Label("Label", suggestion->gameObject(), {520, 90}, {0, 0}, "Suggest a topic", 34);
     auto* suggestionView = suggestion->gameObject()->AddComponent<toolkit::UIView>();
     suggestionView->set_showAnimation(FadeAnimation(kFlagFade));

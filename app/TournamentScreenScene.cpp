@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "GamePictures.h"
 #include "SceneLayout.h"
+#include "Theme.h"
+#include "TopicScreensScene.h"
 #include "engine/GameObject.h"
 #include "engine/Texture.h"
 #include "game/TopicUIItem.h"
@@ -37,14 +40,8 @@ const engine::Color kCard{0.24f, 0.27f, 0.44f, 1};
 const engine::Color kGold{1.0f, 0.80f, 0.20f, 1};
 const engine::Color kSilver{0.78f, 0.80f, 0.84f, 1};
 const engine::Color kBronze{0.80f, 0.50f, 0.25f, 1};
-const engine::Color kPay{1.0f, 0.72f, 0.18f, 1};
 const engine::Color kWatch{0.32f, 0.78f, 0.38f, 1};
 const engine::Color kBarTrack{0.35f, 0.38f, 0.52f, 1};
-const engine::Color kButtonColour{0.35f, 0.38f, 0.52f, 1};
-
-toolkit::SpritePtr PlainSprite(const char* name, engine::Color colour) {
-    return toolkit::Sprite::Create(std::make_shared<engine::Texture>(8, 8, colour), name);
-}
 
 FormatLabel* Formatted(toolkit::Text* text) {
     auto* label = text->gameObject()->AddComponent<FormatLabel>();
@@ -59,8 +56,11 @@ UserUIItem* User(engine::GameObject* parent, engine::Vector2 size, engine::Vecto
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
     item->avatarImage->set_raycastTarget(false);
+    item->avatarImage->set_texture(pictures::DefaultAvatar());
+    item->defaultAvatar = pictures::DefaultAvatar();
     item->nameLabel =
         Label("Name", go, {size.x - 100, 40}, {40, 0}, "", 26, toolkit::TextAnchor::MiddleLeft);
+    item->nameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
     item->CanAnimate = false;
     return item;
 }
@@ -70,6 +70,7 @@ void FillPlace(TournamentUserUIItem* item, engine::GameObject* go, engine::Vecto
                bool card) {
     auto* bg = go->AddComponent<toolkit::Image>();
     bg->set_raycastTarget(false);
+    theme::Round(bg, card ? theme::corner::kMedium : theme::corner::kSmall);
     item->_bgImage = bg;
     item->_evenBgColor = card ? kCard : kEvenRow;
     item->_oddBgColor = card ? kCard : kOddRow;
@@ -102,11 +103,13 @@ TournamentTopUserUIItem* TopCard(const char* name, engine::GameObject* parent,
     const engine::Vector2 size{210, 300};
     engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
     toolkit::Image* border = ColourBox("Border", go, {size.x + 8, size.y + 8}, {0, 0}, kGold);
+    theme::Round(border, theme::corner::kMedium + 4);
     auto* card = go->AddComponent<TournamentTopUserUIItem>();
     FillPlace(card, go, size, true);
     card->_borderImage = border;
     card->_placeIconImage = ColourBox("PlaceIcon", go, {56, 56}, {size.x / 2 - 20, size.y / 2 - 20},
                                       engine::Color::white());
+    pictures::Show(card->_placeIconImage.get(), pictures::Medal(1));
     card->_firstBorderColor = kGold;
     card->_secondBorderColor = kSilver;
     card->_thirdBorderColor = kBronze;
@@ -116,9 +119,9 @@ TournamentTopUserUIItem* TopCard(const char* name, engine::GameObject* parent,
         ColourBox("Second", go, {size.x, 10}, {0, -size.y / 2 + 5}, kSilver)->gameObject();
     card->_thirdContainer =
         ColourBox("Third", go, {size.x, 10}, {0, -size.y / 2 + 5}, kBronze)->gameObject();
-    card->_firstPlaceSprite = PlainSprite("FirstPlace", kGold);
-    card->_secondPlaceSprite = PlainSprite("SecondPlace", kSilver);
-    card->_thirdPlaceSprite = PlainSprite("ThirdPlace", kBronze);
+    card->_firstPlaceSprite = pictures::Medal(1);
+    card->_secondPlaceSprite = pictures::Medal(2);
+    card->_thirdPlaceSprite = pictures::Medal(3);
     return card;
 }
 
@@ -131,11 +134,17 @@ toolkit::UIButton* Bound(toolkit::UIButton* button, TournamentScreen* screen, Ha
 // Topic, countdown, trophy and the games played.
 void BuildHeader(TournamentScreen* screen, engine::GameObject* content) {
     Label("Title", content, {500, 70}, {0, 1060}, "Tournament", 48);
-    engine::GameObject* trophy =
-        ColourBox("Trophy", content, {120, 120}, {-250, 950}, kGold)->gameObject();
+    toolkit::Image* trophyImage = ColourBox("Trophy", content, {120, 120}, {-250, 950}, kGold);
+    pictures::Show(trophyImage, pictures::Trophy());
+    engine::GameObject* trophy = trophyImage->gameObject();
     screen->_trophyUIView = FadingView(trophy, "Tournament", "Trophy", true, kFade);
-    screen->_topicUIItem =
-        Centered("Topic", content, {120, 120}, {0, 950})->gameObject()->AddComponent<TopicUIItem>();
+    // The topic's tile, small; its holder shrinks it so that the tile keeps
+    // its own scale for its pulse.
+    toolkit::RectTransform* holder = Centered("Topic", content, {200, 250}, {0, 940});
+    holder->set_localScale({0.6f, 0.6f, 1});
+    screen->_topicUIItem = BuildTopicTile(holder->gameObject())->GetComponent<TopicUIItem>();
+    if (screen->_topicUIItem->_button)
+        screen->_topicUIItem->_button->set_interactable(false);
     engine::GameObject* timer = Centered("Timer", content, {220, 60}, {230, 950})->gameObject();
     screen->_timerUIView = FadingView(timer, "Tournament", "Timer", true, kFade);
     auto* countdown = timer->AddComponent<DateTimeTimer>();
@@ -143,6 +152,7 @@ void BuildHeader(TournamentScreen* screen, engine::GameObject* content) {
     screen->_timer = countdown;
     screen->_progressLabel = Formatted(Label("Progress", content, {600, 44}, {0, 850}, "{0}", 28));
     toolkit::Image* track = ColourBox("ProgressBar", content, {560, 24}, {0, 805}, kBarTrack);
+    theme::Round(track, 12);
     toolkit::Image* fill = ColourBox("Fill", track->gameObject(), {560, 24}, {0, 0}, kWatch);
     fill->set_type(toolkit::Image::Type::Filled);
     auto* progressor = track->gameObject()->AddComponent<toolkit::UIProgressor>();
@@ -183,14 +193,17 @@ void BuildFooter(TournamentScreen* screen, engine::GameObject* go) {
     screen->_rewardLabel = Formatted(Label("Reward", bar, {180, 44}, {240, 0}, "{0} coins", 28));
 
     screen->_payAndPlayButton = Bound(
-        CaptionButton("PayAndPlayButton", go, {300, 100}, {-170, -575}, "Play\n50 coins", kPay),
+        theme::ThemedButton("PayAndPlayButton", go, {300, 100}, {-170, -575}, "Play\n50 coins",
+                            theme::ButtonStyle::Primary),
         screen, &TournamentScreen::PayAndPlay);
     screen->_watchAndPlayButton = Bound(
-        CaptionButton("WatchAndPlayButton", go, {300, 100}, {170, -575}, "Watch\n& play", kWatch),
+        theme::ThemedButton("WatchAndPlayButton", go, {300, 100}, {170, -575}, "Watch\n& play",
+                            theme::ButtonStyle::Positive),
         screen, &TournamentScreen::WatchAndPlay);
-    Bound(CaptionButton("BackButton", go, {140, 70}, {-280, 600}, "Back", kButtonColour), screen,
-          &TournamentScreen::Back);
-    screen->_coinsIcon = PlainSprite("Coin", kGold);
+    Bound(theme::ThemedButton("BackButton", go, {140, 70}, {-280, 600}, "Back",
+                              theme::ButtonStyle::Quiet),
+          screen, &TournamentScreen::Back);
+    screen->_coinsIcon = pictures::Coin();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "PlayNowPopupScene.h"
 #include "ShareCardsScene.h"
 #include "SocialPopupsScene.h"
+#include "Theme.h"
 
 #include "engine/Debug.h"
 #include "toolkit/PopupTemplate.h"
@@ -25,7 +26,11 @@ bool RegisterPopupTemplates(const std::string& file) {
         const std::string name = data.name;
         toolkit::PopupTemplates::Register(
             name,
-            [data = std::move(data)](engine::GameObject* parent) { return data.Build(parent); });
+            [data = std::move(data)](engine::GameObject* parent) {
+                auto* popup = data.Build(parent);
+                theme::DecoratePopup(popup);
+                return popup;
+            });
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "core/AppManager.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/QuitSignals.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "toolkit/DesktopWindow.h"
@@ -26,15 +28,37 @@ struct Options {
     std::string windowScreenshot;
 };
 
+// The full log of a run, in the data folder; the run before keeps its own.
+constexpr const char* kLogFile = "quizclient.log";
+constexpr const char* kPreviousLogFile = "quizclient.previous.log";
+
 void PrintUsage() {
-    std::puts(
+    std::printf(
         "usage: quizclient [--seconds N] [--headless] [--screenshot FILE]\n"
         "                  [--window-screenshot FILE]\n"
         "  --seconds N   run N seconds of frames, then quit (default 3 headless, until the\n"
         "                window is closed with a display; 0 runs until quit)\n"
         "  --headless    no window even when a display is there\n"
         "  --screenshot FILE          at the end, draw the scene to a PNG file\n"
-        "  --window-screenshot FILE   at the end, save what the window shows as a PNG file");
+        "  --window-screenshot FILE   at the end, save what the window shows as a PNG file\n"
+        "Escape is the phone's back key; Ctrl-C quits as closing the window does.\n"
+        "The console shows warnings and errors; the full log of a run is in the data\n"
+        "folder, ${XDG_DATA_HOME:-~/.local/share}/quizclient/%s (the run before: %s).\n",
+        kLogFile, kPreviousLogFile);
+}
+
+// Every line of the engine log to the log file, only warnings and errors to
+// the console.
+void OpenLogFile() {
+    const std::filesystem::path folder = engine::Application::persistentDataPath();
+    std::error_code ignored;
+    std::filesystem::rename(folder / kLogFile, folder / kPreviousLogFile, ignored);
+    if (engine::Debug::SetLogFile((folder / kLogFile).string())) {
+        engine::Debug::SetConsoleLevel(engine::Debug::ConsoleLevel::WarningsAndErrors);
+        return;
+    }
+    engine::Debug::LogWarning("quizclient: cannot write the log file " +
+                              (folder / kLogFile).string() + "; the console shows the whole log");
 }
 
 bool Parse(int argc, char** argv, Options& options) {
@@ -66,7 +90,9 @@ int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) return 2;
 
+    engine::QuitSignals::Install();
     engine::World world(std::make_unique<engine::WallClock>());
+    OpenLogFile();
     if (const std::string error = ApiManager::AddressSettingsError(); !error.empty()) {
         std::fprintf(stderr, "quizclient: %s; not starting\n", error.c_str());
         return 2;
@@ -82,6 +108,12 @@ int main(int argc, char** argv) {
     const auto start = clock::now();
     auto nextFrame = start;
     while (!engine::Application::quitRequested()) {
+        // Ctrl-C or SIGTERM: the same quit as closing the window.
+        if (engine::QuitSignals::Received()) {
+            engine::Debug::Log("quizclient: quit signal received");
+            engine::Application::Quit();
+            break;
+        }
         world.Step();
         const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
         nextFrame += std::chrono::microseconds(1000000 / fps);
@@ -102,7 +134,10 @@ int main(int argc, char** argv) {
     }
     window.reset();
     world.Quit();
-    std::printf("quizclient: ran %lld frames in %.2f s (%.1f fps), quit cleanly\n", frames, elapsed,
-                frames / (elapsed > 0 ? elapsed : 1));
+    char summary[128];
+    std::snprintf(summary, sizeof summary, "quizclient: ran %lld frames in %.2f s (%.1f fps), quit cleanly",
+                  frames, elapsed, frames / (elapsed > 0 ? elapsed : 1));
+    engine::Debug::Log(summary);
+    engine::Debug::SetLogFile({});
     return status;
 }

@@ -228,6 +228,8 @@ struct HttpClientAccess {
 
 namespace {
 
+void WithdrawAll(const char* reason);
+
 void EnsureTicker() {
     ClientState& s = S();
     engine::World* world = engine::World::Current();
@@ -235,6 +237,13 @@ void EnsureTicker() {
         return;
     s.tickerWorld = world;
     s.tickerId = world->AddTicker(engine::World::Phase::FrameStart, [] { HttpClient::Poll(); });
+    // No transfer outlives its world: a request kept beyond it (by a service
+    // that lives on) reads as aborted, and neither its connection nor its
+    // entry here waits for a world that will never poll again.
+    world->AddTicker(engine::World::Phase::End, [] {
+        WithdrawAll("Request aborted");
+        S().tickerWorld = nullptr;
+    });
 }
 
 curl_slist* BuildHeaders(const HttpRequest& request) {
@@ -512,16 +521,21 @@ void Forget(std::map<const HttpRequest*, std::shared_ptr<Transfer>>::iterator it
         Network().Withdraw(std::move(transfer));
 }
 
-// A new world starts with no transfers and the default settings; the requests
-// of the old world went with its routines.
-engine::StaticReset reset{[] {
+void WithdrawAll(const char* reason) {
     ClientState& s = S();
     while (!s.transfers.empty()) {
         auto it = s.transfers.begin();
         HttpRequest* request = it->second->request;
         Forget(it);
-        HttpClientAccess::Fail(request, "Request aborted");
+        HttpClientAccess::Fail(request, reason);
     }
+}
+
+// A new world starts with no transfers and the default settings; the requests
+// of the old world went with its routines.
+engine::StaticReset reset{[] {
+    ClientState& s = S();
+    WithdrawAll("Request aborted");
     s.tickerWorld = nullptr;
     s.tickerId = 0;
     s.caBundle.clear();
@@ -592,6 +606,8 @@ void HttpClient::Start(HttpRequest* request) {
 }
 
 void HttpClient::Cancel(HttpRequest* request, const char* reason) {
+    if (NetworkThread::ended)
+        return;
     ClientState& s = S();
     auto it = s.transfers.find(request);
     if (it == s.transfers.end())

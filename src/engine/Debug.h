@@ -32,6 +32,15 @@ public:
 
     // Console output only (tests and benchmarks keep the event, drop the noise).
     static void SetConsoleOutput(bool enabled);
+    // What reaches the console: every line, or warnings and errors only
+    // (the client's console; its full log goes to a file).
+    enum class ConsoleLevel { Everything, WarningsAndErrors };
+    static void SetConsoleLevel(ConsoleLevel level);
+    // Every line from now on is also written to this file (replaced, readable
+    // by its owner only), with a UTC time stamp, a line at a time so that a
+    // crash keeps what came before. False, and no file, when it cannot be
+    // opened. An empty path closes the file.
+    static bool SetLogFile(const std::string& path);
 
     // (message, stack trace, type). A line logged by a handler while the event
     // is being raised still reaches the console but is not raised again, so a

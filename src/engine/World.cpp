@@ -29,6 +29,7 @@ World::~World() {
         DestroyGameObject(root.get());
     }
     routines_.StopAll();
+    RunTickers(Phase::End);
     tickers_.clear();
     graveyard_.clear();
     current = nullptr;

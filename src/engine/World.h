@@ -57,10 +57,12 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
 
-    enum class Phase { FrameStart, Render, Quit };
+    enum class Phase { FrameStart, Render, Quit, End };
     // Platform services hook into the frame here (the HTTP client polls at
-    // FrameStart, the renderer draws at Render) and into Quit, after every
-    // component's OnApplicationQuit (the preference store saves there).
+    // FrameStart, the renderer draws at Render), into Quit, after every
+    // component's OnApplicationQuit (the preference store saves there), and
+    // into End, when the world goes away with its scene already gone (the
+    // HTTP client withdraws the world's transfers there).
     // Returns an id for removal.
     int AddTicker(Phase phase, std::function<void()> tick);
     void RemoveTicker(int id);

@@ -139,6 +139,8 @@ private:
     // A reply that comes after its question has gone (answered, timed out,
     // the next one shown): only the wallet follows the server.
     void OnLatePowerUpReply(PowerUpButton* button, const ServerResponse& answer);
+    // "Can't use powerup"; resume runs when it goes.
+    void ShowPowerUpFailedNotice(const std::function<void()>& resume);
     // The question's countdown was taken off before it ran out (an answer,
     // the screen leaving); a countdown that ran out is not stopped.
     bool CountdownWasStopped() const;

@@ -121,21 +121,8 @@ void ChallengeScreen::OnPowerUpReply(PowerUpButton* button, const std::string& q
             self->SetClocksPaused(false);
     };
     using ServerResult = ServerResponse::ServerResult;
-    if (answer.Result == ServerResult::TimedOut) {
-        toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup("OneOptionNoSubtitleShortPopup");
-        if (popup == nullptr)
-            return resume();
-        popup->set_hideOnClickOverlay(true);
-        popup->SetLabelsTexts({"Can\u2019t use powerup",
-                               "Something went wrong\ntrying to use this feature.\n\nIf this keeps "
-                               "happening,\nplease contact support..."});
-        popup->SetButtonsLabels({"Ok"});
-        // Closing the notice by its overlay resumes the clocks too, so the
-        // question never stays frozen.
-        popup->OnHideStart += resume;
-        popup->Show();
-        return;
-    }
+    if (answer.Result == ServerResult::TimedOut)
+        return ShowPowerUpFailedNotice(resume);
     if (answer.Result != ServerResult::Completed) {
         if (answer.ResponseApiData.Code == kConflict) {
             engine::Debug::LogWarning("User tried to use multiple PowerUps per turn and get 409 Conflict error!");
@@ -143,6 +130,17 @@ void ChallengeScreen::OnPowerUpReply(PowerUpButton* button, const std::string& q
         }
         GlobalUIManager::Instance()->ShowApiErrorNotification(answer.ResponseApiData, resume);
         return;
+    }
+    std::string unreadable;
+    if (std::optional<JsonDocument> reply = JsonText::TryParse(answer.Data.value_or(""), &unreadable);
+        !reply || !reply->Root().is_object()) {
+        // Nothing on screen may change on an answer nobody can read, and
+        // whether the server spent the power-up is unknown: the wallet is
+        // asked for again instead of guessed.
+        engine::Debug::LogError("ChallengeScreen :: unreadable power-up answer: " +
+                                (unreadable.empty() ? std::string("not an object") : unreadable));
+        VirtualGoodsManager::UpdateUserBalance(nullptr);
+        return ShowPowerUpFailedNotice(resume);
     }
     if (!_powerUpUsedClip.empty())
         toolkit::SoundManager::Play("UI", _powerUpUsedClip);
@@ -181,12 +179,32 @@ void ChallengeScreen::OnPowerUpReply(PowerUpButton* button, const std::string& q
     SendDesignEvent(":power_up_used:" + TypeName(*button));
 }
 
+void ChallengeScreen::ShowPowerUpFailedNotice(const std::function<void()>& resume) {
+    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup("OneOptionNoSubtitleShortPopup");
+    if (popup == nullptr)
+        return resume();
+    popup->set_hideOnClickOverlay(true);
+    popup->SetLabelsTexts({"Can\u2019t use powerup",
+                           "Something went wrong\ntrying to use this feature.\n\nIf this keeps "
+                           "happening,\nplease contact support..."});
+    popup->SetButtonsLabels({"Ok"});
+    // Closing the notice by its overlay resumes the clocks too, so the
+    // question never stays frozen.
+    popup->OnHideStart += resume;
+    popup->Show();
+}
+
 void ChallengeScreen::OnLatePowerUpReply(PowerUpButton* button, const ServerResponse& answer) {
     DebugLog("A power-up reply for a question that has gone: " + TypeName(*button));
     // The clocks of whatever is on screen now never waited for this reply.
     SetClocksPaused(false);
     if (answer.Result != ServerResponse::ServerResult::Completed)
         return;
+    if (std::optional<JsonDocument> reply = JsonText::TryParse(answer.Data.value_or(""));
+        !reply || !reply->Root().is_object()) {
+        VirtualGoodsManager::UpdateUserBalance(nullptr);
+        return;
+    }
     // The server has spent it all the same.
     if (IsTimeExtension(*button))
         VirtualGoodsManager::AddOrRemoveCurrency(0, -1, 0);

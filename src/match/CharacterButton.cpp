@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "match/CharacterAssetManager.h"
 #include "toolkit/Image.h"
+#include "toolkit/RawImage.h"
 #include "toolkit/Text.h"
 #include "toolkit/Toggle.h"
 #include "toolkit/Tweens.h"
@@ -32,6 +34,9 @@ void CharacterButton::OnDestroy() {
 
 void CharacterButton::SetData(std::shared_ptr<CharacterData> data) {
     Data = std::move(data);
+    if (_portraitImage && Data && CharacterAssetManager::HasCharacterAsset(Data->slug))
+        _portraitImage->set_texture(
+            CharacterAssetManager::GetCharacterAssetBySlug(Data->slug)->PortraitTexture);
     if (!_label || !Data)
         return;
     std::string name = Data->name;

@@ -11,12 +11,14 @@
 
 namespace toolkit {
 class Image;
+class RawImage;
 class Text;
 class Toggle;
 }  // namespace toolkit
 
-// A character to pick as a switchable button: its name on two lines, and a
-// highlight that stands it in front of its neighbours while it is on.
+// A character to pick as a switchable button: its portrait, its name on two
+// lines, and a highlight that stands it in front of its neighbours while it
+// is on.
 class CharacterButton : public engine::Component {
 public:
     // Scene values.
@@ -27,6 +29,8 @@ public:
     float _normalFontSize = 28;
     float _selectedFontSize = 32;
     engine::Ref<toolkit::Image> _selectedImage;
+    // Shows the character's portrait from its asset set, when the scene has one.
+    engine::Ref<toolkit::RawImage> _portraitImage;
 
     std::shared_ptr<CharacterData> Data;
     // The toggle turned on.

@@ -8,12 +8,14 @@
 #include "toolkit/SoundCue.h"
 
 // The app's own asset set of one character: the skin it wears on the shared
-// character skeleton, its background picture, its fight music and its sounds.
+// character skeleton, its background picture, its portrait (face and
+// shoulders, for buttons and cells), its fight music and its sounds.
 class CharacterScriptableData {
 public:
     std::string Slug;      // the server's character slug
     std::string SkinName;  // the skin of the shared skeleton
     engine::TexturePtr BgTexture;
+    engine::TexturePtr PortraitTexture;
     toolkit::SoundCue FightBgAudioClip;
     toolkit::SoundCue FallAudioClip;
     toolkit::SoundCue HurtAudioClip;

@@ -175,7 +175,7 @@ void DrawFilled(Rasterizer& r, const LocalToPixels& m, Rect rect, const Image& i
 }
 
 Color DrawColor(const Graphic& graphic) {
-    Color color = graphic.color();
+    Color color = graphic.tintedColor();
     color.a = graphic.EffectiveAlpha();
     return color;
 }

@@ -80,9 +80,6 @@ bool KeyOf(SDL_Keycode code, Key& key) {
         case SDLK_KP_ENTER:
             key = Key::Return;
             return true;
-        case SDLK_ESCAPE:
-            key = Key::Escape;
-            return true;
         case SDLK_TAB:
             key = Key::Tab;
             return true;
@@ -232,7 +229,10 @@ void DesktopWindow::PumpEvents() {
                 break;
             case SDL_KEYDOWN: {
                 Key key;
-                if (KeyOf(event.key.keysym.sym, key))
+                // Escape is the phone's back key.
+                if (event.key.keysym.sym == SDLK_ESCAPE)
+                    EventSystem::PressBack();
+                else if (KeyOf(event.key.keysym.sym, key))
                     EventSystem::PressKey(key);
                 break;
             }

@@ -10,10 +10,12 @@
 #include "toolkit/Graphic.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/SwipeDetector.h"
+#include "toolkit/UIPopup.h"
 
 namespace toolkit {
 
 engine::Event<const PointerEventData&> EventSystem::PointerReleased;
+engine::Event<> EventSystem::BackPressed;
 
 namespace {
 
@@ -27,6 +29,7 @@ State state;
 engine::StaticReset resetState{[] {
     state = State{};
     EventSystem::PointerReleased.Clear();
+    EventSystem::BackPressed.Clear();
 }};
 
 bool PassesFilters(engine::GameObject* object, engine::Vector2 point) {
@@ -213,6 +216,28 @@ void EventSystem::TypeText(std::string_view utf8) {
 
 void EventSystem::PressKey(Key key) {
     Execute<ITextInputHandler>(state.selected.get(), [&](ITextInputHandler& h) { h.OnKey(key); });
+}
+
+void EventSystem::PressBack() {
+    if (!interactionEnabled())
+        return;
+    engine::GameObject* selected = state.selected.get();
+    if (selected != nullptr && FindHandler<ITextInputHandler>(selected) == selected) {
+        PressKey(Key::Escape);
+        return;
+    }
+    if (UIPopup::HandleBackButton() || !UIPopup::VisiblePopups().empty())
+        return;
+    BackPressed.Invoke();
+}
+
+void EventSystem::Click(engine::GameObject* object) {
+    if (object == nullptr || !object->activeInHierarchy())
+        return;
+    PointerEventData data;
+    data.pointerPress = object;
+    data.clickCount = 1;
+    Execute<IPointerClickHandler>(object, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
 }
 
 engine::GameObject* EventSystem::currentSelectedGameObject() {

@@ -41,6 +41,15 @@ public:
 
     static void TypeText(std::string_view utf8);
     static void PressKey(Key key);
+    // The phone's back key. An edit in progress ends first (the keyboard
+    // closes); else the topmost popup that allows it closes, and any other
+    // popup on screen keeps the key from what lies under it; else BackPressed
+    // is raised for the screens. Ignored while interaction is switched off.
+    static void PressBack();
+    static engine::Event<> BackPressed;
+    // Clicks the object's click handlers as a tap on it would, without a ray
+    // (the back key pressing a screen's back button).
+    static void Click(engine::GameObject* object);
 
     // The global interaction switch: while off, pointer input reaches no
     // widget (a press that started before still ends). Each switch-off needs

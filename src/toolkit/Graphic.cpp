@@ -23,8 +23,13 @@ bool Graphic::IsDrawn() const {
     return isActiveAndEnabled() && Canvas::IsShownUnderCanvases(gameObject());
 }
 
+engine::Color Graphic::tintedColor() const {
+    return {color_.r * stateTint_.r, color_.g * stateTint_.g, color_.b * stateTint_.b,
+            color_.a * stateTint_.a};
+}
+
 float Graphic::EffectiveAlpha() const {
-    return color_.a * CanvasGroup::EffectiveAlpha(gameObject());
+    return color_.a * stateTint_.a * CanvasGroup::EffectiveAlpha(gameObject());
 }
 
 }  // namespace toolkit

@@ -18,6 +18,18 @@ public:
         color_ = color;
         MarkPictureChanged();
     }
+    // The tint a control puts on its graphic for its state (pressed,
+    // disabled); drawn as colour times tint, so the colour stays the one the
+    // scene or a tween set.
+    engine::Color stateTint() const { return stateTint_; }
+    void set_stateTint(engine::Color tint) {
+        if (tint == stateTint_)
+            return;
+        stateTint_ = tint;
+        MarkPictureChanged();
+    }
+    // Colour times state tint.
+    engine::Color tintedColor() const;
     bool raycastTarget() const { return raycastTarget_; }
     void set_raycastTarget(bool value) { raycastTarget_ = value; }
 
@@ -33,6 +45,7 @@ protected:
 
 private:
     engine::Color color_ = engine::Color::white();
+    engine::Color stateTint_ = engine::Color::white();
     bool raycastTarget_ = true;
 };
 

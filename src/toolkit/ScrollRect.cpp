@@ -5,12 +5,35 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "toolkit/Mask.h"
+#include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
 
 namespace toolkit {
 
 using engine::Rect;
 using engine::Vector2;
+
+namespace {
+
+void ClipTo(RectTransform* viewport) {
+    if (viewport == nullptr)
+        return;
+    engine::GameObject* go = viewport->gameObject();
+    if (go->GetComponent<RectMask2D>() == nullptr && go->GetComponent<Mask>() == nullptr)
+        go->AddComponent<RectMask2D>();
+}
+
+}  // namespace
+
+void ScrollRect::Awake() {
+    ClipTo(viewport());
+}
+
+void ScrollRect::set_viewport(RectTransform* viewport) {
+    viewport_ = viewport;
+    ClipTo(viewport_);
+}
 
 RectTransform* ScrollRect::viewport() const {
     return viewport_ != nullptr ? viewport_ : RectTransform::Of(gameObject());

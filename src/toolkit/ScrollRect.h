@@ -10,7 +10,9 @@ class RectTransform;
 
 // A viewport onto a larger content rectangle, scrolled by dragging (with
 // inertia), by the wheel or from code through the normalized position:
-// (0, 0) shows the content's bottom-left, (1, 1) its top-right.
+// (0, 0) shows the content's bottom-left, (1, 1) its top-right. The viewport
+// clips the content (it is given a RectMask2D unless it masks already), so
+// rows scrolled out of it neither draw over what lies around nor take taps.
 // onValueChanged reports the normalized position once a frame when the
 // content has moved.
 class ScrollRect : public engine::Component,
@@ -27,7 +29,7 @@ public:
     void set_content(RectTransform* content) { content_ = content; }
     // The visible area; the scroll rect's own rectangle when none is set.
     RectTransform* viewport() const;
-    void set_viewport(RectTransform* viewport) { viewport_ = viewport; }
+    void set_viewport(RectTransform* viewport);
     bool horizontal() const { return horizontal_; }
     void set_horizontal(bool value) { horizontal_ = value; }
     bool vertical() const { return vertical_; }
@@ -67,6 +69,7 @@ public:
     void OnScroll(engine::Vector2 delta) override;
 
 protected:
+    void Awake() override;
     void LateUpdate() override;
 
 private:

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/Debug.h"
@@ -32,12 +33,32 @@ struct Mixer {
     }
 };
 
+bool IsStandIn(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+}
+
+// The audio subsystem, on SDL's dummy driver when the machine has no output
+// device: opening a missing device would only fill the console with the
+// audio library's complaints, and on the dummy driver sounds keep their timing.
+bool InitAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (IsStandIn(driver) || SDL_GetNumAudioDevices(0) != 0)
+        return true;
+    engine::Debug::Log(std::string("Sound: no audio output device on ") +
+                       (driver != nullptr ? driver : "any driver") +
+                       ", sounds play on the dummy driver");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
 Mixer& TheMixer() {
     static Mixer mixer;
     if (!mixer.tried) {
         mixer.tried = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-            Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        if (InitAudio() && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
             Mix_AllocateChannels(kChannels);
             Mix_QuerySpec(&mixer.frequency, &mixer.format, &mixer.channels);
             mixer.open = true;

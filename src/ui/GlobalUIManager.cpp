@@ -15,12 +15,14 @@
 #include "social/LeaderboardScreen.h"
 #include "social/TopicStatsScreen.h"
 #include "social/UserStatsScreen.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/Tweens.h"
 #include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
 #include "ui/HomeScreen.h"
 #include "ui/NavigationMenu.h"
+#include "ui/ProgressUIManager.h"
 #include "ui/UIScreen.h"
 #include "ui/UserUIItem.h"
 
@@ -127,11 +129,13 @@ void GlobalUIManager::Awake() {
 
 void GlobalUIManager::Start() {
     HideTransitionScreen();
+    toolkit::EventSystem::BackPressed += Hook::Bind(this, &GlobalUIManager::BackKeyPressed);
     UserUIItem::OnProfileSelect +=
         engine::Event<UserUIItem*>::Handler::Bind(this, &GlobalUIManager::UserUIItemSelected);
 }
 
 void GlobalUIManager::OnDestroy() {
+    toolkit::EventSystem::BackPressed -= Hook::Bind(this, &GlobalUIManager::BackKeyPressed);
     UserUIItem::OnProfileSelect -=
         engine::Event<UserUIItem*>::Handler::Bind(this, &GlobalUIManager::UserUIItemSelected);
     EffectsManager::OnScreenTransitionAnimationComplete -=
@@ -383,6 +387,18 @@ void GlobalUIManager::ShowPreviousScreen() {
     }
     current->previousScreens.clear();
     HideScreen(current, false);
+}
+
+void GlobalUIManager::BackKeyPressed() {
+    UIScreen* current = CurrentScreen();
+    const ProgressUIManager* progress = ProgressUIManager::Instance();
+    const bool busy = progress != nullptr &&
+                      (progress->IsActive() ||
+                       (progress->_backgroundUiView && progress->_backgroundUiView->IsVisible()));
+    if (current == nullptr || busy || IsInScreenTransition() || IsShowingTransitionScreen())
+        return;
+    DebugLog(DebugLevel::Info, "Back key. Current: " + current->ToString());
+    current->OnBackKey();
 }
 
 void GlobalUIManager::ShowScreen(UIScreen* screen) {

@@ -56,6 +56,10 @@ public:
     void TryShowObjectInPlaceOf(const std::type_info& type, UIScreen* onTop);
     // Back navigation from the current screen (there must be one).
     void ShowPreviousScreen();
+    // The phone's back key, once no popup took it: the current screen's own
+    // back (UIScreen::OnBackKey), unless a screen change or the busy overlay
+    // is under way.
+    void BackKeyPressed();
 
     // The gates of push-message popups.
     static bool CanShowNotificationPopup();

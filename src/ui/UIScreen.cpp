@@ -6,7 +6,10 @@
 #include "core/StringExtension.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "toolkit/CanvasGroup.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/Selectable.h"
 #include "toolkit/UIView.h"
 #include "ui/IResetableUI.h"
 #include "ui/UIParticleController.h"
@@ -183,4 +186,45 @@ void UIScreen::HideCompleted() {
     OnHideComplete.Invoke(this);
     UIScreen::ResetAll();
     set_IsActive(false);
+}
+
+namespace {
+
+bool IsBackControl(engine::GameObject* object) {
+    for (const char* name : UIScreen::kBackControlNames)
+        if (object->name() == name)
+            return true;
+    return false;
+}
+
+// The first back control, nearest the screen's root first, that a finger
+// could press now.
+engine::GameObject* FindBackControl(engine::GameObject* root) {
+    std::vector<engine::GameObject*> level{root};
+    while (!level.empty()) {
+        std::vector<engine::GameObject*> next;
+        for (engine::GameObject* object : level) {
+            if (!object->activeInHierarchy())
+                continue;
+            if (IsBackControl(object)) {
+                auto* control = object->GetComponent<toolkit::Selectable>();
+                if (control != nullptr && control->isActiveAndEnabled() &&
+                    control->IsInteractable() && toolkit::CanvasGroup::AllowsInteraction(object))
+                    return object;
+            }
+            for (std::size_t i = 0; i < object->childCount(); ++i)
+                next.push_back(object->GetChild(i));
+        }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void UIScreen::OnBackKey() {
+    if (engine::GameObject* back = FindBackControl(gameObject())) {
+        DebugLog("Back key presses " + back->path());
+        toolkit::EventSystem::Click(back);
+    }
 }

@@ -71,6 +71,13 @@ public:
     virtual void ShowSelf(bool instantAction);
     virtual void HideSelf(bool instantAction);
     virtual void ResetAll();
+    // The phone's back key with this screen current and no popup over it:
+    // presses the screen's back control, a shown and interactable button
+    // named as kBackControlNames says; nothing when it shows none (home, a
+    // question turn). Screens whose way back is no button override it.
+    virtual void OnBackKey();
+    static constexpr const char* kBackControlNames[] = {"Back", "BackButton", "Close",
+                                                        "CloseButton"};
     // "<type name> :: <text>" to the debug log; tests no flag.
     void DebugLog(const std::string& log) const;
 

@@ -95,7 +95,8 @@ std::vector<std::string> AccountsFixture::Progressions() const {
 toolkit::UIPopup* AccountsFixture::WaitForPopup(const std::string& templateName,
                                                 double maxSeconds) {
     toolkit::UIPopup* found = nullptr;
-    world.RunUntil(
+    // A popup that follows an answer comes however slow the machine.
+    world.RunUntilPatiently(
         [&] {
             for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups())
                 if (popup->templateName() == templateName &&

@@ -69,7 +69,8 @@ protected:
     }
     template <typename Screen>
     bool RunUntilCurrent(double maxSeconds = 10) {
-        return world.RunUntil([] { return CurrentIs<Screen>(); }, maxSeconds);
+        // A screen that waits for an answer comes however slow the machine.
+        return world.RunUntilPatiently([] { return CurrentIs<Screen>(); }, maxSeconds);
     }
     // The visible popup made from the template once it has finished showing;
     // null when none has within the time.

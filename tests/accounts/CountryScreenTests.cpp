@@ -98,8 +98,8 @@ TEST_F(CountryScreenTest, ChoosingAnotherAndClosingLeavesTheActiveCountryMarked)
     EXPECT_EQ(screen->selectedData(), Find("GE"));
 
     TapButton("CloseButton");
-    ASSERT_TRUE(world.RunUntil([&] { return !screen->IsVisible(); }, 3));
-    world.RunFor(1.0);
+    ASSERT_TRUE(world.RunUntilPatiently([&] { return !screen->IsVisible(); }, 3));
+    world.Settle(1.0);
     EXPECT_EQ(CountriesManager::ActiveCountryData(), Find("DE"));
     EXPECT_TRUE(Find("DE")->IsSelected);
     EXPECT_FALSE(Find("GE")->IsSelected);
@@ -112,19 +112,19 @@ TEST_F(CountryScreenTest, ChoosingAnotherAndClosingLeavesTheActiveCountryMarked)
 TEST_F(CountryScreenTest, ConfirmingStoresTheChoiceOnTheServerThenMakesItActive) {
     TapRow("GE");
     TapButton("ConfirmButton");
-    ASSERT_TRUE(world.RunUntil([&] { return !screen->IsVisible(); }, 10));
+    ASSERT_TRUE(world.RunUntilPatiently([&] { return !screen->IsVisible(); }, 10));
     ASSERT_TRUE(world.RunUntilAnswered());  // the choice is active once the server has it
     ASSERT_EQ(server.RequestsTo("PATCH", "/users/me-1").size(), 1u);
     EXPECT_EQ(server.RequestsTo("PATCH", "/users/me-1")[0].body, "{\n  \"country\": \"GE\"\n}");
     EXPECT_EQ(CountriesManager::ActiveCountryData(), Find("GE"));
     EXPECT_EQ(changes, std::vector<std::string>{"GE"});
-    world.RunFor(1.0);
+    world.Settle(1.0);
     EXPECT_FALSE(ProgressUIManager::Instance()->IsActive());
 }
 
 TEST_F(CountryScreenTest, ConfirmingWithoutAChoiceSendsTheActiveCodeAndChangesNothing) {
     TapButton("ConfirmButton");
-    ASSERT_TRUE(world.RunUntil([&] { return !screen->IsVisible(); }, 10));
+    ASSERT_TRUE(world.RunUntilPatiently([&] { return !screen->IsVisible(); }, 10));
     ASSERT_TRUE(world.RunUntilAnswered());  // nothing changes, even with the answer in
     ASSERT_EQ(server.RequestsTo("PATCH", "/users/me-1").size(), 1u);
     EXPECT_EQ(server.RequestsTo("PATCH", "/users/me-1")[0].body, "{\n  \"country\": \"DE\"\n}");
@@ -136,7 +136,7 @@ TEST_F(CountryScreenTest, ARefusedChangeShowsTheServerErrorAndKeepsTheScreenWith
     server.Script("PATCH", "/users/me-1", ServerAnswer::Json(400, R"({"error": "bad_country"})"));
     TapRow("GE");
     TapButton("ConfirmButton");
-    ASSERT_TRUE(world.RunUntil([] { return !toolkit::UIPopup::VisiblePopups().empty(); }, 10));
+    ASSERT_TRUE(world.RunUntilPatiently([] { return !toolkit::UIPopup::VisiblePopups().empty(); }, 10));
     EXPECT_EQ(toolkit::UIPopup::VisiblePopups().back()->analyticsName(), "api_error_popup");
     EXPECT_TRUE(screen->IsVisible());
     EXPECT_EQ(CountriesManager::ActiveCountryData(), Find("DE"));

@@ -159,7 +159,7 @@ TEST_F(MessagePopupsTest, ChallengedPlayLaterHidesTheItemAndTakesUpTheNextMessag
     EXPECT_EQ(script->_topicUiItem->topic()->id, "topic-1");
     EXPECT_EQ(NotificationManager::MessagePool().front()->Status(),
               MessageData::MessageStatus::Pending);
-    EXPECT_GE(Requests("GET", "/games/overview"), 1u);
+    EXPECT_TRUE(world.WaitUntil([&] { return Requests("GET", "/games/overview") >= 1; }));
 
     // Meanwhile a friend signs up: it waits for the challenge to end.
     Deliver(R"({"type": "friend_signup", "name": "Cy", "user_id": "u-7"})");

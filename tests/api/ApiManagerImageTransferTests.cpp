@@ -266,11 +266,24 @@ TEST_F(ImageTransferTest, AConnectionFailureStartsOneDiagnosticsRunAtATime) {
 
 TEST_F(ImageTransferTest, PingsAreAtLeastASecondApart) {
     PingTarget target;
+    const double started = world.clock().Now();
     UpdateManager::PerformRoutine(ApiManager::PingRoutine(3));
-    world.RunUntil([] { return false; }, 1.9);
-    EXPECT_EQ(log.Count("Ping results: counter: "), 1);
-    ASSERT_TRUE(world.RunUntil([] { return !ApiManager::isPinging(); }, 5));
-    EXPECT_EQ(log.Count("Ping results: counter: "), 3);
+    // A probe is a real connect, however slow the machine: the gaps are read
+    // off the world clock as each result comes in.
+    std::vector<double> resultsAt;
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            if (log.Count("Ping results: counter: ") > static_cast<int>(resultsAt.size()))
+                resultsAt.push_back(world.clock().Now());
+            return !ApiManager::isPinging();
+        },
+        60));
+    ASSERT_EQ(resultsAt.size(), 3u);
+    double previous = started;
+    for (const double at : resultsAt) {
+        EXPECT_GE(at - previous, 1.0 - testsupport::TestWorld::kFrame);
+        previous = at;
+    }
 }
 
 }  // namespace

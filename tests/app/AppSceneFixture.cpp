@@ -59,7 +59,8 @@ void AppSceneFixture::SignUpThroughScreens(const std::string& email, const std::
 
 toolkit::UIPopup* AppSceneFixture::WaitForPopup(const std::string& templateName, double maxSeconds) {
     toolkit::UIPopup* found = nullptr;
-    world.RunUntil(
+    // A popup that follows an answer comes however slow the machine.
+    world.RunUntilPatiently(
         [&] {
             found = VisiblePopup(templateName);
             return found != nullptr && found->visibility() == toolkit::VisibilityState::Visible;

@@ -67,7 +67,13 @@ TEST_F(HomeControlsTest, TheChangeAvatarButtonAsksForTheGalleryThenUploadsThePic
     EXPECT_EQ(ask->labelsTexts().at(0), "Require permission");
     ASSERT_TRUE(testsupport::TapObject(ask->GetButton(1)->gameObject()));
 
-    ASSERT_TRUE(world.RunUntil([&] { return card->avatarImage->texture() != nullptr; }, 30));
+    // The card shows the default picture until the player's own has come.
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            return card->avatarImage->texture() != nullptr &&
+                   card->avatarImage->texture() != card->defaultAvatar;
+        },
+        30));
     EXPECT_EQ(gallery.pickCalls(), 1);
     EXPECT_EQ(RequestsTo("POST", "/uploads"), 1u);
     EXPECT_FALSE(card->changeAvatarButton->activeSelf());

@@ -246,3 +246,23 @@ TEST_F(HttpRequestTest, ARequestInFlightAtExitEndsAfterTheNetworkQuietly) {
 }
 
 }  // namespace
+
+// A service that lives beyond the world (in a static) may still hold a request
+// in flight when its world ends: the request reads as aborted then, and
+// nothing of it is left for a world that will never poll again.
+TEST(HttpClientWorldEndTest, ARequestKeptBeyondItsWorldIsAbortedWhenTheWorldEnds) {
+    auto world = std::make_unique<testsupport::TestWorld>();
+    LoopbackServer server;
+    server.TrustInClient();
+    server.Hold("GET", "/held");
+    auto kept = std::make_unique<HttpRequest>(HttpMethod::Get, server.baseUrl() + "/held");
+    kept->Send();
+    ASSERT_TRUE(world->RunUntil([&] { return server.requestCount() == 1; }));
+    ASSERT_EQ(device::HttpClient::activeTransfers(), 1u);
+
+    world.reset();
+    EXPECT_TRUE(kept->isDone());
+    EXPECT_EQ(kept->result(), HttpResult::ConnectionError);
+    EXPECT_EQ(kept->error(), "Request aborted");
+    EXPECT_EQ(device::HttpClient::activeTransfers(), 0u);
+}

@@ -32,7 +32,7 @@ protected:
         auto* script = popup->gameObject()->GetComponentInChildren<NotEnoughCurrencyPopup>(true);
         script->SetData(difference, type);
         popup->Show();
-        world.RunFor(0.5);
+        world.Settle(0.5);
         return script;
     }
     static std::string Message(NotEnoughCurrencyPopup* popup) { return popup->_messageTMP->text(); }
@@ -49,7 +49,7 @@ TEST_F(NotEnoughCurrencyPopupTest, TheShortfallFollowsTheWalletUntilItIsCovered)
     VirtualGoodsManager::AddOrRemoveCurrency(4, 0, 0);
     EXPECT_EQ(popup->CurrencyDifference(), -150);
     VirtualGoodsManager::AddOrRemoveCurrency(0, 0, 200);
-    world.RunFor(1);
+    world.Settle(1);
     EXPECT_FALSE(view);  // hidden and gone
     // A later wallet change reaches no popup.
     VirtualGoodsManager::AddOrRemoveCurrency(0, 0, -500);
@@ -96,9 +96,9 @@ TEST_F(NotEnoughCurrencyPopupTest, TheShopButtonOpensTheCurrencysPageOverTheCurr
     NotEnoughCurrencyPopup* popup = Open(-100, IAPType::coins);
     engine::Ref<toolkit::UIPopup> view(popup->UIPopup());
     view->GetButton(0)->ExecuteClick();
-    ASSERT_TRUE(world.RunUntil([&] { return shop->IsActive(); }, 10));
+    ASSERT_TRUE(world.RunUntilPatiently([&] { return shop->IsActive(); }, 10));
     ASSERT_TRUE(world.RunUntilAnswered());  // the catalogue fills the pages
-    world.RunFor(1);
+    world.Settle(1);
     EXPECT_FALSE(view);
     EXPECT_TRUE(start->IsVisible());
     EXPECT_TRUE(ShopScreen::ShowAsPopup());
@@ -118,8 +118,8 @@ TEST_F(OffersScreenTest, TheBundlesFillTheItemsWhileTheyLastAndLeadToTheShop) {
     int closed = 0;
     OffersScreen::OnScreenClosed += [&] { ++closed; };
     manager->TryShowObject<OffersScreen>(false);
-    ASSERT_TRUE(world.RunUntil([&] { return offers->bundleUIItems[0]->Data() != nullptr; }, 10));
-    world.RunFor(1);
+    ASSERT_TRUE(world.RunUntilPatiently([&] { return offers->bundleUIItems[0]->Data() != nullptr; }, 10));
+    world.Settle(1);
     EXPECT_EQ(offers->bundleUIItems[0]->Data()->id, "bundle_bearsx");
     EXPECT_EQ(offers->bundleUIItems[0]->Type(), IAPType::bundles);
     EXPECT_EQ(offers->bundleUIItems[1]->Data()->id, "bundle_starter");
@@ -131,8 +131,8 @@ TEST_F(OffersScreenTest, TheBundlesFillTheItemsWhileTheyLastAndLeadToTheShop) {
 
     ASSERT_TRUE(testsupport::TapPath("Canvas/Screens/OffersScreen/OpenShop"));
     EXPECT_EQ(closed, 1);
-    ASSERT_TRUE(world.RunUntil([&] { return shop->IsActive(); }, 10));
-    world.RunFor(1);
+    ASSERT_TRUE(world.RunUntilPatiently([&] { return shop->IsActive(); }, 10));
+    world.Settle(1);
     EXPECT_FALSE(offers->IsVisible());
     EXPECT_EQ(server.RequestsTo("GET", "/store").size(), 1u);
 }
@@ -141,10 +141,10 @@ TEST_F(OffersScreenTest, BackHidesTheScreenAndLeavesThePopupMode) {
     ScriptCatalogue(Shop());
     ShopScreen::set_ShowAsPopup(true);
     manager->TryShowObject<OffersScreen>(false);
-    ASSERT_TRUE(world.RunUntil(
+    ASSERT_TRUE(world.RunUntilPatiently(
         [&] { return offers->bundleUIItems[0]->Data() != nullptr && !overlay->IsActive(); }, 10));
     ASSERT_TRUE(testsupport::TapPath("Canvas/Screens/OffersScreen/Back"));
-    world.RunFor(1);
+    world.Settle(1);
     EXPECT_FALSE(offers->IsVisible());
     EXPECT_FALSE(ShopScreen::ShowAsPopup());
 }
@@ -154,9 +154,9 @@ TEST_F(OffersScreenTest, ACatalogueThatFailsToLoadOffersTheWayBack) {
     manager->TryShowObject<OffersScreen>(false);
     ASSERT_TRUE(RunUntilPopupShown(0));
     EXPECT_EQ(popups.Of(Action::ShowStarted).back().labels[0], "Whoops!");
-    ASSERT_TRUE(world.RunUntil([&] { return GlobalUIManager::CurrentScreen() == offers; }, 5));
+    ASSERT_TRUE(world.RunUntilPatiently([&] { return GlobalUIManager::CurrentScreen() == offers; }, 5));
     ASSERT_TRUE(TapPopupButton("back"));
-    world.RunFor(1);
+    world.Settle(1);
     EXPECT_FALSE(offers->IsVisible());
     EXPECT_EQ(offers->bundleUIItems[0]->Data(), nullptr);
 }

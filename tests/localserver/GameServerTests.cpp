@@ -283,7 +283,7 @@ TEST_F(GameServerTest, TopicPicturesComeDownAndAvatarsGoUp) {
     ApiManager::DownloadTexture(topic["image_square"], keep);
     ASSERT_TRUE(world.WaitUntil([&] { return downloads.size() == 1; }));
     ASSERT_EQ(downloads[0].Result, InternalResponse::InternalResult::Completed);
-    EXPECT_EQ(std::any_cast<engine::TexturePtr>(downloads[0].Data)->width(), 64);
+    EXPECT_EQ(std::any_cast<engine::TexturePtr>(downloads[0].Data)->width(), 128);
 
     const std::string avatar = localserver::PictureMaker::SolidPng(5, 3, 200, 10, 10);
     const ServerResponse uploaded = Call([&](Callback done) {

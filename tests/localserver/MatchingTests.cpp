@@ -52,6 +52,8 @@ protected:
 };
 
 TEST_F(MatchingTest, TwoPlayersAskingForARandomMatchPlayEachOther) {
+    // Bob comes however slow the machine is: no bot takes the seat meanwhile.
+    UseServer({.randomMatchWaitSeconds = 3600});
     const Account ann = SignUp("ann@quiz.example");
     const std::string gameId = StartRandom(kTopic)["id"];
     const json waiting = PlayTurn(gameId);

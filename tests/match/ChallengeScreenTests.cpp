@@ -282,7 +282,7 @@ TEST_F(ChallengeScreenTest, ResignWarnsOfTheLeaguePointsOnlyInAHumanOpponentsGam
         OpenQuestionScreen();
 
         screen->TryQuitGame();
-        world.RunFor(0.5);
+        world.Settle(0.5);
         toolkit::UIPopup* popup = VisiblePopup("TwoOptionsRedButtonPopup");
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->labelsTexts().at(0), "Notice");
@@ -300,6 +300,8 @@ TEST_F(ChallengeScreenTest, ResignWarnsOfTheLeaguePointsOnlyInAHumanOpponentsGam
         EXPECT_EQ(GameManager::Game(), nullptr);
         const std::vector<std::string> design = DesignEvents();
         EXPECT_NE(std::find(design.begin(), design.end(), "challenge_screen:forfet_challenge:g1"), design.end());
+        // What the next screen asked for is in before the next case begins.
+        ASSERT_TRUE(world.RunUntilAnswered());
         server.ClearRequests();
     }
 }

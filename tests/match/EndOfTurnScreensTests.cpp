@@ -61,8 +61,8 @@ protected:
         manager->TryShowObject<ChallengeResultScreen>(false);
         ASSERT_TRUE(RunUntilCurrent<ChallengeResultScreen>());
         // A redeemed prize counts the game.
-        ASSERT_TRUE(world.RunUntil([&] { return AppManager::CompletedGamesCounter() > completed; }));
-        world.RunFor(1);
+        ASSERT_TRUE(world.RunUntilPatiently([&] { return AppManager::CompletedGamesCounter() > completed; }));
+        world.Settle(1);
     }
     std::string Text(const engine::Ref<toolkit::Text>& label) const { return label ? label->text() : "<none>"; }
     void Tap(const engine::Ref<toolkit::UIButton>& button) {
@@ -203,7 +203,7 @@ TEST_F(EndOfTurnTest, ATournamentGameHasNoRematchOrAdButtonAndContinuesToTheTour
     DecidedGame("loss", 1, 5, "tournament");
     GameManager::Opponent()->IsBot = true;
     // The opponent's name comes with their user record, which the event names.
-    ASSERT_TRUE(world.RunUntil([] { return GameManager::Opponent()->username == "robo"; }));
+    ASSERT_TRUE(world.RunUntilPatiently([] { return GameManager::Opponent()->username == "robo"; }));
     ShowResult(Prize("0", "0"));
 
     EXPECT_FALSE(resultScreen->_rematchUIButton->gameObject()->activeSelf());

@@ -270,7 +270,8 @@ protected:
     // Close, then Skip on the question it asks.
     void SkipTheFight() {
         TapClose();
-        world.RunFrames(2);
+        ASSERT_TRUE(world.RunUntilPatiently(
+            [] { return toolkit::UIPopup::VisibleQueuedPopup() != nullptr; }));
         toolkit::UIPopup* popup = toolkit::UIPopup::VisibleQueuedPopup();
         ASSERT_NE(popup, nullptr);
         ASSERT_TRUE(testsupport::TapObject(popup->buttons().at(1)->gameObject()));
@@ -523,7 +524,8 @@ TEST_F(FightReplayTest, AFailedFinishShowsThePopupOfItsKindAndItsActionLeadsOn) 
         ASSERT_TRUE(RunUntilTurn(1));
         popups = std::make_unique<testsupport::PopupRecorder>();
         SkipTheFight();
-        ASSERT_TRUE(world.RunUntil([&] { return Shown().size() >= 2; }, 10));
+        // The popup follows the finish's answer, however slow the machine.
+        ASSERT_TRUE(world.RunUntilPatiently([&] { return Shown().size() >= 2; }, 10));
         EXPECT_NE(Shown()[1].analyticsName.find(c.popupName), std::string::npos)
             << Shown()[1].analyticsName;
         EXPECT_TRUE(IsCurrent(typeid(FightScreen))) << "nothing is left before the answer";

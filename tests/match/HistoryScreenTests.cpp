@@ -136,12 +136,12 @@ protected:
     }
     // Waits until the blocks of that many categories are built.
     void WaitForBlocks(std::size_t count) {
-        ASSERT_TRUE(world.RunUntil([&] { return screen->blocks().size() == count; }, 30))
+        ASSERT_TRUE(world.RunUntilPatiently([&] { return screen->blocks().size() == count; }, 30))
             << screen->blocks().size() << " blocks";
         world.RunFor(0.6);
     }
     bool RunUntilCurrent(const std::type_info& type, double maxSeconds = 20) {
-        return world.RunUntil(
+        return world.RunUntilPatiently(
             [&] {
                 UIScreen* current = GlobalUIManager::CurrentScreen();
                 return current != nullptr && typeid(*current) == type;
@@ -328,8 +328,11 @@ TEST_F(HistoryScreenTest, AReplayOpensTheClassicReplayAndComesBackToTheSameOppon
     EXPECT_EQ(GameManager::Game(), nullptr);
     ASSERT_NE(screen->opponentData(), nullptr);
     EXPECT_EQ(screen->opponentData()->id, kBot);
-    EXPECT_EQ(CategoryPageRequests(kBot), 2u);
+    // The reload is under way once the history shows; the server has its
+    // request however slow the machine.
     WaitForBlocks(1);
+    ASSERT_TRUE(world.RunUntilAnswered());
+    EXPECT_EQ(CategoryPageRequests(kBot), 2u);
     EXPECT_EQ(screen->blocks()[0]->items()[0]->data().Game->id, game.id);
 }
 

@@ -214,11 +214,16 @@ TEST_F(PowerUpTest, ARefusedOrFailedRequestLeavesTheWalletAndResumesTheClocks) {
         {"timed out", dropped, "OneOptionNoSubtitleShortPopup", "Button1"},
         {"already used", ServerAnswer::Json(409, R"({"error": "conflict"})"), nullptr, nullptr},
         {"server error", ServerAnswer::Json(422, R"({"error": "bad"})"), "TwoOptionsRedButtonPopup", "back"},
+        {"unreadable", ServerAnswer::Json(200, "<html><body>Bad Gateway</body></html>"),
+         "OneOptionNoSubtitleShortPopup", "Button1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartTurn(5, 5, QuestionJson(1, 3, 20, 1, 1));
         server.Script("POST", "/games/{id}/powerup/{kind}", c.answer);
+        // Asked again after an answer nobody could read: the server kept it all.
+        server.Script("GET", "/users/{id}/state",
+                      ServerAnswer::Json(200, R"({"coins": 500, "fifty_fifties": 5, "time_extensions": 5})"));
         testsupport::LogRecorder logs;
         Tap(FiftyFifty());
         ASSERT_TRUE(world.RunUntil([&] { return !PowerUpRequests("fifty_fifty").empty() && !screen->powerUpUseWasRequested(); }));
@@ -226,7 +231,7 @@ TEST_F(PowerUpTest, ARefusedOrFailedRequestLeavesTheWalletAndResumesTheClocks) {
         if (c.popupTemplate != nullptr) {
             toolkit::UIPopup* popup = VisiblePopup(c.popupTemplate);
             ASSERT_NE(popup, nullptr);
-            if (std::string(c.name) == "timed out") {
+            if (std::string(c.name) == "timed out" || std::string(c.name) == "unreadable") {
                 EXPECT_EQ(popup->labelsTexts(), (std::vector<std::string>{
                                                     "Can\u2019t use powerup",
                                                     "Something went wrong\ntrying to use this feature.\n\nIf "
@@ -242,6 +247,8 @@ TEST_F(PowerUpTest, ARefusedOrFailedRequestLeavesTheWalletAndResumesTheClocks) {
         EXPECT_FALSE(screen->countdownTimer()->paused());
         EXPECT_EQ(player->Currencies()->fifty_fifties, 5);
         EXPECT_FALSE(FiftyFifty()->IsInteractable());  // one try per question
+        EXPECT_FALSE(HasDesignEvent("challenge_screen:power_up_used:fifty_fifties"));
+        EXPECT_EQ(PowerUpRequests("fifty_fifty").size(), 1u);
         LeaveTurn();
     }
 }

@@ -105,10 +105,34 @@ localserver::SeedData OneGameWarmUp() {
 class MissionRoad : public EconomyRoad {
 protected:
     MissionRoad() : EconomyRoad(OneGameWarmUp(), {.randomMatchWaitSeconds = 0.5}) {}
-    std::string MissionsLeft() {
+    // Home after the turn: the bot's move (a push, once it has joined and
+    // played) and the first-game offer (made on the dashboard's answer while
+    // no game is decided yet) come in either order, or the offer not at all;
+    // both are put off.
+    void PutOffTheOfferAndTheMove() {
+        auto putOffTheOffer = [this] {
+            player.TapIn("FirstGamePopup", "later");
+            player.Settle();
+        };
+        for (bool moved = false; !moved;) {
+            player.WaitUntil("the bot's move or the first-game offer", [this] {
+                return player.SeesPopup("FightingPopup") || player.SeesPopup("FirstGamePopup");
+            });
+            player.Settle();
+            if (player.SeesPopup("FightingPopup")) {
+                player.TapIn("FightingPopup", "fight_later");
+                player.Settle();
+                moved = true;
+            } else {
+                putOffTheOffer();
+            }
+        }
+        player.WaitUntil("the dashboard", [this] { return !MissionsLeft().empty(); });
         player.Settle();
-        return player.ReadLabel("HomeScreen/Missions", "Value");
+        if (player.SeesPopup("FirstGamePopup"))
+            putOffTheOffer();
     }
+    std::string MissionsLeft() { return player.ReadLabel("HomeScreen/Missions", "Value"); }
 };
 
 // A player starts a game against a random opponent from the play-now popup
@@ -126,10 +150,7 @@ TEST_F(MissionRoad, AMissionCompletedByPlayIsClaimedAndItsRewardCredited) {
     PlayTurn();
     player.Tap("Continue");
     player.WaitForScreen<HomeScreen>();
-    // Until a game is decided, home still offers the first game.
-    PutOffTheFirstGame();
-    player.WaitForPopup("Fight time!");
-    player.Tap("later");
+    PutOffTheOfferAndTheMove();
     EXPECT_EQ(ShownWallet(), (Wallet{"500", "2", "3"}));
     EXPECT_EQ(MissionsLeft(), "3 left");
 

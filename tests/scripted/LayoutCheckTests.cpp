@@ -25,12 +25,24 @@
 #include "accounts/EmailSignUpScreen.h"
 #include "accounts/LoginScreen.h"
 #include "accounts/TutorialScreen.h"
+#include "accounts/CountryScreen.h"
+#include "accounts/HelpScreen.h"
+#include "accounts/ProfileScreen.h"
 #include "accounts/SettingsScreen.h"
+#include "accounts/UserManager.h"
+#include "data/UserFullData.h"
 #include "economy/DailyChallengeScreen.h"
 #include "economy/MissionsScreen.h"
 #include "economy/ShopScreen.h"
 #include "engine/World.h"
+#include "game/FriendGamesScreen.h"
+#include "game/GameModeScreen.h"
 #include "game/GamesScreen.h"
+#include "match/ChallengeHistoryScreen.h"
+#include "match/ChallengeResultScreen.h"
+#include "match/HistoryScreen.h"
+#include "match/ChallengeScreen.h"
+#include "match/FightScreen.h"
 #include "game/TopicsScreen.h"
 #include "match/CharacterScreen.h"
 #include "social/ChatScreen.h"
@@ -128,6 +140,29 @@ constexpr Subject kSubjects[] = {
     {"GamesScreen", "ANewPlayersScreens", "Games"},
     {"TopicsScreen", "ANewPlayersScreens", "Topics"},
     {"ShopScreen", "ANewPlayersScreens", "Shop"},
+    {"ProfileScreen", "ANewPlayersScreens", "Profile"},
+    {"CountryScreen", "ANewPlayersScreens", "Country"},
+    {"HelpScreen", "ANewPlayersScreens", "Help"},
+    {"BotSelectionPopup", "AGameTurn", "Turn+BotSelectionPopup"},
+    {"IDFAPopup", "AGameTurn", "Turn+IDFAPopup"},
+    {"ChallengeScreen", "AGameTurn", "Question"},
+    {"GameModeScreen", "AGameTurn", "GameMode"},
+    {"FightScreen", "AGameTurn", "Fight"},
+    {"ChallengeResultScreen", "AGameTurn", "Result"},
+    {"TournamentScreen", "AGameTurn", "TournamentAfterAGame"},
+    {"ChallengeSharePopup", "AGameTurn", "Result+ChallengeSharePopup"},
+    {"HomeScreen", "AGameTurn", "HomeAfterAGame"},
+    {"FightingPopup", "AFriendsGamesAndChat", "Full+FightingPopup"},
+    {"ChallengedPopup", "AFriendsGamesAndChat", "Full+ChallengedPopup"},
+    {"HomeScreen", "AFriendsGamesAndChat", "FullHome"},
+    {"GamesScreen", "AFriendsGamesAndChat", "FullGames"},
+    {"LeaderboardScreen", "AFriendsGamesAndChat", "FullLeaderboard"},
+    {"ChatScreen", "AFriendsGamesAndChat", "FullChat"},
+    {"ChatScreen", "AFriendsGamesAndChat", "FullConversation"},
+    {"FriendGamesScreen", "AFriendsGamesAndChat", "FullFriendGames"},
+    {"HistoryScreen", "AFriendsGamesAndChat", "FullHistory"},
+    {"GameModePopup", "AFriendsGamesAndChat", "FullHistory+GameModePopup"},
+    {"ChallengeHistoryScreen", "AFriendsGamesAndChat", "FullClassicReplay"},
 };
 
 const Subject* SubjectOfShot(const std::string& test, const std::string& shot) {
@@ -143,8 +178,29 @@ std::string CurrentTestName() {
 
 }  // namespace
 
+// The shipped world with what a layout must bear: every other question long
+// enough for a second line, a long topic title, and a first bot that never
+// answers right (so that a turn answered right is won, and what follows a
+// win is looked at).
+localserver::SeedData LayoutSeed() {
+    localserver::SeedData seed = localserver::SeedData::Load(localserver::SeedData::DefaultFolder());
+    for (localserver::SeedTopic& topic : seed.topics)
+        for (std::size_t i = 0; i < topic.questions.size(); i += 2)
+            topic.questions[i].text = "Think carefully before you answer this one: " +
+                                      topic.questions[i].text;
+    for (localserver::SeedTopic& topic : seed.topics)
+        if (topic.title == "Human Body")
+            topic.title = "The Human Body from Head to Toe";
+    if (!seed.bots.empty())
+        seed.bots.front().accuracy = 0;
+    return seed;
+}
+
 class LayoutCheck : public ScriptedAppFixture {
 protected:
+    LayoutCheck() : ScriptedAppFixture(LayoutSeed()) {}
+
+
     void TearDown() override {
         ScriptedAppFixture::TearDown();
         CompareWithKnownList();
@@ -159,6 +215,22 @@ protected:
     // Waits until nothing moves, then checks what is drawn (under scope only,
     // when given: a popup over its screen) and keeps the picture.
     void Shoot(const std::string& shot, engine::GameObject* scope = nullptr) {
+        Look(shot, scope);
+        std::error_code error;
+        fs::create_directories(ShotsFolder(), error);
+        const fs::path file = ShotsFolder() / (FileNameOf(shot) + ".png");
+        EXPECT_TRUE(toolkit::SceneSnapshot::SavePng(file.string())) << file;
+    }
+
+    // Checks what is drawn now as part of a shot taken before (each
+    // question of a turn), without a picture of its own.
+    void LookAgain(const std::string& shot) {
+        EXPECT_EQ(shots_.count(shot), 1u) << "no shot " << shot << " yet";
+        shots_.erase(shot);
+        Look(shot, nullptr);
+    }
+
+    void Look(const std::string& shot, engine::GameObject* scope) {
         player.Settle();
         // A screen still revealing itself keeps input blocked; what is
         // looked at is the screen once a player can use it.
@@ -177,10 +249,6 @@ protected:
                                                 << subject->name;
         for (const testsupport::LayoutViolation& v : testsupport::CheckLayout(scope))
             found_[{shot, v.path, v.kind}] = v.detail;
-        std::error_code error;
-        fs::create_directories(ShotsFolder(), error);
-        const fs::path file = ShotsFolder() / (FileNameOf(shot) + ".png");
-        EXPECT_TRUE(toolkit::SceneSnapshot::SavePng(file.string())) << file;
     }
 
     // Home, as a new player meets it: the first-game popup over it, then
@@ -253,6 +321,9 @@ private:
 
 namespace {
 
+constexpr const char* kCapitals = "6f1c2a9e-3d4b-4c8a-9e21-7b5d0c4a1f02";
+constexpr const char* kHumanBody = "c7d9e1f3-5a6b-4c8d-9e0f-1a2b3c4d5e24";
+
 // Every screen the screen manager knows and every popup template has its
 // shot, or is listed as not opened yet.
 TEST_F(LayoutCheck, EveryScreenAndPopupHasAShot) {
@@ -310,7 +381,22 @@ TEST_F(LayoutCheck, SignedOutScreens) {
 TEST_F(LayoutCheck, ANewPlayersScreens) {
     SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123", false);
     ShootHome();
-    Visit("Settings", typeid(SettingsScreen), "Settings");
+    player.Tap("Settings");
+    player.WaitForScreen<SettingsScreen>();
+    Shoot("Settings");
+    player.Tap("Profile");
+    player.WaitForScreen<ProfileScreen>();
+    Shoot("Profile");
+    player.Tap("Country");
+    player.WaitForScreen<CountryScreen>();
+    Shoot("Country");
+    GoHome();
+    player.Tap("Settings");
+    player.WaitForScreen<SettingsScreen>();
+    player.Tap("Help");
+    player.WaitForScreen<HelpScreen>();
+    Shoot("Help");
+    GoHome();
     Visit("Ranks", typeid(LeaderboardScreen), "Leaderboard");
     Visit("Chat", typeid(ChatScreen), "Chat");
     Visit("Characters", typeid(CharacterScreen), "Characters");
@@ -320,6 +406,128 @@ TEST_F(LayoutCheck, ANewPlayersScreens) {
     Visit("Games", typeid(GamesScreen), "Games");
     Visit("Topics", typeid(TopicsScreen), "Topics");
     Visit("Shop", typeid(ShopScreen), "Shop");
+}
+
+// A first game: the tournament's bot choice, the advertising consent, a
+// whole question turn (each question looked at), and what follows it.
+TEST_F(LayoutCheck, AGameTurn) {
+    SignUpByEmail("turn.layout@example.com", "secret-123");
+    player.Tap("Tournament");
+    player.WaitForScreen<TournamentScreen>();
+    player.Tap("Play 50 coins");
+    ShootPopup("Turn+BotSelectionPopup", "BotSelectionPopup");
+    player.Tap("Slow Joe");
+    ShootPopup("Turn+IDFAPopup", "IDFAPopup");
+    player.Tap("Accept");
+
+    player.WaitForScreen<ChallengeScreen>();
+    const auto onQuestionScreen = [this] {
+        return dynamic_cast<ChallengeScreen*>(player.CurrentScreen()) != nullptr;
+    };
+    for (int question = 0; onQuestionScreen(); ++question) {
+        std::string answer;
+        player.WaitUntil("a question to answer, or the end of the turn", [&] {
+            if (!onQuestionScreen())
+                return true;
+            answer = RightAnswerShown();
+            return !answer.empty() && player.Sees(answer);
+        });
+        if (answer.empty())
+            break;
+        if (question == 0)
+            Shoot("Question");
+        else
+            LookAgain("Question");
+        player.Tap(answer);
+    }
+    player.WaitForScreen<GameModeScreen>();
+    Shoot("GameMode");
+    player.Tap("Fight");
+    player.WaitForScreen<FightScreen>();
+    // The fight goes through the questions on its own; looked at on one.
+    player.WaitUntil("the fight's first question", [this] {
+        return player.SeesCaption("Question 1 of 7");
+    });
+    Shoot("Fight");
+    player.WaitForScreen<ChallengeResultScreen>();
+    Shoot("Result");
+    player.Tap("Continue");
+    // A won game offers to share it.
+    ShootPopup("Result+ChallengeSharePopup", "ChallengeSharePopup");
+    player.Tap("Close");
+    player.WaitForScreen<TournamentScreen>();
+    player.WaitForCaption("1 game played");
+    Shoot("TournamentAfterAGame");
+    player.Tap("Back");
+    player.WaitForScreen<HomeScreen>();
+    Shoot("HomeAfterAGame");
+}
+
+// A player with a friend (long names on both sides), games in every state
+// between them and a chat: the lists full.
+TEST_F(LayoutCheck, AFriendsGamesAndChat) {
+    using device::HttpMethod;
+    SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123");
+    const std::string me = UserManager::PlayerData()->access_token;
+    const std::string myId = UserManager::PlayerData()->user->id;
+    const nlohmann::json friendAccount =
+        Call("", HttpMethod::Post, "/users/email",
+                   {{"email", "bartholomew.with.a.rather.long.name@example.com"},
+                    {"password", "secret-987"}});
+    const std::string friendToken = friendAccount["access_token"];
+    const std::string friendId = friendAccount["user"]["id"];
+    DecidedGame(me, friendToken, friendId, kGeneralKnowledge);
+    DecidedGame(me, friendToken, friendId, kSpace);
+    // One game waits for the friend, one for this player.
+    const nlohmann::json theirs = Call(me, HttpMethod::Post, "/games",
+                                             {{"user_id", friendId}, {"topic_id", kCapitals}});
+    PlayTurn(me, theirs["id"]);
+    const nlohmann::json mine = Call(friendToken, HttpMethod::Post, "/games",
+                                           {{"user_id", myId}, {"topic_id", kHumanBody}});
+    PlayTurn(friendToken, mine["id"]);
+    for (const char* message :
+         {"Another round?", "That last question on capitals was a hard one, I had to guess "
+                            "between two cities that I have never been to. Rematch tomorrow?"})
+        Call(friendToken, HttpMethod::Post, "/chat", {{"to", myId}, {"message", message}});
+
+    // The friend's moves arrive as push messages; the first is looked at.
+    ShootPopup("Full+FightingPopup", "FightingPopup");
+    // The fights come first, then the friend's challenge.
+    player.WaitUntil("the friend's challenge", [this] {
+        if (player.SeesPopup("ChallengedPopup"))
+            return true;
+        if (player.SeesPopup("FightingPopup") && player.Sees("later"))
+            player.Tap("later");
+        return false;
+    });
+    ShootPopup("Full+ChallengedPopup", "ChallengedPopup");
+    player.Tap("later");
+    player.Settle();
+    Shoot("FullHome");
+    Visit("Games", typeid(GamesScreen), "FullGames");
+    player.Tap("Ranks");
+    player.WaitForScreen<LeaderboardScreen>();
+    Shoot("FullLeaderboard");
+    GoHome();
+
+    player.Tap("Chat");
+    player.WaitForScreen<ChatScreen>();
+    Shoot("FullChat");
+    player.Tap("ConversationRow");
+    player.WaitForCaption("Another round?");
+    Shoot("FullConversation");
+    player.Tap("Play");
+    player.WaitForScreen<FriendGamesScreen>();
+    Shoot("FullFriendGames");
+    player.Tap("History");
+    player.WaitForScreen<HistoryScreen>();
+    player.WaitForCaption("Space");
+    Shoot("FullHistory");
+    player.Tap("Replay");
+    ShootPopup("FullHistory+GameModePopup", "GameModePopup");
+    player.Tap("Classic");
+    player.WaitForScreen<ChallengeHistoryScreen>();
+    Shoot("FullClassicReplay");
 }
 
 }  // namespace

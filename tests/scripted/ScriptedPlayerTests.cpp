@@ -55,6 +55,29 @@ TEST_F(ScriptedPlayerTest, StopsAtAnErrorLineAScreenTheAppLacksAndAnUnexpectedEr
             player.Idle(0.1);
         },
         "an unexpected error popup internal_error_popup");
+    ExpectStop(
+        [this] {
+            GlobalUIManager::Instance()->ShowConnectionErrorNotification("Quit", "Try again", {},
+                                                                         {});
+            player.Idle(0.1);
+        },
+        "an unexpected error popup connection_error_popup");
+}
+
+TEST_F(ScriptedPlayerTest, TakingRetryChoicesItTriesAgainAndGoesOnWithItsWait) {
+    player.TakeRetryChoices();
+    int retried = 0;
+    GlobalUIManager::Instance()->ShowConnectionErrorNotification("Quit", "Try again", {},
+                                                                 [&retried] { ++retried; });
+    player.WaitUntil("the retry", [&retried] { return retried > 0; });
+    GlobalUIManager::Instance()->ShowInternalErrorNotification({});
+    player.WaitUntil("the way back", [this] { return player.retriesTaken().size() == 2; });
+    player.Settle();
+    EXPECT_EQ(retried, 1);
+    EXPECT_EQ(player.retriesTaken(),
+              (std::vector<std::string>{"connection_error_popup: Try again",
+                                        "internal_error_popup: Go back"}));
+    EXPECT_TRUE(player.faults().empty());
 }
 
 TEST_F(ScriptedPlayerTest, WalksPastAnErrorPopupTheRoadAnnounced) {

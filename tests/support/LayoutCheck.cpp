@@ -193,7 +193,7 @@ public:
                 if (auto shown = CheckText(*text, i))
                     texts.push_back(std::move(*shown));
             } else {
-                CheckPicture(*graphic);
+                CheckPicture(*graphic, i);
             }
         }
         CheckOverlaps(texts);
@@ -254,7 +254,7 @@ private:
         return DrawnText{&text, order, std::move(lines)};
     }
 
-    void CheckPicture(toolkit::Graphic& graphic) {
+    void CheckPicture(toolkit::Graphic& graphic, std::size_t order) {
         bool pictureless = false;
         if (auto* image = dynamic_cast<toolkit::Image*>(&graphic))
             pictureless = image->sprite() == nullptr || !image->sprite()->texture();
@@ -267,7 +267,8 @@ private:
             return;
         const Rect seen =
             Intersect(graphic.rectTransform()->worldRect(), clips_.Of(graphic.gameObject()).all);
-        if (seen.width < kBlankMinimumSide || seen.height < kBlankMinimumSide)
+        if (seen.width < kBlankMinimumSide || seen.height < kBlankMinimumSide ||
+            HiddenAfter(order, seen))
             return;
         Report(graphic.gameObject(), "image-blank", "plain white " + Describe(seen));
     }
@@ -315,11 +316,16 @@ private:
         }
     }
 
-    bool ShowsSomething(engine::GameObject* object) {
-        for (toolkit::Graphic* graphic : object->GetComponentsInChildren<toolkit::Graphic>())
-            if (orderOf_.count(graphic) != 0 && graphic->EffectiveAlpha() >= kVisibleAlpha)
-                return true;
-        return false;
+    // The draw index of the control's last visible graphic, if it has one:
+    // a control whose graphics are all hidden is not seen.
+    std::optional<std::size_t> LastDrawn(engine::GameObject* object) {
+        std::optional<std::size_t> last;
+        for (toolkit::Graphic* graphic : object->GetComponentsInChildren<toolkit::Graphic>()) {
+            auto found = orderOf_.find(graphic);
+            if (found != orderOf_.end() && graphic->EffectiveAlpha() >= kVisibleAlpha)
+                last = std::max(last.value_or(0), found->second);
+        }
+        return last;
     }
 
     void CheckControls() {
@@ -327,12 +333,16 @@ private:
              engine::World::Require().FindObjectsOfType<toolkit::Selectable>()) {
             engine::GameObject* object = control->gameObject();
             if (!InScope(object) || !control->isActiveAndEnabled() || !control->IsInteractable() ||
-                !toolkit::CanvasGroup::AllowsInteraction(object) || !ShowsSomething(object))
+                !toolkit::CanvasGroup::AllowsInteraction(object))
+                continue;
+            const std::optional<std::size_t> drawn = LastDrawn(object);
+            if (!drawn)
                 continue;
             const Rect box = toolkit::RectTransform::Of(object)->worldRect();
             const Clip clip = clips_.Of(object);
             const Rect visible = Intersect(box, clip.all);
-            if (IsEmpty(visible))
+            // Under a screen opened over it, a control is out of sight, not covered.
+            if (IsEmpty(visible) || HiddenAfter(*drawn, visible))
                 continue;
             if (!Inside(Intersect(box, clip.scroll), ScreenRect()))
                 Report(object, "control-offscreen", "at " + Describe(box));

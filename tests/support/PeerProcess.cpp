@@ -10,7 +10,7 @@
 #include <iostream>
 #include <stdexcept>
 
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace testsupport {
 
@@ -54,15 +54,7 @@ PeerProcess::PeerProcess(const std::string& testName,
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
 
-    std::vector<std::string> variables;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        if (env.count(name) == 0 && name != "GTEST_FILTER")
-            variables.push_back(entry);
-    }
-    for (const auto& [name, value] : env)
-        variables.push_back(name + "=" + value);
+    std::vector<std::string> variables = EnvironmentWith(env, {"GTEST_FILTER"});
     std::vector<char*> envp;
     for (std::string& v : variables)
         envp.push_back(v.data());

@@ -44,8 +44,19 @@ constexpr double kMinimumRealPatience = 30;
 constexpr int kFramesBetweenChecks = 3;
 constexpr std::size_t kLogLinesKept = 40;
 
-const char* const kErrorPopupNames[] = {"ConnectionErrorPopup", "api_error_popup",
+// As the popups report them (SetPopupAnalyticsName splits names by underscores).
+const char* const kErrorPopupNames[] = {"connection_error_popup", "api_error_popup",
                                         "maintenance_popup", "internal_error_popup"};
+// The way on from an error popup, best first: trying again, else going on.
+const char* const kRetryChoices[] = {"Try again", "Retry", "Ok", "Go back"};
+
+bool IsErrorPopup(const toolkit::UIPopup* popup) {
+    const std::string& name = popup->analyticsName();
+    return std::any_of(std::begin(kErrorPopupNames), std::end(kErrorPopupNames),
+                       [&name](const char* errorName) {
+                           return name.find(errorName) != std::string::npos;
+                       });
+}
 
 // Captions compare as a reader sees them: markup gone, white space folded,
 // letter case ignored.
@@ -171,10 +182,18 @@ void ScriptedPlayer::OnLog(const std::string& text, const std::string&, engine::
     if (recentLog_.size() > kLogLinesKept)
         recentLog_.erase(recentLog_.begin());
     // The screen manager logs a missing screen as an error; it is named as such.
-    if (text.find("No registered screen of type") != std::string::npos)
+    if (text.find("No registered screen of type") != std::string::npos) {
         faults_.push_back("a screen the app does not have was asked for: " + text);
-    else if (type == engine::LogType::Error || type == engine::LogType::Exception ||
-             type == engine::LogType::Assert)
+        return;
+    }
+    // A broken answer is the server's fault, and the app may say so in its
+    // log; an exception that escaped a hook or a routine is the app's.
+    const bool answerReported = takeRetryChoices_ && type == engine::LogType::Error &&
+                                text.rfind("Exception in ", 0) != 0;
+    if (answerReported)
+        return;
+    if (type == engine::LogType::Error || type == engine::LogType::Exception ||
+        type == engine::LogType::Assert)
         faults_.push_back(std::string("engine log ") + engine::ToString(type) + ": " + text);
 }
 
@@ -182,6 +201,8 @@ void ScriptedPlayer::OnPopup(toolkit::UIPopup* popup, toolkit::UIPopup::Action a
     if (action != toolkit::UIPopup::Action::ShowStarted)
         return;
     const std::string& name = popup->analyticsName();
+    if (takeRetryChoices_ && IsErrorPopup(popup))
+        return;
     for (const char* errorName : kErrorPopupNames) {
         if (name.find(errorName) == std::string::npos)
             continue;
@@ -201,6 +222,51 @@ void ScriptedPlayer::OnPopup(toolkit::UIPopup* popup, toolkit::UIPopup::Action a
 
 void ScriptedPlayer::ExpectErrorPopup(std::string analyticsName) {
     expectedErrorPopups_.push_back(std::move(analyticsName));
+}
+
+void ScriptedPlayer::TakeRetryChoices() { takeRetryChoices_ = true; }
+
+void ScriptedPlayer::Whenever(std::string popupTextOrTemplate, std::string choice,
+                              std::function<void()> then) {
+    standingOrders_.push_back({std::move(popupTextOrTemplate), std::move(choice), std::move(then)});
+}
+
+bool ScriptedPlayer::TapChoiceOn(toolkit::UIPopup* popup, std::string_view choice,
+                                 std::string_view why) {
+    auto controls = VisibleControls(popup->gameObject());
+    Control* control = FindControl(controls, choice);
+    if (control == nullptr)
+        return false;
+    if (std::getenv("SCRIPTED_TRACE") != nullptr)
+        std::printf("---- taking '%s' on %s\n%s", std::string(choice).c_str(),
+                    std::string(why).c_str(), Describe().c_str());
+    toolkit::EventSystem::Tap(control->center);
+    return true;
+}
+
+bool ScriptedPlayer::AnswerStandingPopup() {
+    for (const StandingOrder& order : standingOrders_) {
+        toolkit::UIPopup* popup = FindPopup(order.popup);
+        if (popup == nullptr || popup->visibility() != toolkit::VisibilityState::Visible)
+            continue;
+        if (!TapChoiceOn(popup, order.choice, order.popup))
+            continue;
+        if (order.then)
+            order.then();
+        return true;
+    }
+    if (!takeRetryChoices_)
+        return false;
+    for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups()) {
+        if (!IsErrorPopup(popup) || popup->visibility() != toolkit::VisibilityState::Visible)
+            continue;
+        for (const char* choice : kRetryChoices)
+            if (TapChoiceOn(popup, choice, popup->analyticsName())) {
+                retriesTaken_.push_back(popup->analyticsName() + ": " + choice);
+                return true;
+            }
+    }
+    return false;
 }
 
 void ScriptedPlayer::CheckHealthy() {
@@ -241,8 +307,15 @@ void ScriptedPlayer::WaitUntil(std::string_view what, const std::function<bool()
     for (int frame = 0;; ++frame) {
         if (!faults_.empty())
             Stop("while waiting for " + std::string(what));
-        if (frame % kFramesBetweenChecks == 0 && condition())
-            return;
+        if (frame % kFramesBetweenChecks == 0) {
+            if (AnswerStandingPopup()) {
+                ++popupsAnswered_;
+                Frame();
+                continue;
+            }
+            if (condition())
+                return;
+        }
         const double real =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
         if (world_.clock().Now() >= virtualEnd &&
@@ -510,12 +583,15 @@ void ScriptedPlayer::Snapshot(std::string_view name) {
 
 // ---- acting -------------------------------------------------------------------------
 
-void ScriptedPlayer::TapControl(std::string_view scopeName, std::string_view captionOrName,
-                                double patience) {
+bool ScriptedPlayer::TapControl(std::string_view scopeName, std::string_view captionOrName,
+                                double patience, const std::function<bool()>& giveUp) {
     const std::string what = "a control '" + std::string(captionOrName) + "'" +
                              (scopeName.empty() ? "" : " in " + std::string(scopeName));
     engine::Vector2 center{};
+    bool gaveUp = false;
     WaitUntil(what, [&] {
+        if (giveUp && giveUp())
+            return gaveUp = true;
         if (!IsSettled())
             return false;
         std::vector<engine::GameObject*> scopes{nullptr};
@@ -530,11 +606,14 @@ void ScriptedPlayer::TapControl(std::string_view scopeName, std::string_view cap
         }
         return false;
     }, patience);
+    if (gaveUp)
+        return false;
     if (std::getenv("SCRIPTED_TRACE") != nullptr)
         std::printf("---- tapping %s\n%s", what.c_str(), Describe().c_str());
     toolkit::EventSystem::Tap(center);
     Frame();
     CheckHealthy();
+    return true;
 }
 
 void ScriptedPlayer::Tap(std::string_view captionOrName, double patience) {
@@ -546,9 +625,27 @@ void ScriptedPlayer::TapIn(std::string_view scopeName, std::string_view captionO
     TapControl(scopeName, captionOrName, patience);
 }
 
+bool ScriptedPlayer::TapUnless(std::string_view captionOrName,
+                               const std::function<bool()>& giveUp) {
+    return TapControl({}, captionOrName, kPatience, giveUp);
+}
+
 void ScriptedPlayer::Type(std::string_view fieldNameOrPlaceholder, std::string_view text,
                           double patience) {
     Tap(fieldNameOrPlaceholder, patience);
+    TypeIntoFocusedField(fieldNameOrPlaceholder, text);
+}
+
+bool ScriptedPlayer::TypeUnless(std::string_view fieldNameOrPlaceholder, std::string_view text,
+                                const std::function<bool()>& giveUp) {
+    if (!TapControl({}, fieldNameOrPlaceholder, kPatience, giveUp))
+        return false;
+    TypeIntoFocusedField(fieldNameOrPlaceholder, text);
+    return true;
+}
+
+void ScriptedPlayer::TypeIntoFocusedField(std::string_view fieldNameOrPlaceholder,
+                                          std::string_view text) {
     auto* field = dynamic_cast<toolkit::InputField*>(
         toolkit::EventSystem::currentSelectedGameObject() != nullptr
             ? toolkit::EventSystem::currentSelectedGameObject()->GetComponent<toolkit::InputField>()
@@ -573,6 +670,13 @@ void ScriptedPlayer::Swipe(float dx, float dy) {
     Settle();
     const engine::Vector2 from{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
     toolkit::EventSystem::Drag(from, {from.x + dx, from.y + dy}, 8);
+    Frame();
+    CheckHealthy();
+}
+
+void ScriptedPlayer::PressBack() {
+    Settle();
+    toolkit::EventSystem::PressBack();
     Frame();
     CheckHealthy();
 }

@@ -57,8 +57,15 @@ public:
     // text and ends the edit (Done on a phone's keyboard).
     void Type(std::string_view fieldNameOrPlaceholder, std::string_view text,
               double patience = kPatience);
+    // As Tap and Type, but a player whose app has moved on (giveUp holds)
+    // before the control is there lets it be: false then.
+    bool TapUnless(std::string_view captionOrName, const std::function<bool()>& giveUp);
+    bool TypeUnless(std::string_view fieldNameOrPlaceholder, std::string_view text,
+                    const std::function<bool()>& giveUp);
     // Drags from the centre of the screen by (dx, dy) pixels, as a swipe.
     void Swipe(float dx, float dy);
+    // The phone's back key (Escape in the window), once the app has settled.
+    void PressBack();
 
     // ---- waiting ------------------------------------------------------------
     // Steps frames until the condition holds; fails the road after patience.
@@ -102,9 +109,25 @@ public:
 
     // ---- expectations -------------------------------------------------------
     // The next error popup of this analytics name ("internal_error_popup",
-    // "api_error_popup", "ConnectionErrorPopup", "maintenance_popup") is part
+    // "api_error_popup", "connection_error_popup", "maintenance_popup") is part
     // of the road.
     void ExpectErrorPopup(std::string analyticsName);
+    // Against a server that fails now and then: every error popup is part of
+    // the road, and whenever one is up the player takes its way on ("Try
+    // again" where it offers one, else its "Ok" or "Go back"), then goes on
+    // with what it was waiting for. The error lines the app logs about
+    // failed or unreadable answers are no faults either; exceptions that
+    // escaped a hook or a routine still are.
+    void TakeRetryChoices();
+    // A standing order, as a player who knows the app: whenever a popup that
+    // reads this text (or is of this template) is up while the player waits,
+    // tap this choice on it, then run then (when given).
+    void Whenever(std::string popupTextOrTemplate, std::string choice,
+                  std::function<void()> then = {});
+    // The error popups met and answered so far, by analytics name and choice.
+    const std::vector<std::string>& retriesTaken() const { return retriesTaken_; }
+    // Popups answered while waiting, by standing order or as error popups.
+    int popupsAnswered() const { return popupsAnswered_; }
     // Reports the faults seen so far and stops the road when there are any.
     void CheckHealthy();
     const std::vector<std::string>& faults() const { return faults_; }
@@ -118,10 +141,17 @@ private:
     struct Control;
     std::vector<Control> VisibleControls(engine::GameObject* scope = nullptr);
     Control* FindControl(std::vector<Control>& controls, std::string_view captionOrName);
-    void TapControl(std::string_view scopeName, std::string_view captionOrName, double patience);
+    // False, without a tap, once giveUp (when given) holds before the control is there.
+    bool TapControl(std::string_view scopeName, std::string_view captionOrName, double patience,
+                    const std::function<bool()>& giveUp = {});
     bool IsSettled() const;
+    void TypeIntoFocusedField(std::string_view fieldNameOrPlaceholder, std::string_view text);
     bool BusyOverlayUp() const;
     toolkit::UIPopup* FindPopup(std::string_view textOrTemplate) const;
+    // Answers a popup that is up by a standing order, or an error popup when
+    // retry choices are taken; true when it tapped a choice.
+    bool AnswerStandingPopup();
+    bool TapChoiceOn(toolkit::UIPopup* popup, std::string_view choice, std::string_view why);
 
     void OnLog(const std::string& text, const std::string& stack, engine::LogType type);
     void OnPopup(toolkit::UIPopup* popup, toolkit::UIPopup::Action action);
@@ -130,6 +160,15 @@ private:
     std::vector<std::string> faults_;
     std::vector<std::string> expectedErrorPopups_;
     std::vector<std::string> recentLog_;
+    bool takeRetryChoices_ = false;
+    std::vector<std::string> retriesTaken_;
+    struct StandingOrder {
+        std::string popup;
+        std::string choice;
+        std::function<void()> then;
+    };
+    std::vector<StandingOrder> standingOrders_;
+    int popupsAnswered_ = 0;
 };
 
 }  // namespace testsupport

@@ -11,11 +11,14 @@
 #include "support/TestWorld.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
+#include "toolkit/Button.h"
 #include "toolkit/CanvasRenderer.h"
+#include "toolkit/PointerEventData.h"
 #include "toolkit/Image.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/ScrollRect.h"
 #include "toolkit/Sprite.h"
 #include "toolkit/Text.h"
 
@@ -161,6 +164,19 @@ TEST_F(CanvasRendererTest, RectMaskClipsChildrenToTheViewport) {
               0);
 }
 
+// A list scrolled under a header stays inside its viewport.
+TEST_F(CanvasRendererTest, ScrollRectClipsItsContentToTheViewport) {
+    RectTransform* viewport = RectAt("List", canvas->gameObject(), 20, 20, 60, 60);
+    auto* scroll = viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
+    toolkit::Image* rows = Panel("Rows", viewport->gameObject(), 0, -100, 60, 260, {0, 1, 0, 1});
+    scroll->set_content(rows->rectTransform());
+
+    auto screen = testsupport::RenderScreen("scroll");
+    EXPECT_EQ(PixelAt(*screen, 50, kHeight - 50), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(PixelAt(*screen, 50, kHeight - 90), (Rgba{0, 0, 0, 255})) << "above the viewport";
+    EXPECT_EQ(PixelAt(*screen, 50, kHeight - 10), (Rgba{0, 0, 0, 255})) << "below the viewport";
+}
+
 TEST_F(CanvasRendererTest, RotatedAndScaledImagesCoverTheirPlacedShape) {
     // A 100 x 20 bar centred at (100, 80), turned a quarter: it stands upright.
     auto* bar = Panel("Bar", canvas->gameObject(), 50, 70, 100, 20, {1, 1, 1, 1});
@@ -279,6 +295,40 @@ TEST_F(CanvasRendererTest, CameraDrawsItsCanvasIntoATargetWithItsClearColour) {
     screen = testsupport::RenderScreen();
     EXPECT_EQ(PixelAt(*screen, 25, kHeight - 10), (Rgba{255, 255, 255, 255}));
     EXPECT_EQ(PixelAt(*screen, 150, 10), (Rgba{0, 0, 255, 255}));
+}
+
+// A control with the colour-tint transition shows its state on its graphic:
+// darker while held, faded while
+// it cannot be used; the colour the scene gave it comes back afterwards,
+// even when it was changed while the button was held.
+TEST_F(CanvasRendererTest, ButtonShowsPressedAndDisabledOnItsBackground) {
+    toolkit::Image* background = Panel("Button", canvas->gameObject(), 0, 0, 100, 100, {1, 1, 1, 1});
+    auto* button = background->gameObject()->AddComponent<toolkit::Button>();
+    toolkit::Selectable::ColorBlock states;
+    states.pressed = {0.5f, 0.5f, 0.5f, 1};
+    states.disabled = {1, 1, 1, 0.5f};
+    button->set_colors(states);
+    const int x = 50, y = kHeight - 50;
+    toolkit::PointerEventData press;
+    button->OnPointerDown(press);
+    EXPECT_EQ(PixelAt(*testsupport::RenderScreen(), x, y), (Rgba{255, 255, 255, 255}))
+        << "no transition: the look is the control's own";
+    button->OnPointerUp(press);
+    button->set_transition(toolkit::Selectable::Transition::ColorTint);
+
+    EXPECT_EQ(PixelAt(*testsupport::RenderScreen(), x, y), (Rgba{255, 255, 255, 255}));
+    button->OnPointerDown(press);
+    EXPECT_TRUE(Near(PixelAt(*testsupport::RenderScreen(), x, y), {128, 128, 128, 255}));
+    background->set_color({0, 1, 0, 1});
+    EXPECT_TRUE(Near(PixelAt(*testsupport::RenderScreen(), x, y), {0, 128, 0, 255}));
+    button->OnPointerUp(press);
+    EXPECT_EQ(PixelAt(*testsupport::RenderScreen(), x, y), (Rgba{0, 255, 0, 255}));
+
+    button->set_interactable(false);
+    EXPECT_TRUE(Near(PixelAt(*testsupport::RenderScreen(), x, y), {0, 128, 0, 255}))
+        << "half see-through over the black screen";
+    button->set_interactable(true);
+    EXPECT_EQ(PixelAt(*testsupport::RenderScreen(), x, y), (Rgba{0, 255, 0, 255}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "toolkit/Button.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/DesktopWindow.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
 
@@ -111,6 +112,22 @@ TEST_F(DesktopWindowTest, ClosingTheWindowQuits) {
     SDL_PushEvent(&quit);
     world.RunFrames(1);
     EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+// Escape is the phone's back key: it reaches what listens for the back key,
+// and other keys do not.
+TEST_F(DesktopWindowTest, EscapeIsTheBackKey) {
+    int backs = 0;
+    toolkit::EventSystem::BackPressed.Add([&backs] { ++backs; });
+    for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_RETURN}) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = window->windowId();
+        key.key.keysym.sym = code;
+        SDL_PushEvent(&key);
+    }
+    world.RunFrames(1);
+    EXPECT_EQ(backs, 1);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ GameServer::GameServer(SeedData seed, ServerSettings settings)
                              std::chrono::system_clock::now().time_since_epoch())
                              .count()),
       https_(settings_.keepAlive) {
+    https_.SetFaults(settings_.faults);
     // Later routes win: each family adds its parameter routes before the
     // literal ones that share their shape (/games/{id} before /games/overview).
     AddAccountRoutes();
@@ -88,6 +89,14 @@ std::vector<nlohmann::ordered_json> GameServer::TakePushes(const std::string& us
     std::vector<Json> taken;
     taken.swap(pushes_[userId]);
     return taken;
+}
+
+std::optional<Wallet> GameServer::WalletOf(const std::string& userId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Player* player = players_.Find(userId);
+    if (player == nullptr)
+        return std::nullopt;
+    return player->wallet;
 }
 
 void GameServer::Open(const std::string& method, const std::string& pattern,

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -39,6 +40,8 @@ struct ServerSettings {
     double randomMatchWaitSeconds = 20;
     // How long the push channel holds a request open while nothing is there.
     double pushHoldSeconds = 20;
+    // When set, a share of the requests fails instead of being handled.
+    std::optional<FaultSettings> faults;
 };
 
 // The stateful stand-in for the game's server: accounts, users, topics,
@@ -87,6 +90,8 @@ public:
     // The push messages ("extra" payloads) the server sent a player, oldest
     // first; taking them empties the player's queue.
     std::vector<nlohmann::ordered_json> TakePushes(const std::string& userId);
+    // A player's wallet as the server keeps it; none for an unknown id.
+    std::optional<Wallet> WalletOf(const std::string& userId);
 
     // The key the ad network's reward callbacks are signed with, shared with
     // the client's ad service; kept in the data folder when there is one.

@@ -29,6 +29,15 @@ ServerAnswer NotFound(const ReceivedRequest& request) {
         404, "{\"error\": \"not_found\", \"message\": \"No route for " + request.Line() + "\"}");
 }
 
+// A time-out fault keeps the request unanswered this long (or until the server
+// stops): longer than any client waits.
+constexpr double kTimeOutFaultSeconds = 30;
+
+// What a failing server or the proxy in front of it sends.
+constexpr const char* kTruncatedJson = "{\"id\": \"5d0c2a4e\", \"items\": [{\"id\": \"";
+constexpr const char* kBrokenJson =
+    "<html><head><title>502 Bad Gateway</title></head><body>Bad Gateway</body></html>";
+
 }  // namespace
 
 HttpsServer::HttpsServer(bool keepAlive) {
@@ -139,11 +148,62 @@ bool HttpsServer::Pause(double seconds) {
                                  [this] { return stopping_; });
 }
 
+void HttpsServer::SetFaults(std::optional<FaultSettings> settings) {
+    faults_ = settings ? std::make_unique<FaultPlan>(*settings) : nullptr;
+}
+
+void HttpsServer::AnswerWithFault(FaultKind fault, void* rawResponse) {
+    auto& res = *static_cast<httplib::Response*>(rawResponse);
+    switch (fault) {
+        case FaultKind::None:
+            return;
+        case FaultKind::ServerError:
+            res.status = 500;
+            res.set_content(
+                "{\"error\": \"internal_error\", \"message\": \"Something went wrong.\"}",
+                "application/json");
+            return;
+        case FaultKind::Unavailable:
+            res.status = 503;
+            return;
+        case FaultKind::TimeOut:
+            Pause(kTimeOutFaultSeconds);
+            res.status = 503;
+            return;
+        case FaultKind::DroppedConnection: {
+            // Promise the whole body, deliver half, then hang up.
+            auto body = std::make_shared<std::string>(kTruncatedJson);
+            res.set_content_provider(body->size(), "application/json",
+                                     [body](size_t, size_t, httplib::DataSink& sink) {
+                                         sink.write(body->data(), body->size() / 2);
+                                         return false;
+                                     });
+            return;
+        }
+        case FaultKind::TruncatedJson:
+            res.status = 200;
+            res.set_content(kTruncatedJson, "application/json");
+            return;
+        case FaultKind::BrokenJson:
+            res.status = 200;
+            res.set_content(kBrokenJson, "application/json");
+            return;
+    }
+}
+
 void HttpsServer::Serve(const void* rawRequest, void* rawResponse) {
     const auto& req = *static_cast<const httplib::Request*>(rawRequest);
     auto& res = *static_cast<httplib::Response*>(rawResponse);
     ReceivedRequest received = ToReceived(req);
+    const FaultKind fault =
+        faults_ ? faults_->Next(received.method, received.path) : FaultKind::None;
+    if (fault != FaultKind::None)
+        received.fault = ToString(fault);
     log_.Record(received);
+    if (fault != FaultKind::None) {
+        AnswerWithFault(fault, &res);
+        return;
+    }
 
     ReceivedRequest holdProbe = received;
     if (std::optional<ServerAnswer> hold = holds_.Dispatch(holdProbe); hold && !PassGate(hold->gate)) {

@@ -4,10 +4,12 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "localserver/AnswerGate.h"
+#include "localserver/FaultPlan.h"
 #include "localserver/RequestLog.h"
 #include "localserver/Router.h"
 
@@ -22,6 +24,9 @@ namespace localserver {
 // router (unrouted requests get 404 {"error": "not_found", ...}). Answers may
 // be delayed or cut off mid-body (ServerAnswer). Requests are served on the
 // server's own threads, so handlers must be thread-safe.
+//
+// A server set to fail now and then (SetFaults) answers a share of the
+// requests with a fault instead, leaving them unhandled.
 //
 // Connections are closed after each answer unless keepAlive is asked for
 // (then Stop may wait up to a second for idle connections).
@@ -53,8 +58,12 @@ public:
     void Unhold(std::string_view method, std::string_view pattern);
     void ClearHolds();
     RequestLog& log() { return log_; }
+    // From now on a share of the requests fails (see FaultPlan) instead of
+    // being answered; none clears it. Set it before Start.
+    void SetFaults(std::optional<FaultSettings> settings);
 
 private:
+    void AnswerWithFault(FaultKind fault, void* response);
     void Serve(const void* request, void* response);
     // Waits up to seconds; false when the server began stopping meanwhile.
     bool Pause(double seconds);
@@ -68,6 +77,7 @@ private:
     Router router_;
     Router holds_;
     RequestLog log_;
+    std::unique_ptr<FaultPlan> faults_;
     mutable std::mutex stopMutex_;
     std::condition_variable stopSignal_;
     bool stopping_ = false;

@@ -1,8 +1,12 @@
 #include "localserver/PictureMaker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
+
+#include "engine/Texture.h"
+#include "toolkit/ShapePainter.h"
 
 namespace localserver {
 
@@ -60,6 +64,49 @@ std::string StoredZlib(const std::string& raw) {
     return out;
 }
 
+using engine::Color;
+using engine::Vector2;
+
+// A symbol for the picture's subject, read from its file name, drawn in a
+// darker shade of the ground over a tile of side s.
+void DrawSymbol(toolkit::ShapePainter& p, const std::string& name, float s, Color ink,
+                Color ground) {
+    const auto has = [&name](const char* part) { return name.find(part) != std::string::npos; };
+    const Vector2 c{s / 2, s / 2};
+    if (has("cap")) {  // a globe
+        p.StrokeCircle(c, s * 0.32f, s * 0.05f, ink);
+        p.FillEllipse(c, {s * 0.12f, s * 0.32f}, ink);
+        p.FillEllipse(c, {s * 0.08f, s * 0.28f}, ground);
+        p.StrokeLine({c.x - s * 0.32f, c.y}, {c.x + s * 0.32f, c.y}, s * 0.04f, ink);
+        p.StrokeArc({c.x, c.y + s * 0.42f}, s * 0.3f, s * 0.04f, 55, 125, ink);
+        p.StrokeArc({c.x, c.y - s * 0.42f}, s * 0.3f, s * 0.04f, 235, 305, ink);
+    } else if (has("spc")) {  // a planet with its ring, and stars
+        p.FillCircle(c, s * 0.22f, ink);
+        p.StrokeLine({c.x - s * 0.38f, c.y + s * 0.12f}, {c.x + s * 0.38f, c.y - s * 0.12f},
+                     s * 0.05f, ink);
+        p.FillStar({s * 0.2f, s * 0.2f}, 5, s * 0.07f, s * 0.03f, ink);
+        p.FillStar({s * 0.82f, s * 0.78f}, 5, s * 0.06f, s * 0.025f, ink);
+    } else if (has("bod")) {  // a heart
+        p.FillCircle({c.x - s * 0.14f, c.y - s * 0.08f}, s * 0.16f, ink);
+        p.FillCircle({c.x + s * 0.14f, c.y - s * 0.08f}, s * 0.16f, ink);
+        p.FillPolygon({{c.x - s * 0.295f, c.y - s * 0.03f},
+                       {c.x + s * 0.295f, c.y - s * 0.03f},
+                       {c.x, c.y + s * 0.32f}},
+                      ink);
+    } else if (has("his")) {  // a temple front
+        p.FillPolygon({{c.x, s * 0.16f}, {s * 0.84f, s * 0.34f}, {s * 0.16f, s * 0.34f}}, ink);
+        for (int i = 0; i < 4; ++i)
+            p.FillRoundedRect({s * (0.22f + 0.16f * i), s * 0.38f, s * 0.08f, s * 0.34f}, 1, ink);
+        p.FillRoundedRect({s * 0.14f, s * 0.74f, s * 0.72f, s * 0.08f}, 1, ink);
+    } else if (has("missions")) {  // a star
+        p.FillStar(c, 5, s * 0.34f, s * 0.15f, ink);
+    } else {  // a question mark
+        p.StrokeArc({c.x, s * 0.36f}, s * 0.16f, s * 0.09f, -90, 180, ink);
+        p.StrokeLine({c.x, s * 0.52f}, {c.x, s * 0.6f}, s * 0.09f, ink);
+        p.FillCircle({c.x, s * 0.76f}, s * 0.06f, ink);
+    }
+}
+
 }  // namespace
 
 std::string PictureMaker::SolidPng(int width, int height, unsigned char red, unsigned char green,
@@ -85,12 +132,23 @@ std::string PictureMaker::SolidPng(int width, int height, unsigned char red, uns
 }
 
 std::string PictureMaker::TileFor(const std::string& name, int size) {
-    const std::uint32_t hash = Crc32(name);
-    // Keep the colours light enough for dark text on top.
-    const auto channel = [hash](int shift) {
-        return static_cast<unsigned char>(96 + ((hash >> shift) & 0x9F));
-    };
-    return SolidPng(size, size, channel(0), channel(8), channel(16));
+    // A hue picked from the name, soft and light enough for the dark symbol.
+    const float hue = static_cast<float>(Crc32(name) % 360) / 60.0f;
+    const float x = 1 - std::abs(std::fmod(hue, 2.0f) - 1);
+    const float lo = 0.45f, hi = 0.82f, mid = lo + (hi - lo) * x;
+    const int sector = static_cast<int>(hue);
+    const Color tile = sector == 0   ? Color{hi, mid, lo, 1}
+                       : sector == 1 ? Color{mid, hi, lo, 1}
+                       : sector == 2 ? Color{lo, hi, mid, 1}
+                       : sector == 3 ? Color{lo, mid, hi, 1}
+                       : sector == 4 ? Color{mid, lo, hi, 1}
+                                     : Color{hi, lo, mid, 1};
+    engine::Texture picture(size, size, tile);
+    toolkit::ShapePainter painter(picture);
+    DrawSymbol(painter, name, static_cast<float>(size),
+               {tile.r * 0.45f, tile.g * 0.45f, tile.b * 0.45f, 1}, tile);
+    const std::vector<std::uint8_t> png = picture.EncodeToPNG();
+    return std::string(png.begin(), png.end());
 }
 
 }  // namespace localserver

@@ -20,6 +20,9 @@ struct ReceivedRequest {
     std::string body;
     // Filled by the router: the decoded values of the route's {name} segments.
     std::map<std::string, std::string> params;
+    // Filled by a server that fails now and then: the fault it answered with
+    // instead of handling the request ("" when handled as usual).
+    std::string fault;
 
     // The first header of that name (ignoring case), if any.
     std::optional<std::string> Header(std::string_view name) const;

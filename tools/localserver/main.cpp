@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,7 @@ struct Options {
 void PrintUsage() {
     std::cout
         << "usage: localserver [--port N] [--seed DIR] [--data DIR] [--fresh] [--ca-out FILE]\n"
-           "                   [--bot-delay S] [--match-wait S]\n"
+           "                   [--bot-delay S] [--match-wait S] [--faults SEED [--fault-share P]]\n"
            "  --port N       port on 127.0.0.1 (0, the default: a free one)\n"
            "  --seed DIR     folder of the seed JSON files\n"
            "  --data DIR     folder the world and the certificate authority are kept in\n"
@@ -49,7 +50,11 @@ void PrintUsage() {
            "                 (it is always in the data folder as ca.pem)\n"
            "  --bot-delay S  seconds a bot takes for its turn (default 4)\n"
            "  --match-wait S seconds a random game waits for a second player before a\n"
-           "                 bot takes the seat (default 20)\n";
+           "                 bot takes the seat (default 20)\n"
+           "  --faults SEED  fail a share of the answers (500, 503, time-outs, dropped\n"
+           "                 connections, broken JSON), the same ones for the same seed,\n"
+           "                 to see how a client copes\n"
+           "  --fault-share P the share of answers that fail, 0 to 1 (default 0.1)\n";
 }
 
 bool ParseSeconds(const char* text, double& seconds) {
@@ -63,6 +68,8 @@ bool ParseSeconds(const char* text, double& seconds) {
 
 // False when the arguments are not understood.
 bool ParseOptions(int argc, char** argv, Options& options) {
+    localserver::FaultSettings faults;
+    bool failing = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -88,10 +95,27 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         } else if (argument == "--match-wait" && hasValue) {
             if (!ParseSeconds(argv[++i], options.settings.randomMatchWaitSeconds))
                 return false;
+        } else if (argument == "--faults" && hasValue) {
+            try {
+                faults.seed = std::stoull(argv[++i]);
+            } catch (const std::exception&) {
+                return false;
+            }
+            failing = true;
+        } else if (argument == "--fault-share" && hasValue) {
+            try {
+                faults.share = std::stod(argv[++i]);
+            } catch (const std::exception&) {
+                return false;
+            }
+            if (!(faults.share >= 0 && faults.share <= 1))
+                return false;
         } else {
             return false;
         }
     }
+    if (failing)
+        options.settings.faults = faults;
     return true;
 }
 
@@ -139,6 +163,10 @@ int main(int argc, char** argv) {
         std::cout << "localserver CA certificate "
                   << localserver::LoopbackCertificate::Shared().caFile() << std::endl;
         std::cout << "localserver ad reward key " << server.adRewardKeyFile() << std::endl;
+        if (options.settings.faults)
+            std::cout << "localserver fails " << options.settings.faults->share * 100
+                      << "% of its answers (seed " << options.settings.faults->seed << ")"
+                      << std::endl;
         std::cout << "localserver listening on " << server.baseUrl() << std::endl;
         int received = 0;
         sigwait(&stopSignals, &received);

@@ -1,0 +1,171 @@
+#include "Theme.h"
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "SceneLayout.h"
+#include "engine/GameObject.h"
+#include "toolkit/Button.h"
+#include "toolkit/Image.h"
+#include "toolkit/ShapePainter.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
+
+namespace theme {
+
+namespace {
+
+// Sprites are shared by every image that uses them; one per shape is made
+// the first time it is asked for and kept for the run.
+toolkit::SpritePtr SlicedRoundedSprite(float radius, float outline) {
+    static std::map<std::pair<int, int>, toolkit::SpritePtr> made;
+    const int r = std::max(1, static_cast<int>(std::lround(radius)));
+    const int w = static_cast<int>(std::lround(outline * 4));
+    auto& sprite = made[{r, w}];
+    if (!sprite) {
+        // Corners, and two pixels of plain middle to stretch.
+        const int side = 2 * r + 2;
+        auto texture = toolkit::RoundedRectTexture(side, side, static_cast<float>(r), outline);
+        const float border = static_cast<float>(r);
+        sprite = toolkit::Sprite::Create(texture, {0, 0, static_cast<float>(side),
+                                                   static_cast<float>(side)},
+                                         {border, border, border, border}, "rounded");
+    }
+    return sprite;
+}
+
+}  // namespace
+
+toolkit::SpritePtr RoundedSprite(float radius) {
+    return SlicedRoundedSprite(radius, 0);
+}
+
+toolkit::SpritePtr RoundedOutlineSprite(float radius, float width) {
+    return SlicedRoundedSprite(radius, width);
+}
+
+toolkit::SpritePtr ColouredRoundedSprite(engine::Color fill, float radius, engine::Color outline,
+                                         float outlineWidth) {
+    const int r = std::max(1, static_cast<int>(std::lround(radius)));
+    const int side = 2 * r + 2;
+    auto texture = std::make_shared<engine::Texture>(side, side, engine::Color::clear());
+    toolkit::ShapePainter painter(*texture);
+    const engine::Rect box{0, 0, static_cast<float>(side), static_cast<float>(side)};
+    painter.FillRoundedRect(box, static_cast<float>(r), fill);
+    if (outlineWidth > 0)
+        painter.StrokeRoundedRect(box, static_cast<float>(r), outlineWidth, outline);
+    const float border = static_cast<float>(r);
+    return toolkit::Sprite::Create(texture, box, {border, border, border, border}, "rounded");
+}
+
+toolkit::SpritePtr CircleSprite() {
+    static toolkit::SpritePtr sprite;
+    if (!sprite) {
+        constexpr int kSide = 128;
+        auto texture = std::make_shared<engine::Texture>(kSide, kSide, engine::Color::clear());
+        toolkit::ShapePainter(*texture).FillCircle({kSide / 2.0f, kSide / 2.0f}, kSide / 2.0f - 1,
+                                                  engine::Color::white());
+        sprite = toolkit::Sprite::Create(texture, "circle");
+    }
+    return sprite;
+}
+
+void Round(toolkit::Image* image, float radius) {
+    if (image == nullptr)
+        return;
+    image->set_sprite(RoundedSprite(radius));
+    image->set_type(toolkit::Image::Type::Sliced);
+}
+
+void MakeCircle(toolkit::Image* image) {
+    if (image == nullptr)
+        return;
+    image->set_sprite(CircleSprite());
+    image->set_type(toolkit::Image::Type::Simple);
+}
+
+toolkit::Image* Panel(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                      engine::Vector2 position, engine::Color colour, float radius) {
+    toolkit::Image* image = ColourBox(name, parent, size, position, colour);
+    Round(image, radius);
+    return image;
+}
+
+engine::Color ButtonColour(ButtonStyle style) {
+    switch (style) {
+        case ButtonStyle::Primary:
+            return colour::kAccent;
+        case ButtonStyle::Secondary:
+            return colour::kSecondary;
+        case ButtonStyle::Quiet:
+            return colour::kQuiet;
+        case ButtonStyle::Positive:
+            return colour::kCorrect;
+        case ButtonStyle::Negative:
+            return colour::kIncorrect;
+    }
+    return colour::kAccent;
+}
+
+engine::Color CaptionColour(ButtonStyle style) {
+    return style == ButtonStyle::Primary ? colour::kTextOnAccent : colour::kText;
+}
+
+void SetButtonStates(toolkit::UIButton* button) {
+    if (button == nullptr)
+        return;
+    toolkit::Selectable::ColorBlock states;
+    states.normal = engine::Color::white();
+    states.pressed = {0.75f, 0.75f, 0.8f, 1};
+    states.disabled = {0.55f, 0.58f, 0.66f, 0.6f};
+    button->button()->set_colors(states);
+    button->button()->set_transition(toolkit::Selectable::Transition::ColorTint);
+}
+
+void StyleButton(toolkit::UIButton* button, ButtonStyle style) {
+    if (button == nullptr)
+        return;
+    if (auto* image = button->gameObject()->GetComponent<toolkit::Image>()) {
+        image->set_color(ButtonColour(style));
+        Round(image, corner::kMedium);
+    }
+    if (toolkit::Text* caption = button->label())
+        caption->set_color(CaptionColour(style));
+    SetButtonStates(button);
+}
+
+toolkit::Text* ThemedLabel(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                           engine::Vector2 position, const std::string& designed, float fontSize,
+                           toolkit::TextAnchor anchor, engine::Color colour) {
+    toolkit::Text* text = Label(name, parent, size, position, designed, fontSize, anchor);
+    text->set_color(colour);
+    text->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    return text;
+}
+
+toolkit::UIButton* ThemedButton(const char* name, engine::GameObject* parent,
+                                engine::Vector2 size, engine::Vector2 position,
+                                const std::string& caption, ButtonStyle style, float fontSize) {
+    toolkit::UIButton* button =
+        CaptionButton(name, parent, size, position, caption.c_str(), ButtonColour(style), fontSize);
+    StyleButton(button, style);
+    return button;
+}
+
+void DecoratePopup(engine::GameObject* popup) {
+    if (popup == nullptr)
+        return;
+    if (engine::GameObject* container = popup->Find("Container"))
+        Round(container->GetComponent<toolkit::Image>(), corner::kLarge);
+    for (toolkit::UIButton* button : popup->GetComponentsInChildren<toolkit::UIButton>(true)) {
+        auto* image = button->gameObject()->GetComponent<toolkit::Image>();
+        if (image != nullptr && !image->sprite())
+            Round(image, corner::kMedium);
+        if (toolkit::Text* caption = button->label())
+            caption->set_fontSize(std::min(caption->fontSize(), type::kBody + 2));
+        SetButtonStates(button);
+    }
+}
+
+}  // namespace theme
