@@ -5,6 +5,7 @@
 // reaches the disk or the network: requests a handler starts are withdrawn
 // when the world goes, before they could be answered.
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,14 +89,26 @@ private:
 };
 
 // One folder per fuzzing process for what the platform insists on keeping
-// on disk (the consent file); removed by nobody, it stays small.
+// in files (the consent file, the preference database). It lives in memory
+// (/dev/shm) where the machine has it, so that no input waits on a disk's
+// sync, and goes when the process ends.
 inline const std::string& DataFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/quizclient-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp");
+    // Never destroyed: the removal at exit still needs the name.
+    static const std::string* folder = [] {
+        std::error_code ignored;
+        const bool inMemory = std::filesystem::is_directory("/dev/shm", ignored) &&
+                              access("/dev/shm", W_OK) == 0;
+        std::string pattern = inMemory ? "/dev/shm/quizclient-fuzz-XXXXXX"
+                                       : "/tmp/quizclient-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
+            return new std::string("/tmp");
+        std::atexit([] {
+            std::error_code kept;
+            std::filesystem::remove_all(DataFolder(), kept);
+        });
+        return new std::string(pattern);
     }();
-    return folder;
+    return *folder;
 }
 
 struct FuzzWorld {
