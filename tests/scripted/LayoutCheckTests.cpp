@@ -36,6 +36,7 @@
 #include "economy/ShopScreen.h"
 #include "engine/World.h"
 #include "game/FriendGamesScreen.h"
+#include "game/GameManager.h"
 #include "game/GameModeScreen.h"
 #include "game/GamesScreen.h"
 #include "match/ChallengeHistoryScreen.h"
@@ -163,6 +164,10 @@ constexpr Subject kSubjects[] = {
     {"HistoryScreen", "AFriendsGamesAndChat", "FullHistory"},
     {"GameModePopup", "AFriendsGamesAndChat", "FullHistory+GameModePopup"},
     {"ChallengeHistoryScreen", "AFriendsGamesAndChat", "FullClassicReplay"},
+    {"SearchUserPopup", "ASearchForAPlayer", "Games+SearchUserPopup"},
+    {"OneOptionNoSubtitleShortPopup", "ASearchForAPlayer", "Search+OneOptionNoSubtitleShortPopup"},
+    {"NoUserFoundNotificationPopup", "ASearchForAPlayer", "Search+NoUserFoundNotificationPopup"},
+    {"UserFoundNotificationPopup", "ASearchForAPlayer", "Search+UserFoundNotificationPopup"},
 };
 
 const Subject* SubjectOfShot(const std::string& test, const std::string& shot) {
@@ -528,6 +533,42 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     player.Tap("Classic");
     player.WaitForScreen<ChallengeHistoryScreen>();
     Shoot("FullClassicReplay");
+}
+
+}  // namespace
+
+namespace {
+
+// The search for a player by username, from the games screen: a name too
+// short for one, a name nobody has, and a friend's, whose games it opens.
+TEST_F(LayoutCheck, ASearchForAPlayer) {
+    using device::HttpMethod;
+    SignUpByEmail("search.layout@example.com", "secret-123");
+    const nlohmann::json other =
+        Call("", HttpMethod::Post, "/users/email",
+             {{"email", "bartholomew.with.a.rather.long.name@example.com"},
+              {"password", "secret-987"}});
+    const std::string username = other["user"]["username"];
+
+    player.TapIn("NavigationBar", "Games");
+    player.WaitForScreen<GamesScreen>();
+    player.Tap("Search");
+    ShootPopup("Games+SearchUserPopup", "SearchUserPopup");
+    player.Type("Username", UserManager::PlayerData()->user->username);
+    player.TapIn("SearchUserPopup", "Search");
+    ShootPopup("Search+OneOptionNoSubtitleShortPopup", "OneOptionNoSubtitleShortPopup");
+    player.Tap("Ok");
+    player.Type("Username", "nobodyhere");
+    player.TapIn("SearchUserPopup", "Search");
+    ShootPopup("Search+NoUserFoundNotificationPopup", "NoUserFoundNotificationPopup");
+    player.TapIn("NoUserFoundNotificationPopup", "Ok");
+    player.Type("Username", username);
+    player.TapIn("SearchUserPopup", "Search");
+    ShootPopup("Search+UserFoundNotificationPopup", "UserFoundNotificationPopup");
+    player.Tap("Challenge");
+    player.WaitForScreen<FriendGamesScreen>();
+    ASSERT_NE(GameManager::Opponent(), nullptr);
+    EXPECT_EQ(GameManager::Opponent()->id, other["user"]["id"]);
 }
 
 }  // namespace
