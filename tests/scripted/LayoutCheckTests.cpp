@@ -168,6 +168,10 @@ constexpr Subject kSubjects[] = {
     {"OneOptionNoSubtitleShortPopup", "ASearchForAPlayer", "Search+OneOptionNoSubtitleShortPopup"},
     {"NoUserFoundNotificationPopup", "ASearchForAPlayer", "Search+NoUserFoundNotificationPopup"},
     {"UserFoundNotificationPopup", "ASearchForAPlayer", "Search+UserFoundNotificationPopup"},
+    {"OpponentDeclinedPopup", "ASecondPlayersMoves", "Home+OpponentDeclinedPopup"},
+    {"NudgedPopup", "ASecondPlayersMoves", "Home+NudgedPopup"},
+    {"OpponentForfeitedPopup", "ASecondPlayersMoves", "Home+OpponentForfeitedPopup"},
+    {"OneOptionPopup", "ASecondPlayersMoves", "Games+OneOptionPopup"},
 };
 
 const Subject* SubjectOfShot(const std::string& test, const std::string& shot) {
@@ -569,6 +573,64 @@ TEST_F(LayoutCheck, ASearchForAPlayer) {
     player.WaitForScreen<FriendGamesScreen>();
     ASSERT_NE(GameManager::Opponent(), nullptr);
     EXPECT_EQ(GameManager::Opponent()->id, other["user"]["id"]);
+}
+
+}  // namespace
+
+namespace {
+
+// What another player does to this player's games, as it arrives: a
+// challenge declined, a reminder to play, a game given up; and this
+// player's own reminder from the games list.
+TEST_F(LayoutCheck, ASecondPlayersMoves) {
+    using device::HttpMethod;
+    SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123");
+    const std::string me = UserManager::PlayerData()->access_token;
+    const std::string myId = UserManager::PlayerData()->user->id;
+    const nlohmann::json other =
+        Call("", HttpMethod::Post, "/users/email",
+             {{"email", "bartholomew.with.a.rather.long.name@example.com"},
+              {"password", "secret-987"}});
+    const std::string theirToken = other["access_token"];
+    const std::string theirId = other["user"]["id"];
+
+    // This player's challenge, declined.
+    const nlohmann::json declined = Call(me, HttpMethod::Post, "/games",
+                                         {{"user_id", theirId}, {"topic_id", kHumanBody}});
+    PlayTurn(me, declined["id"]);
+    Call(theirToken, HttpMethod::Post, "/games/" + declined["id"].get<std::string>() + "/cancel");
+    ShootPopup("Home+OpponentDeclinedPopup", "OpponentDeclinedPopup");
+    player.TapIn("OpponentDeclinedPopup", "Ok");
+
+    // Their challenge, then their reminder of it.
+    const nlohmann::json nudging = Call(theirToken, HttpMethod::Post, "/games",
+                                        {{"user_id", myId}, {"topic_id", kHumanBody}});
+    PlayTurn(theirToken, nudging["id"]);
+    player.WaitForPopup("ChallengedPopup");
+    player.Tap("later");
+    Call(theirToken, HttpMethod::Post, "/games/" + nudging["id"].get<std::string>() + "/nudge");
+    ShootPopup("Home+NudgedPopup", "NudgedPopup");
+    player.TapIn("NudgedPopup", "Later");
+
+    // A game this player has played, given up by them.
+    const nlohmann::json forfeited = Call(me, HttpMethod::Post, "/games",
+                                          {{"user_id", theirId}, {"topic_id", kCapitals}});
+    PlayTurn(me, forfeited["id"]);
+    Call(theirToken, HttpMethod::Post, "/games/" + forfeited["id"].get<std::string>() + "/accept");
+    Call(theirToken, HttpMethod::Post, "/games/" + forfeited["id"].get<std::string>() + "/forfeit");
+    ShootPopup("Home+OpponentForfeitedPopup", "OpponentForfeitedPopup");
+    player.TapIn("OpponentForfeitedPopup", "Ok");
+
+    // This player's reminder, from the game waiting for them.
+    const nlohmann::json waiting = Call(me, HttpMethod::Post, "/games",
+                                        {{"user_id", theirId}, {"topic_id", kSpace}});
+    PlayTurn(me, waiting["id"]);
+    player.Settle();
+    player.TapIn("NavigationBar", "Games");
+    player.WaitForScreen<GamesScreen>();
+    player.TapIn("OpponentTurnBlock", "Nudge");
+    ShootPopup("Games+OneOptionPopup", "OneOptionPopup");
+    player.Tap("OK");
 }
 
 }  // namespace
