@@ -29,6 +29,7 @@
 #include "accounts/HelpScreen.h"
 #include "accounts/ProfileScreen.h"
 #include "accounts/SettingsScreen.h"
+#include "accounts/TermsAndConditionsScreen.h"
 #include "accounts/UserManager.h"
 #include "data/UserFullData.h"
 #include "economy/DailyChallengeScreen.h"
@@ -172,6 +173,10 @@ constexpr Subject kSubjects[] = {
     {"NudgedPopup", "ASecondPlayersMoves", "Home+NudgedPopup"},
     {"OpponentForfeitedPopup", "ASecondPlayersMoves", "Home+OpponentForfeitedPopup"},
     {"OneOptionPopup", "ASecondPlayersMoves", "Games+OneOptionPopup"},
+    {"AdsPopup", "FromTheSettings", "Settings+AdsPopup"},
+    {"TwoOptionsPopup", "FromTheSettings", "Settings+TwoOptionsPopup"},
+    {"TermsAndConditionsScreen", "FromTheSettings", "Terms"},
+    {"SingleInputFieldPopup", "FromTheSettings", "SignIn+SingleInputFieldPopup"},
 };
 
 const Subject* SubjectOfShot(const std::string& test, const std::string& shot) {
@@ -631,6 +636,49 @@ TEST_F(LayoutCheck, ASecondPlayersMoves) {
     player.TapIn("OpponentTurnBlock", "Nudge");
     ShootPopup("Games+OneOptionPopup", "OneOptionPopup");
     player.Tap("OK");
+}
+
+}  // namespace
+
+namespace {
+
+// What the settings lead to: the ad-removal offer, the push switch's way to
+// the phone's settings, the terms; then signed out, the password reset.
+TEST_F(LayoutCheck, FromTheSettings) {
+    SignUpByEmail("settings.layout@example.com", "secret-123");
+    player.Tap("Settings");
+    player.WaitForScreen<SettingsScreen>();
+    player.Tap("Remove ads");
+    ShootPopup("Settings+AdsPopup", "AdsPopup");
+    player.TapIn("AdsPopup", "Button1");
+    // No store on this machine: the offer says so in words.
+    player.WaitForPopup("OneOptionNoSubtitleShortPopup");
+    player.Tap("Ok");
+    player.Settle();
+
+    // Push messages were asked for at the sign-up; from then on only the
+    // phone's settings can change them.
+    player.TapIn("PushNotifications", "Switch");
+    ShootPopup("Settings+TwoOptionsPopup", "TwoOptionsPopup");
+    player.Tap("NO");
+    player.Settle();
+
+    // No control opens the terms screen (the terms are a web page), so it
+    // is opened the way the screen manager opens any screen.
+    GlobalUIManager::Instance()->TryShowObject<TermsAndConditionsScreen>(false);
+    player.WaitForScreen<TermsAndConditionsScreen>();
+    Shoot("Terms");
+    player.Tap("Back");
+    player.WaitForScreen<SettingsScreen>();
+
+    player.Tap("Sign out");
+    player.WaitForScreen<LoginScreen>();
+    player.Tap("Continue with e-mail");
+    player.WaitForScreen<EmailSignUpScreen>();
+    player.Tap("Already have a user");
+    player.WaitForScreen<EmailSignInScreen>();
+    player.Tap("Forgot your password?");
+    ShootPopup("SignIn+SingleInputFieldPopup", "SingleInputFieldPopup");
 }
 
 }  // namespace
