@@ -31,6 +31,8 @@
 #include "accounts/SettingsScreen.h"
 #include "accounts/TermsAndConditionsScreen.h"
 #include "accounts/UserManager.h"
+#include "data/RankData.h"
+#include "data/TopicData.h"
 #include "data/UserFullData.h"
 #include "economy/DailyChallengeScreen.h"
 #include "economy/MissionsScreen.h"
@@ -45,10 +47,14 @@
 #include "match/HistoryScreen.h"
 #include "match/ChallengeScreen.h"
 #include "match/FightScreen.h"
+#include "game/TopicsManager.h"
 #include "game/TopicsScreen.h"
 #include "match/CharacterScreen.h"
 #include "social/ChatScreen.h"
+#include "social/GeneralStatsSharePopup.h"
 #include "social/LeaderboardScreen.h"
+#include "social/TopicStatsScreen.h"
+#include "social/UserStatsScreen.h"
 #include "social/TournamentScreen.h"
 #include "scripted/ScriptedAppFixture.h"
 #include "support/LayoutCheck.h"
@@ -177,6 +183,12 @@ constexpr Subject kSubjects[] = {
     {"TwoOptionsPopup", "FromTheSettings", "Settings+TwoOptionsPopup"},
     {"TermsAndConditionsScreen", "FromTheSettings", "Terms"},
     {"SingleInputFieldPopup", "FromTheSettings", "SignIn+SingleInputFieldPopup"},
+    {"UserStatsScreen", "StatisticsAndTheirCards", "UserStats"},
+    {"TopicStatsSharePopup", "StatisticsAndTheirCards", "UserStats+TopicStatsSharePopup"},
+    {"TopicStatsScreen", "StatisticsAndTheirCards", "TopicStats"},
+    {"TopicGeneralStatsSharePopup", "StatisticsAndTheirCards",
+     "TopicStats+TopicGeneralStatsSharePopup"},
+    {"GeneralStatsSharePopup", "StatisticsAndTheirCards", "GeneralStatsSharePopup"},
 };
 
 const Subject* SubjectOfShot(const std::string& test, const std::string& shot) {
@@ -679,6 +691,68 @@ TEST_F(LayoutCheck, FromTheSettings) {
     player.WaitForScreen<EmailSignInScreen>();
     player.Tap("Forgot your password?");
     ShootPopup("SignIn+SingleInputFieldPopup", "SingleInputFieldPopup");
+}
+
+}  // namespace
+
+namespace {
+
+// A friend's statistics from a game of theirs, a topic's card and its board
+// shared, and the player's own statistics card.
+TEST_F(LayoutCheck, StatisticsAndTheirCards) {
+    using device::HttpMethod;
+    SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123");
+    const nlohmann::json other =
+        Call("", HttpMethod::Post, "/users/email",
+             {{"email", "bartholomew.with.a.rather.long.name@example.com"},
+              {"password", "secret-987"}});
+    DecidedGame(UserManager::PlayerData()->access_token, other["access_token"],
+                other["user"]["id"], kGeneralKnowledge);
+    PutOffGameMessages();
+
+    player.TapIn("NavigationBar", "Games");
+    player.WaitForScreen<GamesScreen>();
+    player.TapIn("HistoryBlock", "@bartholomewwitharathe");
+    player.WaitForScreen<UserStatsScreen>();
+    player.WaitForCaption("Details");
+    Shoot("UserStats");
+    player.TapIn("TopicStatsCard", "Share");
+    ShootPopup("UserStats+TopicStatsSharePopup", "TopicStatsSharePopup");
+    player.TapIn("TopicStatsSharePopup", "Continue");
+    player.Settle();
+    // A topic's board is shared from the player's own statistics: the
+    // world board leads there.
+    player.Tap("Ranks");
+    player.WaitForScreen<LeaderboardScreen>();
+    player.Tap("@aratherlongaddressfor");
+    player.WaitForScreen<UserStatsScreen>();
+    player.WaitForCaption("Character");
+    player.Tap("Details");
+    player.WaitForScreen<TopicStatsScreen>();
+    player.WaitForCaption("10 points");
+    Shoot("TopicStats");
+    player.Tap("Share");
+    ShootPopup("TopicStats+TopicGeneralStatsSharePopup", "TopicGeneralStatsSharePopup");
+    player.TapIn("TopicGeneralStatsSharePopup", "Continue");
+    player.Settle();
+
+    // Nothing in the app opens the card of the player's overall statistics
+    // yet; it is filled and shown through the popup framework as any
+    // opener would.
+    toolkit::UIPopup* card = toolkit::UIPopup::GetPopup("GeneralStatsSharePopup");
+    ASSERT_NE(card, nullptr);
+    std::vector<std::shared_ptr<TopicData>> topics;
+    for (const auto& [id, topic] : TopicsManager::GeneralTopics())
+        if (topics.size() < 3)
+            topics.push_back(topic);
+    auto ranks = std::make_shared<RankData>();
+    ranks->world = 2;
+    ranks->local = 1;
+    ranks->network = 1;
+    card->gameObject()->GetComponentInChildren<GeneralStatsSharePopup>(true)->SetData(
+        UserManager::PlayerData()->user, topics, ranks);
+    card->Show();
+    ShootPopup("GeneralStatsSharePopup", "GeneralStatsSharePopup");
 }
 
 }  // namespace
