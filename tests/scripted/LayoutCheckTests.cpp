@@ -299,6 +299,8 @@ protected:
     void GoHome() {
         GlobalUIManager::Instance()->TryShowObject<HomeScreen>(true);
         player.WaitForScreen<HomeScreen>();
+        // The first-game popup comes once home has its answers.
+        player.Settle();
         if (player.SeesPopup("FirstGamePopup"))
             PutOffTheFirstGame();
     }
