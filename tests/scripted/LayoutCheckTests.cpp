@@ -423,6 +423,9 @@ TEST_F(LayoutCheck, SignedOutScreens) {
 TEST_F(LayoutCheck, ANewPlayersScreens) {
     SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123", false);
     ShootHome();
+    // The popup comes back on every arrival at home, once its characters
+    // are in: maybe only after the next tap has been aimed.
+    player.Whenever("FirstGamePopup", "Later");
     player.Tap("Settings");
     player.WaitForScreen<SettingsScreen>();
     Shoot("Settings");
