@@ -184,8 +184,7 @@ engine::GameObject* BuildListHeader(UserStatsScreen* screen, engine::GameObject*
 }
 
 void BuildTopicList(UserStatsScreen* screen, engine::GameObject* go) {
-    // From below the header buttons to a margin above the screen's foot.
-    toolkit::RectTransform* viewport = Centered("TopicList", go, {kListWidth, 740}, {0, -255});
+    toolkit::RectTransform* viewport = Centered("TopicList", go, {kListWidth, 750}, {0, -260});
     engine::GameObject* list = viewport->gameObject();
     list->AddComponent<toolkit::ScrollRect>()->set_horizontal(false);
     list->AddComponent<toolkit::RectMask2D>();
