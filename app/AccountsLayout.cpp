@@ -1,6 +1,7 @@
 #include "AccountsLayout.h"
 
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "toolkit/Image.h"
 #include "toolkit/InputField.h"
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr engine::Color kBackground{0.09f, 0.12f, 0.25f, 1};
-constexpr engine::Color kButtonColour{0.2f, 0.5f, 0.9f, 1};
 constexpr float kFadeSeconds = 0.25f;
 constexpr float kFieldFontSize = 30;
 constexpr float kFieldPadding = 14;
@@ -32,10 +32,11 @@ toolkit::UIButton* TextButton(const char* name, engine::GameObject* parent,
                               const std::string& caption, engine::Vector2 position,
                               std::function<void()> action, engine::Vector2 size) {
     engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kButtonColour);
+    go->AddComponent<toolkit::Image>();
     auto* button = go->AddComponent<toolkit::UIButton>();
     button->set_buttonName(name);
     button->set_label(Label("Caption", go, size, {0, 0}, caption, 26));
+    theme::StyleButton(button, theme::ButtonStyle::Secondary);
     button->OnClick += std::move(action);
     return button;
 }
@@ -52,7 +53,8 @@ toolkit::UIButton* BackButton(engine::GameObject* screen) {
 toolkit::InputField* TextField(const char* name, engine::GameObject* parent,
                                const std::string& placeholder, float y, bool password) {
     engine::GameObject* go = Centered(name, parent, {560, 70}, {0, y})->gameObject();
-    go->AddComponent<toolkit::Image>();
+    // A white box with rounded corners: plainly a place to type.
+    theme::Round(go->AddComponent<toolkit::Image>(), theme::corner::kSmall);
     auto* field = go->AddComponent<toolkit::InputField>();
     // Text and placeholder sit inside the box, centred on its height.
     auto inset = [go](const char* part) {
@@ -63,6 +65,9 @@ toolkit::InputField* TextField(const char* name, engine::GameObject* parent,
         text->set_fontSize(kFieldFontSize);
         text->set_alignment(toolkit::TextAnchor::MiddleLeft);
         text->set_raycastTarget(false);
+        // One line: a text longer than the box ends in an ellipsis.
+        text->set_enableWordWrapping(false);
+        text->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
         return text;
     };
     auto* shown = inset("Text");

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "GamePictures.h"
 #include "SceneLayout.h"
 #include "ShareCardsScene.h"
-#include "StatisticsLayout.h"
 #include "accounts/NewConnectionRewardedPopup.h"
 #include "economy/CurrencyPopup.h"
 #include "engine/GameObject.h"
@@ -24,6 +24,10 @@ namespace {
 
 constexpr float kItemSize = 140;
 constexpr float kItemsY = 90;
+// The pictures' row of the popups about another player: its centre this far
+// above the container's bottom, clear of the buttons' band and with room for
+// the names under the pictures.
+constexpr float kPlayersRowAboveBottom = 290;
 constexpr engine::Color kPopupInk{0.1f, 0.1f, 0.15f, 1};
 
 toolkit::Text* Caption(const char* name, engine::GameObject* parent, engine::Vector2 position,
@@ -49,23 +53,23 @@ toolkit::Text* NameUnder(engine::GameObject* item, float fontSize) {
     return name;
 }
 
-UserUIItem* UserItem(const char* name, engine::GameObject* parent, float x) {
-    engine::GameObject* go =
-        Centered(name, parent, {kItemSize, kItemSize}, {x, kItemsY})->gameObject();
+UserUIItem* UserItem(const char* name, engine::GameObject* parent, float x, float y = kItemsY) {
+    engine::GameObject* go = Centered(name, parent, {kItemSize, kItemSize}, {x, y})->gameObject();
     auto* item = go->AddComponent<UserUIItem>();
     ColourBox("Backdrop", go, {kItemSize, kItemSize}, {0, 0}, kPictureBackdrop);
     item->avatarImage = Centered("Avatar", go, {kItemSize, kItemSize}, {0, 0})
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
     item->avatarImage->set_raycastTarget(false);
-    item->defaultAvatar = statistics_layout::DefaultAvatar();
+    item->avatarImage->set_texture(pictures::DefaultAvatar());
+    item->defaultAvatar = pictures::DefaultAvatar();
     item->nameLabel = NameUnder(go, 24);
     return item;
 }
 
-TopicUIItem* TopicTile(engine::GameObject* parent, float x) {
+TopicUIItem* TopicTile(engine::GameObject* parent, float x, float y) {
     engine::GameObject* go =
-        Centered("Topic", parent, {kItemSize, kItemSize}, {x, kItemsY})->gameObject();
+        Centered("Topic", parent, {kItemSize, kItemSize}, {x, y})->gameObject();
     auto* item = go->AddComponent<TopicUIItem>();
     ColourBox("Backdrop", go, {kItemSize, kItemSize}, {0, 0}, kPictureBackdrop);
     item->_rawImage = Centered("Picture", go, {kItemSize, kItemSize}, {0, 0})
@@ -110,13 +114,20 @@ void AttachPopupScript(const std::string& templateName,
 
 namespace {
 
+// The message reads from under the title down; the pictures stand below it,
+// above the buttons, so that a message made long by long names never runs
+// under them.
 void WireChallengePopup(toolkit::UIPopup* popup) {
     auto* script = popup->gameObject()->AddComponent<ChallengePopup>();
     engine::GameObject* content = Content(popup);
-    script->_messageTMP = MessageLabel(popup);
-    script->_playerUiItem = UserItem("Player", content, -200);
-    script->_topicUiItem = TopicTile(content, 0);
-    script->_opponentUiItem = UserItem("Opponent", content, 200);
+    toolkit::Text* message = MessageLabel(popup);
+    message->set_alignment(toolkit::TextAnchor::UpperCenter);
+    script->_messageTMP = message;
+    const float height = toolkit::RectTransform::Of(content)->sizeDelta().y;
+    const float rowY = -height / 2 + kPlayersRowAboveBottom;
+    script->_playerUiItem = UserItem("Player", content, -200, rowY);
+    script->_topicUiItem = TopicTile(content, 0, rowY);
+    script->_opponentUiItem = UserItem("Opponent", content, 200, rowY);
 }
 
 void WireCurrencyPopup(toolkit::UIPopup* popup) {
