@@ -19,7 +19,6 @@
 #include "toolkit/ContentSizeFitter.h"
 #include "toolkit/Image.h"
 #include "toolkit/LayoutElement.h"
-#include "toolkit/RawImage.h"
 #include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScrollRect.h"
@@ -80,12 +79,7 @@ engine::GameObject* BuildAnswerRow(engine::GameObject* parent, bool isPlayer) {
     engine::GameObject* user =
         Centered("User", look, {120, 150}, {side * (kWidth / 2 - 60), 0})->gameObject();
     auto* userItem = user->AddComponent<UserUIItem>();
-    userItem->avatarImage = Centered("Avatar", user, {100, 100}, {0, 15})
-                                ->gameObject()
-                                ->AddComponent<toolkit::RawImage>();
-    userItem->avatarImage->set_raycastTarget(false);
-    userItem->avatarImage->set_texture(pictures::DefaultAvatar());
-    userItem->defaultAvatar = pictures::DefaultAvatar();
+    AvatarPicture(userItem, user, {100, 100}, {0, 15});
     userItem->nameLabel = Label("Name", user, {120, 30}, {0, -55}, "", 20);
     userItem->nameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
     item->userUiItem = userItem;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "GamePictures.h"
 #include "SceneLayout.h"
 #include "Theme.h"
 #include "engine/GameObject.h"
@@ -15,7 +14,6 @@
 #include "toolkit/ContentSizeFitter.h"
 #include "toolkit/Image.h"
 #include "toolkit/InputField.h"
-#include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
@@ -62,17 +60,6 @@ void Bind(toolkit::UIButton* button, Target* target, void (Target::*handler)()) 
     button->OnClick += engine::Delegate<>::Bind(target, handler);
 }
 
-// The player's picture, the drawn faceless one until (or unless) theirs arrives.
-void AddAvatar(UserUIItem* item, engine::GameObject* parent, engine::Vector2 position) {
-    auto* avatar = Centered("Avatar", parent, {88, 88}, position)
-                       ->gameObject()
-                       ->AddComponent<toolkit::RawImage>();
-    avatar->set_raycastTarget(false);
-    avatar->set_texture(pictures::DefaultAvatar());
-    item->avatarImage = avatar;
-    item->defaultAvatar = pictures::DefaultAvatar();
-}
-
 // A name on one line, ending in an ellipsis when it does not fit.
 toolkit::Text* NameLabel(const char* name, engine::GameObject* parent, engine::Vector2 size,
                          engine::Vector2 position, float fontSize) {
@@ -97,7 +84,7 @@ engine::GameObject* RowRoot(const char* name, engine::GameObject* parent, float 
 engine::GameObject* ConversationRow(engine::GameObject* parent) {
     engine::GameObject* row = RowRoot("ConversationRow", parent, kRowHeight, kRowColour);
     auto* item = row->AddComponent<ChatConversationUIItem>();
-    AddAvatar(item, row, {-280, 0});
+    AvatarPicture(item, row, {88, 88}, {-280, 0});
     // Up to the time label at its right.
     item->nameLabel = NameLabel("Name", row, {380, 44}, {-20, 30}, 30);
     item->_lastMessageLabel =
@@ -123,7 +110,7 @@ engine::GameObject* ConversationRow(engine::GameObject* parent) {
 engine::GameObject* ConnectionRow(engine::GameObject* parent) {
     engine::GameObject* row = RowRoot("ConnectionRow", parent, kRowHeight, kRowColour);
     auto* item = row->AddComponent<UserUIItem>();
-    AddAvatar(item, row, {-280, 0});
+    AvatarPicture(item, row, {88, 88}, {-280, 0});
     item->nameLabel = NameLabel("Name", row, {420, 44}, {0, 20}, 30);
     item->usernameLabel = NameLabel("Username", row, {420, 36}, {0, -24}, 24);
     item->CanAnimate = false;
@@ -214,7 +201,7 @@ void BuildChatView(engine::GameObject* parent, ChatScreen* screen) {
 
     engine::GameObject* user = Centered("User", view, {kListWidth, 110}, {0, 440})->gameObject();
     auto* userItem = user->AddComponent<UserUIItem>();
-    AddAvatar(userItem, user, {-280, 0});
+    AvatarPicture(userItem, user, {88, 88}, {-280, 0});
     userItem->nameLabel = NameLabel("Name", user, {420, 44}, {0, 20}, 30);
     userItem->usernameLabel = NameLabel("Username", user, {420, 36}, {0, -24}, 24);
     userItem->CanAnimate = false;
@@ -231,7 +218,9 @@ void BuildChatView(engine::GameObject* parent, ChatScreen* screen) {
     screen->_chatScrollAdapter = list;
 
     engine::GameObject* field = Centered("Input", view, {500, 110}, {-90, -445})->gameObject();
-    field->AddComponent<toolkit::Image>()->set_color(kInputColour);
+    auto* fieldBox = field->AddComponent<toolkit::Image>();
+    fieldBox->set_color(kInputColour);
+    theme::Round(fieldBox, theme::corner::kMedium);
     auto* input = field->AddComponent<toolkit::InputField>();
     input->set_lineType(toolkit::InputField::LineType::MultiLineNewline);
     toolkit::Text* text =

@@ -221,9 +221,16 @@ engine::GameObject* BuildConnectionRow(engine::GameObject* parent) {
     // A tap on a connection picks them to play with; a profile button on the
     // same spot would share its button and take the tap (or, for the
     // placeholder and bots, switch it off).
-    UserUIItem* user = BuildUserItem(row, {150, 120}, {0, 0}, false);
-    // The strip's cells are narrow: a smaller name.
+    UserUIItem* user = BuildUserItem(row, {150, 136}, {0, 0}, false);
+    // A picture over the name, as in every list of players.
+    AvatarPicture(user, user->gameObject(), {76, 76}, {0, 26});
+    // The strip's cells are narrow: smaller names under the picture.
     user->nameLabel->set_fontSize(22);
+    toolkit::RectTransform::Of(user->nameLabel->gameObject())->set_anchoredPosition({0, -30});
+    toolkit::RectTransform::Of(user->nameLabel->gameObject())->set_sizeDelta({150, 30});
+    user->usernameLabel->set_fontSize(18);
+    toolkit::RectTransform::Of(user->usernameLabel->gameObject())->set_anchoredPosition({0, -55});
+    toolkit::RectTransform::Of(user->usernameLabel->gameObject())->set_sizeDelta({150, 24});
     user->gameObject()->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
     auto* tap = user->gameObject()->AddComponent<toolkit::UIButton>();
     Bind(tap, user, &UserUIItem::UserSelected);

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "GamePictures.h"
 #include "SceneLayout.h"
 #include "ShareCardsScene.h"
 #include "accounts/NewConnectionRewardedPopup.h"
@@ -57,12 +56,7 @@ UserUIItem* UserItem(const char* name, engine::GameObject* parent, float x, floa
     engine::GameObject* go = Centered(name, parent, {kItemSize, kItemSize}, {x, y})->gameObject();
     auto* item = go->AddComponent<UserUIItem>();
     ColourBox("Backdrop", go, {kItemSize, kItemSize}, {0, 0}, kPictureBackdrop);
-    item->avatarImage = Centered("Avatar", go, {kItemSize, kItemSize}, {0, 0})
-                            ->gameObject()
-                            ->AddComponent<toolkit::RawImage>();
-    item->avatarImage->set_raycastTarget(false);
-    item->avatarImage->set_texture(pictures::DefaultAvatar());
-    item->defaultAvatar = pictures::DefaultAvatar();
+    AvatarPicture(item, go, {kItemSize, kItemSize}, {0, 0});
     item->nameLabel = NameUnder(go, 24);
     return item;
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "AccountsLayout.h"
-#include "GamePictures.h"
 #include "SceneLayout.h"
 #include "Theme.h"
 #include "StatisticsLayout.h"
@@ -305,11 +304,7 @@ void BuildProfileScreen(engine::GameObject* screens) {
         Centered("UserItem", deletion->container()->gameObject(), {300, 140}, {0, 60})
             ->gameObject();
     auto* userItem = user->AddComponent<UserUIItem>();
-    userItem->avatarImage = Centered("Avatar", user, {100, 100}, {-90, 0})
-                                ->gameObject()
-                                ->AddComponent<toolkit::RawImage>();
-    userItem->avatarImage->set_texture(pictures::DefaultAvatar());
-    userItem->defaultAvatar = pictures::DefaultAvatar();
+    AvatarPicture(userItem, user, {100, 100}, {-90, 0});
     userItem->nameLabel = Caption("Name", user, "", {180, 50}, {60, 0}, 30);
     userItem->nameLabel->set_color(kPopupInk);
     EndInEllipsis(userItem);
