@@ -272,9 +272,14 @@ protected:
     void GoHome() {
         GlobalUIManager::Instance()->TryShowObject<HomeScreen>(true);
         player.WaitForScreen<HomeScreen>();
-        if (player.SeesPopup("FirstGamePopup"))
+        // A new player is offered the first game on every arrival, once its
+        // characters are there: wait for the offer rather than glance, or it
+        // comes up over the next screen.
+        if (offeredTheFirstGameOnEachArrival_ || player.SeesPopup("FirstGamePopup"))
             PutOffTheFirstGame();
     }
+
+    bool offeredTheFirstGameOnEachArrival_ = false;
 
     void ShootPopup(const std::string& shot, std::string_view textOrTemplate) {
         toolkit::UIPopup* popup = player.WaitForPopup(textOrTemplate);
@@ -380,6 +385,7 @@ TEST_F(LayoutCheck, SignedOutScreens) {
 // A new player with a long address: every list still empty.
 TEST_F(LayoutCheck, ANewPlayersScreens) {
     SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123", false);
+    offeredTheFirstGameOnEachArrival_ = true;
     ShootHome();
     player.Tap("Settings");
     player.WaitForScreen<SettingsScreen>();
