@@ -13,6 +13,7 @@
 #include "social/LeaderboardScreen.h"
 #include "social/TopicStatsScreen.h"
 #include "social/UserStatsScreen.h"
+#include "toolkit/UIView.h"
 
 namespace {
 
@@ -23,7 +24,11 @@ class StatisticsRoad : public ScriptedAppFixture {
 protected:
     // The statistics on screen, once their page is in: whose they are.
     std::string ShownUser() {
-        player.WaitForScreen<UserStatsScreen>();
+        auto* screen = player.WaitForScreen<UserStatsScreen>();
+        // The header's buttons come with the statistics' answer.
+        player.WaitUntil("the statistics' header buttons", [screen] {
+            return screen->_headerButtonUiView && screen->_headerButtonUiView->IsVisible();
+        });
         player.Settle();
         return player.ReadLabel("UserStatsScreen/User", "Username");
     }
