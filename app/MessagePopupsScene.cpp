@@ -110,8 +110,16 @@ namespace {
 
 // The message reads from under the title down; the pictures stand below it,
 // above the buttons, so that a message made long by long names never runs
-// under them.
-void WireChallengePopup(toolkit::UIPopup* popup) {
+// under them. Which of the who-plays-whom parts a template lays out: a
+// message that names only the other player and the topic (a nudge, a
+// forfeit) or only a player (one found, one who joined) shows those, centred,
+// and leaves no empty frame where the rest would be.
+struct ChallengeParts {
+    bool player;
+    bool topic;
+};
+
+void WireChallengePopup(toolkit::UIPopup* popup, ChallengeParts parts) {
     auto* script = popup->gameObject()->AddComponent<ChallengePopup>();
     engine::GameObject* content = Content(popup);
     toolkit::Text* message = MessageLabel(popup);
@@ -119,9 +127,18 @@ void WireChallengePopup(toolkit::UIPopup* popup) {
     script->_messageTMP = message;
     const float height = toolkit::RectTransform::Of(content)->sizeDelta().y;
     const float rowY = -height / 2 + kPlayersRowAboveBottom;
-    script->_playerUiItem = UserItem("Player", content, -200, rowY);
-    script->_topicUiItem = TopicTile(content, 0, rowY);
-    script->_opponentUiItem = UserItem("Opponent", content, 200, rowY);
+    const int shown = 1 + (parts.player ? 1 : 0) + (parts.topic ? 1 : 0);
+    const float step = shown == 3 ? 200 : 240;
+    float x = -step * static_cast<float>(shown - 1) / 2;
+    if (parts.player) {
+        script->_playerUiItem = UserItem("Player", content, x, rowY);
+        x += step;
+    }
+    if (parts.topic) {
+        script->_topicUiItem = TopicTile(content, x, rowY);
+        x += step;
+    }
+    script->_opponentUiItem = UserItem("Opponent", content, x, rowY);
 }
 
 void WireCurrencyPopup(toolkit::UIPopup* popup) {
@@ -160,10 +177,15 @@ void WireNewConnectionPopup(toolkit::UIPopup* popup) {
 }  // namespace
 
 void AttachMessagePopupScripts() {
-    for (const char* name :
-         {"ChallengedPopup", "FightingPopup", "NudgedPopup", "OpponentForfeitedPopup",
-          "OpponentDeclinedPopup", "FriendSignedUpPopup", "UserFoundNotificationPopup"})
-        AttachPopupScript(name, WireChallengePopup);
+    const auto challenge = [](ChallengeParts parts) {
+        return [parts](toolkit::UIPopup* popup) { WireChallengePopup(popup, parts); };
+    };
+    for (const char* name : {"ChallengedPopup", "FightingPopup"})
+        AttachPopupScript(name, challenge({true, true}));
+    for (const char* name : {"NudgedPopup", "OpponentForfeitedPopup", "OpponentDeclinedPopup"})
+        AttachPopupScript(name, challenge({false, true}));
+    for (const char* name : {"FriendSignedUpPopup", "UserFoundNotificationPopup"})
+        AttachPopupScript(name, challenge({false, false}));
     AttachPopupScript("CurrenciesUpdatePopup", WireCurrencyPopup);
     AttachPopupScript("NewConnectionRewardedPopup", WireNewConnectionPopup);
     AttachPopupScript("TournamentRewardPopup", WireTournamentRewardCard);

@@ -59,6 +59,9 @@ UserUIItem* UserItem(const char* name, engine::GameObject* parent, engine::Vecto
     item->nameLabel = Label("Name", go, {size.x + 40, 34}, {0, -avatarSize / 2 + 2}, "", 24);
     item->usernameLabel =
         Label("Username", go, {size.x + 40, 28}, {0, -avatarSize / 2 - 26}, "", 18);
+    // A long name ends in an ellipsis rather than running over its neighbours.
+    item->nameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    item->usernameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
     item->CanAnimate = false;
     if (profileButton)
         AddProfileButton(item);

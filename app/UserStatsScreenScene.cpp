@@ -183,7 +183,7 @@ engine::GameObject* BuildListHeader(UserStatsScreen* screen, engine::GameObject*
 }
 
 void BuildTopicList(UserStatsScreen* screen, engine::GameObject* go) {
-    toolkit::RectTransform* viewport = Centered("TopicList", go, {kListWidth, 760}, {0, -265});
+    toolkit::RectTransform* viewport = Centered("TopicList", go, {kListWidth, 750}, {0, -260});
     engine::GameObject* list = viewport->gameObject();
     list->AddComponent<toolkit::ScrollRect>()->set_horizontal(false);
     list->AddComponent<toolkit::RectMask2D>();
