@@ -306,12 +306,6 @@ protected:
     void GoHome() {
         GlobalUIManager::Instance()->TryShowObject<HomeScreen>(true);
         player.WaitForScreen<HomeScreen>();
-<<<<<<< HEAD
-        // A new player is offered the first game on every arrival, once its
-        // characters are there: wait for the offer rather than glance, or it
-        // comes up over the next screen.
-        if (offeredTheFirstGameOnEachArrival_ || player.SeesPopup("FirstGamePopup"))
-=======
         if (firstGamePutOff_) {
             player.WaitForPopup("FirstGamePopup");
             PutOffTheFirstGame();
@@ -320,11 +314,8 @@ protected:
         // The first-game popup comes once home has its answers.
         player.Settle();
         if (player.SeesPopup("FirstGamePopup"))
->>>>>>> main
             PutOffTheFirstGame();
     }
-
-    bool offeredTheFirstGameOnEachArrival_ = false;
 
     void ShootPopup(const std::string& shot, std::string_view textOrTemplate) {
         toolkit::UIPopup* popup = player.WaitForPopup(textOrTemplate);
@@ -431,7 +422,6 @@ TEST_F(LayoutCheck, SignedOutScreens) {
 // A new player with a long address: every list still empty.
 TEST_F(LayoutCheck, ANewPlayersScreens) {
     SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123", false);
-    offeredTheFirstGameOnEachArrival_ = true;
     ShootHome();
     // The popup comes back on every arrival at home, once its characters
     // are in: maybe only after the next tap has been aimed.

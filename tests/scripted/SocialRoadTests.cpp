@@ -13,7 +13,6 @@
 #include "social/LeaderboardScreen.h"
 #include "social/TopicStatsScreen.h"
 #include "social/UserStatsScreen.h"
-#include "toolkit/UIView.h"
 
 namespace {
 
@@ -24,18 +23,11 @@ class StatisticsRoad : public ScriptedAppFixture {
 protected:
     // The statistics on screen, once their page is in: whose they are.
     std::string ShownUser() {
-<<<<<<< HEAD
-        auto* screen = player.WaitForScreen<UserStatsScreen>();
-        // The header's buttons come with the statistics' answer.
-        player.WaitUntil("the statistics' header buttons", [screen] {
-            return screen->_headerButtonUiView && screen->_headerButtonUiView->IsVisible();
-=======
         player.WaitForScreen<UserStatsScreen>();
         // The header's buttons come in with the statistics page, shown as
         // "Play" for the player's own and "Challenge" for anyone else's.
         player.WaitUntil("the statistics page", [this] {
             return player.Sees("Play") || player.Sees("Challenge");
->>>>>>> main
         });
         player.Settle();
         return player.ReadLabel("UserStatsScreen/User", "Username");
