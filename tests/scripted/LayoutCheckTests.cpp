@@ -285,9 +285,6 @@ protected:
     // Home, as a new player meets it: the first-game popup over it, then
     // home itself once that is put off.
     void ShootHome(const std::string& suffix = {}) {
-        // A player who never starts the first game meets its popup on every
-        // arrival at home.
-        firstGamePutOff_ = true;
         player.WaitForScreen<HomeScreen>();
         ShootPopup("Home" + suffix + "+FirstGamePopup", "FirstGamePopup");
         PutOffTheFirstGame();
@@ -306,11 +303,6 @@ protected:
     void GoHome() {
         GlobalUIManager::Instance()->TryShowObject<HomeScreen>(true);
         player.WaitForScreen<HomeScreen>();
-        if (firstGamePutOff_) {
-            player.WaitForPopup("FirstGamePopup");
-            PutOffTheFirstGame();
-            return;
-        }
         // The first-game popup comes once home has its answers.
         player.Settle();
         if (player.SeesPopup("FirstGamePopup"))
@@ -358,7 +350,6 @@ private:
 
     std::set<std::string> shots_;
     std::map<Entry, std::string> found_;
-    bool firstGamePutOff_ = false;
 };
 
 namespace {
