@@ -27,6 +27,7 @@ constexpr float kItemsY = 90;
 // above the container's bottom, clear of the buttons' band and with room for
 // the names under the pictures.
 constexpr float kPlayersRowAboveBottom = 290;
+constexpr float kLoneRowY = 20;
 constexpr engine::Color kPopupInk{0.1f, 0.1f, 0.15f, 1};
 
 toolkit::Text* Caption(const char* name, engine::GameObject* parent, engine::Vector2 position,
@@ -125,8 +126,10 @@ void WireChallengePopup(toolkit::UIPopup* popup, ChallengeParts parts) {
     toolkit::Text* message = MessageLabel(popup);
     message->set_alignment(toolkit::TextAnchor::UpperCenter);
     script->_messageTMP = message;
+    // Without a message of its own the row stands in the middle, names and all.
     const float height = toolkit::RectTransform::Of(content)->sizeDelta().y;
-    const float rowY = -height / 2 + kPlayersRowAboveBottom;
+    const float rowY =
+        message->text().empty() ? kLoneRowY : -height / 2 + kPlayersRowAboveBottom;
     const int shown = 1 + (parts.player ? 1 : 0) + (parts.topic ? 1 : 0);
     const float step = shown == 3 ? 200 : 240;
     float x = -step * static_cast<float>(shown - 1) / 2;
