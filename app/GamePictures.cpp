@@ -473,6 +473,16 @@ toolkit::SpritePtr CheckMark() {
     });
 }
 
+toolkit::SpritePtr NoAds() {
+    return Cached("no_ads", [](ShapePainter& p) {
+        p.FillRoundedRect({18, 26, 60, 44}, 8, {0.93f, 0.94f, 0.98f, 1});
+        p.FillPolygon({{40, 36}, {40, 60}, {60, 48}}, {0.2f, 0.45f, 0.85f, 1});
+        const Color red{0.9f, 0.25f, 0.25f, 1};
+        p.StrokeCircle({48, 48}, 40, 9, red);
+        p.StrokeLine({20, 20}, {76, 76}, 9, red);
+    });
+}
+
 toolkit::SpritePtr WhiteIcon(Icon icon) {
     return Cached(IconName(icon), [icon](ShapePainter& p) { DrawWhite(p, icon); });
 }

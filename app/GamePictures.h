@@ -64,6 +64,8 @@ engine::TexturePtr TopicPlaceholder(const std::string& name);
 engine::TexturePtr RandomPlayer();
 // A gold disc with a dark tick, the mark of what is picked.
 toolkit::SpritePtr CheckMark();
+// A video screen struck through by a red ring: "no more ads".
+toolkit::SpritePtr NoAds();
 
 // Puts an icon on an image, keeping its shape (the image's colour is set to
 // white for full-colour icons so they show as drawn).

@@ -81,6 +81,17 @@ toolkit::Image* Picture(const char* name, engine::GameObject* parent, engine::Ve
     return image;
 }
 
+// A count of goods with their picture on its left. The picture hangs under
+// the count's label, so a count hidden for goods a pack lacks takes it along.
+toolkit::Text* CountOf(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                       engine::Vector2 position, const toolkit::SpritePtr& picture,
+                       float pictureOffset) {
+    toolkit::Text* count = Label(name, parent, size, position, "", 30);
+    const std::string icon = std::string(name) + "Icon";
+    Picture(icon.c_str(), count->gameObject(), {48, 48}, {pictureOffset, 0})->set_sprite(picture);
+    return count;
+}
+
 // A themed button running one of the screen's handlers.
 engine::GameObject* ScreenButton(const char* name, engine::GameObject* parent, engine::Vector2 size,
                                  engine::Vector2 position, ShopScreen* shop,
@@ -207,13 +218,11 @@ void ComboPack(engine::GameObject* page, int index) {
     engine::GameObject* go = ItemRow(name.c_str(), page, kItemHeight);
     auto* item = go->AddComponent<ShopComboUIItem>();
     PurchasableParts(item, go);
-    // Each count beside a picture of its goods.
-    Picture("FiftyFiftyIcon", go, {48, 48}, {-270, 0})->set_sprite(pictures::FiftyFifty());
-    item->fiftyFiftiesText = Label("FiftyFifties", go, {90, 50}, {-200, 0}, "", 30);
-    Picture("TimeExtensionIcon", go, {48, 48}, {-130, 0})->set_sprite(pictures::TimeExtension());
-    item->timeExtensionText = Label("TimeExtensions", go, {90, 50}, {-60, 0}, "", 30);
-    Picture("CoinIcon", go, {48, 48}, {10, 0})->set_sprite(pictures::Coin());
-    item->coinsText = Label("Coins", go, {100, 50}, {80, 0}, "", 30);
+    item->fiftyFiftiesText =
+        CountOf("FiftyFifties", go, {90, 50}, {-200, 0}, pictures::FiftyFifty(), -70);
+    item->timeExtensionText =
+        CountOf("TimeExtensions", go, {90, 50}, {-60, 0}, pictures::TimeExtension(), -70);
+    item->coinsText = CountOf("Coins", go, {100, 50}, {80, 0}, pictures::Coin(), -70);
     TapSelects<ShopBaseUIItem<IAPData>>(go, item);
     TapPurchases(item);
     go->SetActive(false);
@@ -223,10 +232,10 @@ void ExchangeOffer(engine::GameObject* page, int index) {
     const std::string name = "Exchange" + std::to_string(index + 1);
     engine::GameObject* go = ItemRow(name.c_str(), page, 110);
     auto* item = go->AddComponent<ShopExchangeUIItem>();
-    Picture("FiftyFiftyIcon", go, {48, 48}, {-270, 0})->set_sprite(pictures::FiftyFifty());
-    item->fiftyFiftiesValueText = Label("FiftyFifties", go, {100, 50}, {-195, 0}, "", 30);
-    Picture("TimeExtensionIcon", go, {48, 48}, {-110, 0})->set_sprite(pictures::TimeExtension());
-    item->timeExtensionsValueText = Label("TimeExtensions", go, {100, 50}, {-35, 0}, "", 30);
+    item->fiftyFiftiesValueText =
+        CountOf("FiftyFifties", go, {100, 50}, {-195, 0}, pictures::FiftyFifty(), -75);
+    item->timeExtensionsValueText =
+        CountOf("TimeExtensions", go, {100, 50}, {-35, 0}, pictures::TimeExtension(), -75);
     // The price is paid in coins.
     Picture("CoinIcon", go, {44, 44}, {120, 0})->set_sprite(pictures::Coin());
     item->priceText = Label("Price", go, {140, 50}, {220, 0}, "", 30);
@@ -347,7 +356,8 @@ void BuildFullShop(engine::GameObject* parent, ShopScreen* shop) {
     toolkit::RectTransform::Of(removeAds)->set_anchoredPosition({0, -60});
     auto* removeAdsItem = removeAds->AddComponent<ShopExceptionUIItem>();
     removeAdsItem->priceText = Label("Price", removeAds, {200, 50}, {200, 0}, "", 30);
-    Label("Caption", removeAds, {360, 50}, {-120, 0}, "Remove ads", 30);
+    Picture("Icon", removeAds, {70, 70}, {-260, 0})->set_sprite(pictures::NoAds());
+    Label("Caption", removeAds, {280, 50}, {-50, 0}, "Remove ads", 30);
     TapSelects<ShopBaseUIItem<IAPData>>(removeAds, removeAdsItem);
     TapPurchases(removeAdsItem);
     shop->removeAdsUiItem = removeAdsItem;

@@ -14,6 +14,7 @@
 #include "economy/CurrencyPopup.h"
 #include "economy/EconomyScreens.h"
 #include "economy/ShopBundleUIItem.h"
+#include "economy/ShopComboUIItem.h"
 #include "economy/ShopContent.h"
 #include "economy/ShopExceptionUIItem.h"
 #include "economy/ShopExchangeUIItem.h"
@@ -352,6 +353,81 @@ TEST_F(ShopScreenTest, AnAdFreePlayerSeesNoAdRemovalItemAndAnEmptyGroupGivesItNo
     EXPECT_FALSE(shop->removeAdsUiItem->gameObject()->activeSelf());
     EXPECT_FALSE(shop->adsTitleObject->activeSelf());
     EXPECT_EQ(shop->removeAdsUiItem->Data(), nullptr);
+}
+
+// A count of goods a pack or offer does not include is not shown, and its
+// picture goes with it; the goods it does include keep both.
+TEST_F(ShopScreenTest, GoodsAPackLacksShowNeitherCountNorPicture) {
+    Catalogue catalogue = Shop();
+    catalogue.combos = R"({"iaps": [)" +
+                       Pack("combo_small", true, false,
+                            R"("fifty_fifties": 5, "time_extensions": 0, "coins": 200)") +
+                       R"(], "coins": [{"id": "x-combo", "price": 150, "fifty_fifties": 3,
+                           "time_extensions": 3}]})";
+    ScriptCatalogue(catalogue);
+    OpenShop(IAPType::fifty_fifties, ShopScreen::ShopType::Full);
+    auto* combo = dynamic_cast<ShopComboUIItem*>(shop->contents[0]->purchasableUiItems()[0].get());
+    ASSERT_NE(combo, nullptr);
+    ShopExchangeUIItem* comboOffer = shop->contents[0]->exchangeUiItems()[0].get();
+    ShopExchangeUIItem* fiftiesOffer = shop->contents[1]->exchangeUiItems()[1].get();
+    struct Case {
+        const char* what;
+        toolkit::Text* count;
+        const char* text;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"combo fifty-fifties", combo->fiftyFiftiesText.get(), "x 5", true},
+        {"combo time extensions", combo->timeExtensionText.get(), "x 0", false},
+        {"combo coins", combo->coinsText.get(), "x 200", true},
+        {"combo offer fifty-fifties", comboOffer->fiftyFiftiesValueText.get(), "x 3", true},
+        {"combo offer time extensions", comboOffer->timeExtensionsValueText.get(), "x 3", true},
+        {"fifty-fifty offer fifty-fifties", fiftiesOffer->fiftyFiftiesValueText.get(), "x 10",
+         true},
+        {"fifty-fifty offer time extensions", fiftiesOffer->timeExtensionsValueText.get(), "x 0",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.count, nullptr);
+        EXPECT_EQ(c.count->text(), c.text);
+        EXPECT_EQ(c.count->gameObject()->activeSelf(), c.shown);
+        const std::string icon = c.count->gameObject()->name() + "Icon";
+        engine::GameObject* picture = c.count->gameObject()->Find(icon);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NE(picture->GetComponent<toolkit::Image>()->sprite(), nullptr);
+        EXPECT_EQ(picture->activeInHierarchy(), c.shown);
+    }
+    // The fifty-fifty page is on screen: its shown count is drawn, the other not.
+    EXPECT_TRUE(fiftiesOffer->fiftyFiftiesValueText->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(fiftiesOffer->timeExtensionsValueText->gameObject()->activeInHierarchy());
+}
+
+// However short a page, its list starts right under the tabs, as on a page
+// longer than the screen.
+TEST_F(ShopScreenTest, EveryPageStartsRightUnderTheTabs) {
+    ScriptCatalogue(Shop());
+    OpenShop(IAPType::combos, ShopScreen::ShopType::Full);
+    toolkit::RectTransform* viewport = shop->fullShopScrollRect->viewport();
+    toolkit::RectTransform* content = shop->fullShopScrollRect->content();
+    const auto top = [](toolkit::RectTransform* rect) { return rect->worldRect().yMax(); };
+    struct Case {
+        std::size_t tab;
+        bool shorterThanTheList;
+    };
+    // The combo page of the fixture holds less than the list shows; the coins page more.
+    for (const Case& c : {Case{0, true}, Case{3, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.tab);
+        if (!TabOn(c.tab)) {
+            ASSERT_TRUE(testsupport::TapPath(std::string(kShop) + "/FullShop/Tabs/" +
+                                             shop->navigationButtons[c.tab]->gameObject()->name()));
+        }
+        ASSERT_TRUE(world.RunUntil([&]() -> bool { return PagesVisible()[c.tab]; }, 10));
+        EXPECT_EQ(content->rect().height < viewport->rect().height, c.shorterThanTheList);
+        EXPECT_NEAR(top(content), top(viewport), 0.5f);
+        EXPECT_NEAR(top(toolkit::RectTransform::Of(shop->adsTitleObject.get())),
+                    top(viewport) - 5, 0.5f);
+    }
 }
 
 }  // namespace
