@@ -25,6 +25,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void Signal(int signal);
     // Waits until it has ended, at most this long in real time; false when it still runs.
     bool WaitForExit(double maxRealSeconds);

@@ -1,0 +1,229 @@
+// Peak resident memory of the client at its home screen, as the app starts:
+// the quizclient executable itself, on the machine of a player who signed up
+// (through the app's own screens, in this process) against the local game
+// server that this process keeps serving, run headless until its home screen
+// has loaded and stood idle. The reference in the same run is the same
+// executable exiting at once (--help): the same libraries loaded and
+// relocated, nothing built, the floor every start pays.
+//
+// Counters are megabytes. peak_mb is the process's high-water mark (VmHWM)
+// at the home screen; anon_mb and file_mb split what was resident there into
+// the heap and other private memory, and mapped files (library code).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DesktopServices.h"
+#include "HomeScreenRoad.h"
+#include "Scene.h"
+#include "api/ApiManager.h"
+#include "device/HttpClient.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "localserver/GameServer.h"
+#include "localserver/SeedData.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The screen manager's line once the home screen is the current one.
+constexpr const char* kHomeShown = "UI Manager :: Current screen set to: HomeScreen";
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A "Name:   123 kB" line of /proc/<pid>/status, in megabytes.
+double StatusMegabytes(const std::string& status, const std::string& name) {
+    const std::size_t at = status.find(name + ":");
+    if (at == std::string::npos)
+        return 0;
+    return std::stod(status.substr(at + name.size() + 1)) / 1024.0;
+}
+
+// A program run to its end, with what the kernel counted of it.
+struct Finished {
+    bool ran = false;
+    double peakMegabytes = 0;
+};
+
+Finished RunToEnd(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    Finished finished;
+    if (spawned != 0)
+        return finished;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return finished;
+    finished.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    finished.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return finished;
+}
+
+// The local server, and a machine on which a player has signed up: the
+// client's data and key folders as the app left them when it quit.
+class SignedUpMachine {
+public:
+    SignedUpMachine() { server.Start(); }
+
+    bool Prepare() {
+        testsupport::TestWorld world;
+        engine::Debug::SetConsoleOutput(false);
+        device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
+        ApiManager::SetApiUrl(server.baseUrl());
+        engine::Application::set_targetFrameRate(60);
+        InstallDesktopServices();
+        BuildScene(world.world());
+        testsupport::ScriptedPlayer player(world);
+        player.WatchScene();
+        if (!benchroad::ReachHomeAsNewPlayer(player, world, "memory.bench@example.com"))
+            return false;
+        // The app quits, saving what it has to.
+        world.Restart();
+        const fs::path kept = world.dataPath();
+        fs::create_directories(dataFolder());
+        for (const fs::directory_entry& entry : fs::directory_iterator(kept)) {
+            if (entry.path().filename() != "keys")
+                fs::copy(entry.path(), dataFolder() / entry.path().filename(),
+                         fs::copy_options::recursive);
+        }
+        const fs::path keys = fs::path(home.path()) / "config" / "quizclient" / "keys";
+        fs::create_directories(keys.parent_path());
+        fs::copy(kept / "keys", keys, fs::copy_options::recursive);
+        fs::permissions(keys, fs::perms::owner_all);
+        fs::remove(logFile());
+        return true;
+    }
+
+    fs::path dataFolder() const { return fs::path(home.path()) / "data" / "quizclient"; }
+    fs::path logFile() const { return dataFolder() / "quizclient.log"; }
+    fs::path console() const { return fs::path(home.path()) / "console.txt"; }
+
+    // The client on this machine, headless, as a player starts it (the
+    // desktop's own audio and settings; no window).
+    std::unique_ptr<testsupport::ChildProcess> StartClient() {
+        const std::vector<std::string> environment = testsupport::EnvironmentWith(
+            {{"HOME", home.path()},
+             {"XDG_DATA_HOME", (fs::path(home.path()) / "data").string()},
+             {"XDG_CONFIG_HOME", (fs::path(home.path()) / "config").string()},
+             {"CLIENT_API_URL", server.baseUrl()},
+             {"CLIENT_CA_BUNDLE", localserver::GameServer::caFile()}},
+            {"DISPLAY", "WAYLAND_DISPLAY"});
+        return std::make_unique<testsupport::ChildProcess>(
+            QUIZCLIENT_PROGRAM, std::vector<std::string>{"--headless", "--seconds", "0"},
+            environment, console().string());
+    }
+
+    // Waits until the client's log holds the text; false after maxRealSeconds.
+    bool WaitForLog(const std::string& text, double maxRealSeconds) {
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
+        while (ReadAll(logFile()).find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    // Waits until the server has had no request for a whole quiet period:
+    // the home screen's answers and pictures are in.
+    void WaitForServerQuiet(double quietSeconds, double maxRealSeconds) {
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
+        std::size_t seen = server.log().Count();
+        auto lastChange = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const std::size_t now = server.log().Count();
+            if (now != seen) {
+                seen = now;
+                lastChange = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - lastChange >
+                       std::chrono::duration<double>(quietSeconds)) {
+                return;
+            }
+        }
+    }
+
+    testsupport::TempFolder home;
+    testsupport::TempFolder serverFolder;
+    localserver::GameServer server{
+        localserver::SeedData::Load(localserver::SeedData::DefaultFolder()),
+        localserver::ServerSettings{.dataFolder = serverFolder.path()}};
+};
+
+// The reference: the executable with its libraries loaded, exiting in main.
+void BM_BareClientProcess(benchmark::State& state) {
+    Finished finished;
+    for (auto _ : state)
+        finished = RunToEnd(QUIZCLIENT_PROGRAM, {"--help"});
+    if (!finished.ran) {
+        state.SkipWithError("quizclient --help did not run");
+        return;
+    }
+    state.counters["peak_mb"] = finished.peakMegabytes;
+}
+BENCHMARK(BM_BareClientProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HomeScreenClientProcess(benchmark::State& state) {
+    SignedUpMachine machine;
+    if (!machine.Prepare()) {
+        state.SkipWithError("the sign-up through the screens stopped");
+        return;
+    }
+    std::string status;
+    for (auto _ : state) {
+        auto client = machine.StartClient();
+        if (!client->started() || !machine.WaitForLog(kHomeShown, 120)) {
+            state.SkipWithError(("the client did not reach its home screen: " +
+                                 ReadAll(machine.console()))
+                                    .c_str());
+            return;
+        }
+        machine.WaitForServerQuiet(2, 60);
+        status = ReadAll("/proc/" + std::to_string(client->pid()) + "/status");
+        client->Signal(SIGTERM);
+        client->WaitForExit(60);
+    }
+    state.counters["peak_mb"] = StatusMegabytes(status, "VmHWM");
+    state.counters["anon_mb"] = StatusMegabytes(status, "RssAnon");
+    state.counters["file_mb"] = StatusMegabytes(status, "RssFile");
+}
+BENCHMARK(BM_HomeScreenClientProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
