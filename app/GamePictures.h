@@ -24,6 +24,10 @@ toolkit::SpritePtr TimeExtension();
 toolkit::SpritePtr Trophy();
 toolkit::SpritePtr Calendar();
 toolkit::SpritePtr Missions();
+// Stacks of coins: a pile of the currency, for offers of free coins.
+toolkit::SpritePtr CoinPile();
+// A wrapped present, for a free reward.
+toolkit::SpritePtr Gift();
 // A medal of the place (1 gold, 2 silver, 3 bronze; others plain).
 toolkit::SpritePtr Medal(int place);
 
@@ -39,6 +43,11 @@ engine::TexturePtr DefaultAvatar();
 // skeleton's skins) over its own background colour (the character
 // catalogue), for cells, buttons and cards.
 engine::TexturePtr CharacterPortrait(const std::string& slug);
+// The portrait dimmed under a padlock, for a character still to be unlocked.
+engine::TexturePtr LockedCharacterPortrait(const std::string& slug);
+// A place in the gallery without a character yet: a quiet tile with a faint
+// figure.
+engine::TexturePtr EmptyCharacterPlace();
 // A backdrop for a character to stand in: the colour darkening upwards, a
 // soft light in the middle and a floor.
 engine::TexturePtr CharacterBackdrop(engine::Color colour);

@@ -134,6 +134,7 @@ constexpr Subject kSubjects[] = {
     {"LeaderboardScreen", "ANewPlayersScreens", "Leaderboard"},
     {"ChatScreen", "ANewPlayersScreens", "Chat"},
     {"CharacterScreen", "ANewPlayersScreens", "Characters"},
+    {"FreeCoinsPopup", "ANewPlayersScreens", "Characters+FreeCoinsPopup"},
     {"DailyChallengeScreen", "ANewPlayersScreens", "DailyChallenge"},
     {"MissionsScreen", "ANewPlayersScreens", "Missions"},
     {"TournamentScreen", "ANewPlayersScreens", "Tournament"},
@@ -399,7 +400,14 @@ TEST_F(LayoutCheck, ANewPlayersScreens) {
     GoHome();
     Visit("Ranks", typeid(LeaderboardScreen), "Leaderboard");
     Visit("Chat", typeid(ChatScreen), "Chat");
-    Visit("Characters", typeid(CharacterScreen), "Characters");
+    // Leaving the gallery without a change offers free coins, once.
+    player.Tap("Characters");
+    player.WaitForScreen<CharacterScreen>();
+    Shoot("Characters");
+    player.Tap("Back");
+    ShootPopup("Characters+FreeCoinsPopup", "FreeCoinsPopup");
+    player.Tap("Later");
+    GoHome();
     Visit("Daily challenge", typeid(DailyChallengeScreen), "DailyChallenge");
     Visit("Missions", typeid(MissionsScreen), "Missions");
     Visit("Tournament", typeid(TournamentScreen), "Tournament");
