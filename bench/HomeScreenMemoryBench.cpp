@@ -1,8 +1,8 @@
 // Peak resident memory of the client at its home screen, as the app starts:
 // the quizclient executable itself, on the machine of a player who signed up
 // (through the app's own screens, in this process) against the local game
-// server that this process keeps serving, run headless until its home screen
-// has loaded and stood idle. The reference in the same run is the same
+// server that this process keeps serving, run (headless, and in a window when
+// there is a display) until its home screen has loaded and stood idle. The reference in the same run is the same
 // executable exiting at once (--help): the same libraries loaded and
 // relocated, nothing built, the floor every start pays.
 //
@@ -38,6 +38,7 @@
 #include "localserver/SeedData.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
+#include "toolkit/DesktopWindow.h"
 
 extern char** environ;
 
@@ -133,19 +134,24 @@ public:
     fs::path logFile() const { return dataFolder() / "quizclient.log"; }
     fs::path console() const { return fs::path(home.path()) / "console.txt"; }
 
-    // The client on this machine, headless, as a player starts it (the
-    // desktop's own audio and settings; no window).
-    std::unique_ptr<testsupport::ChildProcess> StartClient() {
+    // The client on this machine as a player starts it (the desktop's own
+    // audio and settings), in a window on the display or headless.
+    std::unique_ptr<testsupport::ChildProcess> StartClient(bool window) {
+        std::vector<std::string> unset = {"WAYLAND_DISPLAY"};
+        std::vector<std::string> args = {"--seconds", "0"};
+        if (!window) {
+            unset.push_back("DISPLAY");
+            args.push_back("--headless");
+        }
         const std::vector<std::string> environment = testsupport::EnvironmentWith(
             {{"HOME", home.path()},
              {"XDG_DATA_HOME", (fs::path(home.path()) / "data").string()},
              {"XDG_CONFIG_HOME", (fs::path(home.path()) / "config").string()},
              {"CLIENT_API_URL", server.baseUrl()},
              {"CLIENT_CA_BUNDLE", localserver::GameServer::caFile()}},
-            {"DISPLAY", "WAYLAND_DISPLAY"});
-        return std::make_unique<testsupport::ChildProcess>(
-            QUIZCLIENT_PROGRAM, std::vector<std::string>{"--headless", "--seconds", "0"},
-            environment, console().string());
+            unset);
+        return std::make_unique<testsupport::ChildProcess>(QUIZCLIENT_PROGRAM, args, environment,
+                                                           console().string());
     }
 
     // Waits until the client's log holds the text; false after maxRealSeconds.
@@ -200,7 +206,14 @@ void BM_BareClientProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_BareClientProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Argument 0: headless; 1: in a window (run under a display, e.g. xvfb-run;
+// skipped without one).
 void BM_HomeScreenClientProcess(benchmark::State& state) {
+    const bool window = state.range(0) == 1;
+    if (window && !toolkit::DesktopWindow::DisplayAvailable()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
     SignedUpMachine machine;
     if (!machine.Prepare()) {
         state.SkipWithError("the sign-up through the screens stopped");
@@ -208,7 +221,7 @@ void BM_HomeScreenClientProcess(benchmark::State& state) {
     }
     std::string status;
     for (auto _ : state) {
-        auto client = machine.StartClient();
+        auto client = machine.StartClient(window);
         if (!client->started() || !machine.WaitForLog(kHomeShown, 120)) {
             state.SkipWithError(("the client did not reach its home screen: " +
                                  ReadAll(machine.console()))
@@ -224,6 +237,6 @@ void BM_HomeScreenClientProcess(benchmark::State& state) {
     state.counters["anon_mb"] = StatusMegabytes(status, "RssAnon");
     state.counters["file_mb"] = StatusMegabytes(status, "RssFile");
 }
-BENCHMARK(BM_HomeScreenClientProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeScreenClientProcess)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

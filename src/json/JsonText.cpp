@@ -1,4 +1,4 @@
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 
 #include <cstring>
 #include <new>
