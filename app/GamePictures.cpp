@@ -184,6 +184,47 @@ void DrawGift(ShapePainter& p) {
     p.StrokeArc({60, 26}, 10, 6, 20, 160, ribbon);
 }
 
+void DrawChest(ShapePainter& p) {
+    const Color wood{0.62f, 0.38f, 0.2f, 1};
+    const Color dark{0.4f, 0.23f, 0.12f, 1};
+    const Color gold{1, 0.78f, 0.2f, 1};
+    // The lid, raised over a glint of coins, then the box and its bands.
+    p.FillRoundedRect({10, 18, 76, 30}, 12, Shade(wood, 1.1f));
+    p.FillEllipse({48, 50}, {32, 7}, gold);
+    p.FillRoundedRect({10, 46, 76, 42}, 6, wood);
+    p.FillRoundedRect({10, 44, 76, 6}, 2, dark);
+    for (float x : {22.0f, 74.0f})
+        p.FillRoundedRect({x - 4, 18, 8, 70}, 2, gold);
+    p.FillRoundedRect({40, 50, 16, 18}, 3, gold);
+    p.FillCircle({48, 58}, 3, dark);
+    Star(p, {30, 30}, 6, {1, 1, 1, 0.7f});
+}
+
+// Copies a picture into the painter's texture, scaled to a square of the
+// side around the centre, blended over what is there.
+void Stamp(ShapePainter& p, const engine::Texture& picture, Vector2 centre, float side) {
+    const int x0 = static_cast<int>(std::floor(centre.x - side / 2));
+    const int y0 = static_cast<int>(std::floor(centre.y - side / 2));
+    const int span = static_cast<int>(std::ceil(side)) + 1;
+    const float scale = static_cast<float>(picture.width()) / side;
+    for (int y = y0; y < y0 + span; ++y)
+        for (int x = x0; x < x0 + span; ++x) {
+            // Four samples a pixel keep the smaller copy smooth.
+            float r = 0, g = 0, b = 0, a = 0;
+            for (float dy : {0.25f, 0.75f})
+                for (float dx : {0.25f, 0.75f}) {
+                    const float u = (x + dx - (centre.x - side / 2)) * scale;
+                    const float v = (y + dy - (centre.y - side / 2)) * scale;
+                    if (u < 0 || v < 0 || u >= picture.width() || v >= picture.height())
+                        continue;
+                    const Color c = picture.GetPixel(static_cast<int>(u), static_cast<int>(v));
+                    r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+                }
+            if (a > 0)
+                p.Blend(x, y, {r / a, g / a, b / a, 1}, a / 4);
+        }
+}
+
 // White icons: shapes in white, holes cut where the background shows.
 void DrawWhite(ShapePainter& p, Icon icon) {
     switch (icon) {
@@ -388,6 +429,35 @@ toolkit::SpritePtr CoinPile() {
 toolkit::SpritePtr Gift() {
     return Cached("gift", DrawGift);
 }
+toolkit::SpritePtr Chest() {
+    return Cached("chest", DrawChest);
+}
+
+toolkit::SpritePtr Pack(Goods goods) {
+    const auto icon = [goods] {
+        switch (goods) {
+            case Goods::FiftyFifty: return FiftyFifty();
+            case Goods::TimeExtension: return TimeExtension();
+            default: return Coin();
+        }
+    };
+    const std::string name = "pack_" + std::to_string(static_cast<int>(goods));
+    return Cached(name, [goods, icon](ShapePainter& p) {
+        if (goods == Goods::Combo) {
+            // One of each, the coin in front.
+            Stamp(p, *FiftyFifty()->texture(), {30, 36}, 52);
+            Stamp(p, *TimeExtension()->texture(), {66, 36}, 52);
+            Stamp(p, *Coin()->texture(), {48, 64}, 56);
+            return;
+        }
+        // Three in a heap: two behind, one in front.
+        const engine::Texture& picture = *icon()->texture();
+        Stamp(p, picture, {30, 38}, 54);
+        Stamp(p, picture, {66, 38}, 54);
+        Stamp(p, picture, {48, 62}, 60);
+    });
+}
+
 toolkit::SpritePtr CheckMark() {
     return Cached("check_mark", [](ShapePainter& p) {
         p.FillCircle({48, 48}, 44, {1, 0.84f, 0.25f, 1});

@@ -28,6 +28,11 @@ toolkit::SpritePtr Missions();
 toolkit::SpritePtr CoinPile();
 // A wrapped present, for a free reward.
 toolkit::SpritePtr Gift();
+// A treasure chest, the picture of a bundle of goods.
+toolkit::SpritePtr Chest();
+// A heap of the goods a shop pack sells (a combo holds one of each).
+enum class Goods { Coins, FiftyFifty, TimeExtension, Combo };
+toolkit::SpritePtr Pack(Goods goods);
 // A medal of the place (1 gold, 2 silver, 3 bronze; others plain).
 toolkit::SpritePtr Medal(int place);
 

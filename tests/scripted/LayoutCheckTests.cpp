@@ -141,6 +141,10 @@ constexpr Subject kSubjects[] = {
     {"GamesScreen", "ANewPlayersScreens", "Games"},
     {"TopicsScreen", "ANewPlayersScreens", "Topics"},
     {"ShopScreen", "ANewPlayersScreens", "Shop"},
+    {"ShopScreen", "ANewPlayersScreens", "FullShop"},
+    {"ShopScreen", "ANewPlayersScreens", "FullShop+FiftyFifties"},
+    {"ShopScreen", "ANewPlayersScreens", "FullShop+TimeExtensions"},
+    {"ShopScreen", "ANewPlayersScreens", "FullShop+Coins"},
     {"ProfileScreen", "ANewPlayersScreens", "Profile"},
     {"CountryScreen", "ANewPlayersScreens", "Country"},
     {"HelpScreen", "ANewPlayersScreens", "Help"},
@@ -382,6 +386,9 @@ TEST_F(LayoutCheck, SignedOutScreens) {
 TEST_F(LayoutCheck, ANewPlayersScreens) {
     SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123", false);
     ShootHome();
+    // The popup comes back on every arrival at home, once its characters
+    // are in: maybe only after the next tap has been aimed.
+    player.Whenever("FirstGamePopup", "Later");
     player.Tap("Settings");
     player.WaitForScreen<SettingsScreen>();
     Shoot("Settings");
@@ -413,7 +420,18 @@ TEST_F(LayoutCheck, ANewPlayersScreens) {
     Visit("Tournament", typeid(TournamentScreen), "Tournament");
     Visit("Games", typeid(GamesScreen), "Games");
     Visit("Topics", typeid(TopicsScreen), "Topics");
-    Visit("Shop", typeid(ShopScreen), "Shop");
+    // The offers, then every page of the whole shop.
+    player.Tap("Shop");
+    player.WaitForScreen<ShopScreen>();
+    Shoot("Shop");
+    player.Tap("All offers");
+    player.WaitForCaption("No more ads");
+    Shoot("FullShop");
+    for (const char* page : {"FiftyFifties", "TimeExtensions", "Coins"}) {
+        player.Tap(page);
+        Shoot(std::string("FullShop+") + page);
+    }
+    GoHome();
 }
 
 // A first game: the tournament's bot choice, the advertising consent, a
