@@ -1,22 +1,18 @@
 // Peak resident memory of the client at its home screen, as the app starts:
 // the quizclient executable itself, on the machine of a player who signed up
 // (through the app's own screens, in this process) against the local game
-// server that this process keeps serving, run (headless, and in a window when
-// there is a display) until its home screen has loaded and stood idle. The reference in the same run is the same
-// executable exiting at once (--help): the same libraries loaded and
-// relocated, nothing built, the floor every start pays.
+// server that this process keeps serving, run (headless, and in a window
+// when there is a display) until its home screen has loaded and stood idle.
+// The reference in the same run is the same executable exiting at once
+// (--help): the same libraries loaded and relocated, nothing built, the
+// floor every start pays.
 //
 // Counters are megabytes. peak_mb is the process's high-water mark (VmHWM)
 // at the home screen; anon_mb and file_mb split what was resident there into
 // the heap and other private memory, and mapped files (library code).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <unistd.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -40,8 +36,6 @@
 #include "support/TempFolder.h"
 #include "toolkit/DesktopWindow.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,37 +56,6 @@ double StatusMegabytes(const std::string& status, const std::string& name) {
     if (at == std::string::npos)
         return 0;
     return std::stod(status.substr(at + name.size() + 1)) / 1024.0;
-}
-
-// A program run to its end, with what the kernel counted of it.
-struct Finished {
-    bool ran = false;
-    double peakMegabytes = 0;
-};
-
-Finished RunToEnd(const std::string& program, const std::vector<std::string>& args) {
-    std::vector<std::string> words{program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    Finished finished;
-    if (spawned != 0)
-        return finished;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return finished;
-    finished.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    finished.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    return finished;
 }
 
 // The local server, and a machine on which a player has signed up: the
@@ -195,14 +158,19 @@ public:
 
 // The reference: the executable with its libraries loaded, exiting in main.
 void BM_BareClientProcess(benchmark::State& state) {
-    Finished finished;
-    for (auto _ : state)
-        finished = RunToEnd(QUIZCLIENT_PROGRAM, {"--help"});
-    if (!finished.ran) {
-        state.SkipWithError("quizclient --help did not run");
-        return;
+    testsupport::TempFolder folder;
+    double peak = 0;
+    for (auto _ : state) {
+        testsupport::ChildProcess bare(QUIZCLIENT_PROGRAM, {"--help"},
+                                       testsupport::EnvironmentWith({}),
+                                       folder.path() + "/console.txt");
+        if (!bare.WaitForExit(60) || bare.exitCode() != 0) {
+            state.SkipWithError("quizclient --help did not run");
+            return;
+        }
+        peak = static_cast<double>(bare.peakResidentKilobytes()) / 1024.0;
     }
-    state.counters["peak_mb"] = finished.peakMegabytes;
+    state.counters["peak_mb"] = peak;
 }
 BENCHMARK(BM_BareClientProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 
