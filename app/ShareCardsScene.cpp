@@ -31,6 +31,8 @@ using namespace statistics_layout;
 constexpr engine::Vector2 kCardSize{600, 740};
 constexpr float kCardY = 55;
 const engine::Color kCardColour{0.16f, 0.19f, 0.36f, 1};
+// The width of a place on the podium of the topic's board card.
+constexpr float kPlaceWidth = 190;
 
 engine::GameObject* Container(toolkit::UIPopup* popup) {
     return popup->container() != nullptr ? popup->container()->gameObject() : popup->gameObject();
@@ -121,7 +123,13 @@ void WireTopicLeaderboardCard(toolkit::UIPopup* popup, TopicGeneralStatsSharePop
                                     theme::colour::kBronze};
     for (int i = 0; i < 3; ++i) {
         Box("Medal", face, {170, 10}, {places[i].x, places[i].y - 130}, medals[i]);
-        card->_playerUiItems.emplace_back(UserItem("Player", face, places[i], 110, false));
+        UserUIItem* place = UserItem("Player", face, places[i], 110, false);
+        // Three names side by side: each keeps to its own place.
+        for (toolkit::Text* name : {place->nameLabel.get(), place->usernameLabel.get()}) {
+            toolkit::RectTransform* box = toolkit::RectTransform::Of(name->gameObject());
+            box->set_sizeDelta({kPlaceWidth, box->sizeDelta().y});
+        }
+        card->_playerUiItems.emplace_back(place);
         card->_topPointLabels.emplace_back(
             Label("Points", face, {180, 34}, {places[i].x, places[i].y - 105}, "{0} pts", 22));
     }

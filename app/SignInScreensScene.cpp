@@ -5,10 +5,14 @@
 
 #include "AccountsLayout.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "accounts/EmailSignInScreen.h"
 #include "accounts/EmailSignUpScreen.h"
 #include "accounts/LoginScreen.h"
 #include "accounts/TermsAndConditionsScreen.h"
+#include "core/Constants.h"
+#include "device/Services.h"
+#include "device/UrlOpener.h"
 #include "engine/GameObject.h"
 #include "toolkit/Image.h"
 #include "toolkit/InputField.h"
@@ -74,8 +78,8 @@ void BuildEmailSignUpScreen(engine::GameObject* screens) {
     OnChange(screen->_passwordTMPInput.get(), screen, &EmailSignUpScreen::TryEnableOkButton);
 
     engine::GameObject* privacy = Centered("Privacy", go, {560, 60}, {0, 50})->gameObject();
-    engine::GameObject* box = Centered("Toggle", privacy, {50, 50}, {-250, 0})->gameObject();
-    box->AddComponent<toolkit::Image>();
+    engine::GameObject* box = Centered("Toggle", privacy, {50, 50}, {-255, 0})->gameObject();
+    theme::Round(box->AddComponent<toolkit::Image>(), theme::corner::kSmall);
     auto* toggle = box->AddComponent<toolkit::Toggle>();
     // The tick shows while the policy is accepted.
     toggle->set_graphic(Label("Tick", box, {50, 50}, {0, 0}, "\u2714", 40));
@@ -86,7 +90,9 @@ void BuildEmailSignUpScreen(engine::GameObject* screens) {
             target->TryEnableOkButton();
     };
     screen->_privacyToggle = toggle;
-    Caption("Accept", privacy, "I accept the privacy policy", {460, 50}, {30, 0}, 26);
+    // The sentence starts beside its box.
+    Label("Accept", privacy, {480, 50}, {30, 0}, "I accept the privacy policy", 26,
+          toolkit::TextAnchor::MiddleLeft);
 
     screen->_okButton = TextButton("RegisterButton", go, "Register", {0, -60},
                                    Call(screen, &EmailSignUpScreen::EmailSignUp), kButtonSize);
@@ -117,12 +123,28 @@ void BuildEmailSignInScreen(engine::GameObject* screens) {
     go->SetActive(true);
 }
 
+// The terms themselves are a web page; this screen says so and leads there.
+void BuildTermsAndConditionsScreen(engine::GameObject* screens) {
+    auto* terms = FullScreen<TermsAndConditionsScreen>("TermsAndConditionsScreen", screens);
+    engine::GameObject* go = terms->gameObject();
+    BackButton(go);
+    Label("Title", go, {560, 70}, {0, 480}, "Terms and conditions", 44);
+    Label("Text", go, {600, 320}, {0, 180},
+                                "Playing means agreeing to our terms of use and privacy "
+                                "policy.\n\nBoth are kept up to date on our web site.",
+                                30);
+    TextButton("Open", go, "Read the terms", {0, -80},
+               [] { device::Services::Get<device::UrlOpener>().OpenURL(Constants::TERMS_URL()); },
+               kButtonSize);
+    go->SetActive(true);
+}
+
 }  // namespace
+
 
 void BuildSignInScreens(engine::GameObject* screens) {
     BuildLoginScreen(screens);
     BuildEmailSignUpScreen(screens);
     BuildEmailSignInScreen(screens);
-    auto* terms = FullScreen<TermsAndConditionsScreen>("TermsAndConditionsScreen", screens);
-    terms->gameObject()->SetActive(true);
+    BuildTermsAndConditionsScreen(screens);
 }
