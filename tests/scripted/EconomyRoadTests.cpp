@@ -165,7 +165,8 @@ TEST_F(MissionRoad, AMissionCompletedByPlayIsClaimedAndItsRewardCredited) {
     player.Tap("Close");
     player.WaitForScreen<HomeScreen>();
     EXPECT_EQ(ShownWallet(), (Wallet{"550", "2", "3"}));
-    EXPECT_EQ(MissionsLeft(), "2 left");
+    // Home fills its missions tile again from the dashboard it asks for.
+    player.WaitUntil("one mission less on home", [this] { return MissionsLeft() == "2 left"; });
 }
 
 }  // namespace
