@@ -339,6 +339,13 @@ protected:
             PutOffTheFirstGame();
     }
 
+    // Another player, with a long name, signed up on their own phone.
+    nlohmann::json LongNamedOtherPlayer() {
+        return Call("", device::HttpMethod::Post, "/users/email",
+                    {{"email", "bartholomew.with.a.rather.long.name@example.com"},
+                     {"password", "secret-987"}});
+    }
+
     void ShootPopup(const std::string& shot, std::string_view textOrTemplate) {
         toolkit::UIPopup* popup = player.WaitForPopup(textOrTemplate);
         Shoot(shot, popup->gameObject());
@@ -423,14 +430,7 @@ TEST_F(LayoutCheck, EveryScreenAndPopupHasAShot) {
 TEST_F(LayoutCheck, SignedOutScreens) {
     player.WaitForScreen<TutorialScreen>();
     Shoot("Tutorial");
-    player.WaitUntil("the tutorial to end", [this] {
-        if (dynamic_cast<LoginScreen*>(player.CurrentScreen()) != nullptr)
-            return true;
-        if (player.Sees("TutorialScreen"))
-            player.Tap("TutorialScreen");
-        return false;
-    });
-    player.WaitForScreen<LoginScreen>();
+    ToTheSignInChoice();
     Shoot("Login");
     player.Tap("Continue with e-mail");
     player.WaitForScreen<EmailSignUpScreen>();
@@ -554,10 +554,7 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123");
     const std::string me = UserManager::PlayerData()->access_token;
     const std::string myId = UserManager::PlayerData()->user->id;
-    const nlohmann::json friendAccount =
-        Call("", HttpMethod::Post, "/users/email",
-                   {{"email", "bartholomew.with.a.rather.long.name@example.com"},
-                    {"password", "secret-987"}});
+    const nlohmann::json friendAccount = LongNamedOtherPlayer();
     const std::string friendToken = friendAccount["access_token"];
     const std::string friendId = friendAccount["user"]["id"];
     DecidedGame(me, friendToken, friendId, kGeneralKnowledge);
@@ -623,10 +620,9 @@ namespace {
 TEST_F(LayoutCheck, ASearchForAPlayer) {
     using device::HttpMethod;
     SignUpByEmail("search.layout@example.com", "secret-123");
-    const nlohmann::json other =
-        Call("", HttpMethod::Post, "/users/email",
-             {{"email", "bartholomew.with.a.rather.long.name@example.com"},
-              {"password", "secret-987"}});
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
+    const nlohmann::json other = LongNamedOtherPlayer();
     const std::string username = other["user"]["username"];
 
     player.TapIn("NavigationBar", "Games");
@@ -666,12 +662,11 @@ namespace {
 TEST_F(LayoutCheck, ASecondPlayersMoves) {
     using device::HttpMethod;
     SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123");
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
     const std::string me = UserManager::PlayerData()->access_token;
     const std::string myId = UserManager::PlayerData()->user->id;
-    const nlohmann::json other =
-        Call("", HttpMethod::Post, "/users/email",
-             {{"email", "bartholomew.with.a.rather.long.name@example.com"},
-              {"password", "secret-987"}});
+    const nlohmann::json other = LongNamedOtherPlayer();
     const std::string theirToken = other["access_token"];
     const std::string theirId = other["user"]["id"];
 
@@ -733,6 +728,8 @@ namespace {
 // the phone's settings, the terms; then signed out, the password reset.
 TEST_F(LayoutCheck, FromTheSettings) {
     SignUpByEmail("settings.layout@example.com", "secret-123");
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
     player.Tap("Settings");
     player.WaitForScreen<SettingsScreen>();
     player.Tap("Remove ads");
@@ -777,10 +774,9 @@ namespace {
 TEST_F(LayoutCheck, StatisticsAndTheirCards) {
     using device::HttpMethod;
     SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123");
-    const nlohmann::json other =
-        Call("", HttpMethod::Post, "/users/email",
-             {{"email", "bartholomew.with.a.rather.long.name@example.com"},
-              {"password", "secret-987"}});
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
+    const nlohmann::json other = LongNamedOtherPlayer();
     DecidedGame(UserManager::PlayerData()->access_token, other["access_token"],
                 other["user"]["id"], kGeneralKnowledge);
     PutOffGameMessages();
@@ -839,6 +835,8 @@ namespace {
 // with its note on the robot player.
 TEST_F(LayoutCheck, WaysToAGame) {
     SignUpByEmail("ways.layout@example.com", "secret-123");
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
     player.TapIn("NavigationBar", "Topics");
     player.WaitForScreen<TopicsScreen>();
     player.Tap("InfoButton");
@@ -887,6 +885,8 @@ namespace {
 TEST_F(LayoutCheck, CoinsRunShort) {
     using device::HttpMethod;
     SignUpByEmail("coins.layout@example.com", "secret-123");
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
     const std::string me = UserManager::PlayerData()->access_token;
     // On the player's other phone: every coin spent on power-ups.
     for (int i = 0; i < 2; ++i)
@@ -944,6 +944,8 @@ namespace {
 // The next start on this machine: the preloader signing the player in.
 TEST_F(LayoutCheck, TheNextStart) {
     SignUpByEmail("start.layout@example.com", "secret-123");
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
     // The sign-in's answer is held, so the preloader is looked at while it
     // waits for it.
     const std::shared_ptr<localserver::AnswerGate> signIn =
@@ -962,15 +964,7 @@ TEST_F(LayoutCheck, TheNextStart) {
 // game: the resign question, the offer to remove ads after an ad, and the
 // request for a rating.
 TEST_F(LayoutCheck, AFirstGameAndTheNext) {
-    player.WaitForScreen<TutorialScreen>();
-    player.WaitUntil("the tutorial to end", [this] {
-        if (dynamic_cast<LoginScreen*>(player.CurrentScreen()) != nullptr)
-            return true;
-        if (player.Sees("TutorialScreen"))
-            player.Tap("TutorialScreen");
-        return false;
-    });
-    player.WaitForScreen<LoginScreen>();
+    ToTheSignInChoice();
     // This machine has no Facebook: its dialog answers as a player who
     // signs in would.
     auto* facebook = dynamic_cast<device::SimulatedFacebookClient*>(
@@ -1040,11 +1034,10 @@ namespace {
 TEST_F(LayoutCheck, MessagesFromTheGame) {
     using device::HttpMethod;
     SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123");
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
     const std::string myId = UserManager::PlayerData()->user->id;
-    const nlohmann::json other =
-        Call("", HttpMethod::Post, "/users/email",
-             {{"email", "bartholomew.with.a.rather.long.name@example.com"},
-              {"password", "secret-987"}});
+    const nlohmann::json other = LongNamedOtherPlayer();
     const nlohmann::json& newcomer = other["user"];
     const auto coins = [](int amount) {
         return nlohmann::ordered_json::array({{{"type", "coins"}, {"amount", amount}}});
