@@ -83,15 +83,6 @@ SlidingSwitch* Switch(const char* name, engine::GameObject* parent, const char* 
     return sliding;
 }
 
-// Long names end in an ellipsis in their box.
-void EndInEllipsis(UserUIItem* item) {
-    for (const auto& label : {item->nameLabel, item->usernameLabel})
-        if (label) {
-            label->set_enableWordWrapping(false);
-            label->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
-        }
-}
-
 UserUIItem* PlayerItem(engine::GameObject* parent) {
     engine::GameObject* go = Centered("UserItem", parent, {640, 140}, {0, 465})->gameObject();
     auto* item = go->AddComponent<UserUIItem>();
@@ -103,7 +94,7 @@ UserUIItem* PlayerItem(engine::GameObject* parent) {
     item->defaultAvatar = statistics_layout::DefaultAvatar();
     item->nameLabel = Caption("Name", go, "", {400, 50}, {60, 20}, theme::type::kHeading);
     item->usernameLabel = Caption("Username", go, "", {400, 40}, {60, -25}, 26);
-    EndInEllipsis(item);
+    statistics_layout::EndInEllipsis(item);
     return item;
 }
 
@@ -313,7 +304,7 @@ void BuildProfileScreen(engine::GameObject* screens) {
     AvatarPicture(userItem, user, {100, 100}, {-90, 0});
     userItem->nameLabel = Caption("Name", user, "", {180, 50}, {60, 0}, 30);
     userItem->nameLabel->set_color(kPopupInk);
-    EndInEllipsis(userItem);
+    statistics_layout::EndInEllipsis(userItem);
     screen->_deletePopupUserUiItem = userItem;
     screen->_deleteUserPopup = deletion;
     go->SetActive(true);
