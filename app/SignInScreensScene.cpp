@@ -130,9 +130,9 @@ void BuildTermsAndConditionsScreen(engine::GameObject* screens) {
     BackButton(go);
     Label("Title", go, {560, 70}, {0, 480}, "Terms and conditions", 44);
     Label("Text", go, {600, 320}, {0, 180},
-                                "Playing means agreeing to our terms of use and privacy "
-                                "policy.\n\nBoth are kept up to date on our web site.",
-                                30);
+          "Playing means agreeing to our terms of use and privacy policy.\n\nBoth are kept "
+          "up to date on our web site.",
+          30);
     TextButton("Open", go, "Read the terms", {0, -80},
                [] { device::Services::Get<device::UrlOpener>().OpenURL(Constants::TERMS_URL()); },
                kButtonSize);

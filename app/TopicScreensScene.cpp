@@ -370,14 +370,26 @@ engine::GameObject* FriendRow(engine::GameObject* parent) {
     return row;
 }
 
+constexpr engine::Color kSearchWell{0.88f, 0.9f, 0.95f, 1};
+constexpr engine::Color kSearchInk{0.1f, 0.1f, 0.15f, 1};
+constexpr engine::Color kSearchHint{0.45f, 0.47f, 0.55f, 1};
+
 SearchController* BuildSearchBar(engine::GameObject* parent, engine::Vector2 position) {
     engine::GameObject* bar = Centered("Search", parent, {600, 80}, position)->gameObject();
-    toolkit::Image* field = ColourBox("Field", bar, {460, 70}, {-60, 0}, {1, 1, 1, 0.15f});
+    // The bar sits on the popup's white card: a grey well and dark ink.
+    toolkit::Image* field = ColourBox("Field", bar, {460, 70}, {-60, 0}, kSearchWell);
     field->set_raycastTarget(true);
+    theme::Round(field, theme::corner::kMedium);
     auto* input = field->gameObject()->AddComponent<toolkit::InputField>();
-    toolkit::Text* text = Label("Text", field->gameObject(), {420, 60}, {10, 0}, "", 30);
+    toolkit::Text* text = Label("Text", field->gameObject(), {400, 60}, {20, 0}, "", 30);
     text->set_alignment(toolkit::TextAnchor::MiddleLeft);
+    text->set_color(kSearchInk);
     input->set_textComponent(text);
+    toolkit::Text* hint = Label("Placeholder", field->gameObject(), {400, 60}, {20, 0},
+                                "Find a player by username", 26);
+    hint->set_alignment(toolkit::TextAnchor::MiddleLeft);
+    hint->set_color(kSearchHint);
+    input->set_placeholder(hint);
     toolkit::Image* button = ColourBox("SearchButton", bar, {120, 70}, {240, 0}, kModeButton);
     button->set_raycastTarget(true);
     Label("Label", button->gameObject(), {120, 70}, {0, 0}, "Search", 26);
@@ -387,7 +399,9 @@ SearchController* BuildSearchBar(engine::GameObject* parent, engine::Vector2 pos
     search->inputField = input;
     search->searchButtonView = buttonView;
     search->searchButton = button->gameObject()->AddComponent<toolkit::Button>();
-    search->prefix = Label("At", field->gameObject(), {30, 60}, {-215, 0}, "@", 30)->gameObject();
+    toolkit::Text* at = Label("At", field->gameObject(), {30, 60}, {-205, 0}, "@", 30);
+    at->set_color(kSearchInk);
+    search->prefix = at->gameObject();
     return search;
 }
 
@@ -402,15 +416,17 @@ void AddOpponentPicker(engine::GameObject* root) {
     auto* picker = AddPicker<OpponentSelectionPopup>(root, 300);
     engine::GameObject* content = picker->gameObject();
     auto* popup = root->GetComponent<toolkit::UIPopup>();
-    engine::GameObject* friends = Centered("Friends", content, {640, 420}, {0, -40})->gameObject();
+    // Below the search bar, down to the buttons.
+    engine::GameObject* friends = Centered("Friends", content, {640, 500}, {0, -150})->gameObject();
     auto* list = friends->AddComponent<FriendsScrollAdapter>();
     list->params.defaultItemSize = kFriendRowHeight;
     list->params.spacing = 8;
     list->_rowTemplate = FriendRow;
     picker->_friendsScrollAdapter = list;
     picker->_noConnectionsLabel =
-        Label("NoConnections", content, {600, 80}, {0, -40},
+        Label("NoConnections", content, {600, 80}, {0, -150},
               "Invite your friends\nto challenge them!", 30);
+    picker->_noConnectionsLabel->set_color(kSearchInk);
     picker->_searchController = BuildSearchBar(content, {0, 140});
     picker->_searchBarLoopAnimation = AttentionLoop(picker->_searchController->gameObject());
     if (toolkit::UIButton* invite = popup->GetButton("invite_friend"))

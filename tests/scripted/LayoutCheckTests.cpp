@@ -28,6 +28,12 @@
 #include "accounts/CountryScreen.h"
 #include "accounts/HelpScreen.h"
 #include "accounts/ProfileScreen.h"
+#include "accounts/PreloaderScreen.h"
+#include "device/FacebookClient.h"
+#include "device/Services.h"
+#include "device/SimulatedFacebookClient.h"
+#include "economy/AdsManager.h"
+#include "match/ChallengeCompleteScreen.h"
 #include "accounts/SettingsScreen.h"
 #include "accounts/TermsAndConditionsScreen.h"
 #include "accounts/UserManager.h"
@@ -41,6 +47,7 @@
 #include "game/FriendGamesScreen.h"
 #include "game/GameManager.h"
 #include "game/GameModeScreen.h"
+#include "game/OpponentSelectionPopup.h"
 #include "game/GamesScreen.h"
 #include "match/ChallengeHistoryScreen.h"
 #include "match/ChallengeResultScreen.h"
@@ -194,6 +201,29 @@ constexpr Subject kSubjects[] = {
     {"TopicGeneralStatsSharePopup", "StatisticsAndTheirCards",
      "TopicStats+TopicGeneralStatsSharePopup"},
     {"GeneralStatsSharePopup", "StatisticsAndTheirCards", "GeneralStatsSharePopup"},
+    {"SimpleMessagePopup", "WaysToAGame", "Topics+SimpleMessagePopup"},
+    {"OneOptionNoSubtitlePopup", "WaysToAGame", "Help+OneOptionNoSubtitlePopup"},
+    {"PlayNowPopup", "WaysToAGame", "Home+PlayNowPopup"},
+    {"FriendInvitePopup", "WaysToAGame", "PlayNow+FriendInvitePopup"},
+    {"OpponentSelectionPopup", "WaysToAGame", "OpponentSelectionPopup"},
+    {"JOEPopup", "WaysToAGame", "OpponentSelection+JOEPopup"},
+    {"TwoOptionsRedButtonHighPopup", "ASecondPlayersMoves", "Chat+TwoOptionsRedButtonHighPopup"},
+    {"ChallengeCompleteScreen", "ASearchForAPlayer", "ChallengeComplete"},
+    {"FreeRewardPopup", "CoinsRunShort", "Tournament+FreeRewardPopup"},
+    {"OneOptionWithClosePopup", "CoinsRunShort", "Shop+OneOptionWithClosePopup"},
+    {"NotEnoughCurrencyPopup", "CoinsRunShort", "Characters+NotEnoughCurrencyPopup"},
+    {"FreeCoinsPopup", "CoinsRunShort", "Tournament+FreeCoinsPopup"},
+    {"PreloaderScreen", "TheNextStart", "Preloader"},
+    {"TwoOptionsHighPopup", "AFirstGameAndTheNext", "Login+TwoOptionsHighPopup"},
+    {"FirstPostFightPopup", "AFirstGameAndTheNext", "Home+FirstPostFightPopup"},
+    {"FreeCoinsHighPopup", "AFirstGameAndTheNext", "Home+FreeCoinsHighPopup"},
+    {"TwoOptionsRedButtonPopup", "AFirstGameAndTheNext", "Question+TwoOptionsRedButtonPopup"},
+    {"AdRemovalPopup", "AFirstGameAndTheNext", "Result+AdRemovalPopup"},
+    {"RatingPopup", "AFirstGameAndTheNext", "AfterASecondGame+RatingPopup"},
+    {"FriendSignedUpPopup", "MessagesFromTheGame", "Home+FriendSignedUpPopup"},
+    {"NewConnectionRewardedPopup", "MessagesFromTheGame", "Home+NewConnectionRewardedPopup"},
+    {"DailyChallengeCompletedPopup", "MessagesFromTheGame", "Home+DailyChallengeCompletedPopup"},
+    {"TournamentRewardPopup", "MessagesFromTheGame", "Home+TournamentRewardPopup"},
 };
 
 const Subject* SubjectOfShot(const std::string& test, const std::string& shot) {
@@ -309,6 +339,13 @@ protected:
             PutOffTheFirstGame();
     }
 
+    // Another player, with a long name, signed up on their own phone.
+    nlohmann::json LongNamedOtherPlayer() {
+        return Call("", device::HttpMethod::Post, "/users/email",
+                    {{"email", "bartholomew.with.a.rather.long.name@example.com"},
+                     {"password", "secret-987"}});
+    }
+
     void ShootPopup(const std::string& shot, std::string_view textOrTemplate) {
         toolkit::UIPopup* popup = player.WaitForPopup(textOrTemplate);
         Shoot(shot, popup->gameObject());
@@ -393,14 +430,7 @@ TEST_F(LayoutCheck, EveryScreenAndPopupHasAShot) {
 TEST_F(LayoutCheck, SignedOutScreens) {
     player.WaitForScreen<TutorialScreen>();
     Shoot("Tutorial");
-    player.WaitUntil("the tutorial to end", [this] {
-        if (dynamic_cast<LoginScreen*>(player.CurrentScreen()) != nullptr)
-            return true;
-        if (player.Sees("TutorialScreen"))
-            player.Tap("TutorialScreen");
-        return false;
-    });
-    player.WaitForScreen<LoginScreen>();
+    ToTheSignInChoice();
     Shoot("Login");
     player.Tap("Continue with e-mail");
     player.WaitForScreen<EmailSignUpScreen>();
@@ -524,10 +554,7 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123");
     const std::string me = UserManager::PlayerData()->access_token;
     const std::string myId = UserManager::PlayerData()->user->id;
-    const nlohmann::json friendAccount =
-        Call("", HttpMethod::Post, "/users/email",
-                   {{"email", "bartholomew.with.a.rather.long.name@example.com"},
-                    {"password", "secret-987"}});
+    const nlohmann::json friendAccount = LongNamedOtherPlayer();
     const std::string friendToken = friendAccount["access_token"];
     const std::string friendId = friendAccount["user"]["id"];
     DecidedGame(me, friendToken, friendId, kGeneralKnowledge);
@@ -593,10 +620,9 @@ namespace {
 TEST_F(LayoutCheck, ASearchForAPlayer) {
     using device::HttpMethod;
     SignUpByEmail("search.layout@example.com", "secret-123");
-    const nlohmann::json other =
-        Call("", HttpMethod::Post, "/users/email",
-             {{"email", "bartholomew.with.a.rather.long.name@example.com"},
-              {"password", "secret-987"}});
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
+    const nlohmann::json other = LongNamedOtherPlayer();
     const std::string username = other["user"]["username"];
 
     player.TapIn("NavigationBar", "Games");
@@ -618,6 +644,12 @@ TEST_F(LayoutCheck, ASearchForAPlayer) {
     player.WaitForScreen<FriendGamesScreen>();
     ASSERT_NE(GameManager::Opponent(), nullptr);
     EXPECT_EQ(GameManager::Opponent()->id, other["user"]["id"]);
+
+    // A first turn against them, after which the game waits for them.
+    player.Tap("Space");
+    PlayTurn();
+    player.WaitForScreen<ChallengeCompleteScreen>();
+    Shoot("ChallengeComplete");
 }
 
 }  // namespace
@@ -630,12 +662,11 @@ namespace {
 TEST_F(LayoutCheck, ASecondPlayersMoves) {
     using device::HttpMethod;
     SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123");
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
     const std::string me = UserManager::PlayerData()->access_token;
     const std::string myId = UserManager::PlayerData()->user->id;
-    const nlohmann::json other =
-        Call("", HttpMethod::Post, "/users/email",
-             {{"email", "bartholomew.with.a.rather.long.name@example.com"},
-              {"password", "secret-987"}});
+    const nlohmann::json other = LongNamedOtherPlayer();
     const std::string theirToken = other["access_token"];
     const std::string theirId = other["user"]["id"];
 
@@ -676,6 +707,17 @@ TEST_F(LayoutCheck, ASecondPlayersMoves) {
     player.TapIn("OpponentTurnBlock", "Nudge");
     ShootPopup("Games+OneOptionPopup", "OneOptionPopup");
     player.Tap("OK");
+    player.Settle();
+
+    // Their message, and the warning before blocking them.
+    Call(theirToken, HttpMethod::Post, "/chat", {{"to", myId}, {"message", "Hurry up!"}});
+    player.TapIn("NavigationBar", "Chat");
+    player.WaitForScreen<ChatScreen>();
+    player.Tap("ConversationRow");
+    player.WaitForCaption("Hurry up!");
+    player.Tap("Block");
+    ShootPopup("Chat+TwoOptionsRedButtonHighPopup", "TwoOptionsRedButtonHighPopup");
+    player.Tap("Cancel");
 }
 
 }  // namespace
@@ -686,6 +728,8 @@ namespace {
 // the phone's settings, the terms; then signed out, the password reset.
 TEST_F(LayoutCheck, FromTheSettings) {
     SignUpByEmail("settings.layout@example.com", "secret-123");
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
     player.Tap("Settings");
     player.WaitForScreen<SettingsScreen>();
     player.Tap("Remove ads");
@@ -730,10 +774,9 @@ namespace {
 TEST_F(LayoutCheck, StatisticsAndTheirCards) {
     using device::HttpMethod;
     SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123");
-    const nlohmann::json other =
-        Call("", HttpMethod::Post, "/users/email",
-             {{"email", "bartholomew.with.a.rather.long.name@example.com"},
-              {"password", "secret-987"}});
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
+    const nlohmann::json other = LongNamedOtherPlayer();
     DecidedGame(UserManager::PlayerData()->access_token, other["access_token"],
                 other["user"]["id"], kGeneralKnowledge);
     PutOffGameMessages();
@@ -781,6 +824,247 @@ TEST_F(LayoutCheck, StatisticsAndTheirCards) {
         UserManager::PlayerData()->user, topics, ranks);
     card->Show();
     ShootPopup("GeneralStatsSharePopup", "GeneralStatsSharePopup");
+}
+
+}  // namespace
+
+namespace {
+
+// Ways to a game and the notes along them: the topics' information, a help
+// article, the play-now popup and its invitation, and the opponent picker
+// with its note on the robot player.
+TEST_F(LayoutCheck, WaysToAGame) {
+    SignUpByEmail("ways.layout@example.com", "secret-123");
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
+    player.TapIn("NavigationBar", "Topics");
+    player.WaitForScreen<TopicsScreen>();
+    player.Tap("InfoButton");
+    ShootPopup("Topics+SimpleMessagePopup", "SimpleMessagePopup");
+    player.TapIn("SimpleMessagePopup", "Button1");
+    player.Settle();
+    GoHome();
+
+    player.Tap("Settings");
+    player.WaitForScreen<SettingsScreen>();
+    player.Tap("Help");
+    player.WaitForScreen<HelpScreen>();
+    player.Tap("Rule book");
+    ShootPopup("Help+OneOptionNoSubtitlePopup", "OneOptionNoSubtitlePopup");
+    player.TapIn("OneOptionNoSubtitlePopup", "Button1");
+    player.Settle();
+    GoHome();
+
+    player.Tap("Play");
+    ShootPopup("Home+PlayNowPopup", "PlayNowPopup");
+    player.TapIn("PlayNowPopup", "invite");
+    ShootPopup("PlayNow+FriendInvitePopup", "FriendInvitePopup");
+    player.PressBack();
+    player.Settle();
+    player.PressBack();
+    player.Settle();
+
+    // No screen of the app opens the opponent picker; an opener sets the
+    // topic and shows it, as here.
+    GameManager::set_Topic(TopicsManager::DefaultFirstGameTopic());
+    toolkit::UIPopup* picker = toolkit::UIPopup::GetPopup("OpponentSelectionPopup");
+    ASSERT_NE(picker, nullptr);
+    picker->gameObject()->GetComponentInChildren<OpponentSelectionPopup>(true)->Show(false);
+    ShootPopup("OpponentSelectionPopup", "OpponentSelectionPopup");
+    player.TapIn("OpponentSelectionPopup", "bot_info");
+    ShootPopup("OpponentSelection+JOEPopup", "JOEPopup");
+}
+
+}  // namespace
+
+namespace {
+
+// Coins run short: spent on another phone while this one still shows them,
+// then, from the next start on, gone here too: the shop, a character, the
+// tournament's entry and the video that would earn it.
+TEST_F(LayoutCheck, CoinsRunShort) {
+    using device::HttpMethod;
+    SignUpByEmail("coins.layout@example.com", "secret-123");
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
+    const std::string me = UserManager::PlayerData()->access_token;
+    // On the player's other phone: every coin spent on power-ups.
+    for (int i = 0; i < 2; ++i)
+        Call(me, HttpMethod::Post, "/store/exchange/coins", {{"id", "exchange-ff-2"}});
+
+    // This phone still shows the coins: the server turns the entry down.
+    player.Tap("Tournament");
+    player.WaitForScreen<TournamentScreen>();
+    player.Tap("Play 50 coins");
+    player.WaitForPopup("BotSelectionPopup");
+    player.Tap("Slow Joe");
+    ShootPopup("Tournament+FreeRewardPopup", "FreeRewardPopup");
+    player.TapIn("FreeRewardPopup", "later");
+    player.Settle();
+    // The next start loads the wallet as it stands.
+    RestartServerAndApp();
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
+    player.WaitForScreen<HomeScreen>();
+
+    player.TapIn("NavigationBar", "Shop");
+    player.WaitForScreen<ShopScreen>();
+    player.Tap("All offers");
+    player.Tap("50/50");
+    player.Settle();
+    player.Tap("Exchange1");
+    ShootPopup("Shop+OneOptionWithClosePopup", "OneOptionWithClosePopup");
+    player.Tap("Get more coins");
+    player.Settle();
+    GoHome();
+
+    player.TapIn("NavigationBar", "Characters");
+    player.WaitForScreen<CharacterScreen>();
+    player.Tap("Zombie Boy");
+    player.Tap("Select");
+    ShootPopup("Characters+NotEnoughCurrencyPopup", "NotEnoughCurrencyPopup");
+    player.TapIn("NotEnoughCurrencyPopup", "Close");
+    player.Settle();
+    GoHome();
+
+    // With no coins the entry offers a video; the video's reward arrives.
+    player.Tap("Tournament");
+    player.WaitForScreen<TournamentScreen>();
+    player.Tap("Play 50 coins");
+    player.WaitForPopup("BotSelectionPopup");
+    player.Tap("Slow Joe");
+    ShootPopup("Tournament+FreeCoinsPopup", "FreeCoinsPopup");
+    player.Tap("Later");
+}
+
+}  // namespace
+
+namespace {
+
+// The next start on this machine: the preloader signing the player in.
+TEST_F(LayoutCheck, TheNextStart) {
+    SignUpByEmail("start.layout@example.com", "secret-123");
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
+    // The sign-in's answer is held, so the preloader is looked at while it
+    // waits for it.
+    const std::shared_ptr<localserver::AnswerGate> signIn =
+        server.Hold("POST", "/users/email/login");
+    world.Restart();
+    PointAt(server);
+    StartApp();
+    player.WaitForScreen<PreloaderScreen>();
+    Shoot("Preloader");
+    signIn->Open();
+    player.WaitForScreen<HomeScreen>();
+}
+
+// A new player by Facebook: the consent asked first, the first game to its
+// end and what follows it at home (with the friends' reward), then a second
+// game: the resign question, the offer to remove ads after an ad, and the
+// request for a rating.
+TEST_F(LayoutCheck, AFirstGameAndTheNext) {
+    ToTheSignInChoice();
+    // This machine has no Facebook: its dialog answers as a player who
+    // signs in would.
+    auto* facebook = dynamic_cast<device::SimulatedFacebookClient*>(
+        &device::Services::Get<device::FacebookClient>());
+    ASSERT_NE(facebook, nullptr);
+    facebook->ScriptLoginSuccess({"fb-layout-token", "fb-layout-user",
+                                  std::chrono::system_clock::now() + std::chrono::hours(2)});
+    player.Tap("Continue with Facebook");
+    ShootPopup("Login+TwoOptionsHighPopup", "TwoOptionsHighPopup");
+    player.Tap("Accept");
+    player.WaitForScreen<HomeScreen>();
+    player.WaitForPopup("FirstGamePopup");
+    player.Tap("Character2");
+    player.Tap("play");
+    PlayTurn(Answers::Right);
+    player.WaitForScreen<GameModeScreen>();
+    player.Tap("FightMode");
+    player.WaitForScreen<ChallengeResultScreen>(300);
+    player.Tap("Continue");
+    player.WaitForPopup("ChallengeSharePopup");
+    player.Tap("close");
+    player.WaitForScreen<HomeScreen>();
+    ShootPopup("Home+FirstPostFightPopup", "FirstPostFightPopup");
+    player.Tap("continue");
+    player.WaitForScreen<CharacterScreen>();
+    GlobalUIManager::Instance()->TryShowObject<HomeScreen>(true);
+    player.WaitForScreen<HomeScreen>();
+    // Signed up through Facebook with coins from friends already there.
+    ShootPopup("Home+FreeCoinsHighPopup", "FreeCoinsHighPopup");
+    player.TapIn("FreeCoinsHighPopup", "Continue");
+    player.Settle();
+
+    // The first game used a 50/50: the second begins with the note that
+    // they run low.
+    player.Whenever("Running low!", "play");
+    player.Tap("Tournament");
+    player.WaitForScreen<TournamentScreen>();
+    player.Tap("Play 50 coins");
+    player.WaitForPopup("BotSelectionPopup");
+    player.Tap("Slow Joe");
+    player.WaitForScreen<ChallengeScreen>();
+    player.Tap("Resign");
+    ShootPopup("Question+TwoOptionsRedButtonPopup", "TwoOptionsRedButtonPopup");
+    player.Tap("Continue");
+    PlayTurn(Answers::Right);
+    player.WaitForScreen<GameModeScreen>();
+    player.Tap("FightMode");
+    player.WaitForScreen<ChallengeResultScreen>(300);
+    // A player who has seen nine ads: the next one ends in the offer to
+    // remove them.
+    AdsManager::set_InterstitialAdsCounter(AdsManager::AdRemoveReminder - 1);
+    player.Tap("Continue");
+    player.WaitForPopup("ChallengeSharePopup");
+    player.Tap("close");
+    ShootPopup("Result+AdRemovalPopup", "AdRemovalPopup");
+    player.Tap("Not now");
+    ShootPopup("AfterASecondGame+RatingPopup", "RatingPopup");
+}
+
+}  // namespace
+
+namespace {
+
+// What the game sends outside any game, as it arrives: a friend who joined,
+// a reward for a new connection, the day's challenge won and a tournament's
+// prize (the server credits what each announces).
+TEST_F(LayoutCheck, MessagesFromTheGame) {
+    using device::HttpMethod;
+    SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123");
+    // The first game is put off on every arrival at home.
+    player.Whenever("FirstGamePopup", "Later");
+    const std::string myId = UserManager::PlayerData()->user->id;
+    const nlohmann::json other = LongNamedOtherPlayer();
+    const nlohmann::json& newcomer = other["user"];
+    const auto coins = [](int amount) {
+        return nlohmann::ordered_json::array({{{"type", "coins"}, {"amount", amount}}});
+    };
+
+    LiveServer().Announce(myId, "friend_signup",
+                          {{"user_id", newcomer["id"]}, {"name", newcomer["username"]}});
+    ShootPopup("Home+FriendSignedUpPopup", "FriendSignedUpPopup");
+    player.TapIn("FriendSignedUpPopup", "Later");
+
+    LiveServer().Announce(myId, "new_connection_rewarded",
+                          {{"user", newcomer}, {"rewards", coins(500)}});
+    ShootPopup("Home+NewConnectionRewardedPopup", "NewConnectionRewardedPopup");
+    player.TapIn("NewConnectionRewardedPopup", "Later");
+
+    LiveServer().Announce(myId, "daily_challenge_completed",
+                          {{"wins", 5}, {"rewards", coins(100)}});
+    ShootPopup("Home+DailyChallengeCompletedPopup", "DailyChallengeCompletedPopup");
+    player.TapIn("DailyChallengeCompletedPopup", "Collect");
+
+    LiveServer().Announce(myId, "tournament_rewarded",
+                          {{"rank", 2},
+                           {"topic", {{"id", kSpace}, {"title", "Space"}}},
+                           {"rewards", coins(250)}});
+    ShootPopup("Home+TournamentRewardPopup", "TournamentRewardPopup");
+    player.TapIn("TournamentRewardPopup", "Collect");
+    player.Settle();
 }
 
 }  // namespace

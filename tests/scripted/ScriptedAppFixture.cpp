@@ -86,7 +86,7 @@ void ScriptedAppFixture::TearDown() {
         ADD_FAILURE() << "fault after the road: " << fault;
 }
 
-void ScriptedAppFixture::ToTheEmailSignUp() {
+void ScriptedAppFixture::ToTheSignInChoice() {
     player.WaitForScreen<TutorialScreen>();
     // A tap anywhere turns the page; the last page leads on to the sign-in choice.
     player.WaitUntil("the tutorial to end", [this] {
@@ -97,6 +97,10 @@ void ScriptedAppFixture::ToTheEmailSignUp() {
         return false;
     });
     player.WaitForScreen<LoginScreen>();
+}
+
+void ScriptedAppFixture::ToTheEmailSignUp() {
+    ToTheSignInChoice();
     player.Tap("Continue with e-mail");
     player.WaitForScreen<EmailSignUpScreen>();
 }

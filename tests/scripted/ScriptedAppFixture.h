@@ -60,6 +60,8 @@ protected:
     void RestartServerAndApp();
     // The server the app talks to now.
     localserver::GameServer& LiveServer();
+    // From the first start, the tutorial paged through, to the sign-in choice.
+    void ToTheSignInChoice();
     // From the first start, the tutorial paged through, to the e-mail sign-up.
     void ToTheEmailSignUp();
     // Signs in from the first start with an account made elsewhere.

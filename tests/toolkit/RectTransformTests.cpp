@@ -8,6 +8,7 @@
 #include "toolkit/GridLayoutGroup.h"
 #include "toolkit/LayoutElement.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/Text.h"
 #include "toolkit/VerticalLayoutGroup.h"
 
 #include "engine/Application.h"
@@ -121,6 +122,29 @@ TEST_F(RectTransformTest, VerticalGroupStacksChildrenAndFitterSizesToThem) {
     EXPECT_EQ(list->rect().height, 10 + 30 + 4 + 50 + 4 + 20 + 10);
     const Rect second = list->gameObject()->GetChild(1)->GetComponent<RectTransform>()->worldRect();
     EXPECT_EQ(second, (Rect{5, 1280 - 10 - 30 - 4 - 50, 190, 50}));
+}
+
+// A wrapping text's height depends on the width the group gives it: a text
+// new to the group (still the default width) is measured at its new width,
+// so that a long message does not crowd out the title above it.
+TEST_F(RectTransformTest, AVerticalGroupMeasuresWrappingTextsAtTheWidthItGivesThem) {
+    RectTransform* labels = Child("Labels", canvas);
+    labels->set_sizeDelta({600, 300});
+    auto* group = labels->gameObject()->AddComponent<toolkit::VerticalLayoutGroup>();
+    group->set_childForceExpandHeight(false);
+    auto* title = Child("Title", labels)->gameObject()->AddComponent<toolkit::Text>();
+    title->set_fontSize(40);
+    title->set_text("Notice");
+    auto* message = Child("Message", labels)->gameObject()->AddComponent<toolkit::Text>();
+    message->set_fontSize(30);
+    message->set_text("You can't challenge yourself!\nPlease input a correct username.");
+
+    toolkit::Canvas::ForceUpdateCanvases();
+    const float titleHeight = RectTransform::Of(title->gameObject())->rect().height;
+    const float messageHeight = RectTransform::Of(message->gameObject())->rect().height;
+    EXPECT_FLOAT_EQ(titleHeight, title->GetPreferredValues(600).y);
+    EXPECT_FLOAT_EQ(messageHeight, message->GetPreferredValues(600).y);
+    EXPECT_LT(titleHeight + messageHeight, 300);
 }
 
 // Turns a layout group on for one frame, as lists do to lay out once.

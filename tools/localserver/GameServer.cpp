@@ -99,6 +99,28 @@ std::optional<Wallet> GameServer::WalletOf(const std::string& userId) {
     return player->wallet;
 }
 
+void GameServer::Announce(const std::string& userId, const std::string& type, Json payload) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Player* player = players_.Find(userId);
+    if (player == nullptr)
+        return;
+    if (const auto rewards = payload.find("rewards");
+        rewards != payload.end() && rewards->is_array()) {
+        for (const Json& reward : *rewards) {
+            const std::string kind = reward.value("type", "");
+            const int amount = reward.value("amount", 0);
+            if (kind == "coins")
+                player->wallet.coins += amount;
+            else if (kind == "fifty_fifties")
+                player->wallet.fiftyFifties += amount;
+            else if (kind == "time_extensions")
+                player->wallet.timeExtensions += amount;
+        }
+    }
+    Push(userId, type, std::move(payload));
+    Commit();
+}
+
 void GameServer::Open(const std::string& method, const std::string& pattern,
                       Router::Handler handler) {
     router().Add(method, pattern, [this, handler](const ReceivedRequest& request) {

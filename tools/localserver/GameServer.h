@@ -92,6 +92,12 @@ public:
     std::vector<nlohmann::ordered_json> TakePushes(const std::string& userId);
     // A player's wallet as the server keeps it; none for an unknown id.
     std::optional<Wallet> WalletOf(const std::string& userId);
+    // What the game's operators send a player outside any game (a friend
+    // who joined, a prize of the day or of a tournament): a push of this type
+    // and payload, the coins and power-ups of its "rewards" list credited
+    // first so that the wallet agrees with what the message announces.
+    void Announce(const std::string& userId, const std::string& type,
+                  nlohmann::ordered_json payload);
 
     // The key the ad network's reward callbacks are signed with, shared with
     // the client's ad service; kept in the data folder when there is one.
