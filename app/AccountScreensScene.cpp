@@ -6,6 +6,7 @@
 
 #include "FlagAtlas.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "SettingsScreensScene.h"
 #include "SignInScreensScene.h"
 #include "accounts/CountriesManager.h"
@@ -264,13 +265,8 @@ engine::GameObject* CountryRow(engine::GameObject* parent) {
 }
 
 toolkit::UIButton* TextButton(const char* name, engine::GameObject* parent, const std::string& text,
-                              engine::Vector2 position) {
-    toolkit::Image* image = ColourBox(name, parent, {240, 80}, position, kBarTrack);
-    image->set_raycastTarget(true);
-    auto* button = image->gameObject()->AddComponent<toolkit::UIButton>();
-    button->set_buttonName(name);
-    Label("Label", image->gameObject(), text, 32, {240, 80}, {0, 0});
-    return button;
+                              engine::Vector2 position, theme::ButtonStyle style) {
+    return theme::ThemedButton(name, parent, {240, 80}, position, text, style, 32);
 }
 
 void BuildCountryScreen(engine::GameObject* screens, const ScreenTexts& texts) {
@@ -286,11 +282,13 @@ void BuildCountryScreen(engine::GameObject* screens, const ScreenTexts& texts) {
     screen->_countriesScrollAdapter = list;
 
     const engine::Ref<CountryScreen> target(screen);
-    TextButton("CloseButton", go, texts.close, {-160, -540})->OnClick += [target] {
+    TextButton("CloseButton", go, texts.close, {-160, -540}, theme::ButtonStyle::Quiet)->OnClick +=
+        [target] {
         if (target)
             target->Close();
     };
-    TextButton("ConfirmButton", go, texts.confirm, {160, -540})->OnClick += [target] {
+    TextButton("ConfirmButton", go, texts.confirm, {160, -540}, theme::ButtonStyle::Primary)
+        ->OnClick += [target] {
         if (target)
             target->Confirm();
     };

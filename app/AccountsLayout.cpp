@@ -1,6 +1,7 @@
 #include "AccountsLayout.h"
 
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "toolkit/Image.h"
 #include "toolkit/InputField.h"
@@ -12,8 +13,6 @@
 #include "ui/GlobalUIManager.h"
 
 namespace {
-constexpr engine::Color kBackground{0.09f, 0.12f, 0.25f, 1};
-constexpr engine::Color kButtonColour{0.2f, 0.5f, 0.9f, 1};
 constexpr float kFadeSeconds = 0.25f;
 constexpr float kFieldFontSize = 30;
 constexpr float kFieldPadding = 14;
@@ -22,7 +21,7 @@ constexpr float kFieldPadding = 14;
 engine::GameObject* AccountScreenObject(const char* name, engine::GameObject* parent) {
     engine::GameObject* go = Stretched(name, parent)->gameObject();
     go->SetActive(false);
-    go->AddComponent<toolkit::Image>()->set_color(kBackground);
+    go->AddComponent<toolkit::Image>()->set_color(theme::colour::kBackground);
     toolkit::UIView* view = FadingView(go, "Screens", name, false, kFadeSeconds);
     view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
     return go;
@@ -31,22 +30,21 @@ engine::GameObject* AccountScreenObject(const char* name, engine::GameObject* pa
 toolkit::UIButton* TextButton(const char* name, engine::GameObject* parent,
                               const std::string& caption, engine::Vector2 position,
                               std::function<void()> action, engine::Vector2 size) {
-    engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kButtonColour);
-    auto* button = go->AddComponent<toolkit::UIButton>();
-    button->set_buttonName(name);
-    button->set_label(Label("Caption", go, size, {0, 0}, caption, 26));
+    toolkit::UIButton* button = theme::ThemedButton(name, parent, size, position, caption,
+                                                    theme::ButtonStyle::Secondary, 26);
     button->OnClick += std::move(action);
     return button;
 }
 
 toolkit::UIButton* BackButton(engine::GameObject* screen) {
-    return TextButton("Back", screen, "Back", {-270, 590},
-                      [] {
-                          if (GlobalUIManager* screens = GlobalUIManager::Instance())
-                              screens->ShowPreviousScreen();
-                      },
-                      {150, 70});
+    toolkit::UIButton* back = TextButton("Back", screen, "Back", {-270, 590},
+                                         [] {
+                                             if (GlobalUIManager* screens = GlobalUIManager::Instance())
+                                                 screens->ShowPreviousScreen();
+                                         },
+                                         {150, 70});
+    theme::StyleButton(back, theme::ButtonStyle::Quiet);
+    return back;
 }
 
 toolkit::InputField* TextField(const char* name, engine::GameObject* parent,

@@ -9,6 +9,7 @@
 #include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
+#include "ui/GlobalUIManager.h"
 
 namespace {
 
@@ -31,6 +32,13 @@ void BuildLaunchBackground() {
     label->set_alignment(toolkit::TextAnchor::MiddleCenter);
     label->set_color(kTitleColour);
     label->set_raycastTarget(false);
+    // The title stands for the loading before the first screen: once a screen
+    // shows, the canvas is only the backdrop behind see-through screens.
+    GlobalUIManager::OnScreenChange += [title = engine::Ref<engine::GameObject>(title->gameObject())](
+                                           UIScreen* screen) {
+        if (screen != nullptr && title)
+            title->SetActive(false);
+    };
 }
 
 }  // namespace

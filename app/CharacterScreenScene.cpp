@@ -4,7 +4,9 @@
 #include <string>
 
 #include "CharactersScene.h"
+#include "GamePictures.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -30,16 +32,17 @@
 namespace {
 
 constexpr float kFade = 0.25f;
-constexpr engine::Color kBackground{0.07f, 0.1f, 0.22f, 1};
-constexpr engine::Color kButtonColour{0.98f, 0.7f, 0.16f, 1};
-constexpr engine::Color kLockedColour{0.25f, 0.25f, 0.3f, 1};
 constexpr engine::Vector2 kCellSize{200, 240};
 constexpr engine::Vector2 kGridSpacing{20, 20};
 constexpr float kGridWidth = 3 * 200 + 2 * 20;
+// The character's place on its 300 x 420 stage (its feet; never the stage's
+// centre, the screen takes a zero place for "not laid out") and its size.
+constexpr engine::Vector3 kCharacterHome{0, -195, 0};
+constexpr float kCharacterScale = 1.7f;
 
 engine::GameObject* ScreenObject(engine::GameObject* parent) {
     engine::GameObject* go = Stretched("CharacterScreen", parent)->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kBackground);
+    go->AddComponent<toolkit::Image>()->set_color(theme::colour::kBackground);
     FadingView(go, "Screens", "CharacterScreen", true, kFade);
     return go;
 }
@@ -52,9 +55,10 @@ toolkit::UIView* Part(const char* name, engine::GameObject* parent, engine::Vect
 
 engine::GameObject* Badge(const char* name, engine::GameObject* cell, const char* caption,
                           engine::Color colour) {
-    engine::GameObject* go = Centered(name, cell, {120, 36}, {0, 100})->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(colour);
-    Label("Caption", go, {120, 36}, {0, 0}, caption, 22);
+    engine::GameObject* go = theme::Panel(name, cell, {120, 36}, {0, 100}, colour,
+                                          theme::corner::kSmall)
+                                 ->gameObject();
+    theme::ThemedLabel("Caption", go, {120, 36}, {0, 0}, caption, theme::type::kCaption);
     go->SetActive(false);
     return go;
 }
@@ -66,6 +70,7 @@ Cell* CellObject(const char* name, engine::GameObject* parent) {
     auto* cell = go->AddComponent<Cell>();
     engine::GameObject* picture = Centered("Picture", go, {180, 180}, {0, 20})->gameObject();
     cell->_previewImage = picture->AddComponent<toolkit::Image>();
+    cell->_previewImage->set_preserveAspect(true);
     cell->_imageUIView = FadingView(picture, "CharacterCell", "Picture", true, kFade);
     engine::GameObject* caption = Centered("Name", go, {kCellSize.x, 40}, {0, -100})->gameObject();
     cell->_labelUiView = FadingView(caption, "CharacterCell", "Name", true, kFade);
@@ -81,20 +86,22 @@ Cell* CellObject(const char* name, engine::GameObject* parent) {
 engine::GameObject* BuildCharacterCell(engine::GameObject* parent) {
     auto* cell = CellObject<CharacterPreviewUIItem>("CharacterPreview", parent);
     engine::GameObject* go = cell->gameObject();
-    cell->_label = Label("Label", go->Find("Name"), {kCellSize.x, 40}, {0, 0}, "", 22);
-    cell->_label->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    cell->_label = theme::ThemedLabel("Label", go->Find("Name"), {kCellSize.x, 40}, {0, 0}, "",
+                                      theme::type::kCaption);
     engine::GameObject* contour = Centered("SelectionContour", go, {196, 196}, {0, 20})->gameObject();
     auto* glow = contour->AddComponent<toolkit::Image>();
-    glow->set_color({1, 0.9f, 0.3f, 0.8f});
+    glow->set_sprite(theme::RoundedOutlineSprite(theme::corner::kMedium, 5));
+    glow->set_type(toolkit::Image::Type::Sliced);
+    glow->set_color(theme::colour::kHighlight);
     glow->set_raycastTarget(false);
     auto* animator = contour->AddComponent<GlowAnimator>();
     animator->image = glow;
     cell->_glowAnimator = animator;
     cell->_selectionContour = contour;
     contour->SetActive(false);
-    cell->_freeBadge = Badge("FreeBadge", go, "FREE", {0.3f, 0.75f, 0.4f, 1});
-    cell->_lockedBadge = Badge("LockedBadge", go, "LOCKED", {0.6f, 0.2f, 0.2f, 1});
-    cell->_unlockedBadge = Badge("UnlockedBadge", go, "OWNED", {0.3f, 0.5f, 0.8f, 1});
+    cell->_freeBadge = Badge("FreeBadge", go, "FREE", theme::colour::kCorrect);
+    cell->_lockedBadge = Badge("LockedBadge", go, "LOCKED", theme::colour::kIncorrect);
+    cell->_unlockedBadge = Badge("UnlockedBadge", go, "OWNED", theme::colour::kSecondary);
     return go;
 }
 
@@ -103,11 +110,11 @@ engine::GameObject* BuildEmptyCell(engine::GameObject* parent) {
 }
 
 // Cell pictures under the names the gallery looks up: each character's
-// colour under its slug, a dimmed one under "locked_" + slug, and "locked"
-// for the empty places.
+// portrait under its slug, the portrait dimmed under a padlock under
+// "locked_" + slug, and "locked" for the empty places.
 std::shared_ptr<toolkit::SpriteAtlas> PreviewsAtlas(const std::string& assetsFolder) {
     auto atlas = std::make_shared<toolkit::SpriteAtlas>();
-    atlas->Add(toolkit::Sprite::Create(std::make_shared<engine::Texture>(4, 4, kLockedColour), "locked"));
+    atlas->Add(toolkit::Sprite::Create(pictures::EmptyCharacterPlace(), "locked"));
     std::string error;
     auto assets = LoadCharacterAssets(assetsFolder + "/data/characters.json", &error);
     if (!assets) {
@@ -115,12 +122,8 @@ std::shared_ptr<toolkit::SpriteAtlas> PreviewsAtlas(const std::string& assetsFol
         return atlas;
     }
     for (const CharacterAsset& asset : *assets) {
-        engine::TexturePtr picture =
-            asset->BgTexture ? asset->BgTexture : std::make_shared<engine::Texture>(4, 4, kLockedColour);
-        atlas->Add(toolkit::Sprite::Create(picture, asset->Slug));
-        engine::Color dimmed = picture->GetPixel(0, 0);
-        dimmed = {dimmed.r * 0.4f, dimmed.g * 0.4f, dimmed.b * 0.4f, 1};
-        atlas->Add(toolkit::Sprite::Create(std::make_shared<engine::Texture>(4, 4, dimmed),
+        atlas->Add(toolkit::Sprite::Create(pictures::CharacterPortrait(asset->Slug), asset->Slug));
+        atlas->Add(toolkit::Sprite::Create(pictures::LockedCharacterPortrait(asset->Slug),
                                            "locked_" + asset->Slug));
     }
     return atlas;
@@ -169,42 +172,53 @@ CharacterScreen* BuildCharacterScreen(engine::GameObject* screensParent, const c
     for (const auto& image : {screen->_mainBgRawImage, screen->_newBgRawImage})
         image->set_raycastTarget(false);
 
-    // Under the character's feet, clear of the select button.
+    // Under the character's feet, clear of the select button: a pool of light.
     toolkit::UIView* spotlight = Part("Spotlight", go, {260, 50}, {-120, 45});
     auto* light = spotlight->gameObject()->AddComponent<toolkit::Image>();
+    theme::MakeCircle(light);
     light->set_color({1, 1, 0.8f, 0.3f});
     light->set_raycastTarget(false);
     screen->_spotlightUIView = spotlight;
-    // On the background, above the grid.
+    // On the background, above the grid. The character's home is its place
+    // on the stage: feet on the spotlight, drawn larger than in a fight.
     engine::GameObject* stage = Centered("Stage", go, {300, 420}, {-120, 235})->gameObject();
     screen->_character = BuildCharacterView(stage, CharacterSkeleton(assetsFolder));
+    screen->_character->transform().set_localPosition(kCharacterHome);
+    screen->_character->transform().set_localScale({kCharacterScale, kCharacterScale, 1});
 
     screen->_textBarUiView = Part("TextBar", go, {300, 420}, {200, 330});
-    screen->_textBarUiView->gameObject()->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0.4f});
-    screen->_characterNameUiView = Part("Name", go, {300, 60}, {200, 500});
-    screen->_characterNameLabel = Label("Label", screen->_characterNameUiView->gameObject(),
-                                        {300, 60}, {0, 0}, "", 36);
-    screen->_characterInfoUiView = Part("Description", go, {280, 220}, {200, 360});
+    auto* bar = screen->_textBarUiView->gameObject()->AddComponent<toolkit::Image>();
+    bar->set_color({0, 0, 0, 0.4f});
+    theme::Round(bar, theme::corner::kLarge);
+    screen->_characterNameUiView = Part("Name", go, {280, 60}, {200, 500});
+    screen->_characterNameLabel =
+        theme::ThemedLabel("Label", screen->_characterNameUiView->gameObject(), {280, 60}, {0, 0},
+                           "", theme::type::kHeading, toolkit::TextAnchor::MiddleCenter,
+                           theme::colour::kHighlight);
+    screen->_characterInfoUiView = Part("Description", go, {270, 220}, {200, 360});
     screen->_characterInfoLabel = Label("Label", screen->_characterInfoUiView->gameObject(),
-                                        {280, 220}, {0, 0}, "", 24);
+                                        {270, 220}, {0, 0}, "", theme::type::kCaption);
     screen->_priceUiView = Part("Price", go, {280, 50}, {200, 220});
     screen->_priceLabel =
-        Label("Label", screen->_priceUiView->gameObject(), {280, 50}, {0, 0}, "{0} coins", 30);
+        theme::ThemedLabel("Label", screen->_priceUiView->gameObject(), {280, 50}, {0, 0},
+                           "{0} coins", theme::type::kBody, toolkit::TextAnchor::MiddleCenter,
+                           theme::colour::kGold);
     screen->_unlockBadgeUIView = Part("BundleBadge", go, {280, 50}, {200, 160});
-    CaptionButton("UnlockWithBundle", screen->_unlockBadgeUIView->gameObject(), {280, 50}, {0, 0},
-                  "In a bundle", {0.55f, 0.35f, 0.85f, 1}, 24)
+    theme::ThemedButton("UnlockWithBundle", screen->_unlockBadgeUIView->gameObject(), {280, 50},
+                        {0, 0}, "In a bundle", theme::ButtonStyle::Secondary,
+                        theme::type::kCaption)
         ->OnClick += engine::Delegate<>::Bind(screen, &CharacterScreen::UnlockWithBundle);
     screen->_selectButtonUiView = Part("SelectButton", go, {240, 80}, {200, 80});
     toolkit::UIButton* select =
-        CaptionButton("Select", screen->_selectButtonUiView->gameObject(), {240, 80}, {0, 0},
-                      "SELECT", kButtonColour, 32);
+        theme::ThemedButton("Select", screen->_selectButtonUiView->gameObject(), {240, 80},
+                            {0, 0}, "SELECT", theme::ButtonStyle::Primary, theme::type::kHeading);
     select->OnClick += engine::Delegate<>::Bind(screen, &CharacterScreen::SelectOrUnlockCharacter);
     screen->_selectButtonLabel = select->label();
 
-    CaptionButton("Back", go, {140, 70}, {-280, 600}, "Back", {0.3f, 0.3f, 0.4f, 1})->OnClick +=
-        engine::Delegate<>::Bind(screen, &CharacterScreen::Back);
-    CaptionButton("Play", go, {140, 70}, {280, 600}, "Play", kButtonColour)->OnClick +=
-        engine::Delegate<>::Bind(screen, &CharacterScreen::OpenPlayGameScreen);
+    theme::ThemedButton("Back", go, {140, 70}, {-280, 590}, "Back", theme::ButtonStyle::Quiet)
+        ->OnClick += engine::Delegate<>::Bind(screen, &CharacterScreen::Back);
+    theme::ThemedButton("Play", go, {140, 70}, {280, 590}, "Play", theme::ButtonStyle::Primary)
+        ->OnClick += engine::Delegate<>::Bind(screen, &CharacterScreen::OpenPlayGameScreen);
 
     screen->_scroll = Grid(go);
     screen->_previewsAtlas = PreviewsAtlas(assetsFolder);

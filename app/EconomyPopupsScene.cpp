@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "GamePictures.h"
 #include "MessagePopupsScene.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "economy/ExternalShopItem.h"
 #include "economy/NotEnoughCurrencyPopup.h"
 #include "engine/GameObject.h"
@@ -18,13 +20,14 @@ namespace {
 constexpr engine::Vector2 kItemSize{140, 150};
 constexpr float kItemSpacing = 150;
 constexpr float kItemsY = -30;
-constexpr engine::Color kItemColour{0.36f, 0.6f, 0.95f, 1};
+constexpr engine::Color kItemColour = theme::colour::kSurfaceRaised;
 
 // Item 0 plays a video; the others show the currency's best packs.
 ExternalShopItem* OfferItem(const std::string& name, engine::GameObject* parent, float x,
                             const char* caption) {
     engine::GameObject* go = Centered(name.c_str(), parent, kItemSize, {x, kItemsY})->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kItemColour);
+    theme::Round(go->AddComponent<toolkit::Image>(), theme::corner::kMedium);
+    go->GetComponent<toolkit::Image>()->set_color(kItemColour);
     auto* item = go->AddComponent<ExternalShopItem>();
     item->titleLabel = Label("Title", go, {kItemSize.x, 40}, {0, 50}, caption, 20);
     item->countLabel = Label("Count", go, {kItemSize.x, 40}, {0, 0}, "", 28);
@@ -53,8 +56,21 @@ void WireNotEnoughCurrencyPopup(toolkit::UIPopup* popup) {
         shop->OnClick += engine::Delegate<>::Bind(script, &NotEnoughCurrencyPopup::OpenShopScreen);
 }
 
+// The picture that heads an offer popup, over the top edge of its panel.
+void ShowOfferPicture(toolkit::UIPopup* popup, const toolkit::SpritePtr& picture) {
+    engine::GameObject* image = popup->gameObject()->Find("Container/Image");
+    if (image != nullptr)
+        pictures::Show(image->GetComponent<toolkit::Image>(), picture);
+}
+
 }  // namespace
 
 void ExtendEconomyPopups() {
     AttachPopupScript(NotEnoughCurrencyPopup::TEMPLATE_NAME, WireNotEnoughCurrencyPopup);
+    for (const char* name : {"FreeCoinsPopup", "FreeCoinsHighPopup"})
+        AttachPopupScript(name, [](toolkit::UIPopup* popup) {
+            ShowOfferPicture(popup, pictures::CoinPile());
+        });
+    AttachPopupScript("FreeRewardPopup",
+                      [](toolkit::UIPopup* popup) { ShowOfferPicture(popup, pictures::Gift()); });
 }

@@ -86,6 +86,8 @@ ChallengeCompleteScreen* BuildChallengeCompleteScreen(engine::GameObject* screen
     screen->_opponentUIItem = UserItem("Opponent", go, {180, -260});
     screen->_randomOpponentUIItem = UserItem("RandomOpponentItem", go, {180, -260});
     screen->_randomOpponentUIItem->nameLabel->set_text("Random opponent");
+    screen->_randomOpponentUIItem->avatarImage->set_texture(pictures::RandomPlayer());
+    screen->_randomOpponentUIItem->defaultAvatar = pictures::RandomPlayer();
     Button("Continue", go, {0, -520}, "Continue")->OnClick +=
         engine::Delegate<>::Bind(screen, &ChallengeCompleteScreen::Continue);
     return screen;

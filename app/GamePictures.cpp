@@ -153,6 +153,78 @@ void DrawMedal(ShapePainter& p, int place) {
     Star(p, c, 14, Shade(metal, 1.2f));
 }
 
+void DrawCoinPile(ShapePainter& p) {
+    // Stacks of coins seen from the side, a whole coin leaning on them.
+    const Color rim{0.8f, 0.5f, 0.08f, 1};
+    const Color face{1, 0.78f, 0.2f, 1};
+    auto stack = [&](float x, int coins) {
+        for (int i = 0; i < coins; ++i) {
+            const float y = 84.0f - i * 9;
+            p.FillRoundedRect({x - 17, y - 5, 34, 10}, 5, rim);
+            p.FillRoundedRect({x - 17, y - 7, 34, 8}, 4, face);
+        }
+    };
+    stack(22, 5);
+    stack(56, 7);
+    p.FillCircle({70, 62}, 22, rim);
+    p.FillCircle({70, 62}, 18, face);
+    Star(p, {70, 62}, 10, {1, 0.93f, 0.6f, 1});
+    p.FillEllipse({62, 50}, {6, 3}, {1, 1, 1, 0.4f});
+}
+
+void DrawGift(ShapePainter& p) {
+    const Color box{0.86f, 0.28f, 0.3f, 1};
+    const Color ribbon{1, 0.84f, 0.25f, 1};
+    p.FillRoundedRect({14, 44, 68, 46}, 6, box);
+    p.FillRoundedRect({8, 32, 80, 16}, 5, Shade(box, 1.15f));
+    p.FillRoundedRect({42, 32, 12, 58}, 2, ribbon);
+    p.StrokeArc({36, 26}, 10, 6, 200, 340, ribbon);
+    p.StrokeArc({60, 26}, 10, 6, 200, 340, ribbon);
+    p.StrokeArc({36, 26}, 10, 6, 20, 160, ribbon);
+    p.StrokeArc({60, 26}, 10, 6, 20, 160, ribbon);
+}
+
+void DrawChest(ShapePainter& p) {
+    const Color wood{0.62f, 0.38f, 0.2f, 1};
+    const Color dark{0.4f, 0.23f, 0.12f, 1};
+    const Color gold{1, 0.78f, 0.2f, 1};
+    // The lid, raised over a glint of coins, then the box and its bands.
+    p.FillRoundedRect({10, 18, 76, 30}, 12, Shade(wood, 1.1f));
+    p.FillEllipse({48, 50}, {32, 7}, gold);
+    p.FillRoundedRect({10, 46, 76, 42}, 6, wood);
+    p.FillRoundedRect({10, 44, 76, 6}, 2, dark);
+    for (float x : {22.0f, 74.0f})
+        p.FillRoundedRect({x - 4, 18, 8, 70}, 2, gold);
+    p.FillRoundedRect({40, 50, 16, 18}, 3, gold);
+    p.FillCircle({48, 58}, 3, dark);
+    Star(p, {30, 30}, 6, {1, 1, 1, 0.7f});
+}
+
+// Copies a picture into the painter's texture, scaled to a square of the
+// side around the centre, blended over what is there.
+void Stamp(ShapePainter& p, const engine::Texture& picture, Vector2 centre, float side) {
+    const int x0 = static_cast<int>(std::floor(centre.x - side / 2));
+    const int y0 = static_cast<int>(std::floor(centre.y - side / 2));
+    const int span = static_cast<int>(std::ceil(side)) + 1;
+    const float scale = static_cast<float>(picture.width()) / side;
+    for (int y = y0; y < y0 + span; ++y)
+        for (int x = x0; x < x0 + span; ++x) {
+            // Four samples a pixel keep the smaller copy smooth.
+            float r = 0, g = 0, b = 0, a = 0;
+            for (float dy : {0.25f, 0.75f})
+                for (float dx : {0.25f, 0.75f}) {
+                    const float u = (x + dx - (centre.x - side / 2)) * scale;
+                    const float v = (y + dy - (centre.y - side / 2)) * scale;
+                    if (u < 0 || v < 0 || u >= picture.width() || v >= picture.height())
+                        continue;
+                    const Color c = picture.GetPixel(static_cast<int>(u), static_cast<int>(v));
+                    r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+                }
+            if (a > 0)
+                p.Blend(x, y, {r / a, g / a, b / a, 1}, a / 4);
+        }
+}
+
 // White icons: shapes in white, holes cut where the background shows.
 void DrawWhite(ShapePainter& p, Icon icon) {
     switch (icon) {
@@ -351,6 +423,41 @@ toolkit::SpritePtr Missions() {
 toolkit::SpritePtr Medal(int place) {
     return Cached("medal_" + std::to_string(place), [place](ShapePainter& p) { DrawMedal(p, place); });
 }
+toolkit::SpritePtr CoinPile() {
+    return Cached("coin_pile", DrawCoinPile);
+}
+toolkit::SpritePtr Gift() {
+    return Cached("gift", DrawGift);
+}
+toolkit::SpritePtr Chest() {
+    return Cached("chest", DrawChest);
+}
+
+toolkit::SpritePtr Pack(Goods goods) {
+    const auto icon = [goods] {
+        switch (goods) {
+            case Goods::FiftyFifty: return FiftyFifty();
+            case Goods::TimeExtension: return TimeExtension();
+            default: return Coin();
+        }
+    };
+    const std::string name = "pack_" + std::to_string(static_cast<int>(goods));
+    return Cached(name, [goods, icon](ShapePainter& p) {
+        if (goods == Goods::Combo) {
+            // One of each, the coin in front.
+            Stamp(p, *FiftyFifty()->texture(), {30, 36}, 52);
+            Stamp(p, *TimeExtension()->texture(), {66, 36}, 52);
+            Stamp(p, *Coin()->texture(), {48, 64}, 56);
+            return;
+        }
+        // Three in a heap: two behind, one in front.
+        const engine::Texture& picture = *icon()->texture();
+        Stamp(p, picture, {30, 38}, 54);
+        Stamp(p, picture, {66, 38}, 54);
+        Stamp(p, picture, {48, 62}, 60);
+    });
+}
+
 toolkit::SpritePtr CheckMark() {
     return Cached("check_mark", [](ShapePainter& p) {
         p.FillCircle({48, 48}, 44, {1, 0.84f, 0.25f, 1});
@@ -415,6 +522,38 @@ engine::TexturePtr CharacterPortrait(const std::string& slug) {
         p.StrokeArc({64, 60}, 13, 3.5f, 210, 330, eye);
     });
     return portrait;
+}
+
+engine::TexturePtr LockedCharacterPortrait(const std::string& slug) {
+    static std::map<std::string, engine::TexturePtr> made;
+    engine::TexturePtr& portrait = made[slug];
+    if (portrait)
+        return portrait;
+    const engine::TexturePtr face = CharacterPortrait(slug);
+    portrait = std::make_shared<engine::Texture>(face->width(), face->height());
+    for (int y = 0; y < face->height(); ++y)
+        for (int x = 0; x < face->width(); ++x)
+            portrait->SetPixel(x, y, Shade(face->GetPixel(x, y), 0.4f));
+    ShapePainter p(*portrait);
+    // A padlock over the dimmed face: shackle, body, keyhole.
+    const Color metal{1, 1, 1, 0.9f};
+    p.StrokeArc({64, 56}, 15, 7, 0, 180, metal);
+    p.StrokeLine({49, 56}, {49, 62}, 7, metal);
+    p.StrokeLine({79, 56}, {79, 62}, 7, metal);
+    p.FillRoundedRect({40, 60, 48, 36}, 7, metal);
+    p.FillCircle({64, 74}, 5, Color{0.07f, 0.1f, 0.22f, 1});
+    p.StrokeLine({64, 76}, {64, 86}, 5, Color{0.07f, 0.1f, 0.22f, 1});
+    return portrait;
+}
+
+engine::TexturePtr EmptyCharacterPlace() {
+    static engine::TexturePtr place = Draw(128, 128, {0.12f, 0.17f, 0.34f, 1}, [](ShapePainter& p) {
+        // A faint figure still to come.
+        const Color shadow{1, 1, 1, 0.08f};
+        p.FillCircle({64, 52}, 24, shadow);
+        p.FillRoundedRect({30, 84, 68, 60}, 26, shadow);
+    });
+    return place;
 }
 
 engine::TexturePtr CharacterBackdrop(Color colour) {

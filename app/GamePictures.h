@@ -24,6 +24,15 @@ toolkit::SpritePtr TimeExtension();
 toolkit::SpritePtr Trophy();
 toolkit::SpritePtr Calendar();
 toolkit::SpritePtr Missions();
+// Stacks of coins: a pile of the currency, for offers of free coins.
+toolkit::SpritePtr CoinPile();
+// A wrapped present, for a free reward.
+toolkit::SpritePtr Gift();
+// A treasure chest, the picture of a bundle of goods.
+toolkit::SpritePtr Chest();
+// A heap of the goods a shop pack sells (a combo holds one of each).
+enum class Goods { Coins, FiftyFifty, TimeExtension, Combo };
+toolkit::SpritePtr Pack(Goods goods);
 // A medal of the place (1 gold, 2 silver, 3 bronze; others plain).
 toolkit::SpritePtr Medal(int place);
 
@@ -39,6 +48,11 @@ engine::TexturePtr DefaultAvatar();
 // skeleton's skins) over its own background colour (the character
 // catalogue), for cells, buttons and cards.
 engine::TexturePtr CharacterPortrait(const std::string& slug);
+// The portrait dimmed under a padlock, for a character still to be unlocked.
+engine::TexturePtr LockedCharacterPortrait(const std::string& slug);
+// A place in the gallery without a character yet: a quiet tile with a faint
+// figure.
+engine::TexturePtr EmptyCharacterPlace();
 // A backdrop for a character to stand in: the colour darkening upwards, a
 // soft light in the middle and a floor.
 engine::TexturePtr CharacterBackdrop(engine::Color colour);

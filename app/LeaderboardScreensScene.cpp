@@ -4,6 +4,7 @@
 
 #include "SceneLayout.h"
 #include "StatisticsLayout.h"
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "game/TopicUIItem.h"
 #include "social/LeaderboardController.h"
@@ -34,11 +35,11 @@ constexpr float kRowWidth = 680;
 constexpr float kRowHeight = 100;
 // Narrow enough that the selected tab, grown by a third, leaves its neighbours clear.
 constexpr float kTabWidth = 160;
-const engine::Color kBackground{0.12f, 0.14f, 0.26f, 1};
-const engine::Color kEvenRow{0.20f, 0.23f, 0.38f, 1};
-const engine::Color kOddRow{0.16f, 0.19f, 0.32f, 1};
-const engine::Color kPlayerRow{0.30f, 0.26f, 0.50f, 1};
-const engine::Color kTabOn{0.98f, 0.70f, 0.16f, 1};
+constexpr engine::Color kBackground = theme::colour::kBackground;
+constexpr engine::Color kEvenRow = theme::colour::kSurface;
+constexpr engine::Color kOddRow = theme::colour::kHeader;
+constexpr engine::Color kPlayerRow = theme::colour::kSurfaceRaised;
+constexpr engine::Color kTabOn = theme::colour::kAccent;
 
 struct TabData {
     const char* name;
@@ -53,7 +54,7 @@ constexpr TabData kTabs[] = {{"GlobalTab", "World", LeaderboardType::Global},
 // border of their colour.
 void FillRow(LeaderboardUIItem* item, engine::GameObject* row, bool player) {
     toolkit::Image* border =
-        Box("Border", row, {kRowWidth, kRowHeight - 6}, {0, 0}, kGold);
+        Box("Border", row, {kRowWidth, kRowHeight - 6}, {0, 0}, theme::colour::kGold);
     border->set_enabled(false);
     toolkit::Image* background = Box("Background", row, {kRowWidth - 12, kRowHeight - 18}, {0, 0},
                                      player ? kPlayerRow : kEvenRow);
@@ -62,9 +63,9 @@ void FillRow(LeaderboardUIItem* item, engine::GameObject* row, bool player) {
     item->_borderImage = border;
     item->_evenBgColor = kEvenRow;
     item->_oddBgColor = kOddRow;
-    item->_firstBorderColor = kGold;
-    item->_secondBorderColor = kSilver;
-    item->thirdBorderColor = kBronze;
+    item->_firstBorderColor = theme::colour::kGold;
+    item->_secondBorderColor = theme::colour::kSilver;
+    item->thirdBorderColor = theme::colour::kBronze;
     item->_rankText = Label("Rank", row, {80, 44}, {-290, 0}, "", 32);
     item->_userUiItem = UserRowItem("User", row, {380, kRowHeight - 20}, {-50, 0}, !player);
     item->_pointsText = Label("Points", row, {150, 44}, {240, 0}, "", 28);
@@ -108,10 +109,12 @@ LeaderboardController* Controller(engine::GameObject* parent, engine::Vector2 si
 toolkit::Toggle* Tab(const TabData& tab, engine::GameObject* bar, float x,
                      toolkit::ToggleGroup* group) {
     engine::GameObject* go = Centered(tab.name, bar, {kTabWidth, 70}, {x, 0})->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kButton);
+    auto* background = go->AddComponent<toolkit::Image>();
+    background->set_color(theme::colour::kQuiet);
+    theme::Round(background, theme::corner::kMedium);
     auto* toggle = go->AddComponent<toolkit::Toggle>();
     toggle->set_group(group);
-    Label("Caption", go, {kTabWidth, 70}, {0, 0}, tab.caption, 28);
+    Label("Caption", go, {kTabWidth, 70}, {0, 0}, tab.caption, theme::type::kBody);
     return toggle;
 }
 
@@ -125,8 +128,8 @@ engine::GameObject* ScreenObject(const char* name, engine::GameObject* parent) {
 
 template <typename Screen>
 void BackButton(engine::GameObject* go, Screen* screen) {
-    CaptionButton("BackButton", go, {140, 70}, {-280, 590}, "Back", kButton)->OnClick +=
-        engine::Delegate<>::Bind(screen, &Screen::Back);
+    CaptionButton("BackButton", go, {140, 70}, {-280, 590}, "Back", theme::colour::kQuiet)
+        ->OnClick += engine::Delegate<>::Bind(screen, &Screen::Back);
 }
 
 }  // namespace
@@ -136,7 +139,7 @@ LeaderboardScreen* BuildLeaderboardScreen(engine::GameObject* screensParent) {
     auto* screen = go->AddComponent<LeaderboardScreen>();
     screen->IsConcurrentWithScreens = false;
     BackButton(go, screen);
-    Label("Title", go, {400, 70}, {40, 590}, "Leaderboard", 44);
+    Label("Title", go, {400, 70}, {40, 590}, "Leaderboard", theme::type::kTitle);
 
     engine::GameObject* bar = Centered("Tabs", go, {660, 70}, {0, 490})->gameObject();
     auto* group = bar->AddComponent<toolkit::ToggleGroup>();
@@ -152,7 +155,8 @@ LeaderboardScreen* BuildLeaderboardScreen(engine::GameObject* screensParent) {
         screen->_toggles.emplace_back(wrapper);
         x += 220;
     }
-    screen->_togglesActions = {[screen] { screen->ShowGlobal(); }, [screen] { screen->ShowLocal(); },
+    screen->_togglesActions = {[screen] { screen->ShowGlobal(); },
+                               [screen] { screen->ShowLocal(); },
                                [screen] { screen->ShowNetwork(); }};
     screen->_leaderboardController = Controller(go, {kRowWidth, 1000}, {0, -60});
     go->SetActive(true);
@@ -164,14 +168,16 @@ TopicStatsScreen* BuildTopicStatsScreen(engine::GameObject* screensParent) {
     auto* screen = go->AddComponent<TopicStatsScreen>();
     screen->IsConcurrentWithScreens = false;
     BackButton(go, screen);
-    screen->_shareUiButton = CaptionButton("ShareButton", go, {140, 70}, {280, 590}, "Share", kAction);
+    screen->_shareUiButton =
+        CaptionButton("ShareButton", go, {140, 70}, {280, 590}, "Share", theme::colour::kCorrect);
     screen->_shareUiButton->OnClick += engine::Delegate<>::Bind(screen, &TopicStatsScreen::Share);
 
     toolkit::RectTransform* viewport = Centered("Page", go, {720, 1110}, {0, -75});
     auto* scroll = viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
     scroll->set_horizontal(false);
     viewport->gameObject()->AddComponent<toolkit::RectMask2D>();
-    toolkit::RectTransform* content = toolkit::RectTransform::Create("Content", viewport->gameObject());
+    toolkit::RectTransform* content =
+        toolkit::RectTransform::Create("Content", viewport->gameObject());
     content->set_anchors({0, 1}, {1, 1});
     content->set_pivot({0.5f, 1});
     content->set_sizeDelta({0, 1700});
@@ -206,7 +212,8 @@ TopicStatsScreen* BuildTopicStatsScreen(engine::GameObject* screensParent) {
     podium->set_sizeDelta({700, 300});
     podium->set_anchoredPosition(top(530));
     const engine::Vector2 places[] = {{0, 20}, {-230, -10}, {230, -10}};
-    const engine::Color medals[] = {kGold, kSilver, kBronze};
+    const engine::Color medals[] = {theme::colour::kGold, theme::colour::kSilver,
+                                    theme::colour::kBronze};
     const char* names[] = {"First", "Second", "Third"};
     for (int i = 0; i < 3; ++i) {
         engine::GameObject* place =
@@ -217,9 +224,12 @@ TopicStatsScreen* BuildTopicStatsScreen(engine::GameObject* screensParent) {
         screen->_topPointsLabels.emplace_back(
             Label("Points", place, {210, 40}, {0, -110}, "{0} points", 24));
     }
-    screen->_noRunnersUpLabel = Label("NoRunnersUp", page, {600, 50}, {0, 0}, "No runners-up yet", 28);
-    toolkit::RectTransform::Of(screen->_noRunnersUpLabel->gameObject())->set_anchors({0.5f, 1}, {0.5f, 1});
-    toolkit::RectTransform::Of(screen->_noRunnersUpLabel->gameObject())->set_anchoredPosition(top(730));
+    screen->_noRunnersUpLabel =
+        Label("NoRunnersUp", page, {600, 50}, {0, 0}, "No runners-up yet", 28);
+    toolkit::RectTransform::Of(screen->_noRunnersUpLabel->gameObject())
+        ->set_anchors({0.5f, 1}, {0.5f, 1});
+    toolkit::RectTransform::Of(screen->_noRunnersUpLabel->gameObject())
+        ->set_anchoredPosition(top(730));
 
     LeaderboardController* controller = Controller(page, {kRowWidth, 1000}, {0, 0});
     toolkit::RectTransform* controllerRT = toolkit::RectTransform::Of(controller->gameObject());

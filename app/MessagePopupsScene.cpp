@@ -59,6 +59,8 @@ UserUIItem* UserItem(const char* name, engine::GameObject* parent, float x) {
                             ->AddComponent<toolkit::RawImage>();
     item->avatarImage->set_raycastTarget(false);
     item->defaultAvatar = statistics_layout::DefaultAvatar();
+    // The face until the user's picture arrives.
+    item->avatarImage->set_texture(item->defaultAvatar);
     item->nameLabel = NameUnder(go, 24);
     return item;
 }
@@ -110,13 +112,31 @@ void AttachPopupScript(const std::string& templateName,
 
 namespace {
 
-void WireChallengePopup(toolkit::UIPopup* popup) {
+// Which of the who-plays-whom parts a template lays out: a message that
+// names only the other player and the topic (a nudge, a forfeit) or only a
+// player (one found, one who joined) shows those, centred, and leaves no
+// empty frame where the rest would be.
+struct ChallengeParts {
+    bool player;
+    bool topic;
+};
+
+void WireChallengePopup(toolkit::UIPopup* popup, ChallengeParts parts) {
     auto* script = popup->gameObject()->AddComponent<ChallengePopup>();
     engine::GameObject* content = Content(popup);
     script->_messageTMP = MessageLabel(popup);
-    script->_playerUiItem = UserItem("Player", content, -200);
-    script->_topicUiItem = TopicTile(content, 0);
-    script->_opponentUiItem = UserItem("Opponent", content, 200);
+    const int shown = 1 + (parts.player ? 1 : 0) + (parts.topic ? 1 : 0);
+    const float step = shown == 3 ? 200 : 240;
+    float x = -step * static_cast<float>(shown - 1) / 2;
+    if (parts.player) {
+        script->_playerUiItem = UserItem("Player", content, x);
+        x += step;
+    }
+    if (parts.topic) {
+        script->_topicUiItem = TopicTile(content, x);
+        x += step;
+    }
+    script->_opponentUiItem = UserItem("Opponent", content, x);
 }
 
 void WireCurrencyPopup(toolkit::UIPopup* popup) {
@@ -155,10 +175,15 @@ void WireNewConnectionPopup(toolkit::UIPopup* popup) {
 }  // namespace
 
 void AttachMessagePopupScripts() {
-    for (const char* name :
-         {"ChallengedPopup", "FightingPopup", "NudgedPopup", "OpponentForfeitedPopup",
-          "OpponentDeclinedPopup", "FriendSignedUpPopup", "UserFoundNotificationPopup"})
-        AttachPopupScript(name, WireChallengePopup);
+    const auto challenge = [](ChallengeParts parts) {
+        return [parts](toolkit::UIPopup* popup) { WireChallengePopup(popup, parts); };
+    };
+    for (const char* name : {"ChallengedPopup", "FightingPopup"})
+        AttachPopupScript(name, challenge({true, true}));
+    for (const char* name : {"NudgedPopup", "OpponentForfeitedPopup", "OpponentDeclinedPopup"})
+        AttachPopupScript(name, challenge({false, true}));
+    for (const char* name : {"FriendSignedUpPopup", "UserFoundNotificationPopup"})
+        AttachPopupScript(name, challenge({false, false}));
     AttachPopupScript("CurrenciesUpdatePopup", WireCurrencyPopup);
     AttachPopupScript("NewConnectionRewardedPopup", WireNewConnectionPopup);
     AttachPopupScript("TournamentRewardPopup", WireTournamentRewardCard);

@@ -10,6 +10,7 @@
 #include "EndOfTurnScreensScene.h"
 #include "FightScreenScene.h"
 #include "FriendGamesScreenScene.h"
+#include "GamePictures.h"
 #include "GamesScreenScene.h"
 #include "HistoryScreenScene.h"
 #include "LeaderboardScreensScene.h"
@@ -95,7 +96,8 @@ void BuildScene(engine::World& world) {
     managers->AddComponent<CloudServicesManager>();
     managers->AddComponent<AdsManager>();
     managers->AddComponent<PermissionManager>();
-    managers->AddComponent<UserManager>();
+    // A game against "a random player" shows a die where a face would be.
+    managers->AddComponent<UserManager>()->_randomUserAvatar = pictures::RandomPlayer();
     managers->AddComponent<AppleAuthenticationManager>();
     SetUpCountries(managers->AddComponent<CountriesManager>(), CLIENT_ASSETS_DIR);
     managers->AddComponent<NotificationManager>();

@@ -7,6 +7,7 @@
 #include "AccountsLayout.h"
 #include "SceneLayout.h"
 #include "StatisticsLayout.h"
+#include "Theme.h"
 #include "accounts/CountryUIItem.h"
 #include "accounts/HelpScreen.h"
 #include "accounts/ProfileScreen.h"
@@ -30,15 +31,15 @@
 
 namespace {
 
-constexpr engine::Color kSwitchOff{0.45f, 0.45f, 0.5f, 1};
-constexpr engine::Color kSwitchOn{0.3f, 0.8f, 0.4f, 1};
+constexpr engine::Color kSwitchOff = theme::colour::kQuiet;
+constexpr engine::Color kSwitchOn = theme::colour::kCorrect;
 constexpr engine::Vector2 kSwitchSize{150, 56};
 constexpr engine::Color kFieldBox{0.88f, 0.9f, 0.95f, 1};
 constexpr engine::Color kKnob{0.86f, 0.88f, 0.93f, 1};
 constexpr engine::Color kPopupInk{0.1f, 0.1f, 0.15f, 1};
 constexpr engine::Color kQuietButton{0.85f, 0.86f, 0.88f, 1};
-constexpr engine::Color kConfirmButton{0.32f, 0.78f, 0.38f, 1};
-constexpr engine::Color kDangerButton{0.88f, 0.3f, 0.28f, 1};
+constexpr engine::Color kConfirmButton = theme::colour::kCorrect;
+constexpr engine::Color kDangerButton = theme::colour::kIncorrect;
 constexpr int kScenePopupSortingOrder = 100;
 
 toolkit::Text* Caption(const char* name, engine::GameObject* parent, const std::string& text,
@@ -52,12 +53,14 @@ toolkit::Text* Caption(const char* name, engine::GameObject* parent, const std::
 SlidingSwitch* Switch(const char* name, engine::GameObject* parent, const char* description,
                       float y, std::function<void()> tapped = {}) {
     engine::GameObject* row = Centered(name, parent, {640, 70}, {0, y})->gameObject();
-    Caption("Description", row, description, {400, 60}, {-110, 0});
+    Caption("Description", row, description, {400, 60}, {-110, 0}, theme::type::kBody + 2);
     engine::GameObject* go = Centered("Switch", row, kSwitchSize, {230, 0})->gameObject();
-    go->AddComponent<toolkit::Image>();
-    auto* knob = Centered("Knob", go, {56, 50}, {-40, 0});
+    // A pill with a round knob.
+    theme::Round(go->AddComponent<toolkit::Image>(), kSwitchSize.y / 2);
+    auto* knob = Centered("Knob", go, {50, 50}, {-40, 0});
     knob->set_pivot({0, 0.5f});
     auto* knobImage = knob->gameObject()->AddComponent<toolkit::Image>();
+    theme::MakeCircle(knobImage);
     knobImage->set_color(kKnob);
     knobImage->set_raycastTarget(false);
     auto* sliding = go->AddComponent<SlidingSwitch>();
@@ -95,8 +98,9 @@ UserUIItem* PlayerItem(engine::GameObject* parent) {
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
     item->avatarImage->set_raycastTarget(false);
+    item->avatarImage->set_texture(statistics_layout::DefaultAvatar());
     item->defaultAvatar = statistics_layout::DefaultAvatar();
-    item->nameLabel = Caption("Name", go, "", {400, 50}, {60, 20}, 34);
+    item->nameLabel = Caption("Name", go, "", {400, 50}, {60, 20}, theme::type::kHeading);
     item->usernameLabel = Caption("Username", go, "", {400, 40}, {60, -25}, 26);
     EndInEllipsis(item);
     return item;
@@ -110,7 +114,8 @@ void BuildSettingsScreen(engine::GameObject* screens) {
     screen->IsConcurrentWithNotificationsPopups = true;
     Caption("Title", go, "Settings", {400, 70}, {0, 590}, 44);
     screen->_userUiItem = PlayerItem(go);
-    screen->_versionTMP = Caption("Version", go, "", {400, 34}, {0, -468}, 22);
+    screen->_versionTMP = Caption("Version", go, "", {400, 34}, {0, -468}, theme::type::kCaption);
+    screen->_versionTMP->set_color(theme::colour::kTextMuted);
     screen->_sfxToggle = Switch("Sfx", go, "Sound effects", 360);
     screen->_musicToggle = Switch("Music", go, "Music", 290);
     screen->_vibrationToggle = Switch("Vibration", go, "Vibration", 220);
@@ -127,7 +132,8 @@ void BuildSettingsScreen(engine::GameObject* screens) {
         TextButton("FacebookConnect", go, "Connect Facebook", {-160, -70},
                    Call(screen, &SettingsScreen::ConnectToFacebook), kButton);
     screen->_facebookCoinsContainer =
-        Caption("FacebookCoins", go, "+500 coins", {200, 30}, {-160, -118}, 22)->gameObject();
+        Caption("FacebookCoins", go, "+500 coins", {200, 30}, {-160, -118}, theme::type::kCaption)
+            ->gameObject();
     TextButton("RemoveAds", go, "Remove ads", {160, -70},
                Call(screen, &SettingsScreen::ShowAdRemovePopup), kButton);
     TextButton("Profile", go, "Profile", {-160, -170},

@@ -5,6 +5,7 @@
 #include "MessagePopupsScene.h"
 #include "SceneLayout.h"
 #include "StatisticsLayout.h"
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "game/TopicUIItem.h"
 #include "social/ChallengeSharePopup.h"
@@ -30,6 +31,8 @@ using namespace statistics_layout;
 constexpr engine::Vector2 kCardSize{600, 740};
 constexpr float kCardY = 55;
 const engine::Color kCardColour{0.16f, 0.19f, 0.36f, 1};
+// The width of a place on the podium of the topic's board card.
+constexpr float kPlaceWidth = 190;
 
 engine::GameObject* Container(toolkit::UIPopup* popup) {
     return popup->container() != nullptr ? popup->container()->gameObject() : popup->gameObject();
@@ -54,7 +57,8 @@ void BindButtons(toolkit::UIPopup* popup, Card* card, ShareCapture& capture,
         other->OnClick += engine::Delegate<>::Bind(target, second);
     capture._screenshotAreaRT = toolkit::RectTransform::Of(face);
     if (!popup->buttons().empty())
-        capture._gameObjectsToHideForScreenshot = {popup->buttons().front()->gameObject()->parent()};
+        capture._gameObjectsToHideForScreenshot = {
+            popup->buttons().front()->gameObject()->parent()};
 }
 
 // Runs wire on the popup with its tree inactive, so the card wakes wired.
@@ -80,14 +84,17 @@ void WireChallengeCard(toolkit::UIPopup* popup, ChallengeSharePopup* card) {
     BindButtons(popup, card, card->capture, face, "close", &ChallengeSharePopup::Continue);
 
     // The never-show-again switch, kept out of the picture with the buttons.
-    engine::GameObject* never = Centered("NeverShowAgain", face, {260, 44}, {-160, -335})->gameObject();
+    engine::GameObject* never =
+        Centered("NeverShowAgain", face, {260, 44}, {-160, -335})->gameObject();
     engine::GameObject* box = Centered("Toggle", never, {36, 36}, {-110, 0})->gameObject();
-    box->AddComponent<toolkit::Image>()->set_color(kButton);
+    box->AddComponent<toolkit::Image>()->set_color(theme::colour::kQuiet);
     auto* toggle = box->AddComponent<toolkit::Toggle>();
-    toolkit::Image* check = Box("Check", box, {22, 22}, {0, 0}, kGold);
+    toolkit::Image* check = Box("Check", box, {22, 22}, {0, 0}, theme::colour::kGold);
     toggle->set_graphic(check);
-    toggle->onValueChanged += engine::Delegate<bool>::Bind(card, &ChallengeSharePopup::TogglePopupVisibility);
-    Label("Caption", never, {210, 44}, {22, 0}, "Don't show again", 20, toolkit::TextAnchor::MiddleLeft);
+    toggle->onValueChanged +=
+        engine::Delegate<bool>::Bind(card, &ChallengeSharePopup::TogglePopupVisibility);
+    Label("Caption", never, {210, 44}, {22, 0}, "Don't show again", 20,
+          toolkit::TextAnchor::MiddleLeft);
     card->capture._gameObjectsToHideForScreenshot.emplace_back(never);
 }
 
@@ -95,7 +102,8 @@ void WireTopicCard(toolkit::UIPopup* popup, TopicStatsSharePopup* card) {
     engine::GameObject* face = Face(popup, kCardSize, kCardY);
     card->_playerUiItem = UserItem("Player", face, {-150, 230}, 150, false);
     card->_dateLabel = Label("Date", face, {160, 50}, {220, -335}, "", 18);
-    engine::GameObject* tileSpot = Centered("TopicSpot", face, {200, 250}, {150, 210})->gameObject();
+    engine::GameObject* tileSpot =
+        Centered("TopicSpot", face, {200, 250}, {150, 210})->gameObject();
     card->_topicUiItem = Tile("Topic", tileSpot, {0, 0}, 160);
     card->_measurementDeviceController = Gauge(face, {0, -20}, 240);
     card->_correctAnswersPercentageLabel =
@@ -111,12 +119,19 @@ void WireTopicLeaderboardCard(toolkit::UIPopup* popup, TopicGeneralStatsSharePop
     engine::GameObject* tileSpot = Centered("TopicSpot", face, {200, 250}, {0, 150})->gameObject();
     card->_topicUiItem = Tile("Topic", tileSpot, {0, 0}, 160);
     const engine::Vector2 places[] = {{0, -110}, {-200, -140}, {200, -140}};
-    const engine::Color medals[] = {kGold, kSilver, kBronze};
+    const engine::Color medals[] = {theme::colour::kGold, theme::colour::kSilver,
+                                    theme::colour::kBronze};
     for (int i = 0; i < 3; ++i) {
         Box("Medal", face, {170, 10}, {places[i].x, places[i].y - 130}, medals[i]);
-        card->_playerUiItems.emplace_back(UserItem("Player", face, places[i], 110, false));
-        card->_topPointLabels.emplace_back(Label("Points", face, {180, 34},
-                                                 {places[i].x, places[i].y - 105}, "{0} pts", 22));
+        UserUIItem* place = UserItem("Player", face, places[i], 110, false);
+        // Three names side by side: each keeps to its own place.
+        for (toolkit::Text* name : {place->nameLabel.get(), place->usernameLabel.get()}) {
+            toolkit::RectTransform* box = toolkit::RectTransform::Of(name->gameObject());
+            box->set_sizeDelta({kPlaceWidth, box->sizeDelta().y});
+        }
+        card->_playerUiItems.emplace_back(place);
+        card->_topPointLabels.emplace_back(
+            Label("Points", face, {180, 34}, {places[i].x, places[i].y - 105}, "{0} pts", 22));
     }
     BindButtons(popup, card, card->capture, face, "continue",
                 &TopicGeneralStatsSharePopup::Continue);
@@ -129,7 +144,8 @@ void WireGeneralCard(toolkit::UIPopup* popup, GeneralStatsSharePopup* card) {
     card->_rankingViewItem = Ranks("Ranks", face, {560, 80}, {0, 70}, false);
     engine::GameObject* best = Centered("Podium", face, {560, 290}, {0, -170})->gameObject();
     auto* podium = best->AddComponent<TopicsPodium>();
-    podium->_topicUiItems = {Tile("First", best, {0, 10}, 130), Tile("Second", best, {-190, -10}, 130),
+    podium->_topicUiItems = {Tile("First", best, {0, 10}, 130),
+                             Tile("Second", best, {-190, -10}, 130),
                              Tile("Third", best, {190, -10}, 130)};
     card->_podium = podium;
     BindButtons(popup, card, card->capture, face, "continue", &GeneralStatsSharePopup::Continue);
@@ -147,10 +163,11 @@ void WireTournamentRewardCard(toolkit::UIPopup* popup) {
         popup->GetLabelText(i)->set_color(engine::Color::white());
     card->_messageTMP = popup->labelCount() > 1 ? popup->GetLabelText(1) : popup->GetLabelText(0);
     card->_rankText = card->_messageTMP;
-    engine::GameObject* tileSpot = Centered("TopicSpot", container, {200, 250}, {0, -20})->gameObject();
+    engine::GameObject* tileSpot =
+        Centered("TopicSpot", container, {200, 250}, {0, -20})->gameObject();
     card->_topicUiItem = Tile("Topic", tileSpot, {0, 0}, 160);
     card->_rewardText = Label("Reward", container, {400, 60}, {0, -200}, "+{0} coins", 40);
-    card->_rewardText->set_color(kGold);
+    card->_rewardText->set_color(theme::colour::kGold);
     BindButtons(popup, card, card->capture, face, "close", &TournamentRewardPopup::Close);
 }
 

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "GamePictures.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "core/Constants.h"
 #include "economy/EconomyScreens.h"
 #include "economy/OffersScreen.h"
@@ -44,13 +46,11 @@ constexpr float kFade = 0.25f;
 constexpr float kWidth = 680;
 constexpr float kItemHeight = 150;
 constexpr float kSpacing = 16;
-constexpr engine::Color kBackground{0.07f, 0.1f, 0.22f, 1};
-constexpr engine::Color kItemColour{0.16f, 0.24f, 0.48f, 1};
+constexpr engine::Color kBackground = theme::colour::kBackground;
+constexpr engine::Color kItemColour = theme::colour::kSurfaceRaised;
 constexpr engine::Color kBestValueColour{0.2f, 0.55f, 0.3f, 1};
 constexpr engine::Color kPopularColour{0.55f, 0.3f, 0.6f, 1};
-constexpr engine::Color kButtonColour{0.98f, 0.7f, 0.16f, 1};
-constexpr engine::Color kBadgeColour{0.9f, 0.16f, 0.2f, 1};
-constexpr engine::Color kTabTextColour{1, 1, 1, 1};
+constexpr engine::Color kTabTextColour = theme::colour::kText;
 
 struct TabData {
     IAPType category;
@@ -77,20 +77,18 @@ toolkit::Image* Picture(const char* name, engine::GameObject* parent, engine::Ve
         Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
     image->set_color(colour);
     image->set_raycastTarget(false);
+    image->set_preserveAspect(true);
     return image;
 }
 
-// A tappable box running one of the screen's handlers.
+// A themed button running one of the screen's handlers.
 engine::GameObject* ScreenButton(const char* name, engine::GameObject* parent, engine::Vector2 size,
                                  engine::Vector2 position, ShopScreen* shop,
-                                 void (ShopScreen::*handler)(), const char* caption) {
-    engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kButtonColour);
-    auto* button = go->AddComponent<toolkit::UIButton>();
-    button->set_buttonName(name);
-    button->set_label(Label("Caption", go, size, {0, 0}, caption, 30));
+                                 void (ShopScreen::*handler)(), const char* caption,
+                                 theme::ButtonStyle style = theme::ButtonStyle::Primary) {
+    toolkit::UIButton* button = theme::ThemedButton(name, parent, size, position, caption, style);
     button->OnClick += engine::Delegate<>::Bind(shop, handler);
-    return go;
+    return button->gameObject();
 }
 
 // An item's object: a full-width row that the page's layout stacks.
@@ -100,7 +98,9 @@ engine::GameObject* ItemRow(const char* name, engine::GameObject* parent, float 
     rt->set_pivot({0.5f, 1});
     rt->set_sizeDelta({kWidth - 40, height});
     engine::GameObject* go = rt->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kItemColour);
+    auto* background = go->AddComponent<toolkit::Image>();
+    background->set_color(kItemColour);
+    theme::Round(background, theme::corner::kMedium);
     return go;
 }
 
@@ -125,31 +125,55 @@ void TapSelects(engine::GameObject* go, Item* item) {
     };
 }
 
-// Placeholder pictures under the names the items look up: one tile per name.
-std::shared_ptr<toolkit::SpriteAtlas> TileAtlas(const std::vector<std::string>& names,
-                                                engine::Color colour) {
+// The goods each category sells, for its pictures.
+pictures::Goods GoodsOf(IAPType category) {
+    switch (category) {
+        case IAPType::fifty_fifties: return pictures::Goods::FiftyFifty;
+        case IAPType::time_extensions: return pictures::Goods::TimeExtension;
+        case IAPType::combos: return pictures::Goods::Combo;
+        default: return pictures::Goods::Coins;
+    }
+}
+
+// One of the goods, for small icons and the tabs.
+toolkit::SpritePtr IconOf(IAPType category) {
+    switch (category) {
+        case IAPType::fifty_fifties: return pictures::FiftyFifty();
+        case IAPType::time_extensions: return pictures::TimeExtension();
+        case IAPType::combos: return pictures::Gift();
+        default: return pictures::Coin();
+    }
+}
+
+void AddUnder(toolkit::SpriteAtlas& atlas, const toolkit::SpritePtr& picture,
+              const std::string& name) {
+    atlas.Add(toolkit::Sprite::Create(picture->texture(), picture->rect(), {}, name));
+}
+
+// The pictures under the names the items look up: "<category>_shadow" is
+// one of its goods, "<category>_<last character of a product>" a heap of them.
+std::shared_ptr<toolkit::SpriteAtlas> ItemAtlas() {
     auto atlas = std::make_shared<toolkit::SpriteAtlas>();
-    for (const std::string& name : names)
-        atlas->Add(toolkit::Sprite::Create(std::make_shared<engine::Texture>(8, 8, colour), name));
+    for (const TabData& tab : kTabs) {
+        const std::string type = EnumName(tab.category);
+        AddUnder(*atlas, IconOf(tab.category), type + "_shadow");
+        const toolkit::SpritePtr pack = pictures::Pack(GoodsOf(tab.category));
+        for (char c : std::string("0123456789abcdefghijklmnopqrstuvwxyz"))
+            AddUnder(*atlas, pack, type + "_" + c);
+    }
     return atlas;
 }
 
-std::shared_ptr<toolkit::SpriteAtlas> ItemAtlas() {
-    std::vector<std::string> names;
-    for (const TabData& tab : kTabs) {
-        const std::string type = EnumName(tab.category);
-        names.push_back(type + "_shadow");
-        for (char c : std::string("0123456789abcdefghijklmnopqrstuvwxyz"))
-            names.push_back(type + "_" + c);
-    }
-    return TileAtlas(names, kButtonColour);
-}
-
+// A bundle's chest and the faces of the characters it unlocks.
 std::shared_ptr<toolkit::SpriteAtlas> CharacterAtlas() {
-    std::vector<std::string> names{"bundle_bears_chest", "bundle_starter_chest"};
-    for (std::string_view skin : Constants::CHARACTERS_SKINS_ARRAY)
-        names.emplace_back(skin);
-    return TileAtlas(names, kBadgeColour);
+    auto atlas = std::make_shared<toolkit::SpriteAtlas>();
+    for (const char* chest : {"bundle_bears_chest", "bundle_starter_chest"})
+        AddUnder(*atlas, pictures::Chest(), chest);
+    for (std::string_view skin : Constants::CHARACTERS_SKINS_ARRAY) {
+        const std::string slug(skin);
+        atlas->Add(toolkit::Sprite::Create(pictures::CharacterPortrait(slug), slug));
+    }
+    return atlas;
 }
 
 void PurchasableParts(ShopPurchasableUIItem* item, engine::GameObject* go) {
@@ -183,9 +207,13 @@ void ComboPack(engine::GameObject* page, int index) {
     engine::GameObject* go = ItemRow(name.c_str(), page, kItemHeight);
     auto* item = go->AddComponent<ShopComboUIItem>();
     PurchasableParts(item, go);
-    item->fiftyFiftiesText = Label("FiftyFifties", go, {140, 50}, {-220, 0}, "", 30);
-    item->timeExtensionText = Label("TimeExtensions", go, {140, 50}, {-80, 0}, "", 30);
-    item->coinsText = Label("Coins", go, {160, 50}, {70, 0}, "", 30);
+    // Each count beside a picture of its goods.
+    Picture("FiftyFiftyIcon", go, {48, 48}, {-270, 0})->set_sprite(pictures::FiftyFifty());
+    item->fiftyFiftiesText = Label("FiftyFifties", go, {90, 50}, {-200, 0}, "", 30);
+    Picture("TimeExtensionIcon", go, {48, 48}, {-130, 0})->set_sprite(pictures::TimeExtension());
+    item->timeExtensionText = Label("TimeExtensions", go, {90, 50}, {-60, 0}, "", 30);
+    Picture("CoinIcon", go, {48, 48}, {10, 0})->set_sprite(pictures::Coin());
+    item->coinsText = Label("Coins", go, {100, 50}, {80, 0}, "", 30);
     TapSelects<ShopBaseUIItem<IAPData>>(go, item);
     TapPurchases(item);
     go->SetActive(false);
@@ -195,9 +223,13 @@ void ExchangeOffer(engine::GameObject* page, int index) {
     const std::string name = "Exchange" + std::to_string(index + 1);
     engine::GameObject* go = ItemRow(name.c_str(), page, 110);
     auto* item = go->AddComponent<ShopExchangeUIItem>();
-    item->fiftyFiftiesValueText = Label("FiftyFifties", go, {140, 50}, {-200, 0}, "", 30);
-    item->timeExtensionsValueText = Label("TimeExtensions", go, {140, 50}, {-50, 0}, "", 30);
-    item->priceText = Label("Price", go, {160, 50}, {200, 0}, "", 30);
+    Picture("FiftyFiftyIcon", go, {48, 48}, {-270, 0})->set_sprite(pictures::FiftyFifty());
+    item->fiftyFiftiesValueText = Label("FiftyFifties", go, {100, 50}, {-195, 0}, "", 30);
+    Picture("TimeExtensionIcon", go, {48, 48}, {-110, 0})->set_sprite(pictures::TimeExtension());
+    item->timeExtensionsValueText = Label("TimeExtensions", go, {100, 50}, {-35, 0}, "", 30);
+    // The price is paid in coins.
+    Picture("CoinIcon", go, {44, 44}, {120, 0})->set_sprite(pictures::Coin());
+    item->priceText = Label("Price", go, {140, 50}, {220, 0}, "", 30);
     TapSelects<ShopBaseUIItem<CoinsData>>(go, item);
     go->SetActive(false);
 }
@@ -249,16 +281,19 @@ ShopContent* BuildPage(const TabData& tab, engine::GameObject* parent, float top
 
 ShopNavigationButton* BuildTab(const TabData& tab, engine::GameObject* bar, float x) {
     engine::GameObject* go = Centered(tab.name, bar, {160, 80}, {x, 0})->gameObject();
-    go->AddComponent<toolkit::Image>()->set_color(kItemColour);
+    auto* background = go->AddComponent<toolkit::Image>();
+    background->set_color(kItemColour);
+    theme::Round(background, theme::corner::kMedium);
     // The first tab starts on, so the group has its one tab on from the start.
     go->AddComponent<toolkit::Toggle>()->SetIsOnWithoutNotify(tab.category == IAPType::combos);
     auto* toggle = go->AddComponent<toolkit::UIToggle>();
     toggle->set_toggleName(tab.name);
     auto* button = go->AddComponent<ShopNavigationButton>();
     button->uiToggle = toggle;
-    button->labelText = Label("Label", go, {160, 40}, {0, -18}, tab.caption, 26);
+    button->labelText = Label("Label", go, {160, 40}, {0, -18}, tab.caption, theme::type::kCaption);
     button->labelText->set_color(kTabTextColour);
     button->iconImage = Picture("Icon", go, {36, 36}, {0, 20});
+    button->iconImage->set_sprite(IconOf(tab.category));
     button->Category = tab.category;
     return button;
 }
@@ -333,9 +368,19 @@ engine::GameObject* BuildBundleItem(engine::GameObject* parent,
     rt->set_sizeDelta({kWidth - 40, 300});
     engine::GameObject* go = rt->gameObject();
     go->SetActive(false);
-    go->AddComponent<toolkit::Image>()->set_color(kItemColour);
+    auto* background = go->AddComponent<toolkit::Image>();
+    background->set_color(kItemColour);
+    theme::Round(background, theme::corner::kLarge);
     auto* item = go->AddComponent<ShopBundleUIItem>();
-    item->titleBgImage = Picture("TitleBg", go, {kWidth - 40, 60}, {0, 120}, kBadgeColour);
+    // The title's band: the badge colour while it can be bought, quiet once owned.
+    item->titleBgImage = Picture("TitleBg", go, {kWidth - 40, 60}, {0, 120});
+    item->titleBgImage->set_preserveAspect(false);
+    item->titleBgImage->set_type(toolkit::Image::Type::Sliced);
+    item->titleActiveSprite =
+        theme::ColouredRoundedSprite(theme::colour::kBadge, theme::corner::kMedium);
+    item->titleInactiveSprite =
+        theme::ColouredRoundedSprite(theme::colour::kQuiet, theme::corner::kMedium);
+    item->titleBgImage->set_sprite(item->titleActiveSprite);
     item->bundleTitleLabel = Label("Title", go, {kWidth - 60, 60}, {0, 120}, "", 34);
     item->bundleIconImage = Picture("Icon", go, {140, 140}, {-230, 10});
     item->coinsValueLabel = Label("Coins", go, {140, 44}, {-60, 40}, "", 30);
@@ -352,7 +397,8 @@ engine::GameObject* BuildBundleItem(engine::GameObject* parent,
         x += 55;
     }
     item->characterSpriteAtlas = characters;
-    item->purchasesImage = Picture("Owned", go, {100, 100}, {230, 10}, {0.3f, 0.9f, 0.3f, 1});
+    item->purchasesImage = Picture("Owned", go, {100, 100}, {230, 10});
+    item->purchasesImage->set_sprite(pictures::CheckMark());
     auto* button = go->AddComponent<toolkit::UIButton>();
     button->set_buttonName(name);
     item->uiButton = button;
@@ -395,7 +441,8 @@ ShopScreen* BuildShopScreen(engine::GameObject* screensParent) {
     BuildOffers(go, shop);
     BuildFullShop(go, shop);
     shop->backButtons.emplace_back(
-        ScreenButton("Back", go, {130, 56}, {-285, 610}, shop, &ShopScreen::Back, "Back"));
+        ScreenButton("Back", go, {130, 56}, {-285, 610}, shop, &ShopScreen::Back, "Back",
+                     theme::ButtonStyle::Quiet));
 
     go->SetActive(true);
     view->SetHiddenWithoutNotify();
@@ -420,18 +467,10 @@ OffersScreen* BuildOffersScreen(engine::GameObject* screensParent) {
         offers->bundleUIItems.emplace_back(item->GetComponent<ShopBundleUIItem>());
         y -= 320;
     }
-    engine::GameObject* shopButton = Centered("OpenShop", go, {300, 90}, {160, -560})->gameObject();
-    shopButton->AddComponent<toolkit::Image>()->set_color(kButtonColour);
-    auto* open = shopButton->AddComponent<toolkit::UIButton>();
-    open->set_buttonName("OpenShop");
-    open->set_label(Label("Caption", shopButton, {300, 90}, {0, 0}, "Shop", 30));
-    open->OnClick += engine::Delegate<>::Bind(offers, &OffersScreen::OpenShop);
-    engine::GameObject* backButton = Centered("Back", go, {200, 90}, {-200, -560})->gameObject();
-    backButton->AddComponent<toolkit::Image>()->set_color(kButtonColour);
-    auto* back = backButton->AddComponent<toolkit::UIButton>();
-    back->set_buttonName("Back");
-    back->set_label(Label("Caption", backButton, {200, 90}, {0, 0}, "Back", 30));
-    back->OnClick += engine::Delegate<>::Bind(offers, &OffersScreen::Back);
+    theme::ThemedButton("OpenShop", go, {300, 90}, {160, -560}, "Shop")->OnClick +=
+        engine::Delegate<>::Bind(offers, &OffersScreen::OpenShop);
+    theme::ThemedButton("Back", go, {200, 90}, {-200, -560}, "Back", theme::ButtonStyle::Quiet)
+        ->OnClick += engine::Delegate<>::Bind(offers, &OffersScreen::Back);
 
     go->SetActive(true);
     view->SetHiddenWithoutNotify();

@@ -9,6 +9,9 @@
 #include "accounts/EmailSignUpScreen.h"
 #include "accounts/LoginScreen.h"
 #include "accounts/TermsAndConditionsScreen.h"
+#include "core/Constants.h"
+#include "device/Services.h"
+#include "device/UrlOpener.h"
 #include "engine/GameObject.h"
 #include "toolkit/Image.h"
 #include "toolkit/InputField.h"
@@ -117,12 +120,28 @@ void BuildEmailSignInScreen(engine::GameObject* screens) {
     go->SetActive(true);
 }
 
+// The terms themselves are a web page; this screen says so and leads there.
+void BuildTermsAndConditionsScreen(engine::GameObject* screens) {
+    auto* terms = FullScreen<TermsAndConditionsScreen>("TermsAndConditionsScreen", screens);
+    engine::GameObject* go = terms->gameObject();
+    BackButton(go);
+    Label("Title", go, {560, 70}, {0, 480}, "Terms and conditions", 44);
+    Label("Text", go, {600, 320}, {0, 180},
+                                "Playing means agreeing to our terms of use and privacy "
+                                "policy.\n\nBoth are kept up to date on our web site.",
+                                30);
+    TextButton("Open", go, "Read the terms", {0, -80},
+               [] { device::Services::Get<device::UrlOpener>().OpenURL(Constants::TERMS_URL()); },
+               kButtonSize);
+    go->SetActive(true);
+}
+
 }  // namespace
+
 
 void BuildSignInScreens(engine::GameObject* screens) {
     BuildLoginScreen(screens);
     BuildEmailSignUpScreen(screens);
     BuildEmailSignInScreen(screens);
-    auto* terms = FullScreen<TermsAndConditionsScreen>("TermsAndConditionsScreen", screens);
-    terms->gameObject()->SetActive(true);
+    BuildTermsAndConditionsScreen(screens);
 }

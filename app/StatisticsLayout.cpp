@@ -1,6 +1,10 @@
 #include "StatisticsLayout.h"
 
+#include <algorithm>
+
+#include "GamePictures.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "engine/Texture.h"
 #include "game/TopicUIItem.h"
@@ -22,6 +26,7 @@ toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector
         Centered(name, parent, size, position)->gameObject()->AddComponent<toolkit::Image>();
     image->set_color(colour);
     image->set_raycastTarget(false);
+    theme::Round(image, std::min(theme::corner::kMedium, std::min(size.x, size.y) / 4));
     return image;
 }
 
@@ -49,9 +54,14 @@ UserUIItem* UserItem(const char* name, engine::GameObject* parent, engine::Vecto
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
     item->avatarImage->set_raycastTarget(false);
+    item->avatarImage->set_texture(DefaultAvatar());
     item->defaultAvatar = DefaultAvatar();
     item->nameLabel = Label("Name", go, {size.x + 40, 34}, {0, -avatarSize / 2 + 2}, "", 24);
-    item->usernameLabel = Label("Username", go, {size.x + 40, 28}, {0, -avatarSize / 2 - 26}, "", 18);
+    item->usernameLabel =
+        Label("Username", go, {size.x + 40, 28}, {0, -avatarSize / 2 - 26}, "", 18);
+    // A long name ends in an ellipsis rather than running over its neighbours.
+    item->nameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    item->usernameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
     item->CanAnimate = false;
     if (profileButton)
         AddProfileButton(item);
@@ -67,11 +77,12 @@ UserUIItem* UserRowItem(const char* name, engine::GameObject* parent, engine::Ve
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
     item->avatarImage->set_raycastTarget(false);
+    item->avatarImage->set_texture(DefaultAvatar());
     item->defaultAvatar = DefaultAvatar();
     const float textWidth = size.x - avatar - 20;
     const float textX = -size.x / 2 + avatar + 16 + textWidth / 2;
-    item->nameLabel = Label("Name", go, {textWidth, 34}, {textX, 14}, "", 24,
-                            toolkit::TextAnchor::MiddleLeft);
+    item->nameLabel =
+        Label("Name", go, {textWidth, 34}, {textX, 14}, "", 24, toolkit::TextAnchor::MiddleLeft);
     item->usernameLabel = Label("Username", go, {textWidth, 28}, {textX, -18}, "", 18,
                                 toolkit::TextAnchor::MiddleLeft);
     // Long names end in an ellipsis inside the row rather than running into its points.
@@ -95,15 +106,17 @@ RankingViewItem* Ranks(const char* name, engine::GameObject* parent, engine::Vec
         const char* format;
         void (RankingViewItem::*action)();
     };
-    const Place places[] = {{"World", "World\n{0}{1}", &RankingViewItem::ShowGlobalLeaderboard},
-                            {"Local", "Local\n{0}{1}", &RankingViewItem::ShowLocalLeaderboard},
-                            {"Friends", "Friends\n{0}{1}", &RankingViewItem::ShowNetworkLeaderboard}};
+    const Place places[] = {
+        {"World", "World\n{0}{1}", &RankingViewItem::ShowGlobalLeaderboard},
+        {"Local", "Local\n{0}{1}", &RankingViewItem::ShowLocalLeaderboard},
+        {"Friends", "Friends\n{0}{1}", &RankingViewItem::ShowNetworkLeaderboard}};
     toolkit::Text* labels[3] = {};
     for (int i = 0; i < 3; ++i) {
         const engine::Vector2 at{(static_cast<float>(i) - 1) * (width + 10), 0};
         engine::GameObject* cell = Centered(places[i].name, go, {width, size.y}, at)->gameObject();
         if (buttons) {
-            cell->AddComponent<toolkit::Image>()->set_color(kButton);
+            theme::Round(cell->AddComponent<toolkit::Image>(), theme::corner::kMedium);
+            cell->GetComponent<toolkit::Image>()->set_color(theme::colour::kQuiet);
             auto* button = cell->AddComponent<toolkit::UIButton>();
             button->set_buttonName(places[i].name);
             button->OnClick += engine::Delegate<>::Bind(ranks, places[i].action);
@@ -125,9 +138,12 @@ TopicUIItem* Tile(const char* name, engine::GameObject* parent, engine::Vector2 
                           ->gameObject()
                           ->AddComponent<toolkit::RawImage>();
     item->_rawImage->set_raycastTarget(false);
+    // The topic's own picture replaces it once it has come.
+    item->_placeholderTexture = pictures::TopicPlaceholder("");
+    item->_rawImage->set_texture(item->_placeholderTexture);
     if (title)
-        item->_titleLabel =
-            Label("Title", go, {size.x + 20, 56}, {0, -pictureSize / 2 + 2}, "", 20);
+        item->_titleLabel = Label("Title", go, {size.x + 20, 56}, {0, -pictureSize / 2 + 2}, "",
+                                  theme::type::kCaption - 2);
     // A short bounce when the tile is presented.
     auto* bounce = go->AddComponent<toolkit::TweenAnimation>();
     bounce->settings.kind = toolkit::TweenAnimationSettings::Kind::Scale;
@@ -142,38 +158,29 @@ TopicUIItem* Tile(const char* name, engine::GameObject* parent, engine::Vector2 
 }
 
 engine::TexturePtr DefaultAvatar() {
-    constexpr int kSide = 48;
-    const engine::Color back{0.42f, 0.46f, 0.62f, 1};
-    const engine::Color figure{0.80f, 0.83f, 0.92f, 1};
-    auto avatar = std::make_shared<engine::Texture>(kSide, kSide, back);
-    const auto inside = [](int x, int y, float cx, float cy, float rx, float ry) {
-        const float dx = (static_cast<float>(x) - cx) / rx;
-        const float dy = (static_cast<float>(y) - cy) / ry;
-        return dx * dx + dy * dy <= 1;
-    };
-    // Rows run top down: the head, then the shoulders at the foot.
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x)
-            if (inside(x, y, 23.5f, 17, 9, 9) || inside(x, y, 23.5f, 47, 18, 16))
-                avatar->SetPixel(x, y, figure);
-    return avatar;
+    return pictures::DefaultAvatar();
 }
 
 MeasurementDeviceController* Gauge(engine::GameObject* parent, engine::Vector2 position,
                                    float size) {
-    engine::GameObject* go = Centered("Gauge", parent, {size, size / 2 + 30}, position)->gameObject();
+    engine::GameObject* go =
+        Centered("Gauge", parent, {size, size / 2 + 30}, position)->gameObject();
     // The dial's foot is the needle's pivot; the value sits below it.
     const float dialFoot = 15 - size / 4;
-    Box("Dial", go, {size, size / 2}, {0, 15}, kPanel);
+    Box("Dial", go, {size, size / 2}, {0, 15}, theme::colour::kSurface);
     toolkit::RectTransform* pivot = Centered("NeedlePivot", go, {0, 0}, {0, dialFoot + 3});
     const float needleLength = size / 2 - 14;
-    Box("Needle", pivot->gameObject(), {needleLength, 6}, {-needleLength / 2, 0}, kGold);
+    Box("Needle", pivot->gameObject(), {needleLength, 6}, {-needleLength / 2, 0},
+        theme::colour::kGold);
     auto* gauge = go->AddComponent<MeasurementDeviceController>();
     gauge->needle = pivot;
-    gauge->labelBackground = Box("ValueBackground", go, {90, 30}, {0, dialFoot - 16}, kCard);
+    gauge->labelBackground =
+        Box("ValueBackground", go, {90, 30}, {0, dialFoot - 16}, theme::colour::kSurfaceRaised);
     gauge->valueLabel = Label("Value", go, {90, 30}, {0, dialFoot - 16}, "{0}%", 20);
-    gauge->colorBands = {{0.85f, 0.30f, 0.25f, 1}, {0.95f, 0.60f, 0.20f, 1}, {0.90f, 0.85f, 0.25f, 1},
-                         {0.32f, 0.78f, 0.38f, 1}};
+    gauge->colorBands = {theme::colour::kIncorrect,
+                         {0.95f, 0.60f, 0.20f, 1},
+                         theme::colour::kHighlight,
+                         theme::colour::kCorrect};
     return gauge;
 }
 

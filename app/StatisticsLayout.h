@@ -20,15 +20,7 @@ class UserUIItem;
 // common: plain boxes, user items, rank views, topic tiles and the gauge.
 namespace statistics_layout {
 
-inline constexpr engine::Color kPanel{0.20f, 0.23f, 0.38f, 1};
-inline constexpr engine::Color kCard{0.24f, 0.27f, 0.44f, 1};
-inline constexpr engine::Color kGold{1.0f, 0.80f, 0.20f, 1};
-inline constexpr engine::Color kSilver{0.78f, 0.80f, 0.84f, 1};
-inline constexpr engine::Color kBronze{0.80f, 0.50f, 0.25f, 1};
-inline constexpr engine::Color kAction{0.32f, 0.78f, 0.38f, 1};
-inline constexpr engine::Color kButton{0.35f, 0.38f, 0.52f, 1};
-
-// A coloured box that catches no taps.
+// A coloured box with rounded corners that catches no taps.
 toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector2 size,
                     engine::Vector2 position, engine::Color colour);
 // A user item: the avatar above the name and the "@" handle. With a profile
@@ -48,7 +40,7 @@ RankingViewItem* Ranks(const char* name, engine::GameObject* parent, engine::Vec
 // A topic tile: its picture, with the title below unless asked not to.
 TopicUIItem* Tile(const char* name, engine::GameObject* parent, engine::Vector2 position,
                   float pictureSize = 150, bool title = true);
-// The picture of a user without one of their own.
+// The picture of a user without one of their own (the game's one).
 engine::TexturePtr DefaultAvatar();
 // The correct-answers gauge: dial, needle and value label.
 MeasurementDeviceController* Gauge(engine::GameObject* parent, engine::Vector2 position,

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "toolkit/Button.h"
 #include "toolkit/Image.h"
+#include "toolkit/InputField.h"
 #include "toolkit/ShapePainter.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
@@ -153,6 +154,10 @@ toolkit::UIButton* ThemedButton(const char* name, engine::GameObject* parent,
     return button;
 }
 
+namespace {
+constexpr engine::Color kPopupFieldWell{0.88f, 0.9f, 0.95f, 1};
+}  // namespace
+
 void DecoratePopup(engine::GameObject* popup) {
     if (popup == nullptr)
         return;
@@ -165,6 +170,15 @@ void DecoratePopup(engine::GameObject* popup) {
         if (toolkit::Text* caption = button->label())
             caption->set_fontSize(std::min(caption->fontSize(), type::kBody + 2));
         SetButtonStates(button);
+    }
+    // A field on the white card must read as a place to type, not as more
+    // card: a grey well with rounded corners.
+    for (toolkit::InputField* field : popup->GetComponentsInChildren<toolkit::InputField>(true)) {
+        auto* well = field->gameObject()->GetComponent<toolkit::Image>();
+        if (well == nullptr || well->sprite())
+            continue;
+        well->set_color(kPopupFieldWell);
+        Round(well, corner::kMedium);
     }
 }
 

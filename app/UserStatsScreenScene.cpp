@@ -3,6 +3,7 @@
 #include "CharactersScene.h"
 #include "SceneLayout.h"
 #include "StatisticsLayout.h"
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "game/TopicUIItem.h"
 #include "match/CharacterController.h"
@@ -36,7 +37,7 @@ constexpr float kFade = 0.25f;
 constexpr const char* kCategory = "UserStats";
 constexpr float kListWidth = 680;
 constexpr float kCardHeight = 300;
-const engine::Color kBackground{0.12f, 0.14f, 0.26f, 1};
+constexpr engine::Color kBackground = theme::colour::kBackground;
 
 template <typename Handler>
 toolkit::UIButton* Bound(toolkit::UIButton* button, UserStatsScreen* screen, Handler handler) {
@@ -60,7 +61,7 @@ engine::GameObject* TopicCard(engine::GameObject* parent) {
     rt->set_sizeDelta({kListWidth, kCardHeight});
     engine::GameObject* card = rt->gameObject();
     card->SetActive(false);
-    card->AddComponent<toolkit::Image>()->set_color(kCard);
+    card->AddComponent<toolkit::Image>()->set_color(theme::colour::kSurfaceRaised);
     card->GetComponent<toolkit::Image>()->set_raycastTarget(false);
     auto* item = card->AddComponent<TopicStatsUIItem>();
     item->_topicUiItem = Tile("Tile", card, {-235, 20}, 170, false);
@@ -69,17 +70,18 @@ engine::GameObject* TopicCard(engine::GameObject* parent) {
     item->_correctAnswersPercentageLabel =
         Label("Correct", card, {220, 60}, {200, 50}, "{0} questions\nanswered", 22);
     item->_rankingItem = Ranks("Ranks", card, {420, 60}, {100, -40}, true, 20);
-    toolkit::UIButton* play = CardButton("Play", card, {150, 60}, {-60, -110}, "Play", kAction,
-                                         item, &TopicStatsUIItem::PlayClickHandler);
+    toolkit::UIButton* play =
+        CardButton("Play", card, {150, 60}, {-60, -110}, "Play", theme::colour::kCorrect, item,
+                   &TopicStatsUIItem::PlayClickHandler);
     item->_playButton = play;
     auto* glow = Box("Glow", play->gameObject(), {156, 66}, {0, 0}, {1, 1, 1, 0.35f})
                      ->gameObject()
                      ->AddComponent<GlowAnimator>();
     glow->image = glow->gameObject()->GetComponent<toolkit::Image>();
     item->_playButtonGlow = glow;
-    CardButton("Details", card, {150, 60}, {110, -110}, "Details", kButton, item,
+    CardButton("Details", card, {150, 60}, {110, -110}, "Details", theme::colour::kQuiet, item,
                &TopicStatsUIItem::DetailsClickHandler);
-    CardButton("Share", card, {120, 60}, {260, -110}, "Share", kButton, item,
+    CardButton("Share", card, {120, 60}, {260, -110}, "Share", theme::colour::kQuiet, item,
                &TopicStatsUIItem::ShareClickHandler);
     card->SetActive(true);
     return card;
@@ -87,10 +89,11 @@ engine::GameObject* TopicCard(engine::GameObject* parent) {
 
 // The user, the character, the two numbers, the medal and the buttons.
 void BuildHeader(UserStatsScreen* screen, engine::GameObject* go, const char* assetsFolder) {
-    Bound(CaptionButton("CloseButton", go, {140, 70}, {-280, 590}, "Close", kButton), screen,
-          &UserStatsScreen::Close);
-    Bound(CaptionButton("LeaderboardButton", go, {160, 70}, {270, 590}, "Ranks", kButton), screen,
-          &UserStatsScreen::ShowLeaderboard);
+    Bound(CaptionButton("CloseButton", go, {140, 70}, {-280, 590}, "Close", theme::colour::kQuiet),
+          screen, &UserStatsScreen::Close);
+    Bound(CaptionButton("LeaderboardButton", go, {160, 70}, {270, 590}, "Ranks",
+                        theme::colour::kQuiet),
+          screen, &UserStatsScreen::ShowLeaderboard);
 
     engine::GameObject* user = Centered("UserView", go, {300, 230}, {-180, 440})->gameObject();
     screen->_userItemUIView = FadingView(user, kCategory, "User", true, kFade);
@@ -98,7 +101,7 @@ void BuildHeader(UserStatsScreen* screen, engine::GameObject* go, const char* as
 
     engine::GameObject* medal = Centered("Medal", go, {300, 50}, {-180, 300})->gameObject();
     screen->_medalUiView = FadingView(medal, kCategory, "Medal", true, kFade);
-    Box("MedalBackground", medal, {260, 50}, {0, 0}, kGold);
+    Box("MedalBackground", medal, {260, 50}, {0, 0}, theme::colour::kGold);
     auto* medalLabel = medal->AddComponent<FormatLabel>();
     medalLabel->label = Label("MedalText", medal, {260, 50}, {0, 0}, "World rank {0}{1}", 26);
     screen->_medalLabel = medalLabel;
@@ -124,22 +127,26 @@ void BuildHeader(UserStatsScreen* screen, engine::GameObject* go, const char* as
 
     engine::GameObject* buttons = Centered("HeaderButtons", go, {680, 80}, {0, 168})->gameObject();
     screen->_headerButtonUiView = FadingView(buttons, kCategory, "HeaderButtons", true, kFade);
-    screen->_playButton = Bound(CaptionButton("PlayButton", buttons, {300, 76}, {-170, 0}, "Play", kAction),
-                                screen, &UserStatsScreen::PlayOrChallenge);
-    screen->_historyButton = Bound(
-        CaptionButton("HistoryButton", buttons, {300, 76}, {170, 0}, "History", kButton), screen,
-        &UserStatsScreen::FightHistory);
-    screen->_changeCharacterButton = Bound(
-        CaptionButton("ChangeCharacterButton", buttons, {300, 76}, {170, 0}, "Character", kButton),
-        screen, &UserStatsScreen::ChangeCharacter);
+    screen->_playButton = Bound(
+        CaptionButton("PlayButton", buttons, {300, 76}, {-170, 0}, "Play", theme::colour::kCorrect),
+        screen, &UserStatsScreen::PlayOrChallenge);
+    screen->_historyButton = Bound(CaptionButton("HistoryButton", buttons, {300, 76}, {170, 0},
+                                                 "History", theme::colour::kQuiet),
+                                   screen, &UserStatsScreen::FightHistory);
+    screen->_changeCharacterButton =
+        Bound(CaptionButton("ChangeCharacterButton", buttons, {300, 76}, {170, 0}, "Character",
+                            theme::colour::kQuiet),
+              screen, &UserStatsScreen::ChangeCharacter);
 }
 
 // League ranks, the podium of topics and the meanest friends, above the cards.
 engine::GameObject* BuildListHeader(UserStatsScreen* screen, engine::GameObject* parent) {
-    engine::GameObject* header = Centered("ListHeader", parent, {kListWidth, 0}, {0, 0})->gameObject();
+    engine::GameObject* header =
+        Centered("ListHeader", parent, {kListWidth, 0}, {0, 0})->gameObject();
 
-    engine::GameObject* league = Centered("League", header, {kListWidth, 130}, {0, 0})->gameObject();
-    Box("Background", league, {kListWidth, 130}, {0, 0}, kPanel);
+    engine::GameObject* league =
+        Centered("League", header, {kListWidth, 130}, {0, 0})->gameObject();
+    Box("Background", league, {kListWidth, 130}, {0, 0}, theme::colour::kSurface);
     Label("Heading", league, {kListWidth, 36}, {0, 42}, "League", 26);
     auto* leagueBlock = league->AddComponent<LeagueRankingController>();
     leagueBlock->_uiView = FadingView(league, kCategory, "League", true, kFade);
@@ -149,7 +156,7 @@ engine::GameObject* BuildListHeader(UserStatsScreen* screen, engine::GameObject*
     league->SetActive(false);
 
     engine::GameObject* best = Centered("Podium", header, {kListWidth, 310}, {0, 0})->gameObject();
-    Box("Background", best, {kListWidth, 310}, {0, 0}, kPanel);
+    Box("Background", best, {kListWidth, 310}, {0, 0}, theme::colour::kSurface);
     Label("Heading", best, {kListWidth, 36}, {0, 132}, "Best topics", 26);
     auto* podium = best->AddComponent<TopicsPodium>();
     podium->_uiView = FadingView(best, kCategory, "Podium", true, kFade);
@@ -158,8 +165,9 @@ engine::GameObject* BuildListHeader(UserStatsScreen* screen, engine::GameObject*
     screen->_topicsPodium = podium;
     best->SetActive(false);
 
-    engine::GameObject* rivals = Centered("MeanestFriends", header, {kListWidth, 300}, {0, 0})->gameObject();
-    Box("Background", rivals, {kListWidth, 300}, {0, 0}, kPanel);
+    engine::GameObject* rivals =
+        Centered("MeanestFriends", header, {kListWidth, 300}, {0, 0})->gameObject();
+    Box("Background", rivals, {kListWidth, 300}, {0, 0}, theme::colour::kSurface);
     Label("Heading", rivals, {kListWidth, 36}, {0, 128}, "Meanest friends", 26);
     auto* meanest = rivals->AddComponent<MeanestFriendsController>();
     meanest->_uiView = FadingView(rivals, kCategory, "MeanestFriends", true, kFade);
@@ -175,7 +183,7 @@ engine::GameObject* BuildListHeader(UserStatsScreen* screen, engine::GameObject*
 }
 
 void BuildTopicList(UserStatsScreen* screen, engine::GameObject* go) {
-    toolkit::RectTransform* viewport = Centered("TopicList", go, {kListWidth, 760}, {0, -265});
+    toolkit::RectTransform* viewport = Centered("TopicList", go, {kListWidth, 750}, {0, -260});
     engine::GameObject* list = viewport->gameObject();
     list->AddComponent<toolkit::ScrollRect>()->set_horizontal(false);
     list->AddComponent<toolkit::RectMask2D>();

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "data/ChatConversationPage.h"
+#include "data/ChatData.h"
 #include "data/ChatPage.h"
 #include "data/CurrenciesData.h"
 #include "data/FullShopData.h"
@@ -56,7 +58,8 @@ constexpr Reader kReaders[] = {
     &ReadWriteRead<ChatPage>,       &ReadWriteRead<UserStatsPage>,
     &ReadWriteRead<LeaderboardPage>, &ReadWriteRead<TournamentData>,
     &ReadWriteRead<TournamentLeaderboardPage>, &ReadWriteRead<QuestionData>,
-    &ReadWriteRead<QuestionOutcome>,
+    &ReadWriteRead<QuestionOutcome>, &ReadWriteRead<ChatConversationPage>,
+    &ReadWriteRead<ChatData>,
 };
 constexpr std::size_t kReaderCount = sizeof(kReaders) / sizeof(kReaders[0]);
 

@@ -15,6 +15,8 @@
 #include "engine/GameObject.h"
 #include "game/CategoriesScrollAdapter.h"
 #include "game/GameManager.h"
+#include "game/NoQuestionSetsNotice.h"
+#include "game/OpponentKind.h"
 #include "game/GamesScreen.h"
 #include "game/TopicsManager.h"
 #include "match/ChallengeScreen.h"
@@ -44,10 +46,6 @@ constexpr const char* kIneligibleTitle = "Select different topic";
 constexpr const char* kIneligibleText =
     "Between you and this opponent's\nprevious games,there are no more\nquestions available in "
     "this topic.\n\nSelect a different topic to\nstart a game...";
-constexpr const char* kNoQuestionsTemplate = "OneOptionNoSubtitleShortPopup";
-constexpr const char* kNoQuestionsTitle = "No available question sets";
-constexpr const char* kNoQuestionsText =
-    "The are no question sets available to be played for the given topic!";
 
 GlobalUIManager* Screens() {
     return GlobalUIManager::Instance();
@@ -56,19 +54,6 @@ GlobalUIManager* Screens() {
 void ShowPreviousScreen() {
     if (GlobalUIManager* screens = Screens())
         screens->ShowPreviousScreen();
-}
-
-// The part of a design event that names the kind of opponent.
-std::string_view OpponentKind(const std::shared_ptr<BaseUserData>& opponent) {
-    if (!opponent)
-        return "";
-    if (opponent->IsRandomOpponent)
-        return AnalyticsManager::GAME_WITH_RANDOM_OPPONENT;
-    if (opponent->IsBot)
-        return AnalyticsManager::GAME_WITH_ROBOT;
-    if (opponent->IsRealOpponent())
-        return AnalyticsManager::GAME_WITH_FRIEND;
-    return "";
 }
 
 std::string SafeForAnalytics(const std::string& title) {
@@ -201,14 +186,7 @@ void FriendGamesScreen::GameStartResponse(InternalResponse response) {
     BusyOverlay::Hide();
     if (response.Result == Internal::NotAvailable) {
         GameManager::set_Opponent(nullptr);
-        if (toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kNoQuestionsTemplate)) {
-            UIPopupExtensions::SetPopupAnalyticsName(popup, GetAnalyticsName(),
-                                                     kNoQuestionsTemplate);
-            popup->set_hideOnClickOverlay(true);
-            popup->SetLabelsTexts({kNoQuestionsTitle, kNoQuestionsText});
-            popup->SetButtonsLabels({"OK"});
-            popup->Show(false);
-        }
+        ShowNoQuestionSetsNotice(GetAnalyticsName());
         return;
     }
     if (response.Result == Internal::Completed) {

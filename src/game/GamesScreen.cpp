@@ -24,6 +24,8 @@
 #include "game/ChallengePopup.h"
 #include "game/FriendGamesScreen.h"
 #include "game/GameManager.h"
+#include "game/NoQuestionSetsNotice.h"
+#include "game/OpponentKind.h"
 #include "game/GameModeScreen.h"
 #include "game/BlockStack.h"
 #include "game/GamesScrollAdapter.h"
@@ -60,9 +62,6 @@ constexpr const char* kLoadingGame = "Loading game...";
 constexpr const char* kSearchingUser = "Searching user...";
 
 constexpr const char* kShortNotice = "OneOptionNoSubtitleShortPopup";
-constexpr const char* kNoQuestionsTitle = "No available question sets";
-constexpr const char* kNoQuestionsText =
-    "The are no question sets available to be played for the given topic!";
 constexpr const char* kFacebookTitle = "Can't connect to Facebook";
 constexpr const char* kFacebookText = "Either there is already a user with this Facebook account.";
 constexpr const char* kNudgeTemplate = "OneOptionPopup";
@@ -108,18 +107,6 @@ void SetActive(const engine::Ref<toolkit::UIButton>& button, bool active) {
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object)
         object->SetActive(active);
-}
-
-std::string_view OpponentKind(const std::shared_ptr<BaseUserData>& opponent) {
-    if (!opponent)
-        return "";
-    if (opponent->IsRandomOpponent)
-        return AnalyticsManager::GAME_WITH_RANDOM_OPPONENT;
-    if (opponent->IsBot)
-        return AnalyticsManager::GAME_WITH_ROBOT;
-    if (opponent->IsRealOpponent())
-        return AnalyticsManager::GAME_WITH_FRIEND;
-    return "";
 }
 
 std::string SafeForAnalytics(const std::string& title) {
@@ -490,14 +477,7 @@ void GamesScreen::Rematch(GamePtr game) {
             return;
         if (response.Result == Internal::NotAvailable) {
             GameManager::set_Opponent(nullptr);
-            if (toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kShortNotice)) {
-                UIPopupExtensions::SetPopupAnalyticsName(popup, self->GetAnalyticsName(),
-                                                         kShortNotice);
-                popup->set_hideOnClickOverlay(true);
-                popup->SetLabelsTexts({kNoQuestionsTitle, kNoQuestionsText});
-                popup->SetButtonsLabels({"OK"});
-                popup->Show(false);
-            }
+            ShowNoQuestionSetsNotice(self->GetAnalyticsName());
             return;
         }
         if (response.Result == Internal::Completed) {

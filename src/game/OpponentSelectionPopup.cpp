@@ -9,6 +9,7 @@
 #include "game/BotUIItem.h"
 #include "game/ChallengePopup.h"
 #include "game/GameManager.h"
+#include "game/NoQuestionSetsNotice.h"
 #include "match/ChallengeScreen.h"
 #include "social/FriendsScrollAdapter.h"
 #include "toolkit/Text.h"
@@ -31,9 +32,6 @@ constexpr const char* kIneligibleTitle = "Select different opponent";
 constexpr const char* kIneligibleText =
     "Between you and this opponent's\nprevious games,there are no more\nquestions available in "
     "this topic.\n\nSelect a different topic or\na different opponent to\nstart a game...";
-constexpr const char* kNoQuestionsTitle = "No available question sets";
-constexpr const char* kNoQuestionsText =
-    "The are no question sets available to be played for the given topic!";
 constexpr const char* kBotTitle = "About JOE";
 constexpr const char* kBotText =
     "Joe is the friendly (or not-so-friendly) robot\nplayer - and he wants play with\nyou "
@@ -227,14 +225,7 @@ void OpponentSelectionPopup::GameStartResponse(InternalResponse response) {
     ProgressUIManager::UnblockInput();
     GlobalUIManager* screens = GlobalUIManager::Instance();
     if (response.Result == Internal::NotAvailable) {
-        if (toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup("OneOptionNoSubtitleShortPopup")) {
-            UIPopupExtensions::SetPopupAnalyticsName(popup, GetAnalyticsName(),
-                                                     "OneOptionNoSubtitleShortPopup");
-            popup->SetLabelsTexts({kNoQuestionsTitle, kNoQuestionsText});
-            popup->SetButtonsLabels({"OK"});
-            popup->set_hideOnClickOverlay(true);
-            popup->Show(false);
-        }
+        ShowNoQuestionSetsNotice(GetAnalyticsName());
         return;
     }
     if (screens == nullptr)

@@ -18,6 +18,7 @@
 #include "engine/StaticState.h"
 #include "game/ChallengePopup.h"
 #include "game/GameManager.h"
+#include "game/NoQuestionSetsNotice.h"
 #include "game/TopicsManager.h"
 #include "game/TopicsScreen.h"
 #include "game/TopicsToggleScrollAdapter.h"
@@ -49,10 +50,6 @@ constexpr const char* kNotEligibleTitle = "Select different opponent";
 constexpr const char* kNotEligibleText =
     "Between you and this opponent's\nprevious games,there are no more\nquestions available in "
     "this topic.\n\nSelect a different topic or\na different opponent to\nstart a game...";
-constexpr const char* kNoQuestionsTemplate = "OneOptionNoSubtitleShortPopup";
-constexpr const char* kNoQuestionsTitle = "No available question sets";
-constexpr const char* kNoQuestionsText =
-    "The are no question sets available to be played for the given topic!";
 constexpr const char* kFacebookTemplate = "OneOptionNoSubtitleShortPopup";
 constexpr const char* kFacebookTitle = "Can't connect to Facebook";
 constexpr const char* kFacebookText = "Either there is already a user with this Facebook account.";
@@ -392,8 +389,7 @@ void PlayNowPopup::StartGame() {
 
 void PlayNowPopup::GameStartResponse(InternalResponse response) {
     if (response.Result == Internal::NotAvailable) {
-        Notice(kNoQuestionsTemplate, PopupAnalyticsName(kNoQuestionsTemplate), kNoQuestionsTitle,
-               kNoQuestionsText, "OK", false);
+        ShowNoQuestionSetsNotice(GetAnalyticsName());
         return;
     }
     if (response.Result == Internal::Completed) {

@@ -31,6 +31,7 @@
 #include "engine/StaticState.h"
 #include "game/FriendGamesScreen.h"
 #include "game/GameManager.h"
+#include "game/NoQuestionSetsNotice.h"
 #include "game/GamesScreen.h"
 #include "game/PlayNowPopup.h"
 #include "game/TopicsManager.h"
@@ -73,10 +74,6 @@ using CharacterHandler = engine::Delegate<CharacterAsset>;
 engine::Ref<UserStatsScreen> live;
 engine::StaticReset reset{[] { live = nullptr; }};
 
-constexpr const char* kNoQuestionsTemplate = "OneOptionNoSubtitleShortPopup";
-constexpr const char* kNoQuestionsTitle = "No available question sets";
-constexpr const char* kNoQuestionsText =
-    "The are no question sets available to be played for the given topic!";
 constexpr float kDefaultScreenHeight = 1280;
 
 GlobalUIManager* Screens() {
@@ -618,14 +615,7 @@ void UserStatsScreen::GameStartResponse(InternalResponse response) {
     ProgressUIManager::HideBusy();
     GlobalUIManager* screens = Screens();
     if (response.Result == Internal::NotAvailable) {
-        if (toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kNoQuestionsTemplate)) {
-            UIPopupExtensions::SetPopupAnalyticsName(popup, GetAnalyticsName(),
-                                                     kNoQuestionsTemplate);
-            popup->set_hideOnClickOverlay(true);
-            popup->SetLabelsTexts({kNoQuestionsTitle, kNoQuestionsText});
-            popup->SetButtonsLabels({"OK"});
-            popup->Show(false);
-        }
+        ShowNoQuestionSetsNotice(GetAnalyticsName());
         return;
     }
     if (response.Result == Internal::Completed) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 #include "engine/Application.h"
@@ -18,8 +20,9 @@
 #include "toolkit/Rasterizer.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectMask2D.h"
-#include "toolkit/SkeletonGraphic.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/ShapePainter.h"
+#include "toolkit/SkeletonGraphic.h"
 #include "toolkit/Text.h"
 #include "toolkit/TextLayout.h"
 
@@ -249,8 +252,27 @@ void DrawText(Text& text, DrawContext& ctx) {
     layout.Draw(ctx.rasterizer, m, groupAlpha);
 }
 
-// A stand-in drawing of the pose: each slot's attachment as a box of its
-// colour centred on its bone, tinted by the graphic's colour.
+// The white picture of a slot's shape, made once per shape and size (two
+// texels per canvas unit, so that edges stay smooth on a large stage).
+const engine::Texture* SlotPicture(const SkeletonData::Slot& slot) {
+    static std::map<std::tuple<int, int, int>, engine::TexturePtr> made;
+    const int w = std::max(2, static_cast<int>(std::lround(slot.size.x * 2)));
+    const int h = std::max(2, static_cast<int>(std::lround(slot.size.y * 2)));
+    engine::TexturePtr& picture = made[{static_cast<int>(slot.shape), w, h}];
+    if (!picture) {
+        if (slot.shape == SkeletonData::Shape::Rounded) {
+            picture = RoundedRectTexture(w, h, std::min(w, h) * 0.25f);
+        } else {
+            picture = std::make_shared<engine::Texture>(w, h, Color::clear());
+            ShapePainter(*picture).FillEllipse({w / 2.0f, h / 2.0f}, {w / 2.0f, h / 2.0f},
+                                               Color::white());
+        }
+    }
+    return picture.get();
+}
+
+// The pose: each slot's attachment as its shape in its colour, centred on its
+// bone, tinted by the graphic's colour.
 void DrawSkeleton(SkeletonGraphic& graphic, DrawContext& ctx) {
     RectTransform* rt = graphic.rectTransform();
     const Rect rect = rt->rect();
@@ -268,8 +290,16 @@ void DrawSkeleton(SkeletonGraphic& graphic, DrawContext& ctx) {
         const Vector2 at = skeleton->BoneWorldPosition(slot.bone);
         const Color colour{attachment->r * tint.r, attachment->g * tint.g, attachment->b * tint.b,
                            attachment->a * tint.a};
-        ctx.rasterizer.FillRect(
-            m, {at.x - slot.size.x / 2, at.y - slot.size.y / 2, slot.size.x, slot.size.y}, colour);
+        const Rect box{at.x - slot.size.x / 2, at.y - slot.size.y / 2, slot.size.x, slot.size.y};
+        if (slot.shape == SkeletonData::Shape::Box) {
+            ctx.rasterizer.FillRect(m, box, colour);
+            continue;
+        }
+        const engine::Texture* picture = SlotPicture(slot);
+        ctx.rasterizer.DrawTexture(m, box, *picture,
+                                   {0, 0, static_cast<float>(picture->width()),
+                                    static_cast<float>(picture->height())},
+                                   colour);
     }
 }
 

@@ -112,7 +112,12 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     std::vector<RectTransform*> children = LayoutChildren();
     if (reverseArrangement_)
         std::reverse(children.begin(), children.end());
+    // Widths first: a wrapping text's height depends on the width it is
+    // given, so heights are measured once each child has its width.
     const auto across = Arrange(children, Axis::Horizontal);
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->SetInsetAndSizeFromParentEdge(Edge::Left, across[i].second,
+                                                   across[i].first);
     const auto down = Arrange(children, Axis::Vertical);
     for (std::size_t i = 0; i < children.size(); ++i)
         PlaceChild(children[i], across[i].second, down[i].second, across[i].first, down[i].first);

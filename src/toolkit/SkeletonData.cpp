@@ -83,6 +83,24 @@ private:
         return true;
     }
 
+    static bool SlotShape(const json& item, SkeletonData::Shape& out) {
+        auto it = item.find("shape");
+        if (it == item.end() || it->is_null())
+            return true;
+        if (!it->is_string())
+            return false;
+        const std::string name = it->get<std::string>();
+        if (name == "box")
+            out = SkeletonData::Shape::Box;
+        else if (name == "rounded")
+            out = SkeletonData::Shape::Rounded;
+        else if (name == "ellipse")
+            out = SkeletonData::Shape::Ellipse;
+        else
+            return false;
+        return true;
+    }
+
     bool Slots(const json& doc) {
         const json* list = List(doc, "slots");
         if (list == nullptr)
@@ -99,6 +117,8 @@ private:
                 return Fail("slot " + slot.name + ": it must name a bone");
             if (!Number(item, "width", slot.size.x) || !Number(item, "height", slot.size.y))
                 return Fail("slot " + slot.name + ": " + error_);
+            if (!SlotShape(item, slot.shape))
+                return Fail("slot " + slot.name + ": shape must be box, rounded or ellipse");
             out_.slots.push_back(std::move(slot));
         }
         return true;

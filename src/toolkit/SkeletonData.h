@@ -16,13 +16,16 @@ namespace toolkit {
 //
 //   {"defaultMix": 0.1,
 //    "bones": [{"name": "root"}, {"name": "body", "parent": "root", "x": 0, "y": 40}],
-//    "slots": [{"name": "body", "bone": "body", "width": 60, "height": 90}],
+//    "slots": [{"name": "body", "bone": "body", "width": 60, "height": 90,
+//               "shape": "rounded"}],
 //    "skins": [{"name": "default", "attachments": {"body": "#808080"}}],
 //    "animations": [{"name": "Idle", "duration": 1.0,
 //                    "events": [{"name": "punch_impact", "time": 0.4}],
 //                    "bones": {"body": [{"time": 0, "x": 0, "y": 0}, {"time": 0.5, "y": 6}]}}]}
 //
-// Bones are listed parents first. A skin names the colour of the attachment of
+// Bones are listed parents first. A slot's box is drawn square-cornered
+// ("box", the default), with rounded corners ("rounded": a quarter of its
+// shorter side) or as the ellipse inside it ("ellipse"). A skin names the colour of the attachment of
 // each slot it covers; a slot that the skin leaves out shows the "default"
 // skin's attachment, or nothing.
 class SkeletonData {
@@ -32,10 +35,12 @@ public:
         int parent = -1;           // index of an earlier bone, -1 for a root
         engine::Vector2 position;  // relative to the parent, in canvas units
     };
+    enum class Shape { Box, Rounded, Ellipse };
     struct Slot {
         std::string name;
         int bone = 0;
         engine::Vector2 size{10, 10};
+        Shape shape = Shape::Box;
     };
     struct Skin {
         std::string name;

@@ -92,22 +92,6 @@ std::vector<std::string> AccountsFixture::Progressions() const {
     return names;
 }
 
-toolkit::UIPopup* AccountsFixture::WaitForPopup(const std::string& templateName,
-                                                double maxSeconds) {
-    toolkit::UIPopup* found = nullptr;
-    // A popup that follows an answer comes however slow the machine.
-    world.RunUntilPatiently(
-        [&] {
-            for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups())
-                if (popup->templateName() == templateName &&
-                    popup->visibility() == toolkit::VisibilityState::Visible)
-                    found = popup;
-            return found != nullptr;
-        },
-        maxSeconds);
-    return found;
-}
-
 engine::GameObject* AccountsFixture::PlainScreenObject(engine::GameObject* screens,
                                                        const char* name) {
     engine::GameObject* go = toolkit::RectTransform::Create(name, screens)->gameObject();

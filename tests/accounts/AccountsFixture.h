@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "support/LogRecorder.h"
 #include "support/LoopbackServer.h"
+#include "support/ScreenWaits.h"
 #include "support/TestWorld.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/UIScreen.h"
@@ -64,17 +65,17 @@ protected:
     static UIScreen* Current() { return GlobalUIManager::CurrentScreen(); }
     template <typename Screen>
     static bool CurrentIs() {
-        UIScreen* current = Current();
-        return current != nullptr && typeid(*current) == typeid(Screen);
+        return testsupport::CurrentScreenIs<Screen>();
     }
     template <typename Screen>
     bool RunUntilCurrent(double maxSeconds = 10) {
-        // A screen that waits for an answer comes however slow the machine.
-        return world.RunUntilPatiently([] { return CurrentIs<Screen>(); }, maxSeconds);
+        return testsupport::RunUntilScreen(world, typeid(Screen), maxSeconds);
     }
     // The visible popup made from the template once it has finished showing;
     // null when none has within the time.
-    toolkit::UIPopup* WaitForPopup(const std::string& templateName, double maxSeconds = 10);
+    toolkit::UIPopup* WaitForPopup(const std::string& templateName, double maxSeconds = 10) {
+        return testsupport::WaitForShownPopup(world, templateName, maxSeconds);
+    }
     // A bare screen of the type under the screen manager's object, hidden at
     // start and replacing what is shown when it opens.
     template <typename Screen>

@@ -43,12 +43,7 @@ protected:
         world.RunFrames(2);
         ASSERT_NO_FATAL_FAILURE(SignInByEmail("me-1"));
         GlobalUIManager::Instance()->TryShowObject<ProfileScreen>(true);
-        ASSERT_TRUE(world.RunUntil(
-            [] {
-                UIScreen* current = GlobalUIManager::CurrentScreen();
-                return current != nullptr && typeid(*current) == typeid(ProfileScreen);
-            },
-            10));
+        ASSERT_TRUE(world.RunUntil([] { return CurrentIs<ProfileScreen>(); }, 10));
         Settle(0.5);
     }
 

@@ -57,27 +57,6 @@ void AppSceneFixture::SignUpThroughScreens(const std::string& email, const std::
     ASSERT_TRUE(RunUntilCurrent<HomeScreen>(30));
 }
 
-toolkit::UIPopup* AppSceneFixture::WaitForPopup(const std::string& templateName, double maxSeconds) {
-    toolkit::UIPopup* found = nullptr;
-    // A popup that follows an answer comes however slow the machine.
-    world.RunUntilPatiently(
-        [&] {
-            found = VisiblePopup(templateName);
-            return found != nullptr && found->visibility() == toolkit::VisibilityState::Visible;
-        },
-        maxSeconds);
-    return found != nullptr && found->visibility() == toolkit::VisibilityState::Visible ? found
-                                                                                        : nullptr;
-}
-
-toolkit::UIPopup* AppSceneFixture::VisiblePopup(const std::string& templateName) {
-    std::vector<toolkit::UIPopup*> visible = testsupport::PopupRecorder::Visible();
-    for (auto it = visible.rbegin(); it != visible.rend(); ++it)
-        if ((*it)->templateName() == templateName)
-            return *it;
-    return nullptr;
-}
-
 bool AppSceneFixture::Tap(const std::string& path) {
     return testsupport::TapPath(path);
 }

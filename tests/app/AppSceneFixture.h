@@ -10,6 +10,7 @@
 #include "localserver/GameServer.h"
 #include "localserver/SeedData.h"
 #include "support/LogRecorder.h"
+#include "support/ScreenWaits.h"
 #include "support/TestWorld.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/UIScreen.h"
@@ -35,18 +36,20 @@ protected:
     static UIScreen* Current() { return GlobalUIManager::CurrentScreen(); }
     template <typename Screen>
     static bool CurrentIs() {
-        UIScreen* current = Current();
-        return current != nullptr && typeid(*current) == typeid(Screen);
+        return testsupport::CurrentScreenIs<Screen>();
     }
     template <typename Screen>
     bool RunUntilCurrent(double maxSeconds = 20) {
-        // A screen that waits for an answer comes however slow the machine.
-        return world.RunUntilPatiently([] { return CurrentIs<Screen>(); }, maxSeconds);
+        return testsupport::RunUntilScreen(world, typeid(Screen), maxSeconds);
     }
     // The topmost popup of the template once it has finished showing; null
     // when none has within the time.
-    toolkit::UIPopup* WaitForPopup(const std::string& templateName, double maxSeconds = 20);
-    static toolkit::UIPopup* VisiblePopup(const std::string& templateName);
+    toolkit::UIPopup* WaitForPopup(const std::string& templateName, double maxSeconds = 20) {
+        return testsupport::WaitForShownPopup(world, templateName, maxSeconds);
+    }
+    static toolkit::UIPopup* VisiblePopup(const std::string& templateName) {
+        return testsupport::TopPopupOf(templateName);
+    }
     // Taps an object by its path from the scene root, as a finger would.
     static bool Tap(const std::string& path);
     // Waits, as a player would, until nothing (a busy overlay, a screen

@@ -34,6 +34,15 @@ std::vector<Named> EveryPicture() {
         {"topic", pictures::TopicPlaceholder("Space"), false},
         {"random_player", pictures::RandomPlayer(), false},
         {"check_mark", pictures::CheckMark()->texture(), true},
+        {"locked_portrait", pictures::LockedCharacterPortrait("ninja"), false},
+        {"empty_place", pictures::EmptyCharacterPlace(), false},
+        {"coin_pile", pictures::CoinPile()->texture(), true},
+        {"gift", pictures::Gift()->texture(), true},
+        {"chest", pictures::Chest()->texture(), true},
+        {"pack_coins", pictures::Pack(pictures::Goods::Coins)->texture(), true},
+        {"pack_fifty_fifty", pictures::Pack(pictures::Goods::FiftyFifty)->texture(), true},
+        {"pack_time", pictures::Pack(pictures::Goods::TimeExtension)->texture(), true},
+        {"pack_combo", pictures::Pack(pictures::Goods::Combo)->texture(), true},
     };
     for (Icon icon : {Icon::Home, Icon::Games, Icon::Topics, Icon::Characters, Icon::Shop,
                       Icon::Chat, Icon::Settings, Icon::Back, Icon::Close, Icon::Lock, Icon::Play})

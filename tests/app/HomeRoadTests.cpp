@@ -183,9 +183,10 @@ TEST_F(HomeRoadTest, AReturningPlayersPlayOpensThePlayNowPopupAndFromItTheTopics
 
     RestartApp();
     ASSERT_TRUE(RunUntilCurrent<HomeScreen>(40));
-    world.RunFor(2);
+    // Home decides on its popups from the answers of its arrival.
+    world.Settle(2);
     EXPECT_TRUE(testsupport::PopupRecorder::Visible().empty());
-    ASSERT_TRUE(Tap(std::string(kHome) + "Buttons/Play"));
+    ASSERT_TRUE(TapWhenReachable(std::string(kHome) + "Buttons/Play"));
     toolkit::UIPopup* playNow = WaitForPopup(PlayNowPopup::TEMPLATE_NAME);
     ASSERT_NE(playNow, nullptr);
 

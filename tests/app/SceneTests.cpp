@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "CharactersScene.h"
+#include "GamePictures.h"
+#include "accounts/UserManager.h"
+#include "data/BaseImageData.h"
+#include "data/BaseUserData.h"
 #include "Scene.h"
 #include "core/AppManager.h"
 #include "core/ObjectPool.h"
@@ -10,6 +14,9 @@
 #include "engine/Application.h"
 #include "support/LogRecorder.h"
 #include "support/TestWorld.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "ui/GlobalUIManager.h"
 #include "toolkit/SoundController.h"
 #include "toolkit/SoundManager.h"
 
@@ -33,6 +40,28 @@ TEST_F(SceneTest, TheSceneStartsUpToTheDeviceLineTheReadyEventAndTheMusic) {
     EXPECT_EQ(device::Services::Get<device::AudioMixer>().targetSnapshot(),
               SettingsManager::Instance()->GetAudioSnapshot());
     EXPECT_EQ(log.CountOfType(engine::LogType::Error), 0);
+}
+
+// "Loading" is what the player reads until the first screen shows, and never
+// again behind the screens that let the backdrop through.
+TEST_F(SceneTest, TheLaunchTitleShowsOnlyUntilTheFirstScreen) {
+    BuildScene(world.world());
+    engine::GameObject* title = world.world().Find("LaunchCanvas/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->activeInHierarchy());
+    ASSERT_TRUE(world.RunUntil([] { return GlobalUIManager::CurrentScreen() != nullptr; }, 10));
+    EXPECT_FALSE(title->activeInHierarchy());
+    EXPECT_TRUE(world.world().Find("LaunchCanvas/Background")->activeInHierarchy());
+}
+
+// Wherever "a random player" stands in for an opponent, its picture is the
+// die, not the faceless default.
+TEST_F(SceneTest, TheRandomOpponentShowsTheDie) {
+    BuildScene(world.world());
+    world.RunFrames(2);
+    const auto random = UserManager::RandomOpponentUserData();
+    ASSERT_TRUE(random && random->ImageData());
+    EXPECT_EQ(random->ImageData()->GetTexture(1), pictures::RandomPlayer());
 }
 
 TEST_F(SceneTest, TheMusicSwitchSilencesTheMusicThroughTheMixer) {

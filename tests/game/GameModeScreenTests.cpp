@@ -217,7 +217,8 @@ TEST_F(ChallengePopupTest, TheMessageTakesOneOrBothValues) {
 }
 
 TEST_F(ChallengePopupTest, OnlyTheGivenRecordsAreBound) {
-    ChallengePopup* popup = Open("UserFoundNotificationPopup");
+    // A template that lays out all three parts.
+    ChallengePopup* popup = Open("ChallengedPopup");
     ASSERT_NE(popup, nullptr);
     auto topic = TopicsManager::GetGeneralTopic("t1");
     auto bob = User("u2", "Bob");

@@ -282,6 +282,7 @@ TEST_F(ChallengeScreenTest, ResignWarnsOfTheLeaguePointsOnlyInAHumanOpponentsGam
         OpenQuestionScreen();
 
         screen->TryQuitGame();
+        ASSERT_TRUE(world.RunUntil([&] { return VisiblePopup("TwoOptionsRedButtonPopup") != nullptr; }));
         world.Settle(0.5);
         toolkit::UIPopup* popup = VisiblePopup("TwoOptionsRedButtonPopup");
         ASSERT_NE(popup, nullptr);
@@ -314,7 +315,7 @@ TEST_F(ChallengeScreenTest, AfterAForfeitTheScreenWaitsForTheInterstitialToEndBu
     mediation->interstitialShow = device::ScriptedAdMediation::Show::Stays;
     OpenQuestionScreen();
     screen->TryQuitGame();
-    world.RunFor(0.5);
+    ASSERT_TRUE(world.RunUntil([&] { return VisiblePopup("TwoOptionsRedButtonPopup") != nullptr; }));
     TapPopupButton(VisiblePopup("TwoOptionsRedButtonPopup"), "resign");
     ASSERT_TRUE(world.RunUntil([&] { return mediation->Count("ShowInterstitial:EndOfTurn") == 1; }));
     world.RunFor(1);

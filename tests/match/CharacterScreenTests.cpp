@@ -7,6 +7,7 @@
 
 #include "CharacterScreenScene.h"
 #include "CharactersScene.h"
+#include "GamePictures.h"
 #include "SceneLayout.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
@@ -26,6 +27,7 @@
 #include "economy/NotEnoughCurrencyPopup.h"
 #include "engine/GameObject.h"
 #include "match/BaseCharacterPreviewUIItem.h"
+#include "match/CharacterController.h"
 #include "match/CharacterScreen.h"
 #include "match/CharactersManager.h"
 #include "support/LoopbackServer.h"
@@ -233,6 +235,30 @@ TEST_F(CharacterScreenTest, ShowsTheSelectedCharacterFirstAndSwitchesOnATap) {
     world.RunFor(1);
     EXPECT_FALSE(screen->_newBgRawImage->enabled());
     EXPECT_TRUE(screen->_mainBgRawImage->texture());
+}
+
+// The character slides in to the place the layout gave it, every time, and
+// each cell shows a face: the portrait, dimmed under a padlock while locked
+// with a price, a quiet tile where no character is.
+TEST_F(CharacterScreenTest, TheShownCharacterStandsOnItsStageAndTheCellsShowFaces) {
+    CharacterController* character = screen->_character.get();
+    ASSERT_NE(character, nullptr);
+    const engine::Vector3 laidOut = character->transform().localPosition();
+    OpenGallery();
+    EXPECT_EQ(character->transform().localPosition(), laidOut);
+    ShowCharacter("boy-zombie");
+    EXPECT_EQ(character->transform().localPosition(), laidOut);
+
+    for (BaseCharacterPreviewUIItem* cell : screen->characterPreviews()) {
+        const toolkit::SpritePtr& sprite = cell->_previewImage->sprite();
+        ASSERT_TRUE(sprite);
+        engine::TexturePtr expected = pictures::EmptyCharacterPlace();
+        if (cell->Data)
+            expected = cell->Data->unlocked || cell->Data->price_coins <= 0
+                           ? pictures::CharacterPortrait(cell->Data->slug)
+                           : pictures::LockedCharacterPortrait(cell->Data->slug);
+        EXPECT_EQ(sprite->texture(), expected) << sprite->name();
+    }
 }
 
 TEST_F(CharacterScreenTest, AFreeLockedCharacterIsUnlockedSelectedAndTheGalleryCloses) {

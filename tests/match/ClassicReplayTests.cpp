@@ -53,23 +53,16 @@
 #include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
 #include "support/JsonTrees.h"
+#include "ReplayFixture.h"
 
 namespace {
 
 using testsupport::ServerAnswer;
 using Action = toolkit::UIPopup::Action;
 
-constexpr const char* kPlayerId = "me-1";
-constexpr const char* kFinishPath = "/games/{id}/finish_fight";
-constexpr const char* kFinishRequestPath = "/games/g1/finish_fight";
-constexpr const char* kScreenPath = "UICanvas/Screens/ChallengeHistoryScreen/";
+using testsupport::Round;
 
-struct Round {
-    bool playerCorrect;
-    bool opponentCorrect;
-    std::string playerGuess = "P";
-    std::string opponentGuess = "O";
-};
+constexpr const char* kScreenPath = "UICanvas/Screens/ChallengeHistoryScreen/";
 
 template <typename Screen>
 Screen* PlainScreen(const char* name, engine::GameObject* parent) {
@@ -88,83 +81,24 @@ class OpenerScreen : public UIScreen {};
 
 // The UI root with the classic replay built as the app builds it, a plain
 // result screen, a signed-in player and a loopback game server.
-class ClassicReplayTest : public testsupport::WorldTest {
+class ClassicReplayTest : public testsupport::ReplayTest {
 protected:
-    ClassicReplayTest() : sent(device::AnalyticsServices::InstallRecorders()) {}
-
     void SetUp() override {
-        server.TrustInClient();
-        ApiManager::SetApiUrl(server.baseUrl());
-        ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
+        StartServices();
         urls = &device::Services::Use<device::UrlOpener, device::RecordingUrlOpener>();
-        engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
-        engine::GameObject::Create("Pool")->AddComponent<ObjectPool>();
         engine::GameObject::Create("Characters")->AddComponent<CharacterAssetManager>();
-        ads = &device::Services::Use<device::AdMediation, device::ScriptedAdMediation>();
-        engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
-        // The app root's resume step, which undoes an ad's pause of the game clock.
-        for (auto* event :
-             {&AdsManager::OnInterstitialAdStateChange, &AdsManager::OnRewardedAdStateChange,
-              &AdsManager::OnOfferwallStateChange})
-            *event += &AppManager::TryResumeMusic;
-        BuildUiRoot(world.world(), [this](engine::GameObject* screens) {
+        BuildScreens([this](engine::GameObject* screens) {
             screen = BuildChallengeHistoryScreen(screens, CLIENT_ASSETS_DIR);
             result = BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
             PlainScreen<OpenerScreen>("OpenerScreen", screens);
         });
-        manager = GlobalUIManager::Instance();
-        popups = std::make_unique<testsupport::PopupRecorder>();
-        auto player = std::make_shared<UserFullData>();
-        player->user = std::make_shared<UserData>();
-        player->user->id = kPlayerId;
-        player->user->username = "ann & co";
-        player->user->IsPlayer = true;
-        UserManager::set_PlayerData(player);
+        SignIn("", "ann & co");
         world.RunFrames(2);
     }
 
-    // A decided game of the player, already redeemed when `replay`, made the
-    // current game with one outcome per round.
     std::shared_ptr<GameData> Game(const std::vector<Round>& rounds, bool replay = false,
                                    bool owner = true) {
-        const std::string state = replay ? "prize_redeemed" : "fighting";
-        Json json{{"id", "g1"},
-                  {"topic_id", "t1"},
-                  {"challenge_type", "friend"},
-                  {"challenger", owner ? kPlayerId : "op-1"},
-                  {"challenger_state", owner ? state : "fighting"},
-                  {"challenger_character", owner ? "classic-professor" : "brown-bear"},
-                  {"challengee", owner ? "op-1" : kPlayerId},
-                  {"challengee_state", owner ? "fighting" : state},
-                  {"challengee_character", owner ? "brown-bear" : "classic-professor"}};
-        gameJson = json.dump();
-        std::shared_ptr<GameData> game =
-            GameManager::RegisterNewOrUpdateExistingGame(testsupport::Document(json).Root());
-        if (!game->OpponentUserData) {
-            game->OpponentUserData = std::make_shared<BaseUserData>();
-            game->OpponentUserData->id = "op-1";
-        }
-        // The registry keeps one record per game id.
-        game->Outcomes.clear();
-        int index = 0;
-        for (const Round& round : rounds) {
-            auto outcome = std::make_shared<QuestionOutcome>();
-            outcome->question = "Question " + std::to_string(++index) + "?";
-            outcome->correct_answer = "Right " + std::to_string(index);
-            (owner ? outcome->challenger_correct : outcome->challengee_correct) =
-                round.playerCorrect;
-            (owner ? outcome->challenger_guess : outcome->challengee_guess) = round.playerGuess;
-            (owner ? outcome->challenger_time_taken_to_guess
-                   : outcome->challengee_time_taken_to_guess) = 7500;
-            (owner ? outcome->challengee_correct : outcome->challenger_correct) =
-                round.opponentCorrect;
-            (owner ? outcome->challengee_guess : outcome->challenger_guess) = round.opponentGuess;
-            (owner ? outcome->challengee_time_taken_to_guess
-                   : outcome->challenger_time_taken_to_guess) = 12000;
-            game->Outcomes.push_back(outcome);
-        }
-        GameManager::set_Game(game);
-        return game;
+        return DecidedGame(rounds, "", "", replay, owner);
     }
 
     // Opens the replay over another screen, as the game-mode screen does.
@@ -172,18 +106,8 @@ protected:
         manager->TryShowObject<OpenerScreen>(true);
         world.RunFor(3);
         manager->TryShowObject<ChallengeHistoryScreen>(false);
-        ASSERT_TRUE(world.RunUntil(
-            [] {
-                return GlobalUIManager::CurrentScreen() != nullptr &&
-                       typeid(*GlobalUIManager::CurrentScreen()) == typeid(ChallengeHistoryScreen);
-            },
-            10));
+        ASSERT_TRUE(world.RunUntil([] { return IsCurrent(typeid(ChallengeHistoryScreen)); }, 10));
         world.RunFrames(1);
-    }
-
-    bool IsCurrent(const std::type_info& type) const {
-        UIScreen* current = GlobalUIManager::CurrentScreen();
-        return current != nullptr && typeid(*current) == type;
     }
 
     ChallengeHistoryCustomScrollAdapter& List() const {
@@ -201,20 +125,10 @@ protected:
             names.push_back(call.at("event").get<std::string>());
         return names;
     }
-    std::size_t FinishRequests() const {
-        return server.RequestsTo("POST", kFinishRequestPath).size();
-    }
 
-    testsupport::LoopbackServer server;
-    // The current game's record as the server sends it.
-    std::string gameJson;
-    device::AnalyticsServices::Recorders sent;
     device::RecordingUrlOpener* urls = nullptr;
-    device::ScriptedAdMediation* ads = nullptr;
-    GlobalUIManager* manager = nullptr;
     ChallengeHistoryScreen* screen = nullptr;
     ChallengeResultScreen* result = nullptr;
-    std::unique_ptr<testsupport::PopupRecorder> popups;
 };
 
 // The kind of a row as a letter: Question, Player, Opponent, Correct answer, Report.
@@ -411,23 +325,7 @@ TEST_F(ClassicReplayTest, CloseOnAFirstViewingPausesAndAsksBeforeFinishing) {
 }
 
 TEST_F(ClassicReplayTest, AFailedFinishShowsThePopupOfItsKindAndItsActionLeadsOn) {
-    struct Case {
-        std::vector<ServerAnswer> answers;
-        const char* popupName;
-        bool landsOnResult;  // else home
-        std::size_t requests;
-    };
-    ServerAnswer dropped = ServerAnswer::Json(200, "{}");
-    dropped.dropConnection = true;
-    const std::vector<Case> cases{
-        {{ServerAnswer::Json(400, R"({"error": "no_such_thing", "message": "?"})")},
-         "internal_error_popup",
-         false,
-         1},
-        {{ServerAnswer::Json(500, "{}")}, "api_error_popup", false, 1},
-        {{dropped}, "connection_error_popup", true, 2},
-    };
-    for (const Case& c : cases) {
+    for (const testsupport::FinishFailure& c : testsupport::FinishFailures()) {
         SCOPED_TRACE(c.popupName);
         server.ClearRequests();
         Game({{true, false}});

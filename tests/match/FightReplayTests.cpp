@@ -59,6 +59,7 @@
 #include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
 #include "support/JsonTrees.h"
+#include "ReplayFixture.h"
 
 namespace {
 
@@ -66,20 +67,9 @@ using testsupport::ServerAnswer;
 using Action = toolkit::UIPopup::Action;
 using IntroType = EffectsManager::IntroType;
 
-constexpr const char* kPlayerId = "me-1";
-constexpr const char* kFinishPath = "/games/{id}/finish_fight";
-constexpr const char* kFinishRequestPath = "/games/g1/finish_fight";
-constexpr const char* kScreenPath = "UICanvas/Screens/FightScreen/Content/";
-// The player fights as the professor, the opponent as the bear.
-constexpr const char* kPlayerSkin = "classic-professor";
-constexpr const char* kOpponentSkin = "brown-bear";
+using testsupport::Round;
 
-struct Round {
-    bool playerCorrect;
-    bool opponentCorrect;
-    std::string playerGuess = "P";
-    std::string opponentGuess = "O";
-};
+constexpr const char* kScreenPath = "UICanvas/Screens/FightScreen/Content/";
 
 // Keeps the picture's file as it stood when it was handed over.
 class CheckingShareSheet : public device::ShareSheet {
@@ -103,100 +93,27 @@ public:
 // The app's UI root with the fight, the result and the classic replay built
 // as the app builds them, the character stage, a signed-in player and a
 // loopback game server.
-class FightReplayTest : public testsupport::WorldTest {
+class FightReplayTest : public testsupport::ReplayTest {
 protected:
-    FightReplayTest() : sent(device::AnalyticsServices::InstallRecorders()) {}
-
     void SetUp() override {
-        server.TrustInClient();
-        ApiManager::SetApiUrl(server.baseUrl());
-        ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
-        engine::GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
-        engine::GameObject::Create("Pool")->AddComponent<ObjectPool>();
-        ads = &device::Services::Use<device::AdMediation, device::ScriptedAdMediation>();
-        engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
-        for (auto* event :
-             {&AdsManager::OnInterstitialAdStateChange, &AdsManager::OnRewardedAdStateChange,
-              &AdsManager::OnOfferwallStateChange})
-            *event += &AppManager::TryResumeMusic;
+        StartServices();
         BuildCharacters(world.world(), CLIENT_ASSETS_DIR);
-        BuildUiRoot(world.world(), [this](engine::GameObject* screens) {
+        BuildScreens([this](engine::GameObject* screens) {
             screen = BuildFightScreen(screens);
             BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
             BuildHistoryScreen(screens, CLIENT_ASSETS_DIR);
         });
-        manager = GlobalUIManager::Instance();
-        popups = std::make_unique<testsupport::PopupRecorder>();
-        auto player = std::make_shared<UserFullData>();
-        player->user = std::make_shared<UserData>();
-        player->user->id = kPlayerId;
-        player->user->name = "Ann";
-        player->user->username = "ann";
-        player->user->IsPlayer = true;
-        UserManager::set_PlayerData(player);
+        SignIn("Ann", "ann");
         EffectsManager::OnIntroAnimationComplete +=
             [this](IntroType type) { intros.push_back(type); };
         world.RunFrames(2);
     }
 
-    // A decided game of the player with one outcome per round; the results
-    // are the player's and the opponent's, and `replay` marks the prize as
-    // already redeemed.
     std::shared_ptr<GameData> Game(const std::vector<Round>& rounds,
                                    const std::string& playerResult,
                                    const std::string& opponentResult, bool replay = false,
                                    bool owner = true) {
-        const std::string state = replay ? "prize_redeemed" : "fighting";
-        Json json{{"id", "g1"},
-                  {"topic_id", "t1"},
-                  {"challenge_type", "friend"},
-                  {"challenger", owner ? kPlayerId : "op-1"},
-                  {"challenger_state", owner ? state : "fighting"},
-                  {"challenger_character", owner ? kPlayerSkin : kOpponentSkin},
-                  {"challengee", owner ? "op-1" : kPlayerId},
-                  {"challengee_state", owner ? "fighting" : state},
-                  {"challengee_character", owner ? kOpponentSkin : kPlayerSkin}};
-        if (!playerResult.empty())
-            json[owner ? "challenger_result" : "challengee_result"] = playerResult;
-        if (!opponentResult.empty())
-            json[owner ? "challengee_result" : "challenger_result"] = opponentResult;
-        gameJson = json.dump();
-        std::shared_ptr<GameData> game =
-            GameManager::RegisterNewOrUpdateExistingGame(testsupport::Document(json).Root());
-        if (!game->OpponentUserData) {
-            game->OpponentUserData = std::make_shared<BaseUserData>();
-            game->OpponentUserData->id = "op-1";
-            game->OpponentUserData->username = "bob";
-        }
-        game->Outcomes.clear();
-        int index = 0;
-        int playerScore = 0;
-        int opponentScore = 0;
-        for (const Round& round : rounds) {
-            auto outcome = std::make_shared<QuestionOutcome>();
-            outcome->question = "Question " + std::to_string(++index) + "?";
-            outcome->correct_answer = "Right " + std::to_string(index);
-            playerScore += round.playerCorrect ? 1 : 0;
-            opponentScore += round.opponentCorrect ? 1 : 0;
-            (owner ? outcome->challenger_correct : outcome->challengee_correct) =
-                round.playerCorrect;
-            (owner ? outcome->challenger_guess : outcome->challengee_guess) = round.playerGuess;
-            (owner ? outcome->challenger_time_taken_to_guess
-                   : outcome->challengee_time_taken_to_guess) = 7500;
-            // The server scores points, not right answers.
-            (owner ? outcome->challenger_score_after_guess
-                   : outcome->challengee_score_after_guess) = 73 * playerScore;
-            (owner ? outcome->challengee_correct : outcome->challenger_correct) =
-                round.opponentCorrect;
-            (owner ? outcome->challengee_guess : outcome->challenger_guess) = round.opponentGuess;
-            (owner ? outcome->challengee_time_taken_to_guess
-                   : outcome->challenger_time_taken_to_guess) = 12000;
-            (owner ? outcome->challengee_score_after_guess
-                   : outcome->challenger_score_after_guess) = 61 * opponentScore;
-            game->Outcomes.push_back(outcome);
-        }
-        GameManager::set_Game(game);
-        return game;
+        return DecidedGame(rounds, playerResult, opponentResult, replay, owner);
     }
 
     // Opens the fight over the game-mode screen, as the mode choice does.
@@ -210,10 +127,6 @@ protected:
     }
     bool RunUntilCurrent(const std::type_info& type, double maxSeconds = 15) {
         return world.RunUntil([&] { return IsCurrent(type); }, maxSeconds);
-    }
-    static bool IsCurrent(const std::type_info& type) {
-        UIScreen* current = GlobalUIManager::CurrentScreen();
-        return current != nullptr && typeid(*current) == type;
     }
 
     // Every animation either fighter starts, as "P:" or "O:" and its name.
@@ -260,9 +173,6 @@ protected:
     std::string TurnText() const {
         return screen->_turnProgressor->textTargets().at(0).text->text();
     }
-    std::size_t FinishRequests() const {
-        return server.RequestsTo("POST", kFinishRequestPath).size();
-    }
     std::vector<testsupport::PopupRecorder::Entry> Shown() const {
         return popups->Of(Action::ShowStarted);
     }
@@ -277,13 +187,7 @@ protected:
         ASSERT_TRUE(testsupport::TapObject(popup->buttons().at(1)->gameObject()));
     }
 
-    testsupport::LoopbackServer server;
-    std::string gameJson;
-    device::AnalyticsServices::Recorders sent;
-    device::ScriptedAdMediation* ads = nullptr;
-    GlobalUIManager* manager = nullptr;
     FightScreen* screen = nullptr;
-    std::unique_ptr<testsupport::PopupRecorder> popups;
     std::vector<std::string> timeline;
     std::vector<IntroType> intros;
 };
@@ -496,23 +400,7 @@ TEST_F(FightReplayTest, CancelOnTheSkipQuestionLetsTheFightGoOn) {
 }
 
 TEST_F(FightReplayTest, AFailedFinishShowsThePopupOfItsKindAndItsActionLeadsOn) {
-    struct Case {
-        std::vector<ServerAnswer> answers;
-        const char* popupName;
-        bool landsOnResult;  // else home
-        std::size_t requests;
-    };
-    ServerAnswer dropped = ServerAnswer::Json(200, "{}");
-    dropped.dropConnection = true;
-    const std::vector<Case> cases{
-        {{dropped}, "connection_error_popup", true, 2},
-        {{ServerAnswer::Json(400, R"({"error": "no_such_thing", "message": "?"})")},
-         "internal_error_popup",
-         false,
-         1},
-        {{ServerAnswer::Json(500, "{}")}, "api_error_popup", false, 1},
-    };
-    for (const Case& c : cases) {
+    for (const testsupport::FinishFailure& c : testsupport::FinishFailures()) {
         SCOPED_TRACE(c.popupName);
         server.ClearRequests();
         Game({{true, false}, {true, false}}, "win", "loss");

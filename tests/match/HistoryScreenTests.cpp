@@ -37,6 +37,7 @@
 #include "localserver/AnswerGate.h"
 #include "localserver/JsonAnswer.h"
 #include "support/PopupRecorder.h"
+#include "support/ScreenWaits.h"
 #include "support/UiTap.h"
 #include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
@@ -141,12 +142,7 @@ protected:
         world.RunFor(0.6);
     }
     bool RunUntilCurrent(const std::type_info& type, double maxSeconds = 20) {
-        return world.RunUntilPatiently(
-            [&] {
-                UIScreen* current = GlobalUIManager::CurrentScreen();
-                return current != nullptr && typeid(*current) == type;
-            },
-            maxSeconds);
+        return testsupport::RunUntilScreen(world, type, maxSeconds);
     }
     GameHistoryBlock* BlockTitled(const std::string& title) const {
         for (const auto& block : screen->blocks())

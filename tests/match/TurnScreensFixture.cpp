@@ -29,6 +29,7 @@
 #include "economy/AdsManager.h"
 #include "economy/ShopScreen.h"
 #include "social/TournamentScreen.h"
+#include "support/ScreenWaits.h"
 #include "support/UiTap.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/UIPopup.h"
@@ -140,12 +141,7 @@ bool TurnScreensFixture::WaitForQuestion(int number, double maxSeconds) {
 }
 
 bool TurnScreensFixture::RunUntilCurrent(const std::type_info& type, double maxSeconds) {
-    return world.RunUntilPatiently(
-        [&] {
-            UIScreen* current = GlobalUIManager::CurrentScreen();
-            return current != nullptr && typeid(*current) == type;
-        },
-        maxSeconds);
+    return testsupport::RunUntilScreen(world, type, maxSeconds);
 }
 
 void TurnScreensFixture::TapAnswer(int index) {

@@ -2,8 +2,6 @@
 // an edit ends first, then the topmost popup closes, then the current screen
 // goes back as its own back control does.
 #include "accounts/EmailSignUpScreen.h"
-#include "accounts/TutorialScreen.h"
-#include "accounts/LoginScreen.h"
 #include "economy/DailyChallengeScreen.h"
 #include "scripted/ScriptedAppFixture.h"
 #include "social/LeaderboardScreen.h"
@@ -51,17 +49,7 @@ TEST_F(BackKeyRoad, BackClosesThePopupThenLeavesTheScreenAsItsBackControlDoes) {
 }
 
 TEST_F(BackKeyRoad, BackWhileTypingOnlyEndsTheEdit) {
-    player.WaitForScreen<TutorialScreen>();
-    player.WaitUntil("the tutorial to end", [this] {
-        if (IsCurrent<LoginScreen>())
-            return true;
-        if (player.Sees("TutorialScreen"))
-            player.Tap("TutorialScreen");
-        return false;
-    });
-    player.WaitForScreen<LoginScreen>();
-    player.Tap("Continue with e-mail");
-    player.WaitForScreen<EmailSignUpScreen>();
+    ToTheEmailSignUp();
     player.Tap("E-mail address");
     auto* field = toolkit::EventSystem::currentSelectedGameObject() != nullptr
                       ? toolkit::EventSystem::currentSelectedGameObject()

@@ -29,13 +29,17 @@
 #include "accounts/HelpScreen.h"
 #include "accounts/ProfileScreen.h"
 #include "accounts/SettingsScreen.h"
+#include "accounts/TermsAndConditionsScreen.h"
 #include "accounts/UserManager.h"
+#include "data/RankData.h"
+#include "data/TopicData.h"
 #include "data/UserFullData.h"
 #include "economy/DailyChallengeScreen.h"
 #include "economy/MissionsScreen.h"
 #include "economy/ShopScreen.h"
 #include "engine/World.h"
 #include "game/FriendGamesScreen.h"
+#include "game/GameManager.h"
 #include "game/GameModeScreen.h"
 #include "game/GamesScreen.h"
 #include "match/ChallengeHistoryScreen.h"
@@ -43,10 +47,14 @@
 #include "match/HistoryScreen.h"
 #include "match/ChallengeScreen.h"
 #include "match/FightScreen.h"
+#include "game/TopicsManager.h"
 #include "game/TopicsScreen.h"
 #include "match/CharacterScreen.h"
 #include "social/ChatScreen.h"
+#include "social/GeneralStatsSharePopup.h"
 #include "social/LeaderboardScreen.h"
+#include "social/TopicStatsScreen.h"
+#include "social/UserStatsScreen.h"
 #include "social/TournamentScreen.h"
 #include "scripted/ScriptedAppFixture.h"
 #include "support/LayoutCheck.h"
@@ -134,12 +142,17 @@ constexpr Subject kSubjects[] = {
     {"LeaderboardScreen", "ANewPlayersScreens", "Leaderboard"},
     {"ChatScreen", "ANewPlayersScreens", "Chat"},
     {"CharacterScreen", "ANewPlayersScreens", "Characters"},
+    {"FreeCoinsPopup", "ANewPlayersScreens", "Characters+FreeCoinsPopup"},
     {"DailyChallengeScreen", "ANewPlayersScreens", "DailyChallenge"},
     {"MissionsScreen", "ANewPlayersScreens", "Missions"},
     {"TournamentScreen", "ANewPlayersScreens", "Tournament"},
     {"GamesScreen", "ANewPlayersScreens", "Games"},
     {"TopicsScreen", "ANewPlayersScreens", "Topics"},
     {"ShopScreen", "ANewPlayersScreens", "Shop"},
+    {"ShopScreen", "ANewPlayersScreens", "FullShop"},
+    {"ShopScreen", "ANewPlayersScreens", "FullShop+FiftyFifties"},
+    {"ShopScreen", "ANewPlayersScreens", "FullShop+TimeExtensions"},
+    {"ShopScreen", "ANewPlayersScreens", "FullShop+Coins"},
     {"ProfileScreen", "ANewPlayersScreens", "Profile"},
     {"CountryScreen", "ANewPlayersScreens", "Country"},
     {"HelpScreen", "ANewPlayersScreens", "Help"},
@@ -163,6 +176,24 @@ constexpr Subject kSubjects[] = {
     {"HistoryScreen", "AFriendsGamesAndChat", "FullHistory"},
     {"GameModePopup", "AFriendsGamesAndChat", "FullHistory+GameModePopup"},
     {"ChallengeHistoryScreen", "AFriendsGamesAndChat", "FullClassicReplay"},
+    {"SearchUserPopup", "ASearchForAPlayer", "Games+SearchUserPopup"},
+    {"OneOptionNoSubtitleShortPopup", "ASearchForAPlayer", "Search+OneOptionNoSubtitleShortPopup"},
+    {"NoUserFoundNotificationPopup", "ASearchForAPlayer", "Search+NoUserFoundNotificationPopup"},
+    {"UserFoundNotificationPopup", "ASearchForAPlayer", "Search+UserFoundNotificationPopup"},
+    {"OpponentDeclinedPopup", "ASecondPlayersMoves", "Home+OpponentDeclinedPopup"},
+    {"NudgedPopup", "ASecondPlayersMoves", "Home+NudgedPopup"},
+    {"OpponentForfeitedPopup", "ASecondPlayersMoves", "Home+OpponentForfeitedPopup"},
+    {"OneOptionPopup", "ASecondPlayersMoves", "Games+OneOptionPopup"},
+    {"AdsPopup", "FromTheSettings", "Settings+AdsPopup"},
+    {"TwoOptionsPopup", "FromTheSettings", "Settings+TwoOptionsPopup"},
+    {"TermsAndConditionsScreen", "FromTheSettings", "Terms"},
+    {"SingleInputFieldPopup", "FromTheSettings", "SignIn+SingleInputFieldPopup"},
+    {"UserStatsScreen", "StatisticsAndTheirCards", "UserStats"},
+    {"TopicStatsSharePopup", "StatisticsAndTheirCards", "UserStats+TopicStatsSharePopup"},
+    {"TopicStatsScreen", "StatisticsAndTheirCards", "TopicStats"},
+    {"TopicGeneralStatsSharePopup", "StatisticsAndTheirCards",
+     "TopicStats+TopicGeneralStatsSharePopup"},
+    {"GeneralStatsSharePopup", "StatisticsAndTheirCards", "GeneralStatsSharePopup"},
 };
 
 const Subject* SubjectOfShot(const std::string& test, const std::string& shot) {
@@ -272,6 +303,8 @@ protected:
     void GoHome() {
         GlobalUIManager::Instance()->TryShowObject<HomeScreen>(true);
         player.WaitForScreen<HomeScreen>();
+        // The first-game popup comes once home has its answers.
+        player.Settle();
         if (player.SeesPopup("FirstGamePopup"))
             PutOffTheFirstGame();
     }
@@ -381,6 +414,9 @@ TEST_F(LayoutCheck, SignedOutScreens) {
 TEST_F(LayoutCheck, ANewPlayersScreens) {
     SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123", false);
     ShootHome();
+    // The popup comes back on every arrival at home, once its characters
+    // are in: maybe only after the next tap has been aimed.
+    player.Whenever("FirstGamePopup", "Later");
     player.Tap("Settings");
     player.WaitForScreen<SettingsScreen>();
     Shoot("Settings");
@@ -399,13 +435,31 @@ TEST_F(LayoutCheck, ANewPlayersScreens) {
     GoHome();
     Visit("Ranks", typeid(LeaderboardScreen), "Leaderboard");
     Visit("Chat", typeid(ChatScreen), "Chat");
-    Visit("Characters", typeid(CharacterScreen), "Characters");
+    // Leaving the gallery without a change offers free coins, once.
+    player.Tap("Characters");
+    player.WaitForScreen<CharacterScreen>();
+    Shoot("Characters");
+    player.Tap("Back");
+    ShootPopup("Characters+FreeCoinsPopup", "FreeCoinsPopup");
+    player.Tap("Later");
+    GoHome();
     Visit("Daily challenge", typeid(DailyChallengeScreen), "DailyChallenge");
     Visit("Missions", typeid(MissionsScreen), "Missions");
     Visit("Tournament", typeid(TournamentScreen), "Tournament");
     Visit("Games", typeid(GamesScreen), "Games");
     Visit("Topics", typeid(TopicsScreen), "Topics");
-    Visit("Shop", typeid(ShopScreen), "Shop");
+    // The offers, then every page of the whole shop.
+    player.Tap("Shop");
+    player.WaitForScreen<ShopScreen>();
+    Shoot("Shop");
+    player.Tap("All offers");
+    player.WaitForCaption("No more ads");
+    Shoot("FullShop");
+    for (const char* page : {"FiftyFifties", "TimeExtensions", "Coins"}) {
+        player.Tap(page);
+        Shoot(std::string("FullShop+") + page);
+    }
+    GoHome();
 }
 
 // A first game: the tournament's bot choice, the advertising consent, a
@@ -528,6 +582,205 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     player.Tap("Classic");
     player.WaitForScreen<ChallengeHistoryScreen>();
     Shoot("FullClassicReplay");
+}
+
+}  // namespace
+
+namespace {
+
+// The search for a player by username, from the games screen: a name too
+// short for one, a name nobody has, and a friend's, whose games it opens.
+TEST_F(LayoutCheck, ASearchForAPlayer) {
+    using device::HttpMethod;
+    SignUpByEmail("search.layout@example.com", "secret-123");
+    const nlohmann::json other =
+        Call("", HttpMethod::Post, "/users/email",
+             {{"email", "bartholomew.with.a.rather.long.name@example.com"},
+              {"password", "secret-987"}});
+    const std::string username = other["user"]["username"];
+
+    player.TapIn("NavigationBar", "Games");
+    player.WaitForScreen<GamesScreen>();
+    player.Tap("Search");
+    ShootPopup("Games+SearchUserPopup", "SearchUserPopup");
+    player.Type("Username", UserManager::PlayerData()->user->username);
+    player.TapIn("SearchUserPopup", "Search");
+    ShootPopup("Search+OneOptionNoSubtitleShortPopup", "OneOptionNoSubtitleShortPopup");
+    player.Tap("Ok");
+    player.Type("Username", "nobodyhere");
+    player.TapIn("SearchUserPopup", "Search");
+    ShootPopup("Search+NoUserFoundNotificationPopup", "NoUserFoundNotificationPopup");
+    player.TapIn("NoUserFoundNotificationPopup", "Ok");
+    player.Type("Username", username);
+    player.TapIn("SearchUserPopup", "Search");
+    ShootPopup("Search+UserFoundNotificationPopup", "UserFoundNotificationPopup");
+    player.Tap("Challenge");
+    player.WaitForScreen<FriendGamesScreen>();
+    ASSERT_NE(GameManager::Opponent(), nullptr);
+    EXPECT_EQ(GameManager::Opponent()->id, other["user"]["id"]);
+}
+
+}  // namespace
+
+namespace {
+
+// What another player does to this player's games, as it arrives: a
+// challenge declined, a reminder to play, a game given up; and this
+// player's own reminder from the games list.
+TEST_F(LayoutCheck, ASecondPlayersMoves) {
+    using device::HttpMethod;
+    SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123");
+    const std::string me = UserManager::PlayerData()->access_token;
+    const std::string myId = UserManager::PlayerData()->user->id;
+    const nlohmann::json other =
+        Call("", HttpMethod::Post, "/users/email",
+             {{"email", "bartholomew.with.a.rather.long.name@example.com"},
+              {"password", "secret-987"}});
+    const std::string theirToken = other["access_token"];
+    const std::string theirId = other["user"]["id"];
+
+    // This player's challenge, declined.
+    const nlohmann::json declined = Call(me, HttpMethod::Post, "/games",
+                                         {{"user_id", theirId}, {"topic_id", kHumanBody}});
+    PlayTurn(me, declined["id"]);
+    Call(theirToken, HttpMethod::Post, "/games/" + declined["id"].get<std::string>() + "/cancel");
+    ShootPopup("Home+OpponentDeclinedPopup", "OpponentDeclinedPopup");
+    player.TapIn("OpponentDeclinedPopup", "Ok");
+
+    // Their challenge, then their reminder of it.
+    const nlohmann::json nudging = Call(theirToken, HttpMethod::Post, "/games",
+                                        {{"user_id", myId}, {"topic_id", kHumanBody}});
+    PlayTurn(theirToken, nudging["id"]);
+    player.WaitForPopup("ChallengedPopup");
+    player.Tap("later");
+    Call(theirToken, HttpMethod::Post, "/games/" + nudging["id"].get<std::string>() + "/nudge");
+    ShootPopup("Home+NudgedPopup", "NudgedPopup");
+    player.TapIn("NudgedPopup", "Later");
+
+    // A game this player has played, given up by them.
+    const nlohmann::json forfeited = Call(me, HttpMethod::Post, "/games",
+                                          {{"user_id", theirId}, {"topic_id", kCapitals}});
+    PlayTurn(me, forfeited["id"]);
+    Call(theirToken, HttpMethod::Post, "/games/" + forfeited["id"].get<std::string>() + "/accept");
+    Call(theirToken, HttpMethod::Post, "/games/" + forfeited["id"].get<std::string>() + "/forfeit");
+    ShootPopup("Home+OpponentForfeitedPopup", "OpponentForfeitedPopup");
+    player.TapIn("OpponentForfeitedPopup", "Ok");
+
+    // This player's reminder, from the game waiting for them.
+    const nlohmann::json waiting = Call(me, HttpMethod::Post, "/games",
+                                        {{"user_id", theirId}, {"topic_id", kSpace}});
+    PlayTurn(me, waiting["id"]);
+    player.Settle();
+    player.TapIn("NavigationBar", "Games");
+    player.WaitForScreen<GamesScreen>();
+    player.TapIn("OpponentTurnBlock", "Nudge");
+    ShootPopup("Games+OneOptionPopup", "OneOptionPopup");
+    player.Tap("OK");
+}
+
+}  // namespace
+
+namespace {
+
+// What the settings lead to: the ad-removal offer, the push switch's way to
+// the phone's settings, the terms; then signed out, the password reset.
+TEST_F(LayoutCheck, FromTheSettings) {
+    SignUpByEmail("settings.layout@example.com", "secret-123");
+    player.Tap("Settings");
+    player.WaitForScreen<SettingsScreen>();
+    player.Tap("Remove ads");
+    ShootPopup("Settings+AdsPopup", "AdsPopup");
+    player.TapIn("AdsPopup", "Button1");
+    // No store on this machine: the offer says so in words.
+    player.WaitForPopup("OneOptionNoSubtitleShortPopup");
+    player.Tap("Ok");
+    player.Settle();
+
+    // Push messages were asked for at the sign-up; from then on only the
+    // phone's settings can change them.
+    player.TapIn("PushNotifications", "Switch");
+    ShootPopup("Settings+TwoOptionsPopup", "TwoOptionsPopup");
+    player.Tap("NO");
+    player.Settle();
+
+    // No control opens the terms screen (the terms are a web page), so it
+    // is opened the way the screen manager opens any screen.
+    GlobalUIManager::Instance()->TryShowObject<TermsAndConditionsScreen>(false);
+    player.WaitForScreen<TermsAndConditionsScreen>();
+    Shoot("Terms");
+    player.Tap("Back");
+    player.WaitForScreen<SettingsScreen>();
+
+    player.Tap("Sign out");
+    player.WaitForScreen<LoginScreen>();
+    player.Tap("Continue with e-mail");
+    player.WaitForScreen<EmailSignUpScreen>();
+    player.Tap("Already have a user");
+    player.WaitForScreen<EmailSignInScreen>();
+    player.Tap("Forgot your password?");
+    ShootPopup("SignIn+SingleInputFieldPopup", "SingleInputFieldPopup");
+}
+
+}  // namespace
+
+namespace {
+
+// A friend's statistics from a game of theirs, a topic's card and its board
+// shared, and the player's own statistics card.
+TEST_F(LayoutCheck, StatisticsAndTheirCards) {
+    using device::HttpMethod;
+    SignUpByEmail("a.rather.long.address.for.a.name@example.com", "secret-123");
+    const nlohmann::json other =
+        Call("", HttpMethod::Post, "/users/email",
+             {{"email", "bartholomew.with.a.rather.long.name@example.com"},
+              {"password", "secret-987"}});
+    DecidedGame(UserManager::PlayerData()->access_token, other["access_token"],
+                other["user"]["id"], kGeneralKnowledge);
+    PutOffGameMessages();
+
+    player.TapIn("NavigationBar", "Games");
+    player.WaitForScreen<GamesScreen>();
+    player.TapIn("HistoryBlock", "@bartholomewwitharathe");
+    player.WaitForScreen<UserStatsScreen>();
+    player.WaitForCaption("Details");
+    Shoot("UserStats");
+    player.TapIn("TopicStatsCard", "Share");
+    ShootPopup("UserStats+TopicStatsSharePopup", "TopicStatsSharePopup");
+    player.TapIn("TopicStatsSharePopup", "Continue");
+    player.Settle();
+    // A topic's board is shared from the player's own statistics: the
+    // world board leads there.
+    player.Tap("Ranks");
+    player.WaitForScreen<LeaderboardScreen>();
+    player.Tap("@aratherlongaddressfor");
+    player.WaitForScreen<UserStatsScreen>();
+    player.WaitForCaption("Character");
+    player.Tap("Details");
+    player.WaitForScreen<TopicStatsScreen>();
+    player.WaitForCaption("10 points");
+    Shoot("TopicStats");
+    player.Tap("Share");
+    ShootPopup("TopicStats+TopicGeneralStatsSharePopup", "TopicGeneralStatsSharePopup");
+    player.TapIn("TopicGeneralStatsSharePopup", "Continue");
+    player.Settle();
+
+    // Nothing in the app opens the card of the player's overall statistics
+    // yet; it is filled and shown through the popup framework as any
+    // opener would.
+    toolkit::UIPopup* card = toolkit::UIPopup::GetPopup("GeneralStatsSharePopup");
+    ASSERT_NE(card, nullptr);
+    std::vector<std::shared_ptr<TopicData>> topics;
+    for (const auto& [id, topic] : TopicsManager::GeneralTopics())
+        if (topics.size() < 3)
+            topics.push_back(topic);
+    auto ranks = std::make_shared<RankData>();
+    ranks->world = 2;
+    ranks->local = 1;
+    ranks->network = 1;
+    card->gameObject()->GetComponentInChildren<GeneralStatsSharePopup>(true)->SetData(
+        UserManager::PlayerData()->user, topics, ranks);
+    card->Show();
+    ShootPopup("GeneralStatsSharePopup", "GeneralStatsSharePopup");
 }
 
 }  // namespace

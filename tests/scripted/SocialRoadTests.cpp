@@ -24,6 +24,11 @@ protected:
     // The statistics on screen, once their page is in: whose they are.
     std::string ShownUser() {
         player.WaitForScreen<UserStatsScreen>();
+        // The header's buttons come in with the statistics page, shown as
+        // "Play" for the player's own and "Challenge" for anyone else's.
+        player.WaitUntil("the statistics page", [this] {
+            return player.Sees("Play") || player.Sees("Challenge");
+        });
         player.Settle();
         return player.ReadLabel("UserStatsScreen/User", "Username");
     }

@@ -89,6 +89,8 @@ TEST_F(SkeletalAnimationTest, BrokenDataIsRefusedWithAReason) {
         {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
              "skins": [{"name": "k", "attachments": {"t": "#fff"}}]})",
          "must be a slot with a colour"},
+        {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "shape": "star"}]})",
+         "shape must be box, rounded or ellipse"},
         {R"({"animations": [{"name": "A", "duration": -1}]})", "must not be negative"},
         {R"({"animations": [{"duration": 1}]})", "needs a name"},
     };
@@ -319,6 +321,42 @@ TEST_F(SkeletonGraphicTest, DrawsEachSlotAsABoxOfItsSkinColour) {
     graphic->skeleton()->SetSlotsToSetupPose();
     picture = testsupport::RenderScreen("skeleton-red");
     EXPECT_EQ(PixelAt(*picture, 10, 100 - 30), (Rgba{255, 0, 0, 255}));
+}
+
+// Three 24 x 24 slots side by side, one of each shape, all blue: the
+// corners tell the shapes apart, the middles are all filled.
+TEST_F(SkeletonGraphicTest, DrawsEachSlotInItsShape) {
+    using testsupport::PixelAt;
+    using testsupport::Rgba;
+    std::string error;
+    auto shapes = SkeletonData::Parse(R"({
+      "bones": [{"name": "root"}, {"name": "a", "parent": "root", "x": 12, "y": 12},
+                {"name": "b", "parent": "root", "x": 42, "y": 12},
+                {"name": "c", "parent": "root", "x": 72, "y": 12}],
+      "slots": [{"name": "box", "bone": "a", "width": 24, "height": 24},
+                {"name": "rounded", "bone": "b", "width": 24, "height": 24, "shape": "rounded"},
+                {"name": "ellipse", "bone": "c", "width": 24, "height": 24, "shape": "ellipse"}],
+      "skins": [{"name": "default",
+                 "attachments": {"box": "#0000FF", "rounded": "#0000FF", "ellipse": "#0000FF"}}]
+    })", &error);
+    ASSERT_TRUE(shapes) << error;
+    graphic->SetSkeletonData(shapes);
+    auto picture = testsupport::RenderScreen("skeleton-shapes");
+    // Each slot spans 24 units from screen x = left, y = 10 from the bottom;
+    // rows count from the top. Corner: a pixel in; near the corner: 3 in.
+    struct Case {
+        const char* slot;
+        int left;
+        bool cornerFilled;
+        bool nearCornerFilled;
+    };
+    const Rgba blue{0, 0, 255, 255};
+    for (const Case c : {Case{"box", 10, true, true}, Case{"rounded", 40, false, true},
+                         Case{"ellipse", 70, false, false}}) {
+        EXPECT_EQ(PixelAt(*picture, c.left + 12, 100 - 22), blue) << c.slot;
+        EXPECT_EQ(PixelAt(*picture, c.left + 1, 100 - 12) == blue, c.cornerFilled) << c.slot;
+        EXPECT_EQ(PixelAt(*picture, c.left + 3, 100 - 14) == blue, c.nearCornerFilled) << c.slot;
+    }
 }
 
 }  // namespace
