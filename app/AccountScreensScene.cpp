@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FlagAtlas.h"
+#include "GamePictures.h"
 #include "SceneLayout.h"
 #include "Theme.h"
 #include "SettingsScreensScene.h"
@@ -185,10 +186,13 @@ void BuildSlides(engine::GameObject* tutorial, const ScreenTexts& texts, Tutoria
 
         const std::string dotName = "Dot" + std::to_string(i);
         const engine::Vector2 at{firstDot + kDotSpacing * static_cast<float>(i), 0};
-        engine::GameObject* dot =
-            ColourBox(dotName.c_str(), dotsRow, {kDotSize, kDotSize}, at, kDotColour)->gameObject();
+        toolkit::Image* dotImage =
+            ColourBox(dotName.c_str(), dotsRow, {kDotSize, kDotSize}, at, kDotColour);
+        theme::MakeCircle(dotImage);
+        engine::GameObject* dot = dotImage->gameObject();
         auto* animator = dot->AddComponent<DotAnimator>();
         animator->activeImage = ColourBox("Filled", dot, {kDotSize, kDotSize}, {0, 0}, kBarFill);
+        theme::MakeCircle(animator->activeImage.get());
     }
     auto* slider = pager->AddComponent<SliderController>();
     slider->dots = dots;
@@ -204,9 +208,12 @@ void BuildArrows(engine::GameObject* tutorial, TutorialScreen* screen) {
     arrows->view = view;
     for (int i = 0; i < 3; ++i) {
         const std::string name = "Arrow" + std::to_string(i);
-        arrows->arrows.emplace_back(ColourBox(name.c_str(), hint, {40, 40},
-                                              {-60.0f + 60.0f * static_cast<float>(i), 0},
-                                              kArrowColour));
+        toolkit::Image* arrow = ColourBox(name.c_str(), hint, {52, 52},
+                                          {-60.0f + 60.0f * static_cast<float>(i), 0},
+                                          kArrowColour);
+        // Chevrons pointing onwards: swipe to the next page.
+        pictures::Show(arrow, pictures::WhiteIcon(pictures::Icon::Next), true);
+        arrows->arrows.emplace_back(arrow);
     }
     screen->_arrowAnimator = arrows;
 }
@@ -233,6 +240,7 @@ void BuildTutorial(engine::GameObject* screens, const ScreenTexts& texts) {
     tutorial->_rightSwipeGestureListener = right;
 
     toolkit::Image* back = ColourBox("BackButton", go, {160, 72}, {-240, -560}, kBarTrack);
+    theme::Round(back, theme::corner::kMedium);
     back->set_raycastTarget(true);
     auto* button = back->gameObject()->AddComponent<toolkit::UIButton>();
     button->set_buttonName("back");

@@ -50,7 +50,8 @@ toolkit::UIButton* BackButton(engine::GameObject* screen) {
 toolkit::InputField* TextField(const char* name, engine::GameObject* parent,
                                const std::string& placeholder, float y, bool password) {
     engine::GameObject* go = Centered(name, parent, {560, 70}, {0, y})->gameObject();
-    go->AddComponent<toolkit::Image>();
+    // A white box with rounded corners: plainly a place to type.
+    theme::Round(go->AddComponent<toolkit::Image>(), theme::corner::kSmall);
     auto* field = go->AddComponent<toolkit::InputField>();
     // Text and placeholder sit inside the box, centred on its height.
     auto inset = [go](const char* part) {
@@ -61,6 +62,9 @@ toolkit::InputField* TextField(const char* name, engine::GameObject* parent,
         text->set_fontSize(kFieldFontSize);
         text->set_alignment(toolkit::TextAnchor::MiddleLeft);
         text->set_raycastTarget(false);
+        // One line: a text longer than the box ends in an ellipsis.
+        text->set_enableWordWrapping(false);
+        text->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
         return text;
     };
     auto* shown = inset("Text");

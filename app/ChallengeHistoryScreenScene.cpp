@@ -3,8 +3,9 @@
 #include <memory>
 
 #include "CharactersScene.h"
+#include "GamePictures.h"
 #include "SceneLayout.h"
-#include "StatisticsLayout.h"
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Texture.h"
@@ -18,7 +19,6 @@
 #include "toolkit/ContentSizeFitter.h"
 #include "toolkit/Image.h"
 #include "toolkit/LayoutElement.h"
-#include "toolkit/RawImage.h"
 #include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScrollRect.h"
@@ -38,6 +38,8 @@ constexpr engine::Color kQuestionColour{0.2f, 0.24f, 0.4f, 1};
 constexpr engine::Color kCorrectColour{0.32f, 0.78f, 0.38f, 1};
 constexpr engine::Color kIncorrectColour{0.86f, 0.28f, 0.3f, 1};
 constexpr engine::Color kButtonColour{0.98f, 0.72f, 0.16f, 1};
+constexpr float kNameWidth = 300;
+constexpr float kBottomButtonY = -585;
 
 // A row of the list's width and its kind's height whose look fades in as one view.
 engine::GameObject* RowObject(const char* name, engine::GameObject* parent, float height,
@@ -77,11 +79,7 @@ engine::GameObject* BuildAnswerRow(engine::GameObject* parent, bool isPlayer) {
     engine::GameObject* user =
         Centered("User", look, {120, 150}, {side * (kWidth / 2 - 60), 0})->gameObject();
     auto* userItem = user->AddComponent<UserUIItem>();
-    userItem->avatarImage = Centered("Avatar", user, {100, 100}, {0, 15})
-                                ->gameObject()
-                                ->AddComponent<toolkit::RawImage>();
-    userItem->avatarImage->set_raycastTarget(false);
-    userItem->defaultAvatar = statistics_layout::DefaultAvatar();
+    AvatarPicture(userItem, user, {100, 100}, {0, 15});
     userItem->nameLabel = Label("Name", user, {120, 30}, {0, -55}, "", 20);
     userItem->nameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
     item->userUiItem = userItem;
@@ -158,11 +156,26 @@ ChallengeHistoryCustomScrollAdapter* BuildList(engine::GameObject* parent) {
     return list;
 }
 
+// A player's name over their character, on one line within their half of
+// the screen.
 UserUIItem* BuildUserItem(const char* name, engine::GameObject* parent, engine::Vector2 position) {
-    engine::GameObject* go = Centered(name, parent, {180, 80}, position)->gameObject();
+    engine::GameObject* go = Centered(name, parent, {kNameWidth, 50}, position)->gameObject();
     auto* item = go->AddComponent<UserUIItem>();
-    item->nameLabel = Label("Name", go, {180, 40}, {0, 0}, "", 28);
+    item->nameLabel = Label("Name", go, {kNameWidth, 40}, {0, 0}, "", 28);
+    item->nameLabel->set_enableWordWrapping(false);
+    item->nameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
     return item;
+}
+
+// The close control at the top right, a drawn cross on a quiet button.
+void BuildCloseButton(engine::GameObject* parent, ChallengeHistoryScreen* screen) {
+    toolkit::UIButton* close =
+        CaptionButton("Close", parent, {80, 80}, {300, 585}, "", theme::colour::kQuiet);
+    theme::StyleButton(close, theme::ButtonStyle::Quiet);
+    toolkit::Image* cross = ColourBox("Icon", close->gameObject(), {44, 44}, {0, 0},
+                                      engine::Color::white());
+    pictures::Show(cross, pictures::WhiteIcon(pictures::Icon::Close));
+    close->OnClick += engine::Delegate<>::Bind(screen, &ChallengeHistoryScreen::Close);
 }
 
 toolkit::UIView* ScreenButton(const char* name, engine::GameObject* parent, engine::Vector2 size,
@@ -170,6 +183,7 @@ toolkit::UIView* ScreenButton(const char* name, engine::GameObject* parent, engi
                               ChallengeHistoryScreen* screen,
                               void (ChallengeHistoryScreen::*handler)()) {
     toolkit::Image* face = ColourBox(name, parent, size, position, kButtonColour);
+    theme::Round(face, theme::corner::kMedium);
     face->set_raycastTarget(true);
     Label("Label", face->gameObject(), size, {0, 0}, text, 34);
     auto* button = face->gameObject()->AddComponent<toolkit::UIButton>();
@@ -196,8 +210,8 @@ ChallengeHistoryScreen* BuildChallengeHistoryScreen(engine::GameObject* screensP
     auto* screen = go->AddComponent<ChallengeHistoryScreen>();
     screen->IsConcurrentWithScreens = false;
 
-    screen->playerUiItem = BuildUserItem("Player", go, {-220, 560});
-    screen->opponentUiItem = BuildUserItem("Opponent", go, {220, 560});
+    screen->playerUiItem = BuildUserItem("Player", go, {-200, 500});
+    screen->opponentUiItem = BuildUserItem("Opponent", go, {200, 500});
     const toolkit::SkeletonDataPtr skeleton = CharacterSkeleton(assetsFolder);
     for (auto [field, x] : {std::pair{&screen->playerCharacter, -200.f},
                             std::pair{&screen->opponentCharacter, 200.f}}) {
@@ -207,17 +221,19 @@ ChallengeHistoryScreen* BuildChallengeHistoryScreen(engine::GameObject* screensP
         *field = BuildCharacterView(stand, skeleton);
     }
     toolkit::Image* versus = ColourBox("Versus", go, {110, 110}, {0, 360}, kButtonColour);
+    theme::Round(versus, theme::corner::kMedium);
     Label("Label", versus->gameObject(), {110, 110}, {0, 0}, "VS", 44);
     screen->vsIconUiView =
         FadingView(versus->gameObject(), "ChallengeHistory", "Versus", true, kButtonFade);
 
     screen->questionsCustomScrollAdapter = BuildList(go);
-    screen->skipButtonUIView = ScreenButton("Skip", go, {300, 90}, {0, -600}, "Skip", true, screen,
-                                            &ChallengeHistoryScreen::Skip);
-    screen->continueButtonUiView = ScreenButton("Continue", go, {300, 90}, {0, -600}, "Continue",
-                                                true, screen, &ChallengeHistoryScreen::Continue);
-    ScreenButton("Close", go, {80, 80}, {300, 600}, "X", false, screen,
-                 &ChallengeHistoryScreen::Close);
+    // Under the list, clear of the screen's bottom edge.
+    screen->skipButtonUIView = ScreenButton("Skip", go, {300, 90}, {0, kBottomButtonY}, "Skip",
+                                            true, screen, &ChallengeHistoryScreen::Skip);
+    screen->continueButtonUiView =
+        ScreenButton("Continue", go, {300, 90}, {0, kBottomButtonY}, "Continue", true, screen,
+                     &ChallengeHistoryScreen::Continue);
+    BuildCloseButton(go, screen);
     go->SetActive(true);
     return screen;
 }

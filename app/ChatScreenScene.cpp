@@ -3,6 +3,7 @@
 #include <string>
 
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "social/ChatConnectionsScrollAdapter.h"
 #include "social/ChatConversationUIItem.h"
@@ -13,7 +14,6 @@
 #include "toolkit/ContentSizeFitter.h"
 #include "toolkit/Image.h"
 #include "toolkit/InputField.h"
-#include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
@@ -60,12 +60,14 @@ void Bind(toolkit::UIButton* button, Target* target, void (Target::*handler)()) 
     button->OnClick += engine::Delegate<>::Bind(target, handler);
 }
 
-toolkit::RawImage* Avatar(engine::GameObject* parent, engine::Vector2 position) {
-    auto* avatar = Centered("Avatar", parent, {88, 88}, position)
-                       ->gameObject()
-                       ->AddComponent<toolkit::RawImage>();
-    avatar->set_raycastTarget(false);
-    return avatar;
+// A name on one line, ending in an ellipsis when it does not fit.
+toolkit::Text* NameLabel(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                         engine::Vector2 position, float fontSize) {
+    toolkit::Text* label =
+        Label(name, parent, size, position, "", fontSize, toolkit::TextAnchor::MiddleLeft);
+    label->set_enableWordWrapping(false);
+    label->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    return label;
 }
 
 // A row root as wide as its list, with a background that catches taps.
@@ -73,23 +75,27 @@ engine::GameObject* RowRoot(const char* name, engine::GameObject* parent, float 
                             engine::Color colour) {
     toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, parent);
     rt->set_sizeDelta({0, height});
-    rt->gameObject()->AddComponent<toolkit::Image>()->set_color(colour);
+    auto* background = rt->gameObject()->AddComponent<toolkit::Image>();
+    background->set_color(colour);
+    theme::Round(background, theme::corner::kMedium);
     return rt->gameObject();
 }
 
 engine::GameObject* ConversationRow(engine::GameObject* parent) {
     engine::GameObject* row = RowRoot("ConversationRow", parent, kRowHeight, kRowColour);
     auto* item = row->AddComponent<ChatConversationUIItem>();
-    item->avatarImage = Avatar(row, {-280, 0});
-    item->nameLabel =
-        Label("Name", row, {300, 44}, {-60, 30}, "", 30, toolkit::TextAnchor::MiddleLeft);
+    AvatarPicture(item, row, {88, 88}, {-280, 0});
+    // Up to the time label at its right.
+    item->nameLabel = NameLabel("Name", row, {380, 44}, {-20, 30}, 30);
     item->_lastMessageLabel =
         Label("LastMessage", row, {420, 40}, {0, -20}, "", 24, toolkit::TextAnchor::MiddleLeft);
     item->_lastMessageLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
     item->_lastMessageTimeLabel =
         Label("Age", row, {140, 36}, {260, 30}, "", 22, toolkit::TextAnchor::MiddleRight);
     engine::GameObject* badge = Centered("Unread", row, {48, 48}, {290, -20})->gameObject();
-    badge->AddComponent<toolkit::Image>()->set_color(kBadgeColour);
+    auto* badgeImage = badge->AddComponent<toolkit::Image>();
+    badgeImage->set_color(kBadgeColour);
+    theme::MakeCircle(badgeImage);
     item->_unreadMessages = badge;
     item->_unreadMessagesCounterLabel = Label("Count", badge, {48, 48}, {0, 0}, "", 24);
     item->CanAnimate = false;
@@ -104,11 +110,9 @@ engine::GameObject* ConversationRow(engine::GameObject* parent) {
 engine::GameObject* ConnectionRow(engine::GameObject* parent) {
     engine::GameObject* row = RowRoot("ConnectionRow", parent, kRowHeight, kRowColour);
     auto* item = row->AddComponent<UserUIItem>();
-    item->avatarImage = Avatar(row, {-280, 0});
-    item->nameLabel =
-        Label("Name", row, {420, 44}, {0, 20}, "", 30, toolkit::TextAnchor::MiddleLeft);
-    item->usernameLabel =
-        Label("Username", row, {420, 36}, {0, -24}, "", 24, toolkit::TextAnchor::MiddleLeft);
+    AvatarPicture(item, row, {88, 88}, {-280, 0});
+    item->nameLabel = NameLabel("Name", row, {420, 44}, {0, 20}, 30);
+    item->usernameLabel = NameLabel("Username", row, {420, 36}, {0, -24}, 24);
     item->CanAnimate = false;
     const engine::Ref<UserUIItem> target(item);
     row->AddComponent<toolkit::UIButton>()->OnClick += [target] {
@@ -197,11 +201,9 @@ void BuildChatView(engine::GameObject* parent, ChatScreen* screen) {
 
     engine::GameObject* user = Centered("User", view, {kListWidth, 110}, {0, 440})->gameObject();
     auto* userItem = user->AddComponent<UserUIItem>();
-    userItem->avatarImage = Avatar(user, {-280, 0});
-    userItem->nameLabel =
-        Label("Name", user, {420, 44}, {0, 20}, "", 30, toolkit::TextAnchor::MiddleLeft);
-    userItem->usernameLabel =
-        Label("Username", user, {420, 36}, {0, -24}, "", 24, toolkit::TextAnchor::MiddleLeft);
+    AvatarPicture(userItem, user, {88, 88}, {-280, 0});
+    userItem->nameLabel = NameLabel("Name", user, {420, 44}, {0, 20}, 30);
+    userItem->usernameLabel = NameLabel("Username", user, {420, 36}, {0, -24}, 24);
     userItem->CanAnimate = false;
     screen->_activeChatUserUiItem = userItem;
 
@@ -216,7 +218,9 @@ void BuildChatView(engine::GameObject* parent, ChatScreen* screen) {
     screen->_chatScrollAdapter = list;
 
     engine::GameObject* field = Centered("Input", view, {500, 110}, {-90, -445})->gameObject();
-    field->AddComponent<toolkit::Image>()->set_color(kInputColour);
+    auto* fieldBox = field->AddComponent<toolkit::Image>();
+    fieldBox->set_color(kInputColour);
+    theme::Round(fieldBox, theme::corner::kMedium);
     auto* input = field->AddComponent<toolkit::InputField>();
     input->set_lineType(toolkit::InputField::LineType::MultiLineNewline);
     toolkit::Text* text =

@@ -15,6 +15,7 @@
 #include "match/CharacterButton.h"
 #include "match/CharacterController.h"
 #include "toolkit/Image.h"
+#include "toolkit/LayoutElement.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Sprite.h"
@@ -32,6 +33,10 @@ constexpr int kCharacterButtons = 4;
 constexpr engine::Vector2 kCharacterButtonSize{146, 190};
 constexpr float kCharacterButtonGap = 10;
 constexpr float kCharactersY = 200;
+// The message's box, from the top of the card's labels (the title above it).
+constexpr engine::Vector2 kMessageSize{632, 44};
+constexpr float kMessageFontSize = 26;
+constexpr float kMessageBelowLabelsTop = -170;
 constexpr engine::Color kButtonColour{0.16f, 0.24f, 0.48f, 1};
 constexpr engine::Color kHighlight{1, 0.84f, 0.25f, 1};
 constexpr engine::Color kNameColour{1, 1, 1, 1};
@@ -81,6 +86,25 @@ CharacterButton* BuildCharacterButton(engine::GameObject* row, int index, toolki
     return button;
 }
 
+// The template stacks its message in the middle of the card, where the
+// character buttons stand; it belongs between the title and them.
+void PlaceMessageUnderTheTitle(toolkit::UIPopup* popup) {
+    engine::GameObject* message = popup->GetLabel(1);
+    if (message == nullptr)
+        return;
+    auto* element = message->GetComponent<toolkit::LayoutElement>();
+    if (element == nullptr)
+        element = message->AddComponent<toolkit::LayoutElement>();
+    element->set_ignoreLayout(true);
+    toolkit::RectTransform* box = toolkit::RectTransform::Of(message);
+    box->set_anchors({0.5f, 1}, {0.5f, 1});
+    box->set_pivot({0.5f, 0.5f});
+    box->set_sizeDelta(kMessageSize);
+    box->set_anchoredPosition({0, kMessageBelowLabelsTop});
+    if (auto* text = message->GetComponent<toolkit::Text>())
+        text->set_fontSize(kMessageFontSize);
+}
+
 void WireFirstGamePopup(toolkit::UIPopup* popup) {
     engine::GameObject* container = Container(popup);
     auto* script = popup->gameObject()->AddComponent<FirstGamePopup>();
@@ -93,6 +117,8 @@ void WireFirstGamePopup(toolkit::UIPopup* popup) {
     group->set_allowSwitchOff(true);
     for (int i = 0; i < kCharacterButtons; ++i)
         script->_characterButtons.emplace_back(BuildCharacterButton(row, i, group));
+
+    PlaceMessageUnderTheTitle(popup);
 
     script->_topicLabel = Label("TopicLabel", container, {600, 40}, {0, 40}, "Your topic", 30);
     script->_topicLabel->set_color(kPopupText);

@@ -303,6 +303,11 @@ void DrawWhite(ShapePainter& p, Icon icon) {
         case Icon::Play:
             p.FillPolygon({{26, 12}, {84, 48}, {26, 84}}, kWhite);
             break;
+        case Icon::Next:
+            // Back's chevron turned to point onwards.
+            p.StrokeLine({34, 16}, {66, 48}, 12, kWhite);
+            p.StrokeLine({66, 48}, {34, 80}, 12, kWhite);
+            break;
     }
     p.set_erasing(false);
 }
@@ -320,6 +325,7 @@ const char* IconName(Icon icon) {
         case Icon::Close: return "icon_close";
         case Icon::Lock: return "icon_lock";
         case Icon::Play: return "icon_play";
+        case Icon::Next: return "icon_next";
     }
     return "icon";
 }

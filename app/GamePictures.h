@@ -37,7 +37,7 @@ toolkit::SpritePtr Pack(Goods goods);
 toolkit::SpritePtr Medal(int place);
 
 // White icons, tinted by the image that shows them.
-enum class Icon { Home, Games, Topics, Characters, Shop, Chat, Settings, Back, Close, Lock, Play };
+enum class Icon { Home, Games, Topics, Characters, Shop, Chat, Settings, Back, Close, Lock, Play, Next };
 toolkit::SpritePtr WhiteIcon(Icon icon);
 // The icon in one colour, for widgets that swap sprites rather than tints.
 toolkit::SpritePtr ColouredIcon(Icon icon, engine::Color colour);

@@ -76,6 +76,11 @@ UserUIItem* BuildUserItem(engine::GameObject* parent, engine::Vector2 size,
     auto* user = go->AddComponent<UserUIItem>();
     user->nameLabel = Label("Name", go, {size.x, 40}, {0, 14}, "", 26);
     user->usernameLabel = Label("Username", go, {size.x, 30}, {0, -22}, "", 20);
+    // Long names stay on their line, ending in an ellipsis.
+    for (toolkit::Text* label : {user->nameLabel.get(), user->usernameLabel.get()}) {
+        label->set_enableWordWrapping(false);
+        label->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    }
     user->CanAnimate = false;
     if (profileButton)
         statistics_layout::AddProfileButton(user);
@@ -85,8 +90,12 @@ UserUIItem* BuildUserItem(engine::GameObject* parent, engine::Vector2 size,
 // A game row: the opponent and the buttons of the row's kind.
 template <typename Kind>
 engine::GameObject* BuildGameRow(engine::GameObject* parent) {
-    engine::GameObject* row =
-        Centered("GameRow", parent, {kBlockWidth - 20, kRowHeight - 10}, {0, 0})->gameObject();
+    toolkit::RectTransform* rect =
+        Centered("GameRow", parent, {kBlockWidth - 20, kRowHeight - 10}, {0, 0});
+    // A row is placed by its top edge, the block's and the list's rows alike,
+    // so that it starts below the block's title rather than over it.
+    rect->set_pivot({0.5f, 1});
+    engine::GameObject* row = rect->gameObject();
     row->AddComponent<toolkit::Image>()->set_color(kPopupColour);
     Kind* item = row->AddComponent<Kind>();
     item->_userUiItem = BuildUserItem(row, {300, 90}, {-170, 0});
@@ -109,12 +118,12 @@ engine::GameObject* BuildGameRow(engine::GameObject* parent) {
         Bind(nudge, static_cast<TurnUIItem*>(item), &TurnUIItem::NudgeClicked);
         item->_nudgeButton = nudge->gameObject();
     } else if constexpr (std::is_same_v<Kind, HistoryUIItem>) {
-        item->_resultLabel = Label("Result", row, {140, 40}, {40, 0}, "", 24);
+        item->_resultLabel = Label("Result", row, {140, 40}, {30, 0}, "", 24);
         toolkit::UIButton* replay =
-            CaptionButton("Replay", row, {120, 70}, {170, 0}, "Replay", kButtonColour);
+            CaptionButton("Replay", row, {120, 70}, {165, 0}, "Replay", kButtonColour);
         Bind(replay, static_cast<TurnUIItem*>(item), &TurnUIItem::ReplayClicked);
         toolkit::UIButton* rematch =
-            CaptionButton("Rematch", row, {110, 70}, {290, 0}, "Again", kButtonColour);
+            CaptionButton("Rematch", row, {110, 70}, {285, 0}, "Again", kButtonColour);
         Bind(rematch, static_cast<TurnUIItem*>(item), &TurnUIItem::PlayClicked);
     }
     return row;
@@ -150,7 +159,12 @@ void BuildBlock(const BlockDesign& design, engine::GameObject* content) {
     rect->set_sizeDelta({kBlockWidth, 0});
     engine::GameObject* go = rect->gameObject();
     go->AddComponent<toolkit::Image>()->set_color(kBlockColour);
-    Label("Title", go, {400, 50}, {-130, -30}, design.title, 30, toolkit::TextAnchor::MiddleLeft);
+    // The title heads the block: held at its top edge however tall its rows make it.
+    toolkit::Text* title =
+        Label("Title", go, {400, 50}, {-130, -30}, design.title, 30, toolkit::TextAnchor::MiddleLeft);
+    auto* titleRect = toolkit::RectTransform::Of(title->gameObject());
+    titleRect->set_anchorMin({0.5f, 1});
+    titleRect->set_anchorMax({0.5f, 1});
     auto* block = go->AddComponent<TurnBlock>();
     block->GamesStatus = design.status;
     block->_layoutElement = go->AddComponent<toolkit::LayoutElement>();
@@ -166,6 +180,10 @@ void BuildBlock(const BlockDesign& design, engine::GameObject* content) {
     rows->set_anchoredPosition({0, -60});
     block->_content = rows;
     block->_notificationUiItem = BuildBadge(go, {kBlockWidth / 2 - 40, -30});
+    // Beside the title, at the block's top.
+    auto* badgeRect = toolkit::RectTransform::Of(block->_notificationUiItem->gameObject());
+    badgeRect->set_anchorMin({0.5f, 1});
+    badgeRect->set_anchorMax({0.5f, 1});
     toolkit::UIButton* more =
         CaptionButton("ShowMore", go, {220, 56}, {0, 0}, kShowMore, kButtonColour, 24);
     auto* moreRect = more->GetComponent<toolkit::RectTransform>();
@@ -203,11 +221,16 @@ engine::GameObject* BuildConnectionRow(engine::GameObject* parent) {
     // A tap on a connection picks them to play with; a profile button on the
     // same spot would share its button and take the tap (or, for the
     // placeholder and bots, switch it off).
-    UserUIItem* user = BuildUserItem(row, {150, 120}, {0, 0}, false);
-    // The strip's cells are narrow: one line each, cut with an ellipsis.
+    UserUIItem* user = BuildUserItem(row, {150, 136}, {0, 0}, false);
+    // A picture over the name, as in every list of players.
+    AvatarPicture(user, user->gameObject(), {76, 76}, {0, 26});
+    // The strip's cells are narrow: smaller names under the picture.
     user->nameLabel->set_fontSize(22);
-    user->nameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
-    user->usernameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    toolkit::RectTransform::Of(user->nameLabel->gameObject())->set_anchoredPosition({0, -30});
+    toolkit::RectTransform::Of(user->nameLabel->gameObject())->set_sizeDelta({150, 30});
+    user->usernameLabel->set_fontSize(18);
+    toolkit::RectTransform::Of(user->usernameLabel->gameObject())->set_anchoredPosition({0, -55});
+    toolkit::RectTransform::Of(user->usernameLabel->gameObject())->set_sizeDelta({150, 24});
     user->gameObject()->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
     auto* tap = user->gameObject()->AddComponent<toolkit::UIButton>();
     Bind(tap, user, &UserUIItem::UserSelected);

@@ -171,6 +171,11 @@ UserUIItem* BuildPlayer(const char* name, engine::GameObject* parent, engine::Ve
     auto* user = go->AddComponent<UserUIItem>();
     user->nameLabel = Label("Name", go, {320, 44}, {0, 18}, "", 30);
     user->usernameLabel = Label("Username", go, {320, 34}, {0, -24}, "", 22);
+    // Each name keeps to its half of the header, ending in an ellipsis.
+    for (toolkit::Text* label : {user->nameLabel.get(), user->usernameLabel.get()}) {
+        label->set_enableWordWrapping(false);
+        label->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    }
     user->CanAnimate = false;
     return user;
 }

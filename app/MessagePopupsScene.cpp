@@ -5,7 +5,6 @@
 
 #include "SceneLayout.h"
 #include "ShareCardsScene.h"
-#include "StatisticsLayout.h"
 #include "accounts/NewConnectionRewardedPopup.h"
 #include "economy/CurrencyPopup.h"
 #include "engine/GameObject.h"
@@ -24,6 +23,11 @@ namespace {
 
 constexpr float kItemSize = 140;
 constexpr float kItemsY = 90;
+// The pictures' row of the popups about another player: its centre this far
+// above the container's bottom, clear of the buttons' band and with room for
+// the names under the pictures.
+constexpr float kPlayersRowAboveBottom = 290;
+constexpr float kLoneRowY = 20;
 constexpr engine::Color kPopupInk{0.1f, 0.1f, 0.15f, 1};
 
 toolkit::Text* Caption(const char* name, engine::GameObject* parent, engine::Vector2 position,
@@ -49,25 +53,18 @@ toolkit::Text* NameUnder(engine::GameObject* item, float fontSize) {
     return name;
 }
 
-UserUIItem* UserItem(const char* name, engine::GameObject* parent, float x) {
-    engine::GameObject* go =
-        Centered(name, parent, {kItemSize, kItemSize}, {x, kItemsY})->gameObject();
+UserUIItem* UserItem(const char* name, engine::GameObject* parent, float x, float y = kItemsY) {
+    engine::GameObject* go = Centered(name, parent, {kItemSize, kItemSize}, {x, y})->gameObject();
     auto* item = go->AddComponent<UserUIItem>();
     ColourBox("Backdrop", go, {kItemSize, kItemSize}, {0, 0}, kPictureBackdrop);
-    item->avatarImage = Centered("Avatar", go, {kItemSize, kItemSize}, {0, 0})
-                            ->gameObject()
-                            ->AddComponent<toolkit::RawImage>();
-    item->avatarImage->set_raycastTarget(false);
-    item->defaultAvatar = statistics_layout::DefaultAvatar();
-    // The face until the user's picture arrives.
-    item->avatarImage->set_texture(item->defaultAvatar);
+    AvatarPicture(item, go, {kItemSize, kItemSize}, {0, 0});
     item->nameLabel = NameUnder(go, 24);
     return item;
 }
 
-TopicUIItem* TopicTile(engine::GameObject* parent, float x) {
+TopicUIItem* TopicTile(engine::GameObject* parent, float x, float y) {
     engine::GameObject* go =
-        Centered("Topic", parent, {kItemSize, kItemSize}, {x, kItemsY})->gameObject();
+        Centered("Topic", parent, {kItemSize, kItemSize}, {x, y})->gameObject();
     auto* item = go->AddComponent<TopicUIItem>();
     ColourBox("Backdrop", go, {kItemSize, kItemSize}, {0, 0}, kPictureBackdrop);
     item->_rawImage = Centered("Picture", go, {kItemSize, kItemSize}, {0, 0})
@@ -112,10 +109,12 @@ void AttachPopupScript(const std::string& templateName,
 
 namespace {
 
-// Which of the who-plays-whom parts a template lays out: a message that
-// names only the other player and the topic (a nudge, a forfeit) or only a
-// player (one found, one who joined) shows those, centred, and leaves no
-// empty frame where the rest would be.
+// The message reads from under the title down; the pictures stand below it,
+// above the buttons, so that a message made long by long names never runs
+// under them. Which of the who-plays-whom parts a template lays out: a
+// message that names only the other player and the topic (a nudge, a
+// forfeit) or only a player (one found, one who joined) shows those, centred,
+// and leaves no empty frame where the rest would be.
 struct ChallengeParts {
     bool player;
     bool topic;
@@ -124,19 +123,25 @@ struct ChallengeParts {
 void WireChallengePopup(toolkit::UIPopup* popup, ChallengeParts parts) {
     auto* script = popup->gameObject()->AddComponent<ChallengePopup>();
     engine::GameObject* content = Content(popup);
-    script->_messageTMP = MessageLabel(popup);
+    toolkit::Text* message = MessageLabel(popup);
+    message->set_alignment(toolkit::TextAnchor::UpperCenter);
+    script->_messageTMP = message;
+    // Without a message of its own the row stands in the middle, names and all.
+    const float height = toolkit::RectTransform::Of(content)->sizeDelta().y;
+    const float rowY =
+        message->text().empty() ? kLoneRowY : -height / 2 + kPlayersRowAboveBottom;
     const int shown = 1 + (parts.player ? 1 : 0) + (parts.topic ? 1 : 0);
     const float step = shown == 3 ? 200 : 240;
     float x = -step * static_cast<float>(shown - 1) / 2;
     if (parts.player) {
-        script->_playerUiItem = UserItem("Player", content, x);
+        script->_playerUiItem = UserItem("Player", content, x, rowY);
         x += step;
     }
     if (parts.topic) {
-        script->_topicUiItem = TopicTile(content, x);
+        script->_topicUiItem = TopicTile(content, x, rowY);
         x += step;
     }
-    script->_opponentUiItem = UserItem("Opponent", content, x);
+    script->_opponentUiItem = UserItem("Opponent", content, x, rowY);
 }
 
 void WireCurrencyPopup(toolkit::UIPopup* popup) {

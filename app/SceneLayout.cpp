@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <memory>
 
+#include "GamePictures.h"
 #include "Theme.h"
 #include "engine/GameObject.h"
 #include "engine/Texture.h"
 #include "toolkit/Image.h"
+#include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIView.h"
 #include "toolkit/VerticalLayoutGroup.h"
+#include "ui/BaseUserUIItem.h"
 
 toolkit::RectTransform* Stretched(const char* name, engine::GameObject* parent) {
     toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, parent);
@@ -48,6 +51,17 @@ toolkit::Image* ColourBox(const char* name, engine::GameObject* parent, engine::
     image->set_color(colour);
     image->set_raycastTarget(false);
     return image;
+}
+
+toolkit::RawImage* AvatarPicture(BaseUserUIItem* item, engine::GameObject* parent,
+                                 engine::Vector2 size, engine::Vector2 position) {
+    auto* avatar =
+        Centered("Avatar", parent, size, position)->gameObject()->AddComponent<toolkit::RawImage>();
+    avatar->set_raycastTarget(false);
+    avatar->set_texture(pictures::DefaultAvatar());
+    item->avatarImage = avatar;
+    item->defaultAvatar = pictures::DefaultAvatar();
+    return avatar;
 }
 
 toolkit::SpritePtr SolidSprite(engine::Color colour, const char* name) {

@@ -7,11 +7,13 @@
 #include "toolkit/TextAnchor.h"
 #include "toolkit/ViewAnimation.h"
 
+class BaseUserUIItem;
 namespace engine {
 class GameObject;
 }
 namespace toolkit {
 class Image;
+class RawImage;
 class RectTransform;
 class Text;
 class UIButton;
@@ -34,6 +36,10 @@ toolkit::VerticalLayoutGroup* StackedColumn(engine::GameObject* go, float spacin
 // no taps.
 toolkit::Image* ColourBox(const char* name, engine::GameObject* parent, engine::Vector2 size,
                           engine::Vector2 position, engine::Color colour);
+// A player item's picture, of a fixed size from its parent's centre: the
+// drawn faceless avatar until (or unless) the player's own arrives.
+toolkit::RawImage* AvatarPicture(BaseUserUIItem* item, engine::GameObject* parent,
+                                 engine::Vector2 size, engine::Vector2 position);
 // A small sprite of one colour, for backgrounds chosen by state.
 toolkit::SpritePtr SolidSprite(engine::Color colour, const char* name);
 

@@ -6,6 +6,7 @@
 
 #include "AccountsLayout.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "StatisticsLayout.h"
 #include "Theme.h"
 #include "accounts/CountryUIItem.h"
@@ -82,15 +83,6 @@ SlidingSwitch* Switch(const char* name, engine::GameObject* parent, const char* 
     return sliding;
 }
 
-// Long names end in an ellipsis in their box.
-void EndInEllipsis(UserUIItem* item) {
-    for (const auto& label : {item->nameLabel, item->usernameLabel})
-        if (label) {
-            label->set_enableWordWrapping(false);
-            label->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
-        }
-}
-
 UserUIItem* PlayerItem(engine::GameObject* parent) {
     engine::GameObject* go = Centered("UserItem", parent, {640, 140}, {0, 465})->gameObject();
     auto* item = go->AddComponent<UserUIItem>();
@@ -102,7 +94,7 @@ UserUIItem* PlayerItem(engine::GameObject* parent) {
     item->defaultAvatar = statistics_layout::DefaultAvatar();
     item->nameLabel = Caption("Name", go, "", {400, 50}, {60, 20}, theme::type::kHeading);
     item->usernameLabel = Caption("Username", go, "", {400, 40}, {60, -25}, 26);
-    EndInEllipsis(item);
+    statistics_layout::EndInEllipsis(item);
     return item;
 }
 
@@ -240,7 +232,9 @@ void BuildProfileScreen(engine::GameObject* screens) {
         Stretched("Avatar", picture)->gameObject()->AddComponent<toolkit::RawImage>();
     screen->_changeAvatarImage =
         Caption("ChangeAvatar", picture, "+", {160, 160}, {0, 0}, 80)->gameObject();
-    picture->AddComponent<toolkit::Image>()->set_color({1, 1, 1, 0.1f});
+    auto* pictureBox = picture->AddComponent<toolkit::Image>();
+    pictureBox->set_color({1, 1, 1, 0.1f});
+    theme::Round(pictureBox, theme::corner::kMedium);
     picture->AddComponent<toolkit::UIButton>()->OnClick +=
         Call(screen, &ProfileScreen::ChangeAvatar);
 
@@ -263,6 +257,7 @@ void BuildProfileScreen(engine::GameObject* screens) {
     engine::GameObject* country = Centered("Country", go, {560, 80}, {0, -35})->gameObject();
     auto* item = country->AddComponent<CountryUIItem>();
     item->_selectedBg = country->AddComponent<toolkit::Image>();
+    theme::Round(item->_selectedBg.get(), theme::corner::kSmall);
     item->_iconImage = Centered("Flag", country, {60, 40}, {-230, 0})
                            ->gameObject()
                            ->AddComponent<toolkit::Image>();
@@ -306,13 +301,10 @@ void BuildProfileScreen(engine::GameObject* screens) {
         Centered("UserItem", deletion->container()->gameObject(), {300, 140}, {0, 60})
             ->gameObject();
     auto* userItem = user->AddComponent<UserUIItem>();
-    userItem->avatarImage = Centered("Avatar", user, {100, 100}, {-90, 0})
-                                ->gameObject()
-                                ->AddComponent<toolkit::RawImage>();
-    userItem->defaultAvatar = statistics_layout::DefaultAvatar();
+    AvatarPicture(userItem, user, {100, 100}, {-90, 0});
     userItem->nameLabel = Caption("Name", user, "", {180, 50}, {60, 0}, 30);
     userItem->nameLabel->set_color(kPopupInk);
-    EndInEllipsis(userItem);
+    statistics_layout::EndInEllipsis(userItem);
     screen->_deletePopupUserUiItem = userItem;
     screen->_deleteUserPopup = deletion;
     go->SetActive(true);

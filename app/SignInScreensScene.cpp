@@ -5,6 +5,7 @@
 
 #include "AccountsLayout.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "accounts/EmailSignInScreen.h"
 #include "accounts/EmailSignUpScreen.h"
 #include "accounts/LoginScreen.h"
@@ -77,8 +78,8 @@ void BuildEmailSignUpScreen(engine::GameObject* screens) {
     OnChange(screen->_passwordTMPInput.get(), screen, &EmailSignUpScreen::TryEnableOkButton);
 
     engine::GameObject* privacy = Centered("Privacy", go, {560, 60}, {0, 50})->gameObject();
-    engine::GameObject* box = Centered("Toggle", privacy, {50, 50}, {-250, 0})->gameObject();
-    box->AddComponent<toolkit::Image>();
+    engine::GameObject* box = Centered("Toggle", privacy, {50, 50}, {-255, 0})->gameObject();
+    theme::Round(box->AddComponent<toolkit::Image>(), theme::corner::kSmall);
     auto* toggle = box->AddComponent<toolkit::Toggle>();
     // The tick shows while the policy is accepted.
     toggle->set_graphic(Label("Tick", box, {50, 50}, {0, 0}, "\u2714", 40));
@@ -89,7 +90,9 @@ void BuildEmailSignUpScreen(engine::GameObject* screens) {
             target->TryEnableOkButton();
     };
     screen->_privacyToggle = toggle;
-    Caption("Accept", privacy, "I accept the privacy policy", {460, 50}, {30, 0}, 26);
+    // The sentence starts beside its box.
+    Label("Accept", privacy, {480, 50}, {30, 0}, "I accept the privacy policy", 26,
+          toolkit::TextAnchor::MiddleLeft);
 
     screen->_okButton = TextButton("RegisterButton", go, "Register", {0, -60},
                                    Call(screen, &EmailSignUpScreen::EmailSignUp), kButtonSize);

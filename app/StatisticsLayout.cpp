@@ -30,6 +30,15 @@ toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector
     return image;
 }
 
+void EndInEllipsis(UserUIItem* item) {
+    for (toolkit::Text* label : {item->nameLabel.get(), item->usernameLabel.get()}) {
+        if (label == nullptr)
+            continue;
+        label->set_enableWordWrapping(false);
+        label->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    }
+}
+
 void AddProfileButton(UserUIItem* item) {
     engine::GameObject* target = item->gameObject();
     if (item->avatarImage) {
@@ -59,9 +68,7 @@ UserUIItem* UserItem(const char* name, engine::GameObject* parent, engine::Vecto
     item->nameLabel = Label("Name", go, {size.x + 40, 34}, {0, -avatarSize / 2 + 2}, "", 24);
     item->usernameLabel =
         Label("Username", go, {size.x + 40, 28}, {0, -avatarSize / 2 - 26}, "", 18);
-    // A long name ends in an ellipsis rather than running over its neighbours.
-    item->nameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
-    item->usernameLabel->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    EndInEllipsis(item);
     item->CanAnimate = false;
     if (profileButton)
         AddProfileButton(item);
@@ -86,10 +93,7 @@ UserUIItem* UserRowItem(const char* name, engine::GameObject* parent, engine::Ve
     item->usernameLabel = Label("Username", go, {textWidth, 28}, {textX, -18}, "", 18,
                                 toolkit::TextAnchor::MiddleLeft);
     // Long names end in an ellipsis inside the row rather than running into its points.
-    for (toolkit::Text* label : {item->nameLabel.get(), item->usernameLabel.get()}) {
-        label->set_enableWordWrapping(false);
-        label->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
-    }
+    EndInEllipsis(item);
     item->CanAnimate = false;
     if (profileButton)
         AddProfileButton(item);

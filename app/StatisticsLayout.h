@@ -30,6 +30,9 @@ UserUIItem* UserItem(const char* name, engine::GameObject* parent, engine::Vecto
 // A user item in a row: the avatar at the left, name and handle beside it.
 UserUIItem* UserRowItem(const char* name, engine::GameObject* parent, engine::Vector2 size,
                         engine::Vector2 position, bool profileButton);
+// A long name or handle ends in an ellipsis on its one line rather than
+// running past its box into its neighbours.
+void EndInEllipsis(UserUIItem* item);
 // Puts a button over the item's avatar (the whole item when it has none)
 // that asks for the user's profile.
 void AddProfileButton(UserUIItem* item);

@@ -104,6 +104,7 @@ void BuildHeader(UserStatsScreen* screen, engine::GameObject* go, const char* as
     Box("MedalBackground", medal, {260, 50}, {0, 0}, theme::colour::kGold);
     auto* medalLabel = medal->AddComponent<FormatLabel>();
     medalLabel->label = Label("MedalText", medal, {260, 50}, {0, 0}, "World rank {0}{1}", 26);
+    medalLabel->label->set_color(theme::colour::kTextOnAccent);
     screen->_medalLabel = medalLabel;
 
     engine::GameObject* numbers = Centered("Overall", go, {300, 80}, {-180, 245})->gameObject();

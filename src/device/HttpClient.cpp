@@ -640,4 +640,12 @@ std::size_t HttpClient::activeTransfers() {
     return S().transfers.size();
 }
 
+std::size_t HttpClient::activeTransfersWithTimeOut() {
+    std::size_t count = 0;
+    for (const auto& [request, transfer] : S().transfers)
+        if (transfer->spec && transfer->spec->timeout() > 0)
+            ++count;
+    return count;
+}
+
 }  // namespace device

@@ -29,6 +29,8 @@ public:
     static void Poll();
     // Requests sent and not yet completed on the main thread.
     static std::size_t activeTransfers();
+    // Of those, the ones with a time-out of their own (a long poll has none).
+    static std::size_t activeTransfersWithTimeOut();
 
 private:
     friend class HttpRequest;

@@ -29,9 +29,10 @@ bool SqliteDatabase::Open(const std::string& path) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    // journal_mode is the first statement that reads the file, so a file that
-    // is not a database is found here.
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) {
+    // The check is the first statement that reads the file, so a file that
+    // is not a database is found here, and a damaged one before anything
+    // (the journal mode included) is written into it.
+    if (!IsIntact() || !Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) {
         const std::string error = lastError_;
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -39,6 +40,23 @@ bool SqliteDatabase::Open(const std::string& path) {
         return false;
     }
     return true;
+}
+
+bool SqliteDatabase::IsIntact() {
+    Statement check(*this, "PRAGMA quick_check");
+    if (!check.StepRow())
+        return false;
+    if (check.ColumnText(0) != "ok") {
+        lastError_ = "damaged database " + path_ + ": " + check.ColumnText(0);
+        return false;
+    }
+    return true;
+}
+
+void SqliteDatabase::Close() {
+    if (db_ != nullptr)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
 }
 
 bool SqliteDatabase::Exec(std::string_view sql) {
@@ -95,8 +113,10 @@ bool SqliteDatabase::Statement::StepRow() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        failed_ = true;
         db_.Fail("statement failed");
+    }
     return false;
 }
 

@@ -22,8 +22,10 @@ public:
     ~SqliteDatabase();
 
     // Opens (or creates) the file and its parent folder. False with
-    // lastError() set when the file cannot be opened or is not a database.
+    // lastError() set when the file cannot be opened, is not a database or
+    // is a damaged one (nothing is then written into it).
     bool Open(const std::string& path);
+    void Close();
     bool isOpen() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
     const std::string& lastError() const { return lastError_; }
@@ -39,7 +41,9 @@ public:
         Statement& operator=(const Statement&) = delete;
         ~Statement();
 
-        bool ok() const { return stmt_ != nullptr; }
+        // False when it could not be prepared, and once a step has failed:
+        // a loop over rows that ends early on a damaged file is no success.
+        bool ok() const { return stmt_ != nullptr && !failed_; }
         void Bind(int index, std::string_view text);
         void Bind(int index, std::int64_t value);
         void BindBlob(int index, const std::vector<unsigned char>& bytes);
@@ -55,6 +59,7 @@ public:
     private:
         SqliteDatabase& db_;
         sqlite3_stmt* stmt_ = nullptr;
+        bool failed_ = false;
     };
 
     // BEGIN IMMEDIATE ... COMMIT; a transaction that is not committed rolls
@@ -75,6 +80,7 @@ public:
     };
 
 private:
+    bool IsIntact();
     void Fail(std::string_view what);
 
     sqlite3* db_ = nullptr;

@@ -29,6 +29,9 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path) {
     if (!db_.Open(path) || !OpenAndLoad()) {
         engine::Debug::LogError("Preference store: " + db_.lastError() +
                                 " (working in memory; the file is left as it is)");
+        // Nothing is saved into a file that could not be read whole: a save
+        // would report success and the next start lose it.
+        db_.Close();
     }
 }
 

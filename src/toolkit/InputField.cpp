@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "toolkit/EventSystem.h"
+#include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 
 namespace toolkit {
@@ -27,6 +28,8 @@ std::vector<std::string_view> Characters(std::string_view text) {
     }
     return out;
 }
+
+const char* const kEllipsis = "\xE2\x80\xA6";
 
 bool IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
@@ -128,9 +131,40 @@ void InputField::ShowText() {
     if (textComponent_ != nullptr) {
         // What the player typed is shown as typed: no markup of theirs takes effect.
         textComponent_->SetTextLiteral(displayText());
+        if (focused_ && lineType_ == LineType::SingleLine)
+            KeepEndInSight();
     }
     if (placeholder_ != nullptr)
         placeholder_->set_enabled(text_.empty());
+}
+
+// Typing goes on at the end of the text. While a single line is edited, a
+// text wider than its label shows its end after an ellipsis, as a field
+// scrolls to keep the caret in sight; once the edit ends it shows from the start.
+void InputField::KeepEndInSight() {
+    const float width = textComponent_->rectTransform()->rect().width;
+    if (width <= 0 || textComponent_->GetPreferredValues(0).x <= width)
+        return;
+    const std::string shown = displayText();
+    const auto characters = Characters(shown);
+    auto withoutFirst = [&](std::size_t dropped) {
+        const std::size_t from = dropped < characters.size()
+                                     ? static_cast<std::size_t>(characters[dropped].data() - shown.data())
+                                     : shown.size();
+        return kEllipsis + shown.substr(from);
+    };
+    // The fewest characters dropped from the front that make the rest fit.
+    std::size_t low = 1;
+    std::size_t high = characters.size();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        textComponent_->SetTextLiteral(withoutFirst(middle));
+        if (textComponent_->GetPreferredValues(0).x <= width)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    textComponent_->SetTextLiteral(withoutFirst(low));
 }
 
 void InputField::ActivateInputField() {
@@ -152,6 +186,7 @@ void InputField::OnSelect() {
     if (focused_ || !IsInteractable())
         return;
     focused_ = true;
+    ShowText();
     onSelect.Invoke(text_);
 }
 
@@ -164,6 +199,7 @@ void InputField::OnDeselect() {
 
 void InputField::EndEdit() {
     focused_ = false;
+    ShowText();
     onEndEdit.Invoke(text_);
 }
 

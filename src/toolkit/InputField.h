@@ -67,7 +67,8 @@ public:
     void ActivateInputField();
     void DeactivateInputField();
 
-    // The text as the label shows it.
+    // The text as the label shows it (masked for passwords). While a single
+    // line is edited the label shows the end of a text too wide for it.
     std::string displayText() const;
 
     void OnPointerClick(PointerEventData& data) override;
@@ -81,6 +82,7 @@ private:
     std::string Filter(std::string_view text, std::string_view before) const;
     bool Accepts(std::string_view character, std::string_view before) const;
     void ShowText();
+    void KeepEndInSight();
     void EndEdit();
 
     std::string text_;

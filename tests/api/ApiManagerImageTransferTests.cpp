@@ -7,7 +7,6 @@
 #include "device/PingService.h"
 #include "device/Services.h"
 #include "engine/Texture.h"
-#include "engine/Time.h"
 
 namespace {
 
@@ -148,10 +147,13 @@ TEST_F(ImageTransferTest, EachStepWaitsItsOwnTimeOut) {
             silent.body = R"({"id": "up-1", "presigned_url": ")" + uploadUrl + R"("})";
         }
         c.host->Script(c.method, c.route, silent);
-        const double stepStarts = engine::Time::realtimeSinceStartup();
         Upload();
-        ASSERT_TRUE(world.RunUntil([&] { return !c.host->RequestsTo(c.method, c.path).empty(); }));
-        world.RunFor(c.timeout - 1.5 - (engine::Time::realtimeSinceStartup() - stepStarts));
+        // The steps before this one cost real time, never virtual time, and
+        // so does this step's way to the server: its time-out starts about
+        // when it arrives, however slow the machine.
+        ASSERT_TRUE(world.RunUntilPatiently(
+            [&] { return !c.host->RequestsTo(c.method, c.path).empty(); }));
+        world.RunFor(c.timeout - 1.5);
         EXPECT_TRUE(answers.empty());
         ASSERT_TRUE(RunUntilAnswers(1, 3));
         EXPECT_EQ(answers[0].Result, Result::TimedOut);

@@ -2,6 +2,7 @@
 // against the game server, with single answers scripted in front of its routes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,14 @@
 #include "localserver/JsonAnswer.h"
 #include "match/ChallengeScreen.h"
 #include "support/UiTap.h"
+#include "support/LayoutCheck.h"
 #include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/Tweens.h"
 #include "toolkit/UIPopup.h"
+#include "toolkit/UIView.h"
+#include "toolkit/Text.h"
 #include "ui/HomeScreen.h"
 
 namespace {
@@ -128,6 +132,42 @@ INSTANTIATE_TEST_SUITE_P(
                    {"/characters/select", "/characters/unlock", "/characters/select",
                     "/games/introduction"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The bounding box of an object on the screen, in pixels.
+engine::Rect ScreenBox(engine::GameObject* object) {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const engine::Vector3& corner : toolkit::RectTransform::Of(object)->GetWorldCorners()) {
+        minX = std::min(minX, corner.x), maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y), maxY = std::max(maxY, corner.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+// The message asking for a pick is read whole, between the title and the
+// character buttons, none of them over it.
+TEST_F(FirstGamePopupTest, TheMessageStandsClearOfTheCharacterButtons) {
+    toolkit::UIPopup* popup = SignUpToThePopup("message@mail.test");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return popup->container()->visibility() == toolkit::VisibilityState::Visible; }, 10));
+    auto* message = popup->GetLabel(1)->GetComponent<toolkit::Text>();
+    ASSERT_EQ(message->text(), "Pick the character you want to fight with");
+    const std::vector<engine::Rect> lines = testsupport::DrawnLineBoxes(*message);
+    ASSERT_FALSE(lines.empty());
+    const engine::Rect title = testsupport::DrawnLineBoxes(*popup->GetLabelText(0)).back();
+    for (int number = 1; number <= 4; ++number) {
+        const engine::Rect button = ScreenBox(CharacterButton(popup, number));
+        for (const engine::Rect& line : lines) {
+            EXPECT_FALSE(Overlap(line, button)) << "character " << number;
+            EXPECT_GT(line.y, button.yMax()) << "the message stands above the buttons";
+            EXPECT_LT(line.yMax(), title.y) << "and below the title";
+        }
+    }
+}
 
 TEST_F(FirstGamePopupTest, APlayerWhoPlayedBeforeIsToldAndOkClosesThePopup) {
     Script("POST", "/games/introduction",

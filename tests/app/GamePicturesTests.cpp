@@ -45,7 +45,8 @@ std::vector<Named> EveryPicture() {
         {"pack_combo", pictures::Pack(pictures::Goods::Combo)->texture(), true},
     };
     for (Icon icon : {Icon::Home, Icon::Games, Icon::Topics, Icon::Characters, Icon::Shop,
-                      Icon::Chat, Icon::Settings, Icon::Back, Icon::Close, Icon::Lock, Icon::Play})
+                      Icon::Chat, Icon::Settings, Icon::Back, Icon::Close, Icon::Lock, Icon::Play,
+                      Icon::Next})
         all.push_back({"white_icon", pictures::WhiteIcon(icon)->texture(), true});
     return all;
 }

@@ -99,6 +99,41 @@ TEST_F(PreferenceStoreTest, AFileThatIsNotAStoreIsLeftAloneAndReported) {
     EXPECT_EQ(content, "not a database, but someone's data");
 }
 
+// A store file damaged past its first page (a disk error, a copy cut short)
+// opens as a database, but a save into it would be reported done and lost
+// at the next start: the file is left as it is and the store works in memory.
+TEST_F(PreferenceStoreTest, ADamagedFileIsLeftAsItIsAndNoSaveIntoItIsReportedDone) {
+    {
+        device::SqlitePreferenceStore store(file);
+        store.SetString("name", "Ada");
+        ASSERT_TRUE(store.Save());
+    }
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The second page holds the table's rows; a page type that no page has.
+    constexpr std::size_t kPageSize = 4096;
+    ASSERT_GT(bytes.size(), kPageSize);
+    bytes[kPageSize] = '\x00';
+    { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
+
+    testsupport::LogRecorder log;
+    {
+        device::SqlitePreferenceStore store(file);
+        EXPECT_FALSE(store.isOpen());
+        store.SetString("name", "Bea");
+        EXPECT_EQ(store.GetString("name"), "Bea");  // still usable in memory
+        EXPECT_FALSE(store.Save());
+        EXPECT_TRUE(store.hasUnsavedChanges());
+    }
+    EXPECT_GE(log.CountOfType(engine::LogType::Error), 1);
+    std::ifstream in(file, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, bytes);
+}
+
 // A child process rewrites every key with the generation number in one save,
 // over and over; it is killed while a save is running. The file must then hold
 // one whole generation: the one before the save or the one it was writing.

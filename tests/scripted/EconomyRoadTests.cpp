@@ -164,8 +164,11 @@ TEST_F(MissionRoad, AMissionCompletedByPlayIsClaimedAndItsRewardCredited) {
     player.WaitForCaption("Claimed!");
     player.Tap("Close");
     player.WaitForScreen<HomeScreen>();
+    // Home fills its tiles again from the dashboard it reloads on arrival.
+    player.WaitUntil("the dashboard", [this] { return !MissionsLeft().empty(); });
     EXPECT_EQ(ShownWallet(), (Wallet{"550", "2", "3"}));
-    EXPECT_EQ(MissionsLeft(), "2 left");
+    // Home fills its missions tile again from the dashboard it asks for.
+    player.WaitUntil("one mission less on home", [this] { return MissionsLeft() == "2 left"; });
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(HistoryRoad, APlayerLooksBackOnTheGamesWithAFriendAndReplaysOne) {
     player.WaitForPopup("GameModePopup");
     player.Tap("Classic");
     player.WaitForScreen<ChallengeHistoryScreen>();
-    player.Tap("X");
+    player.TapIn("ChallengeHistoryScreen", "Close");
     player.WaitForScreen<HistoryScreen>();
     player.WaitForCaption("General Knowledge");
     player.Settle();
@@ -106,7 +106,7 @@ TEST_F(HistoryRoad, APlayerReplaysADecidedGameFromTheGamesListBothWaysThenSeesTh
     player.Tap("classic_mode");
     player.WaitForScreen<ChallengeHistoryScreen>();
     player.WaitForCaption(beaName.substr(1));
-    player.Tap("X");
+    player.TapIn("ChallengeHistoryScreen", "Close");
     player.WaitForScreen<GamesScreen>();
 
     player.TapIn("HistoryBlock", "Replay");

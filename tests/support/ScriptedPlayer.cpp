@@ -13,6 +13,7 @@
 #include "device/HttpClient.h"
 #include "engine/Application.h"
 #include "engine/World.h"
+#include "localserver/AnswerGate.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
 #include "toolkit/DrawOrder.h"
@@ -293,11 +294,29 @@ void ScriptedPlayer::Stop(const std::string& why) {
 void ScriptedPlayer::Frame() {
     // While a transfer is on the wire each frame also lets a millisecond of
     // real time pass, as TestWorld::RunUntil does, so that the server keeps
-    // up with the virtual clock and request time-outs keep their margin.
+    // up with the virtual clock.
     if (device::HttpClient::activeTransfers() > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    world_.clock().Advance(TestWorld::kFrame);
+    if (!ClockWaitsForTheServer())
+        world_.clock().Advance(TestWorld::kFrame);
     world_.world().Step();
+}
+
+bool ScriptedPlayer::ClockWaitsForTheServer() {
+    // A request the client could time out is out and no server holds it on
+    // purpose: the clock stands still, so that a server slow in real time
+    // (password hashing on a loaded machine) costs no client time-out. A
+    // server that never answers lets the clock go on after a while.
+    const bool serverWorking = device::HttpClient::activeTransfersWithTimeOut() >
+                               localserver::AnswerGate::HeldEverywhere();
+    const auto now = std::chrono::steady_clock::now();
+    if (!serverWorking) {
+        clockStoodSince_.reset();
+        return false;
+    }
+    if (!clockStoodSince_)
+        clockStoodSince_ = now;
+    return now - *clockStoodSince_ < std::chrono::seconds(kMaxRealSecondsClockStands);
 }
 
 void ScriptedPlayer::WaitUntil(std::string_view what, const std::function<bool()>& condition,

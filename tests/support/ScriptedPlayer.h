@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -145,6 +147,7 @@ private:
     bool TapControl(std::string_view scopeName, std::string_view captionOrName, double patience,
                     const std::function<bool()>& giveUp = {});
     bool IsSettled() const;
+    bool ClockWaitsForTheServer();
     void TypeIntoFocusedField(std::string_view fieldNameOrPlaceholder, std::string_view text);
     bool BusyOverlayUp() const;
     toolkit::UIPopup* FindPopup(std::string_view textOrTemplate) const;
@@ -169,6 +172,9 @@ private:
     };
     std::vector<StandingOrder> standingOrders_;
     int popupsAnswered_ = 0;
+    // Since when the clock has stood waiting for the server's answers.
+    std::optional<std::chrono::steady_clock::time_point> clockStoodSince_;
+    static constexpr int kMaxRealSecondsClockStands = 30;
 };
 
 }  // namespace testsupport

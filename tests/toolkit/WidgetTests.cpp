@@ -160,9 +160,10 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOnUnlessSwitchOffIsAllowed) {
 TEST_F(WidgetTest, InputFieldFiltersLimitsAndReportsEdits) {
     RectTransform* rt = Box("Name", canvas->gameObject(), 0, 600, 400, 80);
     auto* field = rt->gameObject()->AddComponent<toolkit::InputField>();
-    auto* label = RectTransform::Create("Text", rt->gameObject())
-                      ->gameObject()
-                      ->AddComponent<toolkit::Text>();
+    RectTransform* labelRect = RectTransform::Create("Text", rt->gameObject());
+    labelRect->set_anchors({0, 0}, {1, 1});  // the label fills the field
+    labelRect->set_sizeDelta({0, 0});
+    auto* label = labelRect->gameObject()->AddComponent<toolkit::Text>();
     field->set_textComponent(label);
     field->set_characterLimit(5);
     std::vector<std::string> changed, ended;
@@ -188,6 +189,48 @@ TEST_F(WidgetTest, InputFieldFiltersLimitsAndReportsEdits) {
     EXPECT_EQ(field->text(), "-1234");
     field->set_contentType(toolkit::InputField::ContentType::Password);
     EXPECT_EQ(field->displayText(), "*****");
+}
+
+TEST_F(WidgetTest, ASingleLineTooLongForItsBoxShowsItsEndWhileTyped) {
+    RectTransform* rt = Box("Email", canvas->gameObject(), 0, 600, 300, 70);
+    auto* field = rt->gameObject()->AddComponent<toolkit::InputField>();
+    RectTransform* labelRect = RectTransform::Create("Text", rt->gameObject());
+    labelRect->set_anchors({0, 0}, {1, 1});
+    labelRect->set_sizeDelta({0, 0});
+    auto* label = labelRect->gameObject()->AddComponent<toolkit::Text>();
+    label->set_fontSize(30);
+    label->set_enableWordWrapping(false);
+    field->set_textComponent(label);
+    const std::string address = "a.rather.long.address.for.a.name@example.com";
+    const std::string ellipsis = "\xE2\x80\xA6";
+    auto shownWidth = [&] { return label->GetPreferredValues(0).x; };
+
+    testsupport::TapPath("Canvas/Email");
+    toolkit::EventSystem::TypeText("short");
+    EXPECT_EQ(label->plainText(), "short");  // what fits shows whole
+
+    toolkit::EventSystem::TypeText(address);
+    const std::string typing = label->plainText();
+    ASSERT_EQ(typing.rfind(ellipsis, 0), 0u) << typing;
+    EXPECT_TRUE(typing.ends_with("example.com")) << typing;
+    EXPECT_LE(shownWidth(), 300);
+    EXPECT_EQ(field->text(), "short" + address);  // only the label is cut
+
+    // One more character still shows, the box stays filled.
+    toolkit::EventSystem::TypeText("!");
+    EXPECT_TRUE(label->plainText().ends_with("example.com!"));
+    EXPECT_LE(shownWidth(), 300);
+
+    // Once the edit ends the text reads from its start.
+    toolkit::EventSystem::PressKey(toolkit::Key::Return);
+    EXPECT_EQ(label->plainText(), "short" + address + "!");
+
+    // A password is cut the same way, still masked.
+    field->set_contentType(toolkit::InputField::ContentType::Password);
+    testsupport::TapPath("Canvas/Email");
+    const std::string masked = label->plainText();
+    EXPECT_EQ(masked.rfind(ellipsis, 0), 0u) << masked;
+    EXPECT_EQ(masked.find_first_not_of('*', ellipsis.size()), std::string::npos) << masked;
 }
 
 TEST_F(WidgetTest, TappingElsewhereEndsTheEdit) {

@@ -28,6 +28,15 @@ public:
     // Requests waiting at any gate of the process: a test that waits for
     // every answer knows these will not come until it lets them.
     static std::size_t HeldEverywhere();
+    // A request kept unanswered on purpose somewhere else than at a gate (a
+    // time-out fault) counts as held while one of these lives.
+    class Holding {
+    public:
+        Holding() { ++heldEverywhere_; }
+        ~Holding() { --heldEverywhere_; }
+        Holding(const Holding&) = delete;
+        Holding& operator=(const Holding&) = delete;
+    };
 
     // Called on a server thread: waits until the request may pass (true) or
     // stopping() turns true (false). stopping is polled, so it may take locks.

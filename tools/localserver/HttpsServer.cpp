@@ -166,10 +166,14 @@ void HttpsServer::AnswerWithFault(FaultKind fault, void* rawResponse) {
         case FaultKind::Unavailable:
             res.status = 503;
             return;
-        case FaultKind::TimeOut:
+        case FaultKind::TimeOut: {
+            // Held on purpose: a test's clock may run on towards the
+            // client's own time-out meanwhile.
+            const AnswerGate::Holding held;
             Pause(kTimeOutFaultSeconds);
             res.status = 503;
             return;
+        }
         case FaultKind::DroppedConnection: {
             // Promise the whole body, deliver half, then hang up.
             auto body = std::make_shared<std::string>(kTruncatedJson);
