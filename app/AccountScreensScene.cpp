@@ -17,7 +17,7 @@
 #include "accounts/LoginScreen.h"
 #include "accounts/PreloaderScreen.h"
 #include "accounts/TutorialScreen.h"
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "toolkit/Canvas.h"

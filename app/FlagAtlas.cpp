@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "core/StringExtension.h"
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 #include "engine/Debug.h"
 #include "engine/Texture.h"
 

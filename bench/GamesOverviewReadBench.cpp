@@ -3,7 +3,7 @@
 // how much the record layer (member lookup, enum names, topic resolution),
 // and what filing every game in the registry adds. Arguments are games per
 // status group (five groups): 100 is a 500-game overview, 200 one of 1000,
-// 1500 an answer of about 5 MB.
+// 1760 an answer of just over 5 MB.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -160,8 +160,8 @@ void BM_ReadAndFileOverview(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SimdjsonBareParse)->Arg(20)->Arg(100)->Arg(200)->Arg(1500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JsonTextParse)->Arg(20)->Arg(100)->Arg(200)->Arg(1500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadOverviewRecords)->Arg(20)->Arg(100)->Arg(200)->Arg(1500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadOverviewFromDocument)->Arg(20)->Arg(100)->Arg(200)->Arg(1500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndFileOverview)->Arg(20)->Arg(100)->Arg(200)->Arg(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonBareParse)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonTextParse)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOverviewRecords)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOverviewFromDocument)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndFileOverview)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);

@@ -19,10 +19,8 @@
 #include <string>
 
 #include "DesktopServices.h"
+#include "HomeScreenRoad.h"
 #include "Scene.h"
-#include "accounts/EmailSignUpScreen.h"
-#include "accounts/LoginScreen.h"
-#include "accounts/TutorialScreen.h"
 #include "api/ApiManager.h"
 #include "device/HttpClient.h"
 #include "engine/Application.h"
@@ -34,7 +32,6 @@
 #include "support/TestWorld.h"
 #include "toolkit/DesktopWindow.h"
 #include "toolkit/ScreenRepainter.h"
-#include "ui/HomeScreen.h"
 
 namespace {
 
@@ -83,37 +80,7 @@ struct HomeScreenApp {
         player->WatchScene();
     }
 
-    // The road of a first start: the tutorial, an e-mail account, home, and
-    // the first-game popup put off until later.
-    bool ReachHome() {
-        try {
-            player->WaitForScreen<TutorialScreen>();
-            player->WaitUntil("the tutorial to end", [this] {
-                if (dynamic_cast<LoginScreen*>(player->CurrentScreen()) != nullptr)
-                    return true;
-                if (player->Sees("TutorialScreen"))
-                    player->Tap("TutorialScreen");
-                return false;
-            });
-            player->WaitForScreen<LoginScreen>();
-            player->Tap("Continue with e-mail");
-            player->WaitForScreen<EmailSignUpScreen>();
-            player->Type("E-mail address", "bench@example.com");
-            player->Type("Password", "secret-pw");
-            player->TapIn("Privacy", "Toggle");
-            player->Tap("Register");
-            player->WaitForScreen<HomeScreen>();
-            player->WaitForPopup("FirstGamePopup");
-            player->Tap("Later");
-            player->Settle();
-            // Whatever the arrival still animates has ended.
-            world.RunFor(3);
-            world.RunUntilAnswered();
-            return true;
-        } catch (const testsupport::RoadStopped&) {
-            return false;
-        }
-    }
+    bool ReachHome() { return benchroad::ReachHomeAsNewPlayer(*player, world, "bench@example.com"); }
 };
 
 void RunIdleFrames(benchmark::State& state, testsupport::TestWorld& world) {

@@ -9,7 +9,7 @@
 #include "data/EnumNames.h"
 #include "data/GameData.h"
 #include "data/JsonRecord.h"
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 #include "data/UserFullData.h"
 #include "device/PushMessaging.h"
 #include "device/SaveGameStore.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 #include "engine/Debug.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "api/ApiManager.h"
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 #include "core/UpdateManager.h"
 #include "engine/Texture.h"
 

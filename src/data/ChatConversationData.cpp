@@ -1,6 +1,6 @@
 #include "data/ChatConversationData.h"
 
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 
 const JsonSchema<ChatConversationData>& ChatConversationData::Schema() {
     static const JsonSchema<ChatConversationData> schema =

@@ -1,6 +1,6 @@
 #include "data/ChatData.h"
 
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 
 const JsonSchema<ChatData>& ChatData::Schema() {
     static const JsonSchema<ChatData> schema = JsonSchema<ChatData>()

@@ -55,6 +55,7 @@ CurrencyMap CurrencyMap::ReadDifferenceList(JsonNode array, JsonReadContext& con
         return map;
     if (!array.is_array())
         jsonvalue::Mismatch(array, "a list of currency differences");
+    map.entries_.reserve(array.size());
     std::size_t i = 0;
     for (JsonNode element : array.Items()) {
         JsonReadContext::Scope scope(context, i++);

@@ -10,7 +10,7 @@
 
 #include "data/CharacterShopData.h"
 #include "data/Json.h"
-#include "data/JsonNode.h"
+#include "json/JsonNode.h"
 #include "data/JsonReadContext.h"
 #include "economy/VirtualGoodsManager.h"
 

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 
-// The JSON tree of the data model. Objects keep their members in insertion
-// order, so that written records list their members as declared.
-using Json = nlohmann::ordered_json;
+#include "json/JsonTree.h"
 
 // How a record reader treats nulls and failing members.
 enum class JsonReadMode {
@@ -16,12 +12,6 @@ enum class JsonReadMode {
     // A null is read as null (a failure for numbers, flags and enums) and the
     // first member that fails to read fails the whole read.
     Strict,
-};
-
-// A failure to read JSON text or a member of a record.
-class JsonReadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 // Thrown past every member-level handler: a strict read that failed, or a

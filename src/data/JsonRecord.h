@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/JsonSchema.h"
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 
 // Reading and writing whole records by their schemas. Reads in the default
 // mode report failing members to the error handler and go on; a document

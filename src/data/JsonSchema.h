@@ -16,9 +16,9 @@
 #include "data/DateTime.h"
 #include "data/EnumNames.h"
 #include "data/Json.h"
-#include "data/JsonNode.h"
+#include "json/JsonNode.h"
 #include "data/JsonReadContext.h"
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 #include "engine/Object.h"
 
 // The record layer. A record declares its JSON members once, in a schema:

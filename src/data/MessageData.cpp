@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 

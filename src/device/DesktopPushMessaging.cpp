@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -19,6 +17,7 @@
 #include "engine/Debug.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "json/JsonText.h"
 
 namespace device {
 
@@ -69,8 +68,12 @@ std::string KeptToken(const std::string& path) {
     return token;
 }
 
-std::string DataText(const nlohmann::json& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
+// A data value as the handlers read it: texts as they are, anything else as
+// the JSON it was (objects with their keys in order of name).
+std::string DataText(JsonNode value) {
+    if (value.is_string())
+        return std::string(value.String());
+    return nlohmann::json(value.ToTree()).dump();
 }
 
 }  // namespace
@@ -157,23 +160,24 @@ void DesktopPushMessaging::Finish(const HttpRequest& poll) {
 }
 
 void DesktopPushMessaging::Deliver(const std::string& body) {
-    const nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
-    if (!answer.is_object() || !answer.contains("messages") || !answer["messages"].is_array()) {
+    const std::optional<JsonDocument> answer = JsonText::TryParse(body);
+    const JsonNode messages = answer ? answer->Root().Find("messages") : JsonNode();
+    if (!messages.is_array()) {
         engine::Debug::LogWarning("Push service :: the push channel sent no message list");
         return;
     }
-    for (const nlohmann::json& message : answer["messages"]) {
-        if (!message.is_object() || !message.value("id", nlohmann::json()).is_number_integer())
+    for (JsonNode message : messages.Items()) {
+        std::int64_t id = 0;
+        const JsonNode idNode = message.Find("id");
+        if (!idNode.is_number_integer() || !idNode.TryInt64(id))
             continue;
-        const std::int64_t id = message["id"].get<std::int64_t>();
         if (id <= lastSeen_)
             continue;
         lastSeen_ = id;
         PushNotification notification;
         notification.appInForeground = true;
-        if (auto data = message.find("data"); data != message.end() && data->is_object())
-            for (const auto& [key, value] : data->items())
-                notification.data[key] = DataText(value);
+        for (const JsonMember& member : message.Find("data").Members())
+            notification.data[std::string(member.key)] = DataText(member.value);
         OnRemoteNotificationOpened(std::move(notification));
         // A handler may have ended the app's world; nothing more is handed then.
         if (world_ == nullptr)

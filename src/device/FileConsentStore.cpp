@@ -10,6 +10,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "json/JsonText.h"
 
 namespace device {
 
@@ -20,11 +21,11 @@ std::shared_ptr<ConsentStore> ConsentStore::CreateDefault() {
 
 namespace {
 
-ConsentStatus StatusFrom(const nlohmann::json& json, const char* key) {
-    auto member = json.find(key);
-    if (member == json.end() || !member->is_number_integer())
+ConsentStatus StatusFrom(JsonNode json, const char* key) {
+    std::int64_t value = 0;
+    const JsonNode member = json.Find(key);
+    if (!member.is_number_integer() || !member.TryInt64(value))
         return ConsentStatus::Unknown;
-    int value = member->get<int>();
     if (value == static_cast<int>(ConsentStatus::Granted))
         return ConsentStatus::Granted;
     if (value == static_cast<int>(ConsentStatus::Revoked))
@@ -44,14 +45,14 @@ void FileConsentStore::Read() {
         return;
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!json.is_object()) {
+    const std::optional<JsonDocument> document = JsonText::TryParse(text.str());
+    if (!document || !document->Root().is_object()) {
         engine::Debug::LogWarning("Consent store: unreadable file " + path_ +
                                   ", starting from Unknown");
         return;
     }
-    global_ = StatusFrom(json, "global");
-    push_ = StatusFrom(json, "push");
+    global_ = StatusFrom(document->Root(), "global");
+    push_ = StatusFrom(document->Root(), "push");
 }
 
 bool FileConsentStore::Write() const {

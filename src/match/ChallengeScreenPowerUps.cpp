@@ -5,7 +5,7 @@
 #include "api/ApiManager.h"
 #include "core/AppManager.h"
 #include "data/JsonRecord.h"
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 #include "device/GameplayAnalytics.h"
 #include "device/Services.h"
 #include "economy/ShopScreen.h"

@@ -47,6 +47,7 @@ struct Library {
     std::unordered_map<RunKey, std::list<std::pair<RunKey, engine::TexturePtr>>::iterator,
                        RunKeyHash>
         runIndex;
+    std::size_t runBytes = 0;
 
     ~Library() { Close(); }
     void Close() {
@@ -56,10 +57,15 @@ struct Library {
         widths.clear();
         runs.clear();
         runIndex.clear();
+        runBytes = 0;
         for (bool& failed : faceFailed)
             failed = false;
     }
 };
+
+std::size_t RunBytes(const engine::Texture& run) {
+    return run.pitch() * static_cast<std::size_t>(run.height());
+}
 
 Library& Lib() {
     static Library library;
@@ -167,11 +173,19 @@ engine::TexturePtr FontLibrary::RenderRun(Face face, int pixelSize, const std::s
     SDL_FreeSurface(rgba);
     lib.runs.emplace_front(key, texture);
     lib.runIndex[std::move(key)] = lib.runs.begin();
-    if (lib.runs.size() > kMaxCachedRuns) {
+    lib.runBytes += RunBytes(*texture);
+    // The run just made stays, however large.
+    while (lib.runs.size() > 1 &&
+           (lib.runs.size() > kMaxCachedRuns || lib.runBytes > FontLibrary::kMaxCachedRunBytes)) {
+        lib.runBytes -= RunBytes(*lib.runs.back().second);
         lib.runIndex.erase(lib.runs.back().first);
         lib.runs.pop_back();
     }
     return texture;
+}
+
+std::size_t FontLibrary::CachedRunBytes() {
+    return Lib().runBytes;
 }
 
 }  // namespace toolkit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/Texture.h"
@@ -33,6 +34,13 @@ public:
     // The run drawn white with its coverage in alpha; null when it cannot be
     // drawn (no font, or nothing visible).
     static engine::TexturePtr RenderRun(Face face, int pixelSize, const std::string& utf8);
+
+    // Runs are drawn from the cache on every repaint, so it holds at least two
+    // full screens of text (a popup over a screen); beyond that a long
+    // session's many distinct texts (chats, lists) would only grow the process.
+    static constexpr std::size_t kMaxCachedRunBytes = 8u << 20;
+    // The pixels of the runs cached now.
+    static std::size_t CachedRunBytes();
 
     // Closes every font and empties the caches.
     static void CloseAll();

@@ -7,7 +7,7 @@
 #include "core/StringExtension.h"
 #include "data/DashboardData.h"
 #include "data/JsonRecord.h"
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 #include "device/PreferenceStore.h"
 #include "device/Services.h"
 #include "economy/DailyChallengeScreen.h"

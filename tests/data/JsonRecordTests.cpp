@@ -7,7 +7,7 @@
 #include "data/GameData.h"
 #include "data/JsonReadDefaults.h"
 #include "data/JsonRecord.h"
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 #include "data/QuestionData.h"
 #include "data/TopicData.h"
 #include "data/UserData.h"

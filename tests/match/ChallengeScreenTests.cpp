@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/AppManager.h"
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 #include "device/AdsConsent.h"
 #include "device/SaveGameStore.h"
 #include "device/Services.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/AppManager.h"
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 #include "economy/ShopScreen.h"
 #include "game/GameManager.h"
 #include "match/AnswerButton.h"

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,9 +72,11 @@ bool ChildProcess::WaitForExit(double maxRealSeconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
     while (!ended_) {
         int status = 0;
-        const pid_t done = waitpid(pid_, &status, WNOHANG);
+        rusage usage{};
+        const pid_t done = wait4(pid_, &status, WNOHANG, &usage);
         if (done == pid_) {
             ended_ = true;
+            peakResidentKilobytes_ = usage.ru_maxrss;
             if (WIFEXITED(status))
                 exitCode_ = WEXITSTATUS(status);
             else if (WIFSIGNALED(status))

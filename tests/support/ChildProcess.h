@@ -25,18 +25,22 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void Signal(int signal);
     // Waits until it has ended, at most this long in real time; false when it still runs.
     bool WaitForExit(double maxRealSeconds);
     // Once ended: its exit code, or -1 when a signal ended it (then termSignal).
     int exitCode() const { return exitCode_; }
     int termSignal() const { return termSignal_; }
+    // Once ended: the most memory it held resident at once, in kilobytes.
+    long peakResidentKilobytes() const { return peakResidentKilobytes_; }
 
 private:
     pid_t pid_ = -1;
     bool ended_ = false;
     int exitCode_ = -1;
     int termSignal_ = 0;
+    long peakResidentKilobytes_ = 0;
 };
 
 }  // namespace testsupport

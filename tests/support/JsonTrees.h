@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Json.h"
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 
 namespace testsupport {
 

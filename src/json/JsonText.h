@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/Json.h"
-#include "data/JsonNode.h"
+#include "json/JsonTree.h"
+#include "json/JsonNode.h"
 
 // Text to document, and trees to text. Every parse of outside text (server
 // answers, push payloads, stored records) goes through here, into a document

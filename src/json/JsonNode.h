@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "data/Json.h"
+#include "json/JsonTree.h"
 
 class JsonMemberIterator;
 class JsonItemIterator;

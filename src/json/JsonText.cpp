@@ -1,4 +1,4 @@
-#include "data/JsonText.h"
+#include "json/JsonText.h"
 
 #include <cstring>
 #include <new>
@@ -31,6 +31,22 @@ const std::uint8_t* Padded(std::string_view text) {
         std::memcpy(buffer.data(), text.data(), text.size());
     std::memset(buffer.data() + text.size(), 0, simdjson::SIMDJSON_PADDING);
     return buffer.data();
+}
+
+// A finished document leaves its storage behind for the next parse on the
+// same thread: a large answer then reuses pages already mapped instead of
+// faulting in fresh ones (and handing them back) on every read.
+thread_local bool spareDocumentGone = false;
+struct SpareDocument {
+    std::unique_ptr<simdjson::dom::document> document;
+    ~SpareDocument() { spareDocumentGone = true; }
+};
+thread_local SpareDocument spareDocument;
+
+std::unique_ptr<simdjson::dom::document> TakeDocument() {
+    if (!spareDocumentGone && spareDocument.document)
+        return std::move(spareDocument.document);
+    return std::make_unique<simdjson::dom::document>();
 }
 
 std::string ErrorText(simdjson::error_code code) {
@@ -110,8 +126,12 @@ Json JsonNode::ToTree() const {
     }
 }
 
-JsonDocument::JsonDocument() : document_(std::make_unique<simdjson::dom::document>()) {}
-JsonDocument::~JsonDocument() = default;
+JsonDocument::JsonDocument() : document_(TakeDocument()) {}
+
+JsonDocument::~JsonDocument() {
+    if (document_ && !spareDocumentGone && !spareDocument.document)
+        spareDocument.document = std::move(document_);
+}
 
 std::optional<JsonDocument> JsonText::TryParse(std::string_view text, std::string* error) {
     JsonDocument document;
