@@ -31,6 +31,7 @@
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 #include "toolkit/DesktopWindow.h"
+#include "toolkit/ScreenRepainter.h"
 
 namespace {
 
@@ -127,5 +128,41 @@ void BM_IdleHomeFrameWindow(benchmark::State& state) {
     RunIdleFrames(state, app.world);
 }
 BENCHMARK(BM_IdleHomeFrameWindow)->Unit(benchmark::kMicrosecond);
+
+// The drawing alone of idle home frames into a screen-sized frame, as the
+// window does it: only the changed boxes, against the whole frame each time
+// (the reference, what the window did before).
+void RepaintIdleFrames(benchmark::State& state, bool whole) {
+    HomeScreenApp app;
+    if (!app.ReachHome()) {
+        state.SkipWithError("the road to the home screen stopped");
+        return;
+    }
+    toolkit::ScreenRepainter repainter;
+    engine::Texture frame;
+    repainter.Repaint(frame);
+    long long frames = 0, area = 0;
+    for (auto _ : state) {
+        app.world.RunFrames(1);
+        if (whole)
+            repainter.Invalidate();
+        for (const toolkit::PixelBox& box : repainter.Repaint(frame))
+            area += box.Area();
+        ++frames;
+    }
+    state.counters["drawn_share"] =
+        static_cast<double>(area) /
+        (static_cast<double>(frames) * frame.width() * frame.height());
+}
+
+void BM_IdleHomeRepaintChangedBoxes(benchmark::State& state) {
+    RepaintIdleFrames(state, false);
+}
+BENCHMARK(BM_IdleHomeRepaintChangedBoxes)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleHomeRepaintWhole(benchmark::State& state) {
+    RepaintIdleFrames(state, true);
+}
+BENCHMARK(BM_IdleHomeRepaintWhole)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

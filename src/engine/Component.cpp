@@ -30,7 +30,10 @@ void Component::MarkLayoutChanged() {
 }
 
 void Component::MarkPictureChanged() {
-    ScenePicture::MarkChanged();
+    if (gameObject_ != nullptr)
+        gameObject_->MarkPictureChanged();
+    else
+        ScenePicture::MarkChanged();
 }
 
 void Component::ReportHookException(const char* hookName, const char* what) {

@@ -46,7 +46,7 @@ protected:
     // marks the object changed, see GameObject::MarkChanged.
     void MarkLayoutChanged();
     // For setters of what only drawing reads (a colour, a fill amount).
-    static void MarkPictureChanged();
+    void MarkPictureChanged();
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(world), transform_(*this) {
+GameObject::GameObject(World& world, std::string name)
+    : world_(world), transform_(*this), pictureStamp_(ScenePicture::Stamp()) {
     set_name(std::move(name));
 }
 
@@ -25,9 +26,22 @@ bool GameObject::activeInHierarchy() const {
 }
 
 void GameObject::MarkChanged() {
-    ScenePicture::MarkChanged();
+    pictureStamp_ = ScenePicture::Stamp();
+    MarkLayoutPath();
+}
+
+void GameObject::MarkChildrenChanged() {
+    ScenePicture::Stamp();
+    MarkLayoutPath();
+}
+
+void GameObject::MarkLayoutPath() {
     for (GameObject* go = this; go != nullptr && !go->layoutPending_; go = go->parent_)
         go->layoutPending_ = true;
+}
+
+void GameObject::MarkPictureChanged() {
+    pictureStamp_ = ScenePicture::Stamp();
 }
 
 void GameObject::MarkSubtreeChanged() {
@@ -41,7 +55,7 @@ void GameObject::SetActive(bool active) {
     // The layout pass skips inactive subtrees, so what changed under this
     // object meanwhile is laid out when it shows again.
     MarkSubtreeChanged();
-    if (parent_ != nullptr) parent_->MarkChanged();
+    if (parent_ != nullptr) parent_->MarkChildrenChanged();
     RefreshActivation();
 }
 
@@ -106,7 +120,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     }
     const Vector3 worldPosition = transform_.position();
     const float worldRotation = transform_.rotation();
-    if (parent_ != nullptr) parent_->MarkChanged();
+    if (parent_ != nullptr) parent_->MarkChildrenChanged();
     auto& from = parent_ != nullptr ? parent_->children_ : world_.roots_;
     auto it = std::find_if(from.begin(), from.end(), [this](const auto& c) { return c.get() == this; });
     std::shared_ptr<GameObject> self = *it;
@@ -115,7 +129,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     (parent != nullptr ? parent->children_ : world_.roots_).push_back(self);
     // Marks below say nothing of the new place; the new parent lays it out.
     MarkSubtreeChanged();
-    if (parent != nullptr) parent->MarkChanged();
+    if (parent != nullptr) parent->MarkChildrenChanged();
     if (worldPositionStays) {
         transform_.set_position(worldPosition);
         transform_.set_rotation(worldRotation);

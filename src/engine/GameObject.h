@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,17 @@ public:
     // object, not only the marked paths: for a subtree that comes into view
     // or moves under another parent, whose marks say nothing of its new place.
     void MarkSubtreeChanged();
+    // A child came, went or moved away: the layout pass lays the object out
+    // again, but what it shows itself is as it was (the child is marked
+    // itself, or is gone from the picture).
+    void MarkChildrenChanged();
+    // Something only drawing reads of this object has changed (a colour, a
+    // fill amount): the picture changed, the layout did not.
+    void MarkPictureChanged();
+    // The picture count at this object's last change (ScenePicture::Stamp);
+    // what it shows changed since a drawing when any object on its path to
+    // the root has a later stamp than the drawing.
+    std::uint64_t pictureStamp() const { return pictureStamp_; }
     // What the layout pass reads and clears.
     bool layoutPending() const { return layoutPending_; }
     bool subtreeLayoutPending() const { return subtreeLayoutPending_; }
@@ -123,6 +135,8 @@ private:
     // Brings every component of this subtree in line with its effective state.
     void RefreshActivation();
 
+    void MarkLayoutPath();
+
     World& world_;
     GameObject* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
@@ -134,6 +148,7 @@ private:
     // A new object has never been laid out.
     bool layoutPending_ = true;
     bool subtreeLayoutPending_ = true;
+    std::uint64_t pictureStamp_;
 };
 
 template <typename T>

@@ -6,6 +6,7 @@ namespace {
 // Only ever grows, across worlds too: a window never mistakes a new world's
 // picture for its last frame.
 std::uint64_t pictureVersion = 1;
+std::uint64_t wholeVersion = 1;
 }  // namespace
 
 std::uint64_t ScenePicture::version() {
@@ -13,7 +14,15 @@ std::uint64_t ScenePicture::version() {
 }
 
 void ScenePicture::MarkChanged() {
-    ++pictureVersion;
+    wholeVersion = ++pictureVersion;
+}
+
+std::uint64_t ScenePicture::Stamp() {
+    return ++pictureVersion;
+}
+
+std::uint64_t ScenePicture::wholeChangeVersion() {
+    return wholeVersion;
 }
 
 }  // namespace engine

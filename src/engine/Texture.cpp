@@ -80,6 +80,10 @@ Texture::Texture(int width, int height, Color fill) {
     Resize(width, height, fill);
 }
 
+void Texture::MarkPixelsChanged() {
+    pictureStamp_ = ScenePicture::Stamp();
+}
+
 void Texture::Resize(int width, int height, Color fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
@@ -88,7 +92,7 @@ void Texture::Resize(int width, int height, Color fill) {
 }
 
 void Texture::Fill(Color c) {
-    ScenePicture::MarkChanged();
+    MarkPixelsChanged();
     const std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     FillPixels(pixels_.data(), pixels_.size() / 4, px);
 }
@@ -124,7 +128,7 @@ bool Texture::LoadImage(const std::vector<std::uint8_t>& encoded) {
                     pitch());
     SDL_FreeSurface(rgba);
     error_.clear();
-    ScenePicture::MarkChanged();
+    MarkPixelsChanged();
     return true;
 }
 
@@ -170,7 +174,7 @@ void Texture::Destroy() {
     height_ = 0;
     std::vector<std::uint8_t>().swap(pixels_);
     destroyed_ = true;
-    ScenePicture::MarkChanged();
+    MarkPixelsChanged();
 }
 
 Color Texture::GetPixel(int x, int y) const {
@@ -183,7 +187,7 @@ Color Texture::GetPixel(int x, int y) const {
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    ScenePicture::MarkChanged();
+    MarkPixelsChanged();
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -206,7 +210,7 @@ void Texture::CopyBlock(const Texture& from, Rect source, int destX, int destY) 
     const int sy = static_cast<int>(std::floor(source.y));
     const int w = static_cast<int>(std::floor(source.width));
     const int h = static_cast<int>(std::floor(source.height));
-    ScenePicture::MarkChanged();
+    MarkPixelsChanged();
     for (int row = 0; row < h; ++row) {
         const int fromRow = from.height_ - 1 - (sy + row);
         const int toRow = height_ - 1 - (destY + row);

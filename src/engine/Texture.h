@@ -52,6 +52,12 @@ public:
     // Pixels live in memory only: there is nothing to upload.
     void Apply() {}
 
+    // Writers through data() that change a picture on show say so here;
+    // the texture's own writers do it themselves.
+    void MarkPixelsChanged();
+    // The picture count at the last change of the pixels (ScenePicture::Stamp).
+    std::uint64_t pictureStamp() const { return pictureStamp_; }
+
     std::uint8_t* data() { return pixels_.data(); }
     const std::uint8_t* data() const { return pixels_.data(); }
     std::size_t pitch() const { return static_cast<std::size_t>(width_) * 4; }
@@ -65,6 +71,7 @@ private:
     std::string name_;
     std::string error_;
     bool destroyed_ = false;
+    std::uint64_t pictureStamp_ = 0;
     std::vector<std::uint8_t> pixels_;  // R, G, B, A
 };
 

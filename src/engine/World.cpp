@@ -46,7 +46,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto go = std::make_shared<GameObject>(*this, std::move(name));
     go->parent_ = parent;
     (parent != nullptr ? parent->children_ : roots_).push_back(go);
-    if (parent != nullptr) parent->MarkChanged();
+    if (parent != nullptr) parent->MarkChildrenChanged();
     // Made under an object destroyed already: it is freed with its parent, so
     // it counts as destroyed from the start and nothing of it ever runs.
     if (parent != nullptr && parent->IsDestroyed()) {
@@ -270,10 +270,11 @@ void World::DestroyGameObject(GameObject* go) {
         }
         for (const auto& child : node->children_) stack.push_back(child.get());
     }
+    // What it drew is gone from the picture; what lay under it shows.
     if (go->parent_ != nullptr && !go->parent_->IsDestroyed())
-        go->parent_->MarkChanged();
+        go->parent_->MarkChildrenChanged();
     else
-        ScenePicture::MarkChanged();
+        ScenePicture::Stamp();
     auto& siblings = go->parent_ != nullptr ? go->parent_->children_ : roots_;
     std::erase_if(siblings, [go](const auto& p) { return p.get() == go; });
 }

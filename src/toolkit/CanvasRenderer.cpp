@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -302,7 +303,7 @@ void DrawSkeleton(SkeletonGraphic& graphic, DrawContext& ctx) {
     }
 }
 
-void DrawGraphic(Graphic& graphic, DrawContext& ctx) {
+void DrawAny(Graphic& graphic, DrawContext& ctx) {
     if (auto* image = dynamic_cast<Image*>(&graphic))
         DrawImage(*image, ctx);
     else if (auto* raw = dynamic_cast<RawImage*>(&graphic))
@@ -374,7 +375,7 @@ void DrawInOrder(const WorldToPixels& mapping, Rasterizer& rasterizer, Filter&& 
         if (clip.IsEmpty())
             continue;
         rasterizer.set_clip(clip);
-        DrawGraphic(graphic, ctx);
+        DrawAny(graphic, ctx);
     }
     rasterizer.set_clip(whole);
 }
@@ -397,16 +398,22 @@ bool IsUnder(const GameObject* object, const GameObject* root) {
     return false;
 }
 
-WorldToPixels ScreenMapping(const engine::Texture& target) {
-    return WorldToPixels::Fit({0, 0, static_cast<float>(engine::Screen::width()),
-                               static_cast<float>(engine::Screen::height())},
-                              target.width(), target.height());
-}
-
 void DrawThrough(engine::Camera* camera, engine::Texture& target) {
     Rasterizer rasterizer(target);
-    DrawInOrder(ScreenMapping(target), rasterizer,
+    DrawInOrder(CanvasRenderer::ScreenMapping(target), rasterizer,
                 [camera](Graphic& graphic) { return CameraOf(graphic) == camera; });
+}
+
+// The screen is opaque, whatever alpha a camera's background has; a camera
+// that clears to nothing has no background step.
+bool ScreenBackground(const engine::Camera& camera, Color& background) {
+    const auto flags = camera.clearFlags();
+    if (flags != engine::Camera::ClearFlags::SolidColor &&
+        flags != engine::Camera::ClearFlags::Skybox)
+        return false;
+    background = camera.backgroundColor();
+    background.a = 1;
+    return true;
 }
 
 }  // namespace
@@ -432,7 +439,19 @@ void CanvasRenderer::PaintCamera(engine::Camera& camera, engine::Texture& target
     DrawThrough(&camera, target);
 }
 
-void CanvasRenderer::PaintScreen(engine::Texture& target) {
+WorldToPixels CanvasRenderer::ScreenMapping(const engine::Texture& target) {
+    return WorldToPixels::Fit({0, 0, static_cast<float>(engine::Screen::width()),
+                               static_cast<float>(engine::Screen::height())},
+                              target.width(), target.height());
+}
+
+void CanvasRenderer::DrawGraphic(Graphic& graphic, const WorldToPixels& mapping,
+                                 Rasterizer& rasterizer) {
+    DrawContext ctx{mapping, rasterizer};
+    DrawAny(graphic, ctx);
+}
+
+std::vector<CanvasRenderer::ScreenStep> CanvasRenderer::PlanScreen(const engine::Texture& target) {
     Canvas::ForceUpdateCanvases();
     // The layout is done once for the cameras and the overlay together.
     paintingScreen = true;
@@ -441,21 +460,47 @@ void CanvasRenderer::PaintScreen(engine::Texture& target) {
     for (engine::Camera* camera : engine::Camera::allCameras())
         if (camera->targetTexture())
             camera->Render();
+    paintingScreen = false;
+    const WorldToPixels mapping = ScreenMapping(target);
+    ClipBoxes clips(mapping, {0, 0, target.width(), target.height()});
+    const std::vector<DrawOrder::Entry> order = DrawOrder::Collect();
+    std::vector<ScreenStep> steps;
+    steps.reserve(order.size() + 2);
+    auto addGraphicsOf = [&](engine::Camera* camera) {
+        for (const DrawOrder::Entry& entry : order) {
+            Graphic& graphic = *entry.graphic;
+            if (CameraOf(graphic) != camera || HiddenMaskGraphic(graphic))
+                continue;
+            const PixelBox clip = clips.Under(graphic.gameObject()->parent());
+            if (!clip.IsEmpty())
+                steps.push_back({&graphic, {}, clip});
+        }
+    };
     for (engine::Camera* camera : engine::Camera::allCameras()) {
         if (camera->targetTexture())
             continue;
-        // The screen itself is opaque, whatever alpha the background has.
-        const auto flags = camera->clearFlags();
-        if (flags == engine::Camera::ClearFlags::SolidColor ||
-            flags == engine::Camera::ClearFlags::Skybox) {
-            Color background = camera->backgroundColor();
-            background.a = 1;
-            target.Fill(background);
-        }
-        PaintCamera(*camera, target);
+        Color background;
+        if (ScreenBackground(*camera, background))
+            steps.push_back({nullptr, background, {}});
+        addGraphicsOf(camera);
     }
-    paintingScreen = false;
-    DrawThrough(nullptr, target);
+    addGraphicsOf(nullptr);
+    return steps;
+}
+
+void CanvasRenderer::PaintScreen(engine::Texture& target) {
+    const std::vector<ScreenStep> steps = PlanScreen(target);
+    const WorldToPixels mapping = ScreenMapping(target);
+    std::optional<Rasterizer> rasterizer(std::in_place, target);
+    for (const ScreenStep& step : steps) {
+        if (step.graphic == nullptr) {
+            target.Fill(step.background);
+            rasterizer.emplace(target, Rasterizer::Target::Opaque);
+            continue;
+        }
+        rasterizer->set_clip(step.clip);
+        DrawGraphic(*step.graphic, mapping, *rasterizer);
+    }
 }
 
 void CanvasRenderer::PaintSubtree(GameObject* root, engine::Texture& target) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Math.h"
 #include "engine/Texture.h"
 #include "toolkit/PixelMapping.h"
@@ -11,6 +13,7 @@ class GameObject;
 
 namespace toolkit {
 
+class Graphic;
 class Rasterizer;
 
 // Draws canvases as laid out, in software, into RGBA textures: images (plain,
@@ -43,6 +46,22 @@ public:
     // Draws the subtree's graphics with a mapping of one's own.
     static void DrawTree(engine::GameObject* root, const WorldToPixels& mapping,
                          Rasterizer& rasterizer);
+
+    // One step of drawing the screen: a camera's background over everything
+    // drawn before it, or one graphic inside the clip box of its masks.
+    struct ScreenStep {
+        Graphic* graphic = nullptr;  // none: the background
+        engine::Color background;
+        PixelBox clip;
+    };
+    // Lays the canvases out, renders the cameras that draw into textures and
+    // lists, in order, the steps that draw the screen onto a target of that
+    // size (PaintScreen runs them all over the whole target).
+    static std::vector<ScreenStep> PlanScreen(const engine::Texture& target);
+    // How the screen maps onto a target of that size.
+    static WorldToPixels ScreenMapping(const engine::Texture& target);
+    // One graphic as the screen draws it.
+    static void DrawGraphic(Graphic& graphic, const WorldToPixels& mapping, Rasterizer& rasterizer);
 };
 
 }  // namespace toolkit

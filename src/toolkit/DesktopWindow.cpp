@@ -15,6 +15,7 @@
 #include "toolkit/EventHandlers.h"
 #include "toolkit/EventSystem.h"
 #include "toolkit/SceneSnapshot.h"
+#include "toolkit/ScreenRepainter.h"
 
 namespace toolkit {
 
@@ -24,6 +25,8 @@ struct DesktopWindow::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* frameTexture = nullptr;
     engine::Texture frame;
+    // Draws again only what changed in the frame.
+    ScreenRepainter repainter;
     // The scene's picture version the frame shows; 0 before the first.
     std::uint64_t shownVersion = 0;
     // The window lost what it showed (uncovered, resized) and needs it again.
@@ -259,6 +262,8 @@ void DesktopWindow::PumpEvents() {
 void DesktopWindow::Present() {
     const bool resized = impl_->frame.width() != engine::Screen::width() ||
                          impl_->frame.height() != engine::Screen::height();
+    if (resized)
+        impl_->repainter.Invalidate();
     // A scene that looks as it did at the last frame is not drawn again, and
     // the window, which still shows that frame, is left alone.
     if (!resized && engine::ScenePicture::version() == impl_->shownVersion) {
@@ -266,19 +271,24 @@ void DesktopWindow::Present() {
             ShowFrame();
         return;
     }
-    if (resized)
-        impl_->frame.Resize(engine::Screen::width(), engine::Screen::height(),
-                            engine::Color::black());
-    else
-        impl_->frame.Fill(engine::Color::black());
-    CanvasRenderer::PaintScreen(impl_->frame);
+    const std::vector<PixelBox>& changed = impl_->repainter.Repaint(impl_->frame);
     // Read after drawing: the layout run for it and the drawing into the
     // frame and the cameras' textures count as changes, and are in the frame.
     impl_->shownVersion = engine::ScenePicture::version();
     ++impl_->framesDrawn;
-    SDL_UpdateTexture(impl_->frameTexture, nullptr, impl_->frame.data(),
-                      static_cast<int>(impl_->frame.pitch()));
-    ShowFrame();
+    // Only the boxes drawn again go up to the window's texture; the texture
+    // is still copied whole to the window, whose back buffer an accelerated
+    // renderer does not keep from one present to the next.
+    const std::size_t pitch = impl_->frame.pitch();
+    for (const PixelBox& box : changed) {
+        const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        SDL_UpdateTexture(impl_->frameTexture, &rect,
+                          impl_->frame.data() + static_cast<std::size_t>(box.y0) * pitch +
+                              static_cast<std::size_t>(box.x0) * 4,
+                          static_cast<int>(pitch));
+    }
+    if (!changed.empty() || impl_->needsPresent)
+        ShowFrame();
 }
 
 void DesktopWindow::ShowFrame() {

@@ -12,9 +12,11 @@ namespace toolkit {
 
 namespace {
 
+// Called only for objects whose parents are active, so an object's own
+// switch says whether it is active in the hierarchy.
 void Walk(engine::GameObject* object, int sortingOrder, bool raycastable, bool underCanvas,
           std::vector<DrawOrder::Entry>& out) {
-    if (!object->activeInHierarchy())
+    if (!object->activeSelf() || object->IsDestroyed())
         return;
     if (Canvas* canvas = object->GetComponent<Canvas>()) {
         if (!canvas->enabled())

@@ -61,6 +61,19 @@ struct PixelBox {
     PixelBox Intersect(const PixelBox& o) const {
         return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
     }
+    bool Intersects(const PixelBox& o) const { return !Intersect(o).IsEmpty(); }
+    // The smallest box holding both; an empty box adds nothing.
+    PixelBox Union(const PixelBox& o) const {
+        if (o.IsEmpty())
+            return *this;
+        if (IsEmpty())
+            return o;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+    long long Area() const {
+        return IsEmpty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0);
+    }
+    bool operator==(const PixelBox&) const = default;
 };
 
 }  // namespace toolkit

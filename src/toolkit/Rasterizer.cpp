@@ -219,6 +219,41 @@ Rasterizer::Rasterizer(engine::Texture& target)
     ResetClip();
 }
 
+Rasterizer::Rasterizer(engine::Texture& target, Target) : target_(target), opaque_(true) {
+    ResetClip();
+}
+
+void Rasterizer::Track(PixelBox* touched, bool measureOnly) {
+    touched_ = touched;
+    measureOnly_ = touched != nullptr && measureOnly;
+}
+
+bool Rasterizer::Measured(PixelBox box) {
+    if (touched_ == nullptr)
+        return false;
+    *touched_ = touched_->Union(box.Intersect(clip_));
+    return measureOnly_;
+}
+
+bool Rasterizer::Measured(const LocalToPixels& m, engine::Rect rect) {
+    if (touched_ == nullptr)
+        return false;
+    // The box Scan works in; the axis-aligned spans lie inside it.
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (engine::Vector2 corner : {engine::Vector2{rect.x, rect.y},
+                                   {rect.xMax(), rect.y},
+                                   {rect.x, rect.yMax()},
+                                   {rect.xMax(), rect.yMax()}}) {
+        const engine::Vector2 p = m.Apply(corner);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    return Measured(PixelBox{static_cast<int>(std::floor(minX)) - 1,
+                             static_cast<int>(std::floor(minY)) - 1,
+                             static_cast<int>(std::ceil(maxX)) + 1,
+                             static_cast<int>(std::ceil(maxY)) + 1});
+}
+
 void Rasterizer::BlendRow(int x, int y, const std::uint8_t* source, std::size_t count) {
     std::uint8_t* d = target_.data() + (static_cast<std::size_t>(y) * target_.width() + x) * 4;
     if (opaque_)
@@ -328,7 +363,7 @@ void Rasterizer::FillSpan(const AxisSpan& span, int r, int g, int b, int a) {
 void Rasterizer::FillRect(const LocalToPixels& toPixels, engine::Rect rect, engine::Color color,
                           const LocalMask& keep) {
     const int r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
-    if (a == 0)
+    if (a == 0 || Measured(toPixels, rect))
         return;
     AxisSpan span;
     if (!keep && AxisAligned(toPixels, rect, span)) {
@@ -344,7 +379,7 @@ void Rasterizer::DrawTexture(const LocalToPixels& toPixels, engine::Rect rect,
     if (texture.width() <= 0 || texture.height() <= 0 || texels.width <= 0 || texels.height <= 0)
         return;
     const int cr = ToByte(tint.r), cg = ToByte(tint.g), cb = ToByte(tint.b), ca = ToByte(tint.a);
-    if (ca == 0)
+    if (ca == 0 || Measured(toPixels, rect))
         return;
     const int h = texture.height();
     TexelBlock block{
@@ -391,7 +426,7 @@ void Rasterizer::DrawCoverage(int x, int y, const engine::Texture& coverage, eng
         return;
     const PixelBox box =
         PixelBox{x, y, x + coverage.width(), y + coverage.height()}.Intersect(clip_);
-    if (box.IsEmpty())
+    if (box.IsEmpty() || Measured(box))
         return;
     const std::size_t count = static_cast<std::size_t>(box.x1 - box.x0);
     scratch_.resize(count * 4);

@@ -18,6 +18,10 @@ namespace toolkit {
 class Rasterizer {
 public:
     explicit Rasterizer(engine::Texture& target);
+    // For a caller that knows the target is opaque (a screen it cleared
+    // itself), which saves looking at every pixel first.
+    enum class Target { Opaque };
+    Rasterizer(engine::Texture& target, Target known);
 
     engine::Texture& target() { return target_; }
     PixelBox clip() const { return clip_; }
@@ -40,6 +44,12 @@ public:
     // position, as text glyphs are drawn.
     void DrawCoverage(int x, int y, const engine::Texture& coverage, engine::Color color);
 
+    // While a box is given, every drawing adds the pixels it may touch
+    // (inside the clip) to it; with measureOnly the drawings touch nothing
+    // else. A window uses it to learn which part of the screen a graphic
+    // covers, to redraw only what changed.
+    void Track(PixelBox* touched, bool measureOnly);
+
 private:
     // The pixels of an unrotated rectangle: columns and rows, with u of each
     // column and v of each row; false when the mapping rotates or shears.
@@ -49,6 +59,10 @@ private:
     };
     bool AxisAligned(const LocalToPixels& toPixels, engine::Rect rect, AxisSpan& span) const;
     void FillSpan(const AxisSpan& span, int r, int g, int b, int a);
+    // Adds the pixels a rectangle may cover to the tracked box; true when
+    // only measuring, so the drawing stops there.
+    bool Measured(const LocalToPixels& toPixels, engine::Rect rect);
+    bool Measured(PixelBox box);
     template <typename Shade>
     void Scan(const LocalToPixels& toPixels, engine::Rect rect, const LocalMask& keep,
               Shade&& shade);
@@ -64,6 +78,8 @@ private:
     bool opaque_ = false;
     // One row of source pixels, sampled before it is blended as a span.
     std::vector<std::uint8_t> scratch_;
+    PixelBox* touched_ = nullptr;
+    bool measureOnly_ = false;
 };
 
 }  // namespace toolkit

@@ -13,7 +13,9 @@ namespace toolkit {
 // and pixel centres at +0.5; edges are smoothed over about one pixel.
 class ShapePainter {
 public:
-    explicit ShapePainter(engine::Texture& target) : target_(target) {}
+    // The painting happens within the frame the painter is made in, so the
+    // texture counts as changed from here on.
+    explicit ShapePainter(engine::Texture& target) : target_(target) { target_.MarkPixelsChanged(); }
 
     engine::Texture& target() { return target_; }
     // While erasing, shapes cut holes instead: each pixel's alpha drops by

@@ -1,0 +1,214 @@
+#include "toolkit/ScreenRepainter.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/ScenePicture.h"
+#include "toolkit/Graphic.h"
+#include "toolkit/Image.h"
+#include "toolkit/PixelSpans.h"
+#include "toolkit/Rasterizer.h"
+#include "toolkit/RawImage.h"
+#include "toolkit/Sprite.h"
+
+namespace toolkit {
+
+namespace {
+
+// The texture whose pixels a graphic shows, if any.
+const engine::Texture* TextureOf(const Graphic& graphic) {
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        const Sprite* sprite = image->sprite().get();
+        return sprite != nullptr ? sprite->texture().get() : nullptr;
+    }
+    if (const auto* raw = dynamic_cast<const RawImage*>(&graphic))
+        return raw->texture().get();
+    return nullptr;
+}
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// Writes one colour over a box of the frame, as Texture::Fill does over all.
+void FillBox(engine::Texture& frame, PixelBox box, engine::Color color) {
+    const std::uint8_t px[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b),
+                                ToByte(color.a)};
+    const std::size_t count = static_cast<std::size_t>(box.x1 - box.x0);
+    for (int y = box.y0; y < box.y1; ++y)
+        PixelSpans::FillRow(frame.data() + static_cast<std::size_t>(y) * frame.pitch() +
+                                static_cast<std::size_t>(box.x0) * 4,
+                            count, px);
+}
+
+}  // namespace
+
+const std::vector<PixelBox>& ScreenRepainter::Repaint(engine::Texture& frame) {
+    changed_.clear();
+    lastWasWhole_ = false;
+    if (frame.width() != engine::Screen::width() || frame.height() != engine::Screen::height()) {
+        frame.Resize(engine::Screen::width(), engine::Screen::height(), engine::Color::black());
+        valid_ = false;
+    }
+    const Steps steps = CanvasRenderer::PlanScreen(frame);
+    // Whatever changes from here on (the drawing itself) is looked at the
+    // next time.
+    const std::uint64_t planned = engine::ScenePicture::version();
+    if (!valid_ || engine::ScenePicture::wholeChangeVersion() > drawnVersion_ ||
+        Backgrounds(steps) != backgrounds_)
+        RepaintWhole(frame, steps);
+    else
+        RepaintBoxes(frame, steps);
+    drawnVersion_ = planned;
+    return changed_;
+}
+
+std::vector<engine::Color> ScreenRepainter::Backgrounds(const Steps& steps) {
+    std::vector<engine::Color> colors;
+    for (const CanvasRenderer::ScreenStep& step : steps)
+        if (step.graphic == nullptr)
+            colors.push_back(step.background);
+    return colors;
+}
+
+void ScreenRepainter::RepaintWhole(engine::Texture& frame, const Steps& steps) {
+    frame.Fill(engine::Color::black());
+    drawn_.clear();
+    drawn_.reserve(steps.size());
+    const WorldToPixels mapping = CanvasRenderer::ScreenMapping(frame);
+    Rasterizer rasterizer(frame, Rasterizer::Target::Opaque);
+    int layer = 0;
+    for (const CanvasRenderer::ScreenStep& step : steps) {
+        if (step.graphic == nullptr) {
+            frame.Fill(step.background);
+            ++layer;
+            continue;
+        }
+        Drawn drawn{{}, step.clip, TextureOf(*step.graphic), layer};
+        rasterizer.set_clip(step.clip);
+        rasterizer.Track(&drawn.bounds, false);
+        CanvasRenderer::DrawGraphic(*step.graphic, mapping, rasterizer);
+        drawn_[step.graphic] = drawn;
+    }
+    rasterizer.Track(nullptr, false);
+    backgrounds_ = Backgrounds(steps);
+    valid_ = true;
+    lastWasWhole_ = true;
+    changed_.assign(1, {0, 0, frame.width(), frame.height()});
+}
+
+void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
+    objectChanged_.clear();
+    const WorldToPixels mapping = CanvasRenderer::ScreenMapping(frame);
+    const PixelBox whole{0, 0, frame.width(), frame.height()};
+    std::unordered_map<const Graphic*, Drawn> now;
+    now.reserve(steps.size());
+    std::vector<PixelBox> bounds(steps.size());
+    Rasterizer measure(frame, Rasterizer::Target::Opaque);
+    int layer = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const CanvasRenderer::ScreenStep& step = steps[i];
+        if (step.graphic == nullptr) {
+            ++layer;
+            continue;
+        }
+        const engine::Texture* texture = TextureOf(*step.graphic);
+        const auto before = drawn_.find(step.graphic);
+        const bool known = before != drawn_.end();
+        Drawn drawn = known ? before->second : Drawn{};
+        const bool changed = !known || drawn.clip != step.clip || drawn.layer != layer ||
+                             drawn.texture != texture ||
+                             (texture != nullptr && texture->pictureStamp() > drawnVersion_) ||
+                             ChangedSinceLastDrawing(step.graphic->gameObject());
+        if (changed) {
+            if (known)
+                AddChanged(drawn.bounds.Intersect(whole));
+            drawn = {{}, step.clip, texture, layer};
+            measure.set_clip(step.clip);
+            measure.Track(&drawn.bounds, true);
+            CanvasRenderer::DrawGraphic(*step.graphic, mapping, measure);
+            measure.Track(nullptr, false);
+            AddChanged(drawn.bounds.Intersect(whole));
+        }
+        if (known)
+            drawn_.erase(before);
+        bounds[i] = drawn.bounds;
+        now.emplace(step.graphic, drawn);
+    }
+    // What is no longer drawn leaves its place to what lies under it.
+    for (const auto& [graphic, gone] : drawn_)
+        AddChanged(gone.bounds.Intersect(whole));
+    drawn_ = std::move(now);
+
+    long long area = 0;
+    for (const PixelBox& box : changed_)
+        area += box.Area();
+    if (static_cast<double>(area) > kWholeShare * static_cast<double>(whole.Area())) {
+        RepaintWhole(frame, steps);
+        return;
+    }
+    for (const PixelBox& box : changed_) {
+        FillBox(frame, box, engine::Color::black());
+        Rasterizer rasterizer(frame, Rasterizer::Target::Opaque);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const CanvasRenderer::ScreenStep& step = steps[i];
+            if (step.graphic == nullptr) {
+                FillBox(frame, box, step.background);
+                continue;
+            }
+            if (!bounds[i].Intersects(box))
+                continue;
+            rasterizer.set_clip(step.clip.Intersect(box));
+            CanvasRenderer::DrawGraphic(*step.graphic, mapping, rasterizer);
+        }
+    }
+}
+
+bool ScreenRepainter::ChangedSinceLastDrawing(engine::GameObject* object) {
+    if (object == nullptr)
+        return false;
+    if (const auto known = objectChanged_.find(object); known != objectChanged_.end())
+        return known->second;
+    const bool changed =
+        object->pictureStamp() > drawnVersion_ || ChangedSinceLastDrawing(object->parent());
+    objectChanged_.emplace(object, changed);
+    return changed;
+}
+
+void ScreenRepainter::AddChanged(PixelBox box) {
+    if (box.IsEmpty())
+        return;
+    // Boxes that overlap become one, so no pixel is drawn twice.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < changed_.size(); ++i)
+            if (changed_[i].Intersects(box)) {
+                box = box.Union(changed_[i]);
+                changed_.erase(changed_.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+    }
+    changed_.push_back(box);
+    if (changed_.size() <= kMaxBoxes)
+        return;
+    // Too many: the two that grow least by becoming one do.
+    std::size_t bestI = 0, bestJ = 1;
+    long long bestGrowth = std::numeric_limits<long long>::max();
+    for (std::size_t i = 0; i < changed_.size(); ++i)
+        for (std::size_t j = i + 1; j < changed_.size(); ++j) {
+            const long long growth = changed_[i].Union(changed_[j]).Area() -
+                                     changed_[i].Area() - changed_[j].Area();
+            if (growth < bestGrowth)
+                bestGrowth = growth, bestI = i, bestJ = j;
+        }
+    const PixelBox joined = changed_[bestI].Union(changed_[bestJ]);
+    changed_.erase(changed_.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    changed_.erase(changed_.begin() + static_cast<std::ptrdiff_t>(bestI));
+    AddChanged(joined);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,84 @@
+// The window's picture on the app's own home screen: drawn again only where
+// it changed, and every frame the same as a whole drawing, pixel for pixel,
+// through the first-game popup's leave and the home screen's own animations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/AppSceneFixture.h"
+#include "engine/Application.h"
+#include "game/FirstGamePopup.h"
+#include "toolkit/CanvasRenderer.h"
+#include "toolkit/ScreenRepainter.h"
+#include "toolkit/UIPopup.h"
+
+namespace {
+
+int DifferingPixels(const engine::Texture& a, const engine::Texture& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return a.width() * a.height();
+    int differing = 0;
+    for (std::size_t i = 0; i < a.pitch() * static_cast<std::size_t>(a.height()); i += 4)
+        differing += std::memcmp(a.data() + i, b.data() + i, 4) != 0 ? 1 : 0;
+    return differing;
+}
+
+class ScreenRepaintTest : public AppSceneFixture {
+protected:
+    void SetUp() override {
+        AppSceneFixture::SetUp();
+        StartApp();
+        SignUpThroughScreens("ria@mail.test");
+        popup = WaitForPopup(FirstGamePopup::TEMPLATE_NAME);
+    }
+
+    // One frame of the app, then the repainted frame against a whole drawing.
+    // Returns the share of the screen drawn again.
+    double StepAndCompare() {
+        world.RunFrames(1);
+        long long area = 0;
+        for (const toolkit::PixelBox& box : repainter.Repaint(frame))
+            area += box.Area();
+        engine::Texture whole(engine::Screen::width(), engine::Screen::height(),
+                              engine::Color::black());
+        toolkit::CanvasRenderer::PaintScreen(whole);
+        EXPECT_EQ(DifferingPixels(frame, whole), 0) << "at frame " << frameNumber;
+        ++frameNumber;
+        return static_cast<double>(area) / (static_cast<double>(frame.width()) * frame.height());
+    }
+
+    toolkit::UIPopup* popup = nullptr;
+    toolkit::ScreenRepainter repainter;
+    engine::Texture frame;
+    int frameNumber = 0;
+};
+
+TEST_F(ScreenRepaintTest, TheHomeScreenRepaintsOnlyWhatMovesAndLooksAsAWholeDrawing) {
+    ASSERT_NE(popup, nullptr);
+    StepAndCompare();
+    popup->Hide(false);
+    // The popup's leave and its overlay's fade, drawn whole as they cover the
+    // screen, until the frames redraw part of it.
+    for (double share = 1; share > 0.5 && frameNumber < 300;)
+        share = StepAndCompare();
+    EXPECT_EQ(VisiblePopup(FirstGamePopup::TEMPLATE_NAME), nullptr);
+    // The home screen at rest: its own looping animations only.
+    int partial = 0, frames = 0;
+    double largest = 0;
+    for (int i = 0; i < 60; ++i) {
+        const double share = StepAndCompare();
+        if (share > 0 && !repainter.lastWasWhole())
+            ++partial;
+        largest = std::max(largest, share);
+        if (std::getenv("REPAINT_TRACE") != nullptr)
+            std::printf("frame %d share %.3f whole %d\n", frameNumber, share, repainter.lastWasWhole());
+        ++frames;
+    }
+    EXPECT_GT(partial, frames / 2) << "the home screen at rest redraws part of the frame";
+    EXPECT_LT(largest, 0.5) << "what moves at rest covers a small part of the screen";
+}
+
+}  // namespace

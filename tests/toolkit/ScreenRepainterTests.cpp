@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Object.h"
+#include "support/RenderCheck.h"
+#include "support/TestWorld.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/CanvasGroup.h"
+#include "toolkit/CanvasRenderer.h"
+#include "toolkit/Image.h"
+#include "toolkit/RawImage.h"
+#include "toolkit/RectMask2D.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/ScreenRepainter.h"
+#include "toolkit/Text.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using testsupport::RectAt;
+using toolkit::PixelBox;
+using toolkit::RectTransform;
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 160;
+
+// The number of pixels in which two pictures of one size differ.
+int DifferingPixels(const engine::Texture& a, const engine::Texture& b) {
+    int differing = 0;
+    for (std::size_t i = 0; i < a.pitch() * static_cast<std::size_t>(a.height()); i += 4)
+        differing += std::memcmp(a.data() + i, b.data() + i, 4) != 0 ? 1 : 0;
+    return differing;
+}
+
+// The screen drawn from nothing, as a window drew every frame before.
+engine::Texture WholeDrawing() {
+    engine::Texture whole(engine::Screen::width(), engine::Screen::height(), Color::black());
+    toolkit::CanvasRenderer::PaintScreen(whole);
+    return whole;
+}
+
+class ScreenRepainterTest : public testsupport::WorldTest {
+protected:
+    void SetUp() override {
+        engine::Screen::SetResolution(kWidth, kHeight);
+        RectTransform* back = RectTransform::Create("Back");
+        back->gameObject()->AddComponent<toolkit::Canvas>();
+        RectTransform* front = RectTransform::Create("Front");
+        front->gameObject()->AddComponent<toolkit::Canvas>()->set_sortingOrder(1);
+        Panel("Ground", back->gameObject(), 0, 0, kWidth, kHeight, {0.2f, 0.3f, 0.4f, 1});
+        Panel("Red", back->gameObject(), 10, 10, 40, 30, {1, 0, 0, 1});
+        Panel("Green", back->gameObject(), 30, 20, 40, 30, {0, 1, 0, 0.5f});
+        RectTransform* viewport = RectAt("Viewport", back->gameObject(), 100, 20, 60, 60);
+        viewport->gameObject()->AddComponent<toolkit::RectMask2D>();
+        Panel("Inside", viewport->gameObject(), -20, 10, 100, 20, {1, 1, 0, 1});
+        auto* group = RectAt("Group", back->gameObject(), 10, 90, 80, 50)
+                          ->gameObject()
+                          ->AddComponent<toolkit::CanvasGroup>();
+        Panel("Grouped", group->gameObject(), 0, 0, 60, 40, {0, 0, 1, 1});
+        auto* label = RectAt("Label", back->gameObject(), 100, 100, 90, 40)
+                          ->gameObject()
+                          ->AddComponent<toolkit::Text>();
+        label->set_text("Score");
+        label->set_fontSize(20);
+        label->set_color(Color::white());
+        picture = std::make_shared<engine::Texture>(8, 8, Color(1, 0, 1, 1));
+        auto* raw = RectAt("Picture", back->gameObject(), 170, 10, 24, 24)
+                        ->gameObject()
+                        ->AddComponent<toolkit::RawImage>();
+        raw->set_texture(picture);
+        Panel("Badge", front->gameObject(), 40, 30, 20, 20, {1, 1, 1, 0.75f});
+    }
+
+    toolkit::Image* Panel(const char* name, GameObject* parent, float x, float y, float w, float h,
+                          Color color) {
+        auto* image =
+            RectAt(name, parent, x, y, w, h)->gameObject()->AddComponent<toolkit::Image>();
+        image->set_color(color);
+        return image;
+    }
+    GameObject* Find(const std::string& path) { return world.world().Find(path); }
+    toolkit::Image* ImageAt(const std::string& path) {
+        return Find(path)->GetComponent<toolkit::Image>();
+    }
+
+    engine::TexturePtr picture;
+    toolkit::ScreenRepainter repainter;
+    engine::Texture frame;
+};
+
+// Each change draws again only part of the frame, and the frame is then the
+// one a whole drawing gives, pixel for pixel.
+TEST_F(ScreenRepainterTest, EachChangeRedrawsPartOfTheFrameAsAWholeDrawingWould) {
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"a move", [&] { Find("Back/Red")->GetComponent<RectTransform>()->set_anchoredPosition({60, 40}); }},
+        {"a colour", [&] { ImageAt("Back/Green")->set_color({0, 1, 1, 0.25f}); }},
+        {"a longer text", [&] { Find("Back/Label")->GetComponent<toolkit::Text>()->set_text("Score 1234567890"); }},
+        {"a deactivation", [&] { Find("Back/Green")->SetActive(false); }},
+        {"an activation", [&] { Find("Back/Green")->SetActive(true); }},
+        {"a new order of siblings", [&] { Find("Back/Red")->SetSiblingIndex(5); }},
+        {"a move under a mask", [&] { Find("Back/Red")->SetParent(Find("Back/Viewport"), false); }},
+        {"a group's fade", [&] { Find("Back/Group")->GetComponent<toolkit::CanvasGroup>()->set_alpha(0.3f); }},
+        {"a texture's pixels", [&] { picture->SetPixel(3, 3, Color::white()); }},
+        {"a canvas sorted under another", [&] { Find("Front")->GetComponent<toolkit::Canvas>()->set_sortingOrder(-1); }},
+        {"a mask switched off", [&] { Find("Back/Viewport")->GetComponent<toolkit::RectMask2D>()->set_enabled(false); }},
+        {"a turn", [&] { Find("Back/Group")->GetComponent<RectTransform>()->set_localRotation(30); }},
+        {"a fill", [&] {
+             auto* image = ImageAt("Back/Group/Grouped");
+             image->set_type(toolkit::Image::Type::Filled);
+             image->set_fillMethod(toolkit::Image::FillMethod::Radial360);
+             image->set_fillAmount(0.4f);
+         }},
+        {"a new panel", [&] { Panel("New", Find("Back"), 120, 5, 30, 10, {1, 0.5f, 0, 1}); }},
+        {"a destruction", [&] { engine::Object::Destroy(Find("Back/Viewport")); }},
+    };
+    world.RunFrames(1);
+    repainter.Repaint(frame);
+    ASSERT_TRUE(repainter.lastWasWhole()) << "the first drawing is whole";
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        world.RunFrames(1);
+        const std::vector<PixelBox> boxes = repainter.Repaint(frame);
+        EXPECT_FALSE(repainter.lastWasWhole());
+        EXPECT_FALSE(boxes.empty());
+        const engine::Texture whole = WholeDrawing();
+        EXPECT_EQ(DifferingPixels(frame, whole), 0);
+    }
+}
+
+TEST_F(ScreenRepainterTest, AColourChangeRedrawsOnlyThatGraphicsBox) {
+    world.RunFrames(1);
+    repainter.Repaint(frame);
+    world.RunFrames(1);
+    EXPECT_TRUE(repainter.Repaint(frame).empty()) << "nothing changed, nothing is drawn";
+
+    ImageAt("Back/Red")->set_color({0.5f, 0, 0, 1});
+    world.RunFrames(1);
+    const std::vector<PixelBox> boxes = repainter.Repaint(frame);
+    ASSERT_EQ(boxes.size(), 1u);
+    // The 40 x 30 panel at (10, 10) from the bottom, with a pixel's margin.
+    const PixelBox panel{10, kHeight - 40, 50, kHeight - 10};
+    EXPECT_EQ(boxes[0].Intersect(panel), panel);
+    EXPECT_LE(boxes[0].Area(), (40 + 2) * (30 + 2));
+    EXPECT_EQ(DifferingPixels(frame, WholeDrawing()), 0);
+}
+
+TEST_F(ScreenRepainterTest, ANewScreenSizeDrawsTheWholeFrame) {
+    world.RunFrames(1);
+    repainter.Repaint(frame);
+    engine::Screen::SetResolution(kWidth / 2, kHeight);
+    world.RunFrames(1);
+    repainter.Repaint(frame);
+    EXPECT_TRUE(repainter.lastWasWhole());
+    EXPECT_EQ(frame.width(), kWidth / 2);
+    EXPECT_EQ(DifferingPixels(frame, WholeDrawing()), 0);
+}
+
+}  // namespace
