@@ -88,12 +88,19 @@ void OffersScreen::ShopDataInitialized(InternalResponse response) {
 
 void OffersScreen::FillBundles(const FullShopData& catalogue) {
     auto storeFront = catalogue.Collection.find(VirtualGoodsManager::IAPType::bundles);
-    if (storeFront == catalogue.Collection.end() || !storeFront->second)
-        return;
-    const auto& packs = storeFront->second->iaps;
-    for (std::size_t i = 0; i < bundleUIItems.size() && i < packs.size(); ++i)
-        if (bundleUIItems[i])
+    static const std::vector<std::shared_ptr<IAPData>> kNone;
+    const auto& packs = storeFront != catalogue.Collection.end() && storeFront->second
+                            ? storeFront->second->iaps
+                            : kNone;
+    for (std::size_t i = 0; i < bundleUIItems.size(); ++i) {
+        if (!bundleUIItems[i])
+            continue;
+        // An item beyond the packs stays empty; shown, it would be a blank
+        // card that sells nothing.
+        bundleUIItems[i]->gameObject()->SetActive(i < packs.size());
+        if (i < packs.size())
             bundleUIItems[i]->SetData(packs[i], VirtualGoodsManager::IAPType::bundles);
+    }
 }
 
 void OffersScreen::SimpleItemSelected(ShopBaseUIItem<IAPData>* item) {

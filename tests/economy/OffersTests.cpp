@@ -124,6 +124,9 @@ TEST_F(OffersScreenTest, TheBundlesFillTheItemsWhileTheyLastAndLeadToTheShop) {
     EXPECT_EQ(offers->bundleUIItems[0]->Type(), IAPType::bundles);
     EXPECT_EQ(offers->bundleUIItems[1]->Data()->id, "bundle_starter");
     EXPECT_EQ(offers->bundleUIItems[2]->Data(), nullptr);
+    // The item beyond the packs is not shown as an empty card.
+    EXPECT_TRUE(offers->bundleUIItems[1]->gameObject()->activeSelf());
+    EXPECT_FALSE(offers->bundleUIItems[2]->gameObject()->activeSelf());
     EXPECT_FALSE(overlay->IsActive());
 
     ASSERT_TRUE(testsupport::TapPath("Canvas/Screens/OffersScreen/Bundle1"));

@@ -42,6 +42,7 @@
 #include "data/UserFullData.h"
 #include "economy/DailyChallengeScreen.h"
 #include "economy/MissionsScreen.h"
+#include "economy/OffersScreen.h"
 #include "economy/ShopScreen.h"
 #include "engine/World.h"
 #include "game/FriendGamesScreen.h"
@@ -160,6 +161,7 @@ constexpr Subject kSubjects[] = {
     {"ShopScreen", "ANewPlayersScreens", "FullShop+FiftyFifties"},
     {"ShopScreen", "ANewPlayersScreens", "FullShop+TimeExtensions"},
     {"ShopScreen", "ANewPlayersScreens", "FullShop+Coins"},
+    {"OffersScreen", "ANewPlayersScreens", "Offers"},
     {"ProfileScreen", "ANewPlayersScreens", "Profile"},
     {"CountryScreen", "ANewPlayersScreens", "Country"},
     {"HelpScreen", "ANewPlayersScreens", "Help"},
@@ -489,6 +491,11 @@ TEST_F(LayoutCheck, ANewPlayersScreens) {
         player.Tap(page);
         Shoot(std::string("FullShop+") + page);
     }
+    // Nothing in the app opens the store-front offers, so they are opened
+    // the way the screen manager opens any screen, over the loaded shop.
+    GlobalUIManager::Instance()->TryShowObject<OffersScreen>(false);
+    player.WaitForScreen<OffersScreen>();
+    Shoot("Offers");
     GoHome();
 }
 
