@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "GamePictures.h"
 #include "SceneLayout.h"
 #include "ShareCardsScene.h"
 #include "accounts/NewConnectionRewardedPopup.h"
@@ -148,9 +149,10 @@ void WireCurrencyPopup(toolkit::UIPopup* popup) {
     auto* script = popup->gameObject()->AddComponent<CurrencyPopup>();
     engine::GameObject* content = Content(popup);
     script->_messageTMP = MessageLabel(popup);
-    // Each block says which good its amount is, in the popup's dark ink.
-    auto block = [content](const char* name, const char* good, float x,
-                           engine::Ref<engine::GameObject>& object,
+    // Each block says which good its amount is, in the popup's dark ink,
+    // and shows the good's picture under it.
+    auto block = [content](const char* name, const char* good, const toolkit::SpritePtr& picture,
+                           float x, engine::Ref<engine::GameObject>& object,
                            engine::Ref<toolkit::Text>& label) {
         engine::GameObject* go = Centered(name, content, {180, 80}, {x, kItemsY})->gameObject();
         object = go;
@@ -159,12 +161,15 @@ void WireCurrencyPopup(toolkit::UIPopup* popup) {
         toolkit::Text* goodLabel = Caption("Good", go, {0, -28}, 24);
         goodLabel->set_text(good);
         goodLabel->set_color(kPopupInk);
+        pictures::Show(ColourBox("Picture", go, {72, 72}, {0, -100}, engine::Color::white()),
+                       picture);
     };
-    block("FiftyFifties", "50/50", -200, script->fiftyFiftiesPopupContent,
-          script->fiftyFiftiesPopupText);
-    block("TimeExtensions", "Extra time", 0, script->timeExtensionsPopupContent,
-          script->timeExtensionsPopupText);
-    block("Coins", "Coins", 200, script->coinsPopupContent, script->coinsPopupText);
+    block("FiftyFifties", "50/50", pictures::FiftyFifty(), -200,
+          script->fiftyFiftiesPopupContent, script->fiftyFiftiesPopupText);
+    block("TimeExtensions", "Extra time", pictures::TimeExtension(), 0,
+          script->timeExtensionsPopupContent, script->timeExtensionsPopupText);
+    block("Coins", "Coins", pictures::Coin(), 200, script->coinsPopupContent,
+          script->coinsPopupText);
 }
 
 void WireNewConnectionPopup(toolkit::UIPopup* popup) {

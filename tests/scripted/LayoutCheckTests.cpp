@@ -162,6 +162,7 @@ constexpr Subject kSubjects[] = {
     {"ShopScreen", "ANewPlayersScreens", "FullShop+TimeExtensions"},
     {"ShopScreen", "ANewPlayersScreens", "FullShop+Coins"},
     {"OffersScreen", "ANewPlayersScreens", "Offers"},
+    {"CurrenciesUpdatePopup", "ANewPlayersScreens", "Shop+CurrenciesUpdatePopup"},
     {"ProfileScreen", "ANewPlayersScreens", "Profile"},
     {"CountryScreen", "ANewPlayersScreens", "Country"},
     {"HelpScreen", "ANewPlayersScreens", "Help"},
@@ -491,6 +492,13 @@ TEST_F(LayoutCheck, ANewPlayersScreens) {
         player.Tap(page);
         Shoot(std::string("FullShop+") + page);
     }
+    // A coin exchange tells what was added.
+    player.Tap("50/50");
+    player.Settle();
+    player.Tap("Exchange1");
+    ShootPopup("Shop+CurrenciesUpdatePopup", "CurrenciesUpdatePopup");
+    player.Tap("Ok");
+    player.Settle();
     // Nothing in the app opens the store-front offers, so they are opened
     // the way the screen manager opens any screen, over the loaded shop.
     GlobalUIManager::Instance()->TryShowObject<OffersScreen>(false);
