@@ -772,10 +772,7 @@ TEST_F(LayoutCheck, FromTheSettings) {
 
     player.Tap("Sign out");
     player.WaitForScreen<LoginScreen>();
-    player.Tap("Continue with e-mail");
-    player.WaitForScreen<EmailSignUpScreen>();
-    player.Tap("Already have a user");
-    player.WaitForScreen<EmailSignInScreen>();
+    FromTheChoiceToTheEmailSignIn();
     player.Tap("Forgot your password?");
     ShootPopup("SignIn+SingleInputFieldPopup", "SingleInputFieldPopup");
 }

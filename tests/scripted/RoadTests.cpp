@@ -74,10 +74,7 @@ TEST_F(ScriptedRoad, APlayerLooksAroundThenSignsOutAndBackIn) {
     player.WaitForScreen<SettingsScreen>();
     player.Tap("Sign out");
     player.WaitForScreen<LoginScreen>();
-    player.Tap("Continue with e-mail");
-    player.WaitForScreen<EmailSignUpScreen>();
-    player.Tap("Already have a user");
-    player.WaitForScreen<EmailSignInScreen>();
+    FromTheChoiceToTheEmailSignIn();
     player.Type("E-mail address", "fourth.road@example.com");
     player.Type("Password", "secret-456");
     player.Tap("Sign in");

@@ -117,10 +117,16 @@ void ScriptedAppFixture::SignUpByEmail(const std::string& email, const std::stri
         PutOffTheFirstGame();
 }
 
-void ScriptedAppFixture::SignInByEmail(const std::string& email, const std::string& password) {
-    ToTheEmailSignUp();
+void ScriptedAppFixture::FromTheChoiceToTheEmailSignIn() {
+    player.Tap("Continue with e-mail");
+    player.WaitForScreen<EmailSignUpScreen>();
     player.Tap("Already have a user");
     player.WaitForScreen<EmailSignInScreen>();
+}
+
+void ScriptedAppFixture::SignInByEmail(const std::string& email, const std::string& password) {
+    ToTheSignInChoice();
+    FromTheChoiceToTheEmailSignIn();
     player.Type("E-mail address", email);
     player.Type("Password", password);
     player.Tap("Sign in");

@@ -64,6 +64,8 @@ protected:
     void ToTheSignInChoice();
     // From the first start, the tutorial paged through, to the e-mail sign-up.
     void ToTheEmailSignUp();
+    // From the sign-in choice through the e-mail sign-up to its sign-in.
+    void FromTheChoiceToTheEmailSignIn();
     // Signs in from the first start with an account made elsewhere.
     void SignInByEmail(const std::string& email, const std::string& password);
 
