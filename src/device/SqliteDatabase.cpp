@@ -15,7 +15,7 @@ void SqliteDatabase::Fail(std::string_view what) {
     lastError_ = std::string(what) + ": " + (db_ != nullptr ? sqlite3_errmsg(db_) : "no database");
 }
 
-bool SqliteDatabase::Open(const std::string& path) {
+bool SqliteDatabase::Open(const std::string& path, const FirstRead& firstRead) {
     path_ = path;
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
@@ -30,9 +30,10 @@ bool SqliteDatabase::Open(const std::string& path) {
     }
     sqlite3_busy_timeout(db_, 2000);
     // The check is the first statement that reads the file, so a file that
-    // is not a database is found here, and a damaged one before anything
-    // (the journal mode included) is written into it.
-    if (!IsIntact() || !Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL")) {
+    // is not a database is found here, and a damaged one (or one its owner
+    // cannot read) before anything, the journal mode included, is written.
+    if (!IsIntact() || (firstRead && !firstRead(*this)) || !Exec("PRAGMA journal_mode=WAL") ||
+        !Exec("PRAGMA synchronous=FULL")) {
         const std::string error = lastError_;
         sqlite3_close_v2(db_);
         db_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +22,14 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
     ~SqliteDatabase();
 
+    // Reads what an owner needs of a file before anything is written into
+    // it; false when the file cannot be read as the owner expects.
+    using FirstRead = std::function<bool(SqliteDatabase&)>;
+
     // Opens (or creates) the file and its parent folder. False with
-    // lastError() set when the file cannot be opened, is not a database or
-    // is a damaged one (nothing is then written into it).
-    bool Open(const std::string& path);
+    // lastError() set when the file cannot be opened, is not a database, is
+    // a damaged one or fails `firstRead` (nothing is then written into it).
+    bool Open(const std::string& path, const FirstRead& firstRead = {});
     void Close();
     bool isOpen() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }

@@ -26,7 +26,7 @@ std::shared_ptr<PreferenceStore> PreferenceStore::CreateDefault() {
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::string path) {
-    if (!db_.Open(path) || !OpenAndLoad()) {
+    if (!db_.Open(path, [this](SqliteDatabase& db) { return Load(db); }) || !CreateTable()) {
         engine::Debug::LogError("Preference store: " + db_.lastError() +
                                 " (working in memory; the file is left as it is)");
         // Nothing is saved into a file that could not be read whole: a save
@@ -40,11 +40,20 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
         Save();
 }
 
-bool SqlitePreferenceStore::OpenAndLoad() {
-    if (!db_.Exec("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, "
-                  "kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT)"))
+bool SqlitePreferenceStore::CreateTable() {
+    return db_.Exec("CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, "
+                    "kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT)");
+}
+
+bool SqlitePreferenceStore::Load(SqliteDatabase& db) {
+    // A new file has no table yet: nothing to read.
+    SqliteDatabase::Statement table(
+        db, "SELECT count(*) FROM sqlite_master WHERE name = 'preferences'");
+    if (!table.StepRow())
         return false;
-    SqliteDatabase::Statement rows(db_, "SELECT key, kind, int_value, text_value FROM preferences");
+    if (table.ColumnInt(0) == 0)
+        return true;
+    SqliteDatabase::Statement rows(db, "SELECT key, kind, int_value, text_value FROM preferences");
     while (rows.StepRow()) {
         if (rows.ColumnInt(1) == kIntKind)
             values_[rows.ColumnText(0)] = static_cast<int>(rows.ColumnInt(2));

@@ -38,7 +38,9 @@ public:
 private:
     using Value = std::variant<int, std::string>;
 
-    bool OpenAndLoad();
+    // Reads the stored values before anything is written into the file.
+    bool Load(SqliteDatabase& db);
+    bool CreateTable();
     bool WriteChanges();
 
     SqliteDatabase db_;

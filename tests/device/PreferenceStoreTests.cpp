@@ -134,6 +134,38 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsLeftAsItIsAndNoSaveIntoItIsReportedDon
     EXPECT_EQ(after, bytes);
 }
 
+// A sound database whose preferences table has another shape (another
+// program's file, a layout of another version) cannot be read as this store's:
+// it is left byte for byte as it is, its journal mode included, and the store
+// works in memory.
+TEST_F(PreferenceStoreTest, AFileWhoseTableHasAnotherShapeIsLeftByteForByte) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE preferences (key TEXT, kind INTEGER);"
+                               "INSERT INTO preferences VALUES ('name', 1);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    {
+        device::SqlitePreferenceStore store(file);
+        EXPECT_FALSE(store.isOpen());
+        store.SetString("name", "Bea");
+        EXPECT_FALSE(store.Save());
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, bytes);
+    EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
+}
+
 // A child process rewrites every key with the generation number in one save,
 // over and over; it is killed while a save is running. The file must then hold
 // one whole generation: the one before the save or the one it was writing.
