@@ -166,6 +166,30 @@ TEST_F(PreferenceStoreTest, AFileWhoseTableHasAnotherShapeIsLeftByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
 }
 
+// Table names are compared without case, as the database itself does: a
+// schema that spells the table otherwise still reads back what was saved.
+TEST_F(PreferenceStoreTest, ATableNameSpelledInAnotherCaseStillReadsBack) {
+    {
+        device::SqlitePreferenceStore store(file);
+        store.SetString("name", "Ada");
+        ASSERT_TRUE(store.Save());
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA writable_schema=ON;"
+                               "UPDATE sqlite_master SET name = 'pReferences' "
+                               "WHERE name = 'preferences';",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    device::SqlitePreferenceStore store(file);
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_EQ(store.GetString("name"), "Ada");
+}
+
 // A child process rewrites every key with the generation number in one save,
 // over and over; it is killed while a save is running. The file must then hold
 // one whole generation: the one before the save or the one it was writing.
