@@ -26,12 +26,20 @@ inline void StoreTexel(std::uint8_t* p, Texel texel) {
     std::memcpy(p, &bytes, 4);
 }
 
-// Two pixels' blended columns (four 16-bit channels each) in one register.
+// Two pixels' blended columns (four 16-bit channels each) in one register,
+// loaded straight into its halves: a copy through memory would wait for
+// the stores to land.
 inline Lanes Gather(const std::uint16_t* first, const std::uint16_t* second) {
+#if defined(__SSE2__)
+    return reinterpret_cast<Lanes>(
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second))));
+#else
     Lanes v;
     std::memcpy(&v, first, 8);
     std::memcpy(reinterpret_cast<std::uint8_t*>(&v) + 8, second, 8);
     return v;
+#endif
 }
 
 inline Lanes LoadLanes(const std::uint16_t* p) {
@@ -64,11 +72,16 @@ void BilinearRows::SetColumns(std::vector<Column> columns) {
     }
     firstWeights_.resize(columns_.size() * 4);
     secondWeights_.resize(columns_.size() * 4);
-    for (std::size_t i = 0; i < columns_.size(); ++i)
+    firstOffsets_.resize(columns_.size());
+    secondOffsets_.resize(columns_.size());
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        firstOffsets_[i] = static_cast<std::size_t>(columns_[i].x0 - firstX_) * 4;
+        secondOffsets_[i] = static_cast<std::size_t>(columns_[i].x1 - firstX_) * 4;
         for (std::size_t c = 0; c < 4; ++c) {
             firstWeights_[i * 4 + c] = static_cast<std::uint16_t>(256 - columns_[i].weight);
             secondWeights_[i * 4 + c] = static_cast<std::uint16_t>(columns_[i].weight);
         }
+    }
     blendedRows_.resize(static_cast<std::size_t>(lastX_ - firstX_ + 1) * 4);
 }
 
@@ -121,12 +134,8 @@ void BilinearRows::BlendRows(const std::uint8_t* row0, const std::uint8_t* row1,
 
 void BilinearRows::BlendColumns(std::size_t count, std::uint8_t* out) const {
     const std::uint16_t* blended = blendedRows_.data();
-    auto first = [&](std::size_t i) {
-        return blended + static_cast<std::size_t>(columns_[i].x0 - firstX_) * 4;
-    };
-    auto second = [&](std::size_t i) {
-        return blended + static_cast<std::size_t>(columns_[i].x1 - firstX_) * 4;
-    };
+    auto first = [&](std::size_t i) { return blended + firstOffsets_[i]; };
+    auto second = [&](std::size_t i) { return blended + secondOffsets_[i]; };
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const Lanes low = Between(Gather(first(i), first(i + 1)), Gather(second(i), second(i + 1)),

@@ -38,7 +38,9 @@ private:
     std::vector<Column> columns_;
     int firstX_ = 0;
     int lastX_ = 0;
-    // Per output pixel and channel, the weights of its two columns.
+    // Per output pixel, where its two columns lie in blendedRows_, and per
+    // output pixel and channel, their weights.
+    std::vector<std::size_t> firstOffsets_, secondOffsets_;
     std::vector<std::uint16_t> firstWeights_, secondWeights_;
     // The two rows blended, per texel column and channel (at most 255 * 256).
     std::vector<std::uint16_t> blendedRows_;

@@ -128,21 +128,6 @@ void DrawAxisAligned(std::vector<std::uint8_t>& scratch, BilinearRows& bilinear,
     if (span.x0 >= span.x1 || span.y0 >= span.y1)
         return;
     const std::size_t count = static_cast<std::size_t>(span.x1 - span.x0);
-    std::vector<BilinearRows::Column> columns(count);
-    bool anyBetween = false;
-    for (int i = span.x0; i < span.x1; ++i) {
-        const float u = std::clamp(span.uBase + span.uPerX * static_cast<float>(i), 0.0f, 0.99999f);
-        const float x = texels.x + u * texels.width - 0.5f;
-        const float fx = std::floor(x);
-        const int weight = static_cast<int>((x - fx) * 256.0f);
-        const int x0 = std::clamp(static_cast<int>(fx), block.minX, block.maxX);
-        const int x1 = std::clamp(static_cast<int>(fx) + 1, block.minX, block.maxX);
-        columns[static_cast<std::size_t>(i - span.x0)] = {x0, x1, weight};
-        anyBetween = anyBetween || weight != 0;
-    }
-    bilinear.SetColumns(columns);
-    scratch.resize(count * 4);
-    const std::size_t texRow = static_cast<std::size_t>(block.width) * 4;
     // The edges of a panel sprite vary across the edge only: a block whose
     // rows are each one colour gives rows of one colour, and a block whose
     // columns are each one colour gives the same row all the way down. Both
@@ -150,6 +135,23 @@ void DrawAxisAligned(std::vector<std::uint8_t>& scratch, BilinearRows& bilinear,
     const bool rowsUniform = block.RowsUniform();
     const bool columnsUniform = !rowsUniform && block.ColumnsUniform();
     const std::size_t sampled = rowsUniform ? 1 : count;
+    std::vector<BilinearRows::Column> columns(sampled);
+    bool anyBetween = false;
+    for (std::size_t k = 0; k < sampled; ++k) {
+        const int i = span.x0 + static_cast<int>(k);
+        const float u = std::clamp(span.uBase + span.uPerX * static_cast<float>(i), 0.0f, 0.99999f);
+        const float x = texels.x + u * texels.width - 0.5f;
+        const float fx = std::floor(x);
+        const int weight = static_cast<int>((x - fx) * 256.0f);
+        const int x0 = std::clamp(static_cast<int>(fx), block.minX, block.maxX);
+        const int x1 = std::clamp(static_cast<int>(fx) + 1, block.minX, block.maxX);
+        columns[k] = {x0, x1, weight};
+        anyBetween = anyBetween || weight != 0;
+    }
+    // Set up only once a row needs the sums.
+    bool bilinearReady = false;
+    scratch.resize(count * 4);
+    const std::size_t texRow = static_cast<std::size_t>(block.width) * 4;
     bool rowReady = false;
     for (int j = span.y0; j < span.y1; ++j) {
         std::uint8_t* out = scratch.data();
@@ -169,6 +171,9 @@ void DrawAxisAligned(std::vector<std::uint8_t>& scratch, BilinearRows& bilinear,
             for (std::size_t i = 0; i < sampled; ++i)
                 std::memcpy(out + i * 4, r0 + static_cast<std::size_t>(columns[i].x0) * 4, 4);
         } else {
+            if (!bilinearReady)
+                bilinear.SetColumns(columns);
+            bilinearReady = true;
             bilinear.Sample(r0, r1, wy, sampled, out);
         }
         PixelSpans::TintRow(out, sampled, tint);
