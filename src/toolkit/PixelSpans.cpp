@@ -89,6 +89,12 @@ inline Lanes Over(Lanes d, Lanes s, Lanes a) {
     return OverColor(d, s, s * a + 128, 255 - a);
 }
 
+inline bool Uncovered(Bytes coverage) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &coverage, sizeof halves);
+    return ((halves[0] | halves[1]) & 0xFF000000FF000000u) == 0;
+}
+
 void BlendOpaqueRow(std::uint8_t* target, const std::uint8_t* source, std::size_t count) {
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -122,6 +128,9 @@ void BlendCoverageOpaqueRow(std::uint8_t* target, const std::uint8_t* coverage, 
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const Bytes c = Load(coverage + i * 4);
+        // Text is mostly gaps: four uncovered pixels leave the target as it is.
+        if (Uncovered(c))
+            continue;
         const Bytes d = Load(target + i * 4);
         const Lanes aLow = Rounded255(AlphaLanes(Low(c)) * a + 128);
         const Lanes aHigh = Rounded255(AlphaLanes(High(c)) * a + 128);
@@ -244,6 +253,8 @@ PIXEL_SPANS_AVX2 void BlendCoverageOpaqueRow(std::uint8_t* target, const std::ui
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i c = Load(coverage + i * 4);
+        if (_mm256_testz_si256(c, _mm256_set1_epi32(static_cast<int>(0xFF000000u))))
+            continue;
         const __m256i d = Load(target + i * 4);
         const __m256i aLow = Rounded255(MulPlusHalf(AlphaLanes(Low(c)), a));
         const __m256i aHigh = Rounded255(MulPlusHalf(AlphaLanes(High(c)), a));

@@ -88,7 +88,10 @@ TEST_P(PixelSpansTest, CoverageRowsBlendTheColourAtEachPixelsCoverage) {
                 const bool clear = seeThrough && i % 7 == 3;
                 target.insert(target.end(), {d, static_cast<std::uint8_t>(255 - d), 128,
                                              static_cast<std::uint8_t>(clear ? i % 200 : 255)});
-                coverage.insert(coverage.end(), {255, 255, 255, static_cast<std::uint8_t>(i % 256)});
+                // Gaps between glyphs: runs of uncovered pixels, some with one
+                // covered pixel inside.
+                const bool gap = i % 64 < 24 && i % 64 != 13 && i % 128 != 21;
+                coverage.insert(coverage.end(), {255, 255, 255, static_cast<std::uint8_t>(gap ? 0 : i % 256)});
             }
             std::vector<std::uint8_t> expected = target;
             for (std::size_t i = 0; i < expected.size(); i += 4)
