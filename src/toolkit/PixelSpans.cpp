@@ -295,6 +295,9 @@ PIXEL_SPANS_AVX2 bool RowIsOpaque(const std::uint8_t* pixels, std::size_t count)
 }
 
 bool Available() {
+    // The first look may come from a static constructor, before the
+    // runtime's own detection has run.
+    __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
 
