@@ -6,6 +6,12 @@
 #include "toolkit/PixelLanes.h"
 #include "toolkit/PixelSpans.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define BILINEAR_ROWS_EIGHT 1
+#define BILINEAR_ROWS_AVX2 __attribute__((target("avx2")))
+#endif
+
 namespace toolkit {
 
 namespace {
@@ -58,6 +64,72 @@ inline Lanes Between(Lanes c0, Lanes c1, Lanes w0, Lanes w1) {
     return (high + (low >> 8)) >> 8;
 }
 
+#if defined(BILINEAR_ROWS_EIGHT)
+// The same sums four pixels (or texels) to a 32-byte register, for
+// processors with AVX2.
+BILINEAR_ROWS_AVX2 inline __m256i Between(__m256i c0, __m256i c1, __m256i w0, __m256i w1) {
+    const __m256i byte = _mm256_set1_epi16(255);
+    const __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(c0, 8), w0),
+                                          _mm256_mullo_epi16(_mm256_srli_epi16(c1, 8), w1));
+    const __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(c0, byte), w0),
+                                         _mm256_mullo_epi16(_mm256_and_si256(c1, byte), w1));
+    return _mm256_srli_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(low, 8)), 8);
+}
+
+// Four pixels' blended columns, each 8 bytes at its own place.
+BILINEAR_ROWS_AVX2 inline __m256i Gather4(const std::uint16_t* blended, const std::size_t* offsets) {
+    std::int64_t v[4];
+    for (int k = 0; k < 4; ++k)
+        std::memcpy(&v[k], blended + offsets[k], 8);
+    return _mm256_set_epi64x(v[3], v[2], v[1], v[0]);
+}
+
+BILINEAR_ROWS_AVX2 void BlendRowsEight(const std::uint8_t* a, const std::uint8_t* b,
+                                       std::size_t texels, int rowWeight,
+                                       std::uint16_t* blended) {
+    const __m256i w0 = _mm256_set1_epi16(static_cast<short>(256 - rowWeight));
+    const __m256i w1 = _mm256_set1_epi16(static_cast<short>(rowWeight));
+    std::size_t i = 0;
+    for (; i + 4 <= texels; i += 4) {
+        const __m256i p =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i * 4)));
+        const __m256i q =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i * 4)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(blended + i * 4),
+                            _mm256_add_epi16(_mm256_mullo_epi16(p, w0), _mm256_mullo_epi16(q, w1)));
+    }
+    for (std::size_t k = i * 4; k < texels * 4; ++k)
+        blended[k] = static_cast<std::uint16_t>(a[k] * (256 - rowWeight) + b[k] * rowWeight);
+}
+
+BILINEAR_ROWS_AVX2 inline __m256i LoadWeights(const std::uint16_t* w) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w));
+}
+
+// Eight pixels a step; returns how many it did, the rest left to four.
+BILINEAR_ROWS_AVX2 std::size_t BlendColumnsEight(const std::uint16_t* blended,
+                                                 const std::size_t* firstOffsets,
+                                                 const std::size_t* secondOffsets,
+                                                 const std::uint16_t* firstWeights,
+                                                 const std::uint16_t* secondWeights,
+                                                 std::size_t count, std::uint8_t* out) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i low = Between(Gather4(blended, firstOffsets + i),
+                                    Gather4(blended, secondOffsets + i),
+                                    LoadWeights(firstWeights + i * 4),
+                                    LoadWeights(secondWeights + i * 4));
+        const __m256i high = Between(
+            Gather4(blended, firstOffsets + i + 4), Gather4(blended, secondOffsets + i + 4),
+            LoadWeights(firstWeights + i * 4 + 16), LoadWeights(secondWeights + i * 4 + 16));
+        // The pack works within each 16-byte half: put the pixels back in order.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8));
+    }
+    return i;
+}
+#endif
+
 }  // namespace
 
 void BilinearRows::SetColumns(std::vector<Column> columns) {
@@ -92,8 +164,9 @@ void BilinearRows::Sample(const std::uint8_t* row0, const std::uint8_t* row1, in
         SampleOnePixel(row0, row1, rowWeight, count, out);
         return;
     }
-    BlendRows(row0, row1, rowWeight);
-    BlendColumns(count, out);
+    const bool eight = PixelSpans::width() == PixelSpans::Width::Eight;
+    BlendRows(row0, row1, rowWeight, eight);
+    BlendColumns(count, out, eight);
 }
 
 void BilinearRows::SampleOnePixel(const std::uint8_t* row0, const std::uint8_t* row1,
@@ -113,11 +186,20 @@ void BilinearRows::SampleOnePixel(const std::uint8_t* row0, const std::uint8_t* 
     }
 }
 
-void BilinearRows::BlendRows(const std::uint8_t* row0, const std::uint8_t* row1, int rowWeight) {
+void BilinearRows::BlendRows(const std::uint8_t* row0, const std::uint8_t* row1, int rowWeight,
+                             bool eight) {
     const std::uint8_t* a = row0 + static_cast<std::size_t>(firstX_) * 4;
     const std::uint8_t* b = row1 + static_cast<std::size_t>(firstX_) * 4;
     const std::size_t texels = static_cast<std::size_t>(lastX_ - firstX_ + 1);
     std::uint16_t* blended = blendedRows_.data();
+#if defined(BILINEAR_ROWS_EIGHT)
+    if (eight) {
+        BlendRowsEight(a, b, texels, rowWeight, blended);
+        return;
+    }
+#else
+    (void)eight;
+#endif
     const auto w0 = static_cast<std::uint16_t>(256 - rowWeight);
     const auto w1 = static_cast<std::uint16_t>(rowWeight);
     std::size_t i = 0;
@@ -132,11 +214,18 @@ void BilinearRows::BlendRows(const std::uint8_t* row0, const std::uint8_t* row1,
         blended[k] = static_cast<std::uint16_t>(a[k] * w0 + b[k] * w1);
 }
 
-void BilinearRows::BlendColumns(std::size_t count, std::uint8_t* out) const {
+void BilinearRows::BlendColumns(std::size_t count, std::uint8_t* out, bool eight) const {
     const std::uint16_t* blended = blendedRows_.data();
     auto first = [&](std::size_t i) { return blended + firstOffsets_[i]; };
     auto second = [&](std::size_t i) { return blended + secondOffsets_[i]; };
     std::size_t i = 0;
+#if defined(BILINEAR_ROWS_EIGHT)
+    if (eight)
+        i = BlendColumnsEight(blended, firstOffsets_.data(), secondOffsets_.data(),
+                              firstWeights_.data(), secondWeights_.data(), count, out);
+#else
+    (void)eight;
+#endif
     for (; i + 4 <= count; i += 4) {
         const Lanes low = Between(Gather(first(i), first(i + 1)), Gather(second(i), second(i + 1)),
                                   LoadLanes(&firstWeights_[i * 4]),

@@ -32,8 +32,9 @@ public:
 private:
     void SampleOnePixel(const std::uint8_t* row0, const std::uint8_t* row1, int rowWeight,
                         std::size_t count, std::uint8_t* out) const;
-    void BlendRows(const std::uint8_t* row0, const std::uint8_t* row1, int rowWeight);
-    void BlendColumns(std::size_t count, std::uint8_t* out) const;
+    // Eight: AVX2 steps, which the caller has checked the processor has.
+    void BlendRows(const std::uint8_t* row0, const std::uint8_t* row1, int rowWeight, bool eight);
+    void BlendColumns(std::size_t count, std::uint8_t* out, bool eight) const;
 
     std::vector<Column> columns_;
     int firstX_ = 0;
