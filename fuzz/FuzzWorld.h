@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "QuietLog.h"
 #include "accounts/UserManager.h"
 #include "core/AppManager.h"
 #include "data/UserData.h"
@@ -22,7 +23,6 @@
 #include "device/Services.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
-#include "engine/Debug.h"
 #include "engine/World.h"
 
 namespace fuzzsupport {
@@ -118,8 +118,7 @@ struct FuzzWorld {
     explicit FuzzWorld(bool sessionRunning) {
         world = std::make_unique<engine::World>(std::make_unique<engine::VirtualClock>());
         // A world starts with the log on: every input turns it off again.
-        engine::Debug::SetLogEnabled(false);
-        engine::Debug::SetConsoleOutput(false);
+        QuietLog();
         engine::Application::set_persistentDataPath(DataFolder());
         auto saves = std::make_shared<MemorySaveGameStore>();
         saveGames = saves.get();

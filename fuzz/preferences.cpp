@@ -84,11 +84,7 @@ void Consent(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::Debug::SetLogEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzzsupport::QuietLogOnce();
     if (size == 0)
         return 0;
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
