@@ -23,6 +23,7 @@
 #include "device/Services.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
+#include "engine/StaticState.h"
 #include "engine/World.h"
 
 namespace fuzzsupport {
@@ -129,6 +130,17 @@ struct FuzzWorld {
         player->user->id = "me";
         UserManager::set_PlayerData(player);
         AppManager::UserSessionIsRunning = sessionRunning;
+    }
+    FuzzWorld(const FuzzWorld&) = delete;
+    FuzzWorld& operator=(const FuzzWorld&) = delete;
+
+    // The statics an input filled (the pool, the stores in the service slots)
+    // go with its world, not with the next input's: an input that ends with
+    // more allocations than it freed makes the fuzzer run it again looking
+    // for a leak, which costs more than the input itself.
+    ~FuzzWorld() {
+        world.reset();
+        engine::StaticState::ResetAll();
     }
 };
 
