@@ -128,6 +128,13 @@ void BM_IdleHomeFrameWindow(benchmark::State& state) {
     RunIdleFrames(state, app.world);
 }
 BENCHMARK(BM_IdleHomeFrameWindow)->Unit(benchmark::kMicrosecond);
+// The same frames counting the CPU of every thread of the process: work a
+// display library hands to threads of its own (a software GL's rasterisers)
+// is the window's cost too.
+BENCHMARK(BM_IdleHomeFrameWindow)
+    ->Name("BM_IdleHomeFrameWindowAllThreads")
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The drawing alone of idle home frames into a screen-sized frame, as the
 // window does it: only the changed boxes, against the whole frame each time
