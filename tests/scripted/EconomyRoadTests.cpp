@@ -50,6 +50,24 @@ protected:
         player.Settle();
         return added;
     }
+    // The full shop from the navigation bar, at the page of this tab.
+    void OpenShopPage(const char* tab) {
+        player.TapIn("NavigationBar", "Shop");
+        player.WaitForScreen<ShopScreen>();
+        player.Tap("All offers");
+        player.Tap(tab);
+        player.Settle();
+    }
+    // The popup telling the 50 coins of a watched video, over the screen the
+    // video was watched on; "Ok" closes it.
+    template <typename Screen>
+    void ExpectTheVideosCoinsOver() {
+        player.WaitForPopup("Congratulations!");
+        EXPECT_NE(dynamic_cast<Screen*>(player.CurrentScreen()), nullptr) << player.Describe();
+        EXPECT_EQ(player.ReadLabel("CurrenciesUpdatePopup/Coins", "Amount"), "50");
+        player.Tap("Ok");
+        player.Settle();
+    }
     void GoHome() {
         player.TapIn("NavigationBar", "Home");
         player.WaitForScreen<HomeScreen>();
@@ -103,17 +121,9 @@ TEST_F(EconomyRoad, APlayerExchangesCoinsForPowerUpsInTheShop) {
 // only once, not again on the way home.
 TEST_F(EconomyRoad, AVideoWatchedInTheShopShowsItsCoinsThere) {
     SignUpByEmail("video.shop@example.com", "secret-321");
-    player.TapIn("NavigationBar", "Shop");
-    player.WaitForScreen<ShopScreen>();
-    player.Tap("All offers");
-    player.Tap("Coins");
-    player.Settle();
+    OpenShopPage("Coins");
     player.Tap("WatchAd");
-    player.WaitForPopup("Congratulations!");
-    EXPECT_NE(dynamic_cast<ShopScreen*>(player.CurrentScreen()), nullptr) << player.Describe();
-    EXPECT_EQ(player.ReadLabel("CurrenciesUpdatePopup/Coins", "Amount"), "50");
-    player.Tap("Ok");
-    player.Settle();
+    ExpectTheVideosCoinsOver<ShopScreen>();
 
     GoHome();
     EXPECT_FALSE(player.SeesPopup("CurrenciesUpdatePopup")) << player.Describe();
@@ -125,11 +135,7 @@ TEST_F(EconomyRoad, AVideoWatchedInTheShopShowsItsCoinsThere) {
 // has gone, its shortfall covered.
 TEST_F(EconomyRoad, AVideoWatchedForACharacterShowsItsCoinsInTheGallery) {
     SignUpByEmail("video.gallery@example.com", "secret-321");
-    player.TapIn("NavigationBar", "Shop");
-    player.WaitForScreen<ShopScreen>();
-    player.Tap("All offers");
-    player.Tap("50/50");
-    player.Settle();
+    OpenShopPage("50/50");
     // 250 of the 500 coins: 50 short of a zombie.
     Exchange("Exchange2");
     player.TapIn("NavigationBar", "Characters");
@@ -138,12 +144,7 @@ TEST_F(EconomyRoad, AVideoWatchedForACharacterShowsItsCoinsInTheGallery) {
     player.Tap("Select");
     player.WaitForPopup("NotEnoughCurrencyPopup");
     player.TapIn("NotEnoughCurrencyPopup", "WatchVideo");
-    player.WaitForPopup("Congratulations!");
-    EXPECT_NE(dynamic_cast<CharacterScreen*>(player.CurrentScreen()), nullptr)
-        << player.Describe();
-    EXPECT_EQ(player.ReadLabel("CurrenciesUpdatePopup/Coins", "Amount"), "50");
-    player.Tap("Ok");
-    player.Settle();
+    ExpectTheVideosCoinsOver<CharacterScreen>();
     EXPECT_FALSE(player.SeesPopup("NotEnoughCurrencyPopup")) << player.Describe();
 }
 
@@ -156,13 +157,8 @@ TEST_F(EconomyRoad, AVideoWatchedOnAResultShowsItsCoinsThere) {
     const nlohmann::json friendAccount =
         Call("", HttpMethod::Post, "/users/email",
              {{"email", "video.friend@example.com"}, {"password", "secret-987"}});
-    const nlohmann::json game =
-        Call(me, HttpMethod::Post, "/games",
-             {{"user_id", friendAccount["user"]["id"]}, {"topic_id", kGeneralKnowledge}});
-    const std::string id = game["id"];
-    PlayTurn(me, id);
-    Call(friendAccount["access_token"], HttpMethod::Post, "/games/" + id + "/accept");
-    PlayTurn(friendAccount["access_token"], id);
+    PlayedUpToTheFight(me, friendAccount["access_token"], friendAccount["user"]["id"],
+                       kGeneralKnowledge);
     player.WaitForPopup("FightingPopup");
     PutOffGameMessages();
 
@@ -174,12 +170,7 @@ TEST_F(EconomyRoad, AVideoWatchedOnAResultShowsItsCoinsThere) {
     player.WaitForScreen<FightScreen>();
     player.WaitForScreen<ChallengeResultScreen>(300);
     player.Tap("WatchAd");
-    player.WaitForPopup("Congratulations!");
-    EXPECT_NE(dynamic_cast<ChallengeResultScreen*>(player.CurrentScreen()), nullptr)
-        << player.Describe();
-    EXPECT_EQ(player.ReadLabel("CurrenciesUpdatePopup/Coins", "Amount"), "50");
-    player.Tap("Ok");
-    player.Settle();
+    ExpectTheVideosCoinsOver<ChallengeResultScreen>();
     EXPECT_TRUE(player.Sees("Continue"));
 }
 
