@@ -384,9 +384,8 @@ void DrawInOrder(const WorldToPixels& mapping, Rasterizer& rasterizer, Filter&& 
     rasterizer.set_clip(whole);
 }
 
-// The camera a graphic's canvas draws through; none for overlay drawing.
-engine::Camera* CameraOf(Graphic& graphic) {
-    Canvas* canvas = graphic.canvas();
+// The camera a canvas draws through; none for overlay drawing.
+engine::Camera* CameraOf(Canvas* canvas) {
     if (canvas == nullptr)
         return nullptr;
     Canvas* root = canvas->rootCanvas();
@@ -405,7 +404,7 @@ bool IsUnder(const GameObject* object, const GameObject* root) {
 void DrawThrough(engine::Camera* camera, engine::Texture& target) {
     Rasterizer rasterizer(target);
     DrawInOrder(CanvasRenderer::ScreenMapping(target), rasterizer,
-                [camera](Graphic& graphic) { return CameraOf(graphic) == camera; });
+                [camera](Graphic& graphic) { return CameraOf(graphic.canvas()) == camera; });
 }
 
 // The screen is opaque, whatever alpha a camera's background has; a camera
@@ -439,23 +438,16 @@ std::unordered_map<const engine::Camera*, CameraPicture>& CameraPictures() {
 }
 engine::StaticReset resetCameraPictures{[] { CameraPictures().clear(); }};
 
+std::uint64_t TextureStampOf(const Graphic& graphic) {
+    const engine::Texture* texture = CanvasRenderer::TextureOf(graphic);
+    return texture != nullptr ? texture->pictureStamp() : 0;
+}
+
 bool ChangedSince(const GameObject* object, std::uint64_t version) {
     for (const GameObject* go = object; go != nullptr; go = go->parent())
         if (go->pictureStamp() > version)
             return true;
     return false;
-}
-
-// Whether a graphic's own texture (a sprite's, a raw image's) changed.
-bool TextureChangedSince(const Graphic& graphic, std::uint64_t version) {
-    const engine::Texture* texture = nullptr;
-    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-        if (const Sprite* sprite = image->sprite().get())
-            texture = sprite->texture().get();
-    } else if (const auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
-        texture = raw->texture().get();
-    }
-    return texture != nullptr && texture->pictureStamp() > version;
 }
 
 bool CameraPictureStale(const CameraPicture& last, const engine::Texture& texture,
@@ -467,7 +459,7 @@ bool CameraPictureStale(const CameraPicture& last, const engine::Texture& textur
         return true;
     for (const Graphic* graphic : graphics)
         if (ChangedSince(graphic->gameObject(), last.version) ||
-            TextureChangedSince(*graphic, last.version))
+            TextureStampOf(*graphic) > last.version)
             return true;
     return false;
 }
@@ -520,6 +512,16 @@ WorldToPixels CanvasRenderer::ScreenMapping(const engine::Texture& target) {
                               target.width(), target.height());
 }
 
+const engine::Texture* CanvasRenderer::TextureOf(const Graphic& graphic) {
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        const Sprite* sprite = image->sprite().get();
+        return sprite != nullptr ? sprite->texture().get() : nullptr;
+    }
+    if (const auto* raw = dynamic_cast<const RawImage*>(&graphic))
+        return raw->texture().get();
+    return nullptr;
+}
+
 void CanvasRenderer::DrawGraphic(Graphic& graphic, const WorldToPixels& mapping,
                                  Rasterizer& rasterizer) {
     DrawContext ctx{mapping, rasterizer};
@@ -531,7 +533,7 @@ std::vector<CanvasRenderer::ScreenStep> CanvasRenderer::PlanScreen(const engine:
     const std::vector<DrawOrder::Entry> order = DrawOrder::Collect();
     std::vector<engine::Camera*> cameraOf(order.size());
     for (std::size_t i = 0; i < order.size(); ++i)
-        cameraOf[i] = CameraOf(*order[i].graphic);
+        cameraOf[i] = CameraOf(order[i].canvas);
     const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
     // The layout is done once for the cameras and the overlay together.
     paintingScreen = true;

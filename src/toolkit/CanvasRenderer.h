@@ -60,6 +60,8 @@ public:
     static std::vector<ScreenStep> PlanScreen(const engine::Texture& target);
     // How the screen maps onto a target of that size.
     static WorldToPixels ScreenMapping(const engine::Texture& target);
+    // The texture whose pixels a graphic shows (a sprite's, a raw image's), if any.
+    static const engine::Texture* TextureOf(const Graphic& graphic);
     // One graphic as the screen draws it.
     static void DrawGraphic(Graphic& graphic, const WorldToPixels& mapping, Rasterizer& rasterizer);
 };

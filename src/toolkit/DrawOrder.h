@@ -4,6 +4,7 @@
 
 namespace toolkit {
 
+class Canvas;
 class Graphic;
 
 // The graphics of every enabled canvas in the order they are drawn: by
@@ -17,6 +18,8 @@ public:
         int sortingOrder;
         // False under a canvas whose graphic raycaster is switched off.
         bool raycastable;
+        // The nearest canvas at or above the graphic's object.
+        Canvas* canvas;
     };
     static std::vector<Entry> Collect();
 };

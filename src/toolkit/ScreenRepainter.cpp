@@ -8,26 +8,12 @@
 #include "engine/GameObject.h"
 #include "engine/ScenePicture.h"
 #include "toolkit/Graphic.h"
-#include "toolkit/Image.h"
 #include "toolkit/PixelSpans.h"
 #include "toolkit/Rasterizer.h"
-#include "toolkit/RawImage.h"
-#include "toolkit/Sprite.h"
 
 namespace toolkit {
 
 namespace {
-
-// The texture whose pixels a graphic shows, if any.
-const engine::Texture* TextureOf(const Graphic& graphic) {
-    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-        const Sprite* sprite = image->sprite().get();
-        return sprite != nullptr ? sprite->texture().get() : nullptr;
-    }
-    if (const auto* raw = dynamic_cast<const RawImage*>(&graphic))
-        return raw->texture().get();
-    return nullptr;
-}
 
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -87,7 +73,7 @@ void ScreenRepainter::RepaintWhole(engine::Texture& frame, const Steps& steps) {
             ++layer;
             continue;
         }
-        Drawn drawn{{}, step.clip, TextureOf(*step.graphic), layer};
+        Drawn drawn{{}, step.clip, CanvasRenderer::TextureOf(*step.graphic), layer};
         rasterizer.set_clip(step.clip);
         rasterizer.Track(&drawn.bounds, false);
         CanvasRenderer::DrawGraphic(*step.graphic, mapping, rasterizer);
@@ -115,7 +101,7 @@ void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
             ++layer;
             continue;
         }
-        const engine::Texture* texture = TextureOf(*step.graphic);
+        const engine::Texture* texture = CanvasRenderer::TextureOf(*step.graphic);
         const auto before = drawn_.find(step.graphic);
         const bool known = before != drawn_.end();
         Drawn drawn = known ? before->second : Drawn{};

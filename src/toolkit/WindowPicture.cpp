@@ -3,31 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace toolkit {
 
 namespace {
-
-constexpr std::uint32_t kLowLanes = 0x00FF00FF;
-constexpr std::uint32_t kRounding = 0x00800080;
-
-// Blends two RGBA pixels, two channels at a time: the second weighs w/256.
-std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-    const std::uint32_t keep = 256 - w;
-    const std::uint32_t redBlue =
-        (((a & kLowLanes) * keep + (b & kLowLanes) * w + kRounding) >> 8) & kLowLanes;
-    const std::uint32_t greenAlpha =
-        ((((a >> 8) & kLowLanes) * keep + ((b >> 8) & kLowLanes) * w + kRounding) >> 8) &
-        kLowLanes;
-    return redBlue | (greenAlpha << 8);
-}
-
-std::uint32_t Load(const std::uint8_t* row, int x) {
-    std::uint32_t pixel;
-    std::memcpy(&pixel, row + static_cast<std::size_t>(x) * 4, 4);
-    return pixel;
-}
 
 // Where a window channel lies: the shift of its lowest bit.
 struct Packing {
@@ -38,10 +17,12 @@ struct Packing {
           green(std::countr_zero(p.greenMask)),
           blue(std::countr_zero(p.blueMask)),
           opaque(p.alphaMask) {}
-    // A frame pixel (R, G, B, A in memory order) as a window pixel.
-    std::uint32_t Pack(std::uint32_t rgba) const {
-        return ((rgba & 0xFF) << red) | (((rgba >> 8) & 0xFF) << green) |
-               (((rgba >> 16) & 0xFF) << blue) | opaque;
+    // Frame pixels (R, G, B, A in memory order) as window pixels.
+    void Pack(const std::uint8_t* rgba, std::size_t count, std::uint32_t* out) const {
+        for (std::size_t i = 0; i < count; ++i, rgba += 4)
+            out[i] = (static_cast<std::uint32_t>(rgba[0]) << red) |
+                     (static_cast<std::uint32_t>(rgba[1]) << green) |
+                     (static_cast<std::uint32_t>(rgba[2]) << blue) | opaque;
     }
 };
 
@@ -120,45 +101,47 @@ PixelBox WindowPicture::WindowBoxOf(PixelBox frameBox) const {
     return PixelBox{x0, y0, x1, y1};
 }
 
-void WindowPicture::DrawRow(const engine::Texture& frame, int windowY, int x0, int x1,
-                            std::uint32_t* out, const Pixels& target) const {
-    const Packing packing(target);
+const std::uint8_t* WindowPicture::SampleRow(const engine::Texture& frame, int windowY, int x0,
+                                             int x1) {
     const Tap& row = rows_[static_cast<std::size_t>(windowY - placed_.y0)];
     const std::uint8_t* upper = frame.data() + static_cast<std::size_t>(row.first) * frame.pitch();
+    if (oneToOne_)
+        return upper + static_cast<std::size_t>(x0 - placed_.x0) * 4;
     const std::uint8_t* lower = frame.data() + static_cast<std::size_t>(row.second) * frame.pitch();
-    if (oneToOne_) {
-        for (int x = x0; x < x1; ++x)
-            out[x] = packing.Pack(Load(upper, x - placed_.x0));
-        return;
-    }
-    for (int x = x0; x < x1; ++x) {
-        const Tap& column = columns_[static_cast<std::size_t>(x - placed_.x0)];
-        std::uint32_t pixel = Blend(Load(upper, column.first), Load(upper, column.second),
-                                    column.weight);
-        if (row.weight != 0)
-            pixel = Blend(pixel,
-                          Blend(Load(lower, column.first), Load(lower, column.second),
-                                column.weight),
-                          row.weight);
-        out[x] = packing.Pack(pixel);
-    }
+    const auto count = static_cast<std::size_t>(x1 - x0);
+    sampled_.resize(count * 4);
+    sampler_.Sample(upper, lower, static_cast<int>(row.weight), count, sampled_.data());
+    return sampled_.data();
 }
 
-void WindowPicture::Draw(const engine::Texture& frame, PixelBox windowBox, Pixels& target) const {
+void WindowPicture::Draw(const engine::Texture& frame, PixelBox windowBox, Pixels& target) {
     windowBox = windowBox.Intersect(whole()).Intersect({0, 0, target.width, target.height});
     if (windowBox.IsEmpty())
         return;
     const bool frameFits = frame.width() == frameWidth_ && frame.height() == frameHeight_;
     const std::uint32_t bar = target.alphaMask;
+    const Packing packing(target);
+    // The columns of the frame inside the box, the same on every row.
+    const int x0 = frameFits ? std::clamp(placed_.x0, windowBox.x0, windowBox.x1) : windowBox.x1;
+    const int x1 = frameFits ? std::clamp(placed_.x1, x0, windowBox.x1) : windowBox.x1;
+    if (!oneToOne_ && x1 > x0) {
+        std::vector<BilinearRows::Column> columns;
+        columns.reserve(static_cast<std::size_t>(x1 - x0));
+        for (int x = x0; x < x1; ++x) {
+            const Tap& tap = columns_[static_cast<std::size_t>(x - placed_.x0)];
+            columns.push_back({tap.first, tap.second, static_cast<int>(tap.weight)});
+        }
+        sampler_.SetColumns(std::move(columns));
+    }
     for (int y = windowBox.y0; y < windowBox.y1; ++y) {
         auto* out = reinterpret_cast<std::uint32_t*>(target.data +
                                                      static_cast<std::size_t>(y) * target.pitch);
-        const bool rowPlaced = frameFits && y >= placed_.y0 && y < placed_.y1;
-        const int x0 = rowPlaced ? std::clamp(placed_.x0, windowBox.x0, windowBox.x1) : windowBox.x1;
-        const int x1 = rowPlaced ? std::clamp(placed_.x1, x0, windowBox.x1) : windowBox.x1;
+        if (!frameFits || y < placed_.y0 || y >= placed_.y1 || x1 <= x0) {
+            std::fill(out + windowBox.x0, out + windowBox.x1, bar);
+            continue;
+        }
         std::fill(out + windowBox.x0, out + x0, bar);
-        if (x1 > x0)
-            DrawRow(frame, y, x0, x1, out, target);
+        packing.Pack(SampleRow(frame, y, x0, x1), static_cast<std::size_t>(x1 - x0), out + x0);
         std::fill(out + x1, out + windowBox.x1, bar);
     }
 }

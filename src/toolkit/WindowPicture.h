@@ -5,6 +5,7 @@
 
 #include "engine/Math.h"
 #include "engine/Texture.h"
+#include "toolkit/BilinearRows.h"
 #include "toolkit/PixelMapping.h"
 
 namespace toolkit {
@@ -45,7 +46,7 @@ public:
     // The window pixels whose colour depends on a box of frame pixels.
     PixelBox WindowBoxOf(PixelBox frameBox) const;
     // Writes the window pixels of a box (bars included) from the frame.
-    void Draw(const engine::Texture& frame, PixelBox windowBox, Pixels& target) const;
+    void Draw(const engine::Texture& frame, PixelBox windowBox, Pixels& target);
 
 private:
     // One axis of the scaling: per window pixel, the two frame pixels it
@@ -56,8 +57,9 @@ private:
         std::uint32_t weight;
     };
     static std::vector<Tap> Taps(int framePixels, int windowPixels);
-    void DrawRow(const engine::Texture& frame, int windowY, int x0, int x1,
-                 std::uint32_t* out, const Pixels& target) const;
+    // The frame's pixels of columns x0..x1 of a window row, in the frame's
+    // byte order.
+    const std::uint8_t* SampleRow(const engine::Texture& frame, int windowY, int x0, int x1);
 
     int frameWidth_ = 0, frameHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
@@ -65,6 +67,8 @@ private:
     bool oneToOne_ = false;
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
+    BilinearRows sampler_;
+    std::vector<std::uint8_t> sampled_;
 };
 
 }  // namespace toolkit
