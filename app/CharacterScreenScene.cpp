@@ -162,6 +162,8 @@ CharacterScreen* BuildCharacterScreen(engine::GameObject* screensParent, const c
     screen->IsConcurrentWithScreens = false;
     screen->IsConcurrentWithNavigationMenu = true;
     screen->IsConcurrentWithNotificationsPopups = true;
+    // Coins earned with a video while short of them for a character.
+    screen->SuitableMessagesPopup = MessageData::MessageType::Rewarded;
 
     screen->_mainBgRawImage = Centered("Background", go, {720, 620}, {0, 330})
                                   ->gameObject()

@@ -99,6 +99,10 @@ ChallengeResultScreen* BuildChallengeResultScreen(engine::GameObject* screensPar
     go->SetActive(false);  // the labels' designed texts are read when the screen is created
     auto* screen = go->AddComponent<ChallengeResultScreen>();
     screen->IsConcurrentWithScreens = false;
+    // The coins of a video watched for them arrive by push while the result
+    // is still on screen.
+    screen->IsConcurrentWithNotificationsPopups = true;
+    screen->SuitableMessagesPopup = MessageData::MessageType::Rewarded;
     screen->_resultLabel = Label("Result", go, {640, 90}, {0, 580}, "", 56);
     screen->_scoreLabel = Label("Score", go, {640, 70}, {0, 500}, "", 44);
     screen->_character = Fighter("Character", go, {0, 160}, assetsFolder);

@@ -447,6 +447,8 @@ ShopScreen* BuildShopScreen(engine::GameObject* screensParent) {
     shop->IsConcurrentWithScreens = false;
     shop->IsConcurrentWithNavigationMenu = true;
     shop->IsConcurrentWithNotificationsPopups = true;
+    // A video watched here is rewarded by a push: its popup shows here.
+    shop->SuitableMessagesPopup = MessageData::MessageType::Rewarded;
 
     BuildOffers(go, shop);
     BuildFullShop(go, shop);

@@ -1,10 +1,17 @@
 #include "accounts/EmailSignUpScreen.h"
 
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string_view>
+
 #include "accounts/BusyOverlay.h"
 #include "accounts/EmailSignInScreen.h"
 #include "core/AnalyticsManager.h"
 #include "core/Constants.h"
 #include "core/Helper.h"
+#include "data/UserData.h"
+#include "data/UserFullData.h"
 #include "device/NativeDialogs.h"
 #include "device/Services.h"
 #include "device/UrlOpener.h"
@@ -28,6 +35,20 @@ engine::Delegate<LoginType, InternalResponse> AttemptHandler(EmailSignUpScreen* 
 
 std::string TextOf(const engine::Ref<toolkit::InputField>& field) {
     return field ? field->text() : std::string();
+}
+
+bool SameAddress(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A registration the server accepted leaves its player record behind even
+// when the loading that follows it fails: the account exists.
+bool AccountMadeFor(const std::string& email) {
+    const std::shared_ptr<UserFullData>& player = UserManager::PlayerData();
+    return player && player->user && !email.empty() && SameAddress(player->user->email, email);
 }
 
 }  // namespace
@@ -81,6 +102,20 @@ void EmailSignUpScreen::EmailSignUp() {
         users->RegisterWithEmail(TextOf(_emailTMPInput), password);
 }
 
+void EmailSignUpScreen::RetryEmailSignUp() {
+    // Registering a made account again would only be refused as taken.
+    if (!AccountMadeFor(TextOf(_emailTMPInput))) {
+        EmailSignUp();
+        return;
+    }
+    StopListening();
+    UserManager::OnAuthenticationAttemptComplete += AttemptHandler(this);
+    // To the player it is still the registration that finishes.
+    BusyOverlay::Show("Processing email registration...");
+    if (UserManager* users = UserManager::Instance())
+        users->LoginWithEmail(TextOf(_emailTMPInput), TextOf(_passwordTMPInput));
+}
+
 void EmailSignUpScreen::AuthenticationAttemptCompleted(LoginType, InternalResponse response) {
     StopListening();
     BusyOverlay::Hide();
@@ -99,7 +134,7 @@ void EmailSignUpScreen::AuthenticationAttemptCompleted(LoginType, InternalRespon
             "Quit", "Try again", [] { engine::Application::Quit(); },
             [self] {
                 if (self)
-                    self->EmailSignUp();
+                    self->RetryEmailSignUp();
             });
     } else if (response.Result == Internal::InternalError) {
         screens->ShowInternalErrorNotification({});

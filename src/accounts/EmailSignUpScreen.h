@@ -36,4 +36,7 @@ protected:
 
 private:
     void StopListening();
+    // "Try again" after a connection error: the sign-up again, or, when the
+    // account was made and only what follows failed, the sign-in to it.
+    void RetryEmailSignUp();
 };

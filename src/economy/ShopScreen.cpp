@@ -308,13 +308,8 @@ void ShopScreen::UpdateScrollContentSize(ShopContent* page) {
     if (fullShopScrollRect && fullShopScrollRect->content() != nullptr) {
         fullShopScrollRect->content()->SetSizeWithCurrentAnchors(
             toolkit::Axis::Vertical, page->GetBottomPoint() + bottomPadding);
-        // A page shorter than the list reads as scrolled to the bottom; it
-        // starts at the top instead, right under the tabs.
-        const bool fits = fullShopScrollRect->content()->rect().height <=
-                          fullShopScrollRect->viewport()->rect().height;
         fullShopScrollRect->set_verticalNormalizedPosition(
-            fits ? 1.0f
-                 : std::clamp(fullShopScrollRect->verticalNormalizedPosition(), 0.0f, 1.0f));
+            std::clamp(fullShopScrollRect->verticalNormalizedPosition(), 0.0f, 1.0f));
     }
     for (const engine::Ref<ShopContent>& other : contents)
         if (other)

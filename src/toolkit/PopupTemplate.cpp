@@ -26,6 +26,9 @@ namespace {
 
 constexpr float kButtonBand = 110;
 constexpr float kMargin = 24;
+// How far a heading picture reaches into the panel: less than the margin
+// above the first label.
+constexpr float kImageFoot = 12;
 constexpr float kFieldHeightPerFontSize = 2;
 
 RectTransform* Stretched(const std::string& name, engine::GameObject* parent) {
@@ -111,9 +114,12 @@ engine::GameObject* PopupTemplate::Build(engine::GameObject* parent) const {
 
     if (image) {
         RectTransform* imageRect = RectTransform::Create("Image", containerRect->gameObject());
+        // The picture stands on the panel's top edge, its foot just inside,
+        // so that it heads the popup without covering the title under it.
         imageRect->set_anchors({0.5f, 1}, {0.5f, 1});
+        imageRect->set_pivot({0.5f, 0});
         imageRect->set_sizeDelta({160, 160});
-        imageRect->set_anchoredPosition({0, 0});
+        imageRect->set_anchoredPosition({0, -kImageFoot});
         imageRect->gameObject()->AddComponent<Image>()->set_raycastTarget(false);
     }
 

@@ -16,6 +16,9 @@ using engine::Vector2;
 
 namespace {
 
+// Pixels by which content and view sizes may differ and still count as equal.
+constexpr float kFitTolerance = 1e-3f;
+
 void ClipTo(RectTransform* viewport) {
     if (viewport == nullptr)
         return;
@@ -60,13 +63,18 @@ Rect ScrollRect::contentBounds() const {
 Vector2 ScrollRect::normalizedPosition() const {
     const Rect content = contentBounds();
     const Rect view = viewBounds();
-    auto axis = [](float viewMin, float viewSize, float contentMin, float contentSize) {
-        if (contentSize <= viewSize)
-            return viewMin > contentMin ? 1.0f : 0.0f;
-        return (viewMin - contentMin) / (contentSize - viewSize);
+    // The inverse of SetAxis, also for content shorter than its view (whose
+    // top then reads 1, its bottom 0). Content that fits exactly has nowhere
+    // to go: it reads as at the start, the top or the left edge.
+    auto axis = [](float viewMin, float viewSize, float contentMin, float contentSize,
+                   float start) {
+        const float range = contentSize - viewSize;
+        if (std::abs(range) < kFitTolerance)
+            return start;
+        return (viewMin - contentMin) / range;
     };
-    return {axis(view.x, view.width, content.x, content.width),
-            axis(view.y, view.height, content.y, content.height)};
+    return {axis(view.x, view.width, content.x, content.width, 0.0f),
+            axis(view.y, view.height, content.y, content.height, 1.0f)};
 }
 
 void ScrollRect::SetAxis(int axis, float value) {

@@ -108,8 +108,14 @@ void HomeScreen::ShowStarted() {
         if (player->user)
             UpdateCharacter(player->user);
     }
-    UpdateDashboard([this] { DefinePopupsBehaviour(); });
+    const int visit = ++visit_;
+    UpdateDashboard([this, visit] {
+        if (IsVisitOn(visit))
+            DefinePopupsBehaviour();
+    });
 }
+
+bool HomeScreen::IsVisitOn(int visit) { return visit == visit_ && IsVisible(); }
 
 void HomeScreen::ShowCompleted() {
     UIScreen::ShowCompleted();

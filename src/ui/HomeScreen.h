@@ -134,8 +134,13 @@ private:
     // The screen that resumes a game in this state; null for none.
     static const std::type_info* ScreenForOngoingGame(const GameData& game);
     void SubscribeCharacterScreen(bool subscribe);
+    // Whether home still shows the visit of this number.
+    bool IsVisitOn(int visit);
 
     bool tapGuard_ = false;
+    // Counts the shows: what home puts up on arrival belongs to the visit
+    // that asked for it, not to a later one or another screen.
+    int visit_ = 0;
     engine::RoutineHandle guardRoutine_;
     std::weak_ptr<UserFullData> subscribedPlayer_;
     bool listening_ = false;

@@ -102,12 +102,19 @@ void HomeScreen::ShowFirstGamePopup(const std::shared_ptr<UserFullData>& player)
                                              FirstGamePopup::TEMPLATE_NAME);
     const engine::Ref<toolkit::UIPopup> target(popup);
     const std::weak_ptr<UserFullData> signedIn = player;
+    const engine::Ref<HomeScreen> home(this);
     CharactersManager::GetFirstGameCharacterDatas(
-        [target, signedIn](std::array<std::shared_ptr<CharacterData>, 4> characters) {
+        [target, signedIn, home, visit = visit_](
+            std::array<std::shared_ptr<CharacterData>, 4> characters) {
             FirstGamePopup* script = ScriptOf<FirstGamePopup>(target.get());
             // Gone, or the player signed out meanwhile.
             if (script == nullptr || signedIn.lock() != UserManager::PlayerData())
                 return;
+            // The player has left the home that asked for it.
+            if (!home || !home->IsVisitOn(visit)) {
+                engine::Object::Destroy(target->gameObject());
+                return;
+            }
             std::vector<std::shared_ptr<CharacterData>> entries;
             for (const std::shared_ptr<CharacterData>& character : characters)
                 if (character)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "CharactersScene.h"
 #include "GamePictures.h"
 #include "accounts/UserManager.h"
@@ -16,6 +19,8 @@
 #include "support/TestWorld.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "localserver/SeedData.h"
+#include "match/CharacterAssetManager.h"
 #include "ui/GlobalUIManager.h"
 #include "toolkit/SoundController.h"
 #include "toolkit/SoundManager.h"
@@ -62,6 +67,26 @@ TEST_F(SceneTest, TheRandomOpponentShowsTheDie) {
     const auto random = UserManager::RandomOpponentUserData();
     ASSERT_TRUE(random && random->ImageData());
     EXPECT_EQ(random->ImageData()->GetTexture(1), pictures::RandomPlayer());
+}
+
+// Every bot the server seats wears a skin of its own, not the fallback: the
+// catalogue knows the characters the server gives them.
+TEST_F(SceneTest, EveryBotOfTheServerWearsItsOwnSkin) {
+    BuildScene(world.world());
+    world.RunFrames(2);
+    const std::map<std::string, std::string> skinOf = {
+        {"Slow Joe", "slow-joe"}, {"Average Joe", "average-joe"}, {"Brainy Joe", "brainy-joe"}};
+    const localserver::SeedData seed =
+        localserver::SeedData::Load(localserver::SeedData::DefaultFolder());
+    ASSERT_FALSE(seed.bots.empty());
+    for (const localserver::SeedBot& bot : seed.bots) {
+        SCOPED_TRACE(bot.name + " as " + bot.character);
+        EXPECT_TRUE(CharacterAssetManager::HasCharacterAsset(bot.character));
+        const auto skin = skinOf.find(bot.name);
+        if (skin != skinOf.end()) {
+            EXPECT_EQ(CharacterAssetManager::GetSkinBySlug(bot.character), skin->second);
+        }
+    }
 }
 
 TEST_F(SceneTest, TheMusicSwitchSilencesTheMusicThroughTheMixer) {

@@ -51,8 +51,8 @@ using Mediation = device::ScriptedAdMediation;
 
 // Slugs of the shipped character catalogue (the roster keeps only those).
 const char* const kSlugs[] = {"classic-professor", "girl-professor", "boy-zombie", "girl-zombie",
-                              "silver-princess", "gold-princess", "slow-joe", "average-joe",
-                              "brainy-joe", "girl-scientist", "boy-scientist", "female-bear",
+                              "silver-princess", "gold-princess", "terrible-joe", "average-joe",
+                              "amazing-joe", "girl-scientist", "boy-scientist", "female-bear",
                               "brown-bear", "grandpa", "grandma", "ninja", "witch", "wizard",
                               "franken-girl", "franken-man"};
 

@@ -4,8 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/UserManager.h"
+#include "data/UserFullData.h"
+#include "device/HttpRequest.h"
 #include "economy/MissionsScreen.h"
 #include "economy/ShopScreen.h"
+#include "game/GameModeScreen.h"
+#include "game/GamesScreen.h"
+#include "match/ChallengeResultScreen.h"
+#include "match/CharacterScreen.h"
+#include "match/FightScreen.h"
 #include "scripted/ScriptedAppFixture.h"
 #include "ui/HomeScreen.h"
 
@@ -41,6 +49,24 @@ protected:
         player.Tap("Ok");
         player.Settle();
         return added;
+    }
+    // The full shop from the navigation bar, at the page of this tab.
+    void OpenShopPage(const char* tab) {
+        player.TapIn("NavigationBar", "Shop");
+        player.WaitForScreen<ShopScreen>();
+        player.Tap("All offers");
+        player.Tap(tab);
+        player.Settle();
+    }
+    // The popup telling the 50 coins of a watched video, over the screen the
+    // video was watched on; "Ok" closes it.
+    template <typename Screen>
+    void ExpectTheVideosCoinsOver() {
+        player.WaitForPopup("Congratulations!");
+        EXPECT_NE(dynamic_cast<Screen*>(player.CurrentScreen()), nullptr) << player.Describe();
+        EXPECT_EQ(player.ReadLabel("CurrenciesUpdatePopup/Coins", "Amount"), "50");
+        player.Tap("Ok");
+        player.Settle();
     }
     void GoHome() {
         player.TapIn("NavigationBar", "Home");
@@ -89,6 +115,64 @@ TEST_F(EconomyRoad, APlayerExchangesCoinsForPowerUpsInTheShop) {
     EXPECT_EQ(ShownWallet(), (Wallet{"0", "19", "6"}));
 }
 
+
+// The coins of a video watched in the shop come back by push while the
+// player is still there: the popup that tells them shows over the shop, and
+// only once, not again on the way home.
+TEST_F(EconomyRoad, AVideoWatchedInTheShopShowsItsCoinsThere) {
+    SignUpByEmail("video.shop@example.com", "secret-321");
+    OpenShopPage("Coins");
+    player.Tap("WatchAd");
+    ExpectTheVideosCoinsOver<ShopScreen>();
+
+    GoHome();
+    EXPECT_FALSE(player.SeesPopup("CurrenciesUpdatePopup")) << player.Describe();
+    EXPECT_EQ(ShownWallet(), (Wallet{"550", "3", "3"}));
+}
+
+// Short of coins for a character, the player earns them with a video from
+// the popup that says so: the coins are told over the gallery, and the popup
+// has gone, its shortfall covered.
+TEST_F(EconomyRoad, AVideoWatchedForACharacterShowsItsCoinsInTheGallery) {
+    SignUpByEmail("video.gallery@example.com", "secret-321");
+    OpenShopPage("50/50");
+    // 250 of the 500 coins: 50 short of a zombie.
+    Exchange("Exchange2");
+    player.TapIn("NavigationBar", "Characters");
+    player.WaitForScreen<CharacterScreen>();
+    player.Tap("Zombie Boy");
+    player.Tap("Select");
+    player.WaitForPopup("NotEnoughCurrencyPopup");
+    player.TapIn("NotEnoughCurrencyPopup", "WatchVideo");
+    ExpectTheVideosCoinsOver<CharacterScreen>();
+    EXPECT_FALSE(player.SeesPopup("NotEnoughCurrencyPopup")) << player.Describe();
+}
+
+// The result of a game decided while the player was away offers coins for a
+// video: they are told on the result screen, where the video was watched.
+TEST_F(EconomyRoad, AVideoWatchedOnAResultShowsItsCoinsThere) {
+    using device::HttpMethod;
+    SignUpByEmail("video.result@example.com", "secret-321");
+    const std::string me = UserManager::PlayerData()->access_token;
+    const nlohmann::json friendAccount =
+        Call("", HttpMethod::Post, "/users/email",
+             {{"email", "video.friend@example.com"}, {"password", "secret-987"}});
+    PlayedUpToTheFight(me, friendAccount["access_token"], friendAccount["user"]["id"],
+                       kGeneralKnowledge);
+    player.WaitForPopup("FightingPopup");
+    PutOffGameMessages();
+
+    player.Tap("Games");
+    player.WaitForScreen<GamesScreen>();
+    player.TapIn("UserTurnBlock", "Play");
+    player.WaitForScreen<GameModeScreen>();
+    player.Tap("FightMode");
+    player.WaitForScreen<FightScreen>();
+    player.WaitForScreen<ChallengeResultScreen>(300);
+    player.Tap("WatchAd");
+    ExpectTheVideosCoinsOver<ChallengeResultScreen>();
+    EXPECT_TRUE(player.Sees("Continue"));
+}
 
 // A world whose warm-up mission asks for one game, so that one game completes
 // it, and where a random game waits only a moment for a second player.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "accounts/UserManager.h"
+#include "economy/ShopScreen.h"
 #include "data/UserFullData.h"
 #include "engine/Application.h"
 #include "game/GameModeScreen.h"
@@ -88,5 +89,38 @@ TEST_F(FirstGameRoad, ANewPlayerPlaysTheIntroductionGameWatchesTheFightAndShares
     player.WaitForScreen<CharacterScreen>();
     player.WaitForCaption(picked.front());
 }
+
+// A player who leaves home for the shop before home has what it needs to
+// offer the first game (its dashboard, or the characters to pick from) does
+// not get the offer over the shop; it comes when the player is back home,
+// once.
+class FirstGameOffer : public ScriptedAppFixture,
+                       public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstGameOffer, IsMadeAtHomeNotOverTheScreenThePlayerWentTo) {
+    const std::shared_ptr<localserver::AnswerGate> held = server.Hold("GET", GetParam());
+    ToTheEmailSignUp();
+    player.Type("E-mail address", "wanderer.road@example.com");
+    player.Type("Password", "secret-321");
+    player.TapIn("Privacy", "Toggle");
+    player.Tap("Register");
+    player.WaitForScreen<HomeScreen>();
+    player.TapIn("NavigationBar", "Shop");
+    player.WaitForScreen<ShopScreen>();
+    held->Open();
+    player.Idle(3);
+    EXPECT_FALSE(player.SeesPopup("FirstGamePopup")) << player.Describe();
+
+    player.TapIn("NavigationBar", "Home");
+    player.WaitForScreen<HomeScreen>();
+    player.WaitForPopup("FirstGamePopup");
+    player.Idle(2);
+    EXPECT_EQ(toolkit::UIPopup::VisiblePopups().size(), 1u) << player.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, FirstGameOffer, ::testing::Values("/dashboard", "/characters"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param + 1);
+                         });
 
 }  // namespace

@@ -134,12 +134,7 @@ TEST_F(HistoryRoad, AFirstGameDecidedByAFriendIsWatchedAsAFight) {
     const std::string me = UserManager::PlayerData()->access_token;
     const json bea = Call("", HttpMethod::Post, "/users/email",
                           {{"email", "bea.first@example.com"}, {"password", "secret-987"}});
-    const json game = Call(me, HttpMethod::Post, "/games",
-                           {{"user_id", bea["user"]["id"]}, {"topic_id", kGeneralKnowledge}});
-    const std::string id = game["id"];
-    PlayTurn(me, id);
-    Call(bea["access_token"], HttpMethod::Post, "/games/" + id + "/accept");
-    PlayTurn(bea["access_token"], id);
+    PlayedUpToTheFight(me, bea["access_token"], bea["user"]["id"], kGeneralKnowledge);
     // The friend's move comes as a push; the player watches later. Home
     // asks for the dashboard again on the way back from the games list.
     player.WaitForPopup("FightingPopup");

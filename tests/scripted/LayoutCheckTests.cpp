@@ -911,6 +911,9 @@ TEST_F(LayoutCheck, CoinsRunShort) {
     player.WaitForPopup("BotSelectionPopup");
     player.Tap("Slow Joe");
     ShootPopup("Tournament+FreeRewardPopup", "FreeRewardPopup");
+    // The server's reason, then the way to earn the coins, once.
+    EXPECT_EQ(player.ReadLabel("FreeRewardPopup", "Message"),
+              "You need 50 coins to enter.\nYou can earn coins watching the ad!");
     player.TapIn("FreeRewardPopup", "later");
     player.Settle();
     // The next start loads the wallet as it stands.

@@ -57,6 +57,48 @@ TEST_F(ScriptedRoad, APlayerEarnsATournamentEntryWithAVideo) {
     player.WaitForScreen<GameModeScreen>();
 }
 
+// A sign-up cut off by a lost connection, before the account was made (the
+// registration itself) or after (the score that follows): the connection
+// popup's "Try again" finishes it, registering the address once only.
+struct InterruptedSignUpCase {
+    const char* name;
+    const char* lostPath;
+    std::size_t registrations;
+    std::size_t signIns;
+};
+
+class InterruptedSignUp : public ScriptedAppFixture,
+                          public ::testing::WithParamInterface<InterruptedSignUpCase> {};
+
+TEST_P(InterruptedSignUp, TryAgainFinishesItWithOneAccount) {
+    const InterruptedSignUpCase& lost = GetParam();
+    ToTheEmailSignUp();
+    localserver::ServerAnswer dropped = localserver::ServerAnswer::Json(200, "{}");
+    dropped.dropConnection = true;
+    server.router().Add("*", lost.lostPath, [dropped](const localserver::ReceivedRequest&) {
+        return dropped;
+    });
+    player.ExpectErrorPopup("connection_error_popup");
+    player.Type("E-mail address", "interrupted.road@example.com");
+    player.Type("Password", "secret-654");
+    player.TapIn("Privacy", "Toggle");
+    player.Tap("Register");
+    player.WaitForPopup("Connection issue");
+    server.router().Remove("*", lost.lostPath);
+    player.Tap("Try again");
+    player.WaitForScreen<HomeScreen>();
+    PutOffTheFirstGame();
+    player.WaitForCaption("@interruptedroad");
+    EXPECT_EQ(server.log().CountOf("POST", "/users/email"), lost.registrations);
+    EXPECT_EQ(server.log().CountOf("POST", "/users/email/login"), lost.signIns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, InterruptedSignUp,
+    ::testing::Values(InterruptedSignUpCase{"BeforeTheAccount", "/users/email", 2, 0},
+                      InterruptedSignUpCase{"AfterTheAccount", "/score", 1, 1}),
+    [](const ::testing::TestParamInfo<InterruptedSignUpCase>& info) { return info.param.name; });
+
 // A player's own corner: the daily challenge, the settings, signing out and
 // back in by e-mail, each leaderboard tab, then the profile: a new name, a country and a photo from
 // the gallery as the avatar.

@@ -236,8 +236,10 @@ void ScriptedAppFixture::PlayTurn(const std::string& token, const std::string& g
     }
 }
 
-void ScriptedAppFixture::DecidedGame(const std::string& me, const std::string& friendToken,
-                                     const std::string& friendId, const std::string& topicId) {
+std::string ScriptedAppFixture::PlayedUpToTheFight(const std::string& me,
+                                                   const std::string& friendToken,
+                                                   const std::string& friendId,
+                                                   const std::string& topicId) {
     using device::HttpMethod;
     const nlohmann::json game =
         Call(me, HttpMethod::Post, "/games", {{"user_id", friendId}, {"topic_id", topicId}});
@@ -245,6 +247,13 @@ void ScriptedAppFixture::DecidedGame(const std::string& me, const std::string& f
     PlayTurn(me, id);
     Call(friendToken, HttpMethod::Post, "/games/" + id + "/accept");
     PlayTurn(friendToken, id);
+    return id;
+}
+
+void ScriptedAppFixture::DecidedGame(const std::string& me, const std::string& friendToken,
+                                     const std::string& friendId, const std::string& topicId) {
+    using device::HttpMethod;
+    const std::string id = PlayedUpToTheFight(me, friendToken, friendId, topicId);
     for (const std::string& token : {me, friendToken}) {
         Call(token, HttpMethod::Post, "/games/" + id + "/finish_fight");
         Call(token, HttpMethod::Post, "/games/" + id + "/redeem_prize");

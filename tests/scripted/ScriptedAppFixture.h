@@ -75,6 +75,10 @@ protected:
                         const std::string& path, const nlohmann::json& body = nullptr);
     // A whole turn of one side through the server, always the first option.
     void PlayTurn(const std::string& token, const std::string& gameId);
+    // A game that `me` starts against a friend on a topic and both play, up
+    // to the fight neither has watched yet; its id.
+    std::string PlayedUpToTheFight(const std::string& me, const std::string& friendToken,
+                                   const std::string& friendId, const std::string& topicId);
     // A game that `me` starts against a friend on a topic and both play to
     // the end, the fight finished and the prizes redeemed.
     void DecidedGame(const std::string& me, const std::string& friendToken,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiSceneData.h"
+#include "support/LayoutCheck.h"
 #include "support/LogRecorder.h"
 #include "support/PopupRecorder.h"
 #include "support/TestWorld.h"
@@ -14,6 +15,8 @@
 #include "toolkit/PopupTemplate.h"
 #include "toolkit/PopupTemplates.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/Sprite.h"
+#include "engine/Texture.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
@@ -248,6 +251,34 @@ TEST_F(PopupTest, ShippedTemplatesLoadAndBehaveAsDesigned) {
         toolkit::EventSystem::TypeText("typed");
         EXPECT_EQ(field->text(), "typed") << name;
         input->Hide(true);
+        world.RunFor(1);
+    }
+}
+
+// A popup headed by a picture shows its title whole: the picture, as tall
+// as it comes, stands on the panel's top edge above the title's words.
+TEST_F(PopupTest, AHeadingPictureStandsClearOfTheTitle) {
+    ASSERT_TRUE(LoadUiSceneData(CLIENT_ASSETS_DIR));
+    const toolkit::SpritePtr picture = toolkit::Sprite::Create(
+        std::make_shared<engine::Texture>(200, 180, engine::Color{1, 0.8f, 0.2f, 1}));
+    for (const char* name : {"FreeCoinsPopup", "FreeCoinsHighPopup", "FreeRewardPopup"}) {
+        SCOPED_TRACE(name);
+        UIPopup* popup = UIPopup::GetPopup(name);
+        ASSERT_NE(popup, nullptr);
+        popup->SetLabelsTexts({"Free coins for you!", "Watch a video"});
+        popup->SetImage(picture, true);
+        popup->Show(true);
+        toolkit::Canvas::ForceUpdateCanvases();
+        engine::GameObject* image = popup->gameObject()->Find("Container/Image");
+        ASSERT_NE(image, nullptr);
+        const engine::Rect pictureBox = toolkit::RectTransform::Of(image)->worldRect();
+        const engine::Rect panel = popup->containerRect()->worldRect();
+        const std::vector<engine::Rect> title = testsupport::DrawnLineBoxes(*popup->GetLabelText(0));
+        ASSERT_FALSE(title.empty());
+        EXPECT_GE(pictureBox.y, title.front().yMax()) << "the picture covers the title";
+        EXPECT_LT(pictureBox.y, panel.yMax()) << "the picture stands on the panel";
+        EXPECT_GT(pictureBox.yMax(), panel.yMax());
+        popup->Hide(true);
         world.RunFor(1);
     }
 }

@@ -288,6 +288,39 @@ TEST_F(ScrollTest, NormalizedPositionMapsTopToOneAndBottomToZero) {
     EXPECT_FLOAT_EQ(reported[0], 0.5f);
 }
 
+// Where content that does not fill its 400 x 500 view sits reads as the
+// setter would put it there: its top edge at the view's top is 1, at the
+// bottom 0; left is 0 and right 1. Content that fits exactly reads as at the
+// start.
+TEST_F(ScrollTest, ContentShorterThanTheViewReadsWhereItSits) {
+    struct Case {
+        const char* name;
+        Vector2 size;
+        Vector2 topLeftFromViewTopLeft;  // how far right and down it sits
+        Vector2 expected;
+    };
+    for (const Case& c : {Case{"short, at the top", {400, 300}, {0, 0}, {0, 1}},
+                          Case{"short, at the bottom", {400, 300}, {0, 200}, {0, 0}},
+                          Case{"short, half way", {400, 300}, {0, 100}, {0, 0.5f}},
+                          Case{"narrow, at the right", {300, 500}, {100, 0}, {1, 1}},
+                          Case{"exactly the view", {400, 500}, {0, 0}, {0, 1}},
+                          Case{"long, at the top", {400, 2000}, {0, 0}, {0, 1}}}) {
+        SCOPED_TRACE(c.name);
+        content->set_anchors({0, 1}, {0, 1});
+        content->set_pivot({0, 1});
+        content->set_sizeDelta(c.size);
+        content->set_anchoredPosition({c.topLeftFromViewTopLeft.x, -c.topLeftFromViewTopLeft.y});
+        EXPECT_NEAR(scroll->horizontalNormalizedPosition(), c.expected.x, 1e-5);
+        EXPECT_NEAR(scroll->verticalNormalizedPosition(), c.expected.y, 1e-5);
+    }
+    // Read back, a position set on short content is the one set.
+    content->set_sizeDelta({400, 300});
+    for (float position : {0.0f, 0.25f, 1.0f}) {
+        scroll->set_verticalNormalizedPosition(position);
+        EXPECT_NEAR(scroll->verticalNormalizedPosition(), position, 1e-5);
+    }
+}
+
 TEST_F(ScrollTest, DraggingMovesTheContentWithinItsBoundsAndKeepsMomentum) {
     int clicks = 0;
     RectTransform* row = Row(100);

@@ -110,7 +110,7 @@ void GameServer::AddGameStartRoutes() {
         if (player.wallet.coins < tournament.entryFee)
             return JsonAnswer::Error(400, "not_enough_coins",
                                      "You need " + std::to_string(tournament.entryFee) +
-                                         " coins to enter.\nYou can earn coins watching the ad!");
+                                         " coins to enter.");
         std::string opponent = JsonAnswer::Text(*body, "user_id");
         if (seed_.FindBot(opponent) == nullptr)
             opponent = seed_.bots.front().id;
