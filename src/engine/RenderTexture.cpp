@@ -21,7 +21,10 @@ RenderTexture::~RenderTexture() {
 }
 
 Texture& RenderTexture::colorBuffer() {
-    return *colorTexture();
+    Texture& buffer = *colorTexture();
+    if (buffer.width() == 0)
+        buffer.Resize(width_, height_, Color::clear());
+    return buffer;
 }
 
 TexturePtr RenderTexture::colorTexture() {
@@ -35,7 +38,8 @@ void RenderTexture::Clear(Color color) {
 }
 
 void RenderTexture::Release() {
-    color_.reset();
+    if (color_)
+        color_->Resize(0, 0);
 }
 
 RenderTexture* RenderTexture::active() {
