@@ -28,8 +28,10 @@ Texture& RenderTexture::colorBuffer() {
 }
 
 TexturePtr RenderTexture::colorTexture() {
+    // Pixels come with the first drawing, so a target made ahead of its use
+    // costs no memory until then.
     if (!color_)
-        color_ = std::make_shared<Texture>(width_, height_, Color::clear());
+        color_ = std::make_shared<Texture>();
     return color_;
 }
 

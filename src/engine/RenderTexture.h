@@ -23,10 +23,12 @@ public:
     int depth() const { return depth_; }
     Format format() const { return format_; }
 
-    // The colour buffer (allocated on first use and again after Release).
+    // The colour buffer (allocated, cleared, on first use and again after
+    // Release).
     Texture& colorBuffer();
     // The same buffer as a shared texture, so an image can show what the
-    // camera draws. It stays the same texture for the target's life.
+    // camera draws: 0 x 0 until it is first drawn into. It stays the same
+    // texture for the target's life.
     TexturePtr colorTexture();
     void Clear(Color color);
     // Frees the pixels: the colour texture is 0 x 0 (images showing it show

@@ -55,7 +55,10 @@ TEST(Texture, DestroyReleasesThePixelsForEveryHolder) {
 TEST(RenderTexture, ReleaseFreesThePixelsAndKeepsTheTexture) {
     engine::RenderTexture target(6, 4);
     const engine::TexturePtr shown = target.colorTexture();
+    EXPECT_EQ(shown->width(), 0);
     target.Clear(engine::Color::white());
+    EXPECT_EQ(shown->width(), 6);
+    EXPECT_EQ(shown->GetPixel(5, 3), engine::Color::white());
     target.Release();
     EXPECT_EQ(target.colorTexture(), shown);
     EXPECT_EQ(shown->width(), 0);
