@@ -11,11 +11,15 @@
 // client has no connection to yet (each needs its own TLS handshake: that
 // server closes connections after answering), against an idle frame measured
 // the same way.
+//
+// A hand-over to a thread that sleeps costs the waking thread one wake-up:
+// measured beside the client, it is the floor of the client's share.
 #include <benchmark/benchmark.h>
 
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -49,6 +53,12 @@ std::unique_ptr<localserver::HttpsServer> NewServer(bool keepAlive) {
 localserver::HttpsServer& SharedServer() {
     static localserver::HttpsServer* server = NewServer(/*keepAlive=*/true).release();
     return *server;
+}
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
@@ -92,11 +102,37 @@ void BM_BareCurlMultiLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCurlMultiLoop)->UseRealTime();
 
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+// The floor of any hand-over to a thread that sleeps between transfers: the
+// waking thread's CPU for one curl_multi_wakeup of a thread asleep in
+// curl_multi_poll (a system call, and on a virtual machine an interrupt sent
+// to another core), with the same pause between wake-ups as between frames.
+void BM_WakeThreadAsleepInMultiPoll(benchmark::State& state) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CURLM* multi = curl_multi_init();
+    std::atomic<int> wakeUps{0};
+    std::atomic<bool> stop{false};
+    std::thread sleeper([&] {
+        while (!stop.load()) {
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            wakeUps.fetch_add(1);
+        }
+    });
+    for (auto _ : state) {
+        std::this_thread::sleep_for(kFramePause);
+        const int before = wakeUps.load();
+        const double begin = ThreadCpuSeconds();
+        curl_multi_wakeup(multi);
+        state.SetIterationTime(ThreadCpuSeconds() - begin);
+        while (wakeUps.load() == before)
+            std::this_thread::yield();
+    }
+    stop.store(true);
+    curl_multi_wakeup(multi);
+    sleeper.join();
+    curl_multi_cleanup(multi);
 }
+BENCHMARK(BM_WakeThreadAsleepInMultiPoll)->UseManualTime()->Iterations(5000);
+
 
 // The client: a request sent from the frame, frames stepped (with a short
 // pause between them, as a frame loop waits for its next frame) until it is
@@ -165,11 +201,13 @@ void BM_LongestFrameWith50NewRequests(benchmark::State& state) {
     device::HttpClient::SetCaBundle(localserver::HttpsServer::caFile());
     double issuingMax = 0;
     double laterMax = 0;
+    double issuingCpu = 0;
     for (auto _ : state) {
         auto server = NewServer(/*keepAlive=*/false);
         const std::string url = server->baseUrl() + "/kb";
         std::vector<std::unique_ptr<device::HttpRequest>> requests;
         test.clock().Advance(1.0 / 60);
+        const double cpuBegin = ThreadCpuSeconds();
         auto begin = std::chrono::steady_clock::now();
         for (int i = 0; i < 50; ++i) {
             requests.push_back(std::make_unique<device::HttpRequest>(device::HttpMethod::Get, url));
@@ -178,6 +216,7 @@ void BM_LongestFrameWith50NewRequests(benchmark::State& state) {
         test.world().Step();
         const double issuing =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        issuingCpu += ThreadCpuSeconds() - cpuBegin;
         double later = 0;
         auto answered = [&] {
             return std::all_of(requests.begin(), requests.end(),
@@ -199,6 +238,10 @@ void BM_LongestFrameWith50NewRequests(benchmark::State& state) {
     // The worst issuing frame (50 sends) and the worst frame after it, apart.
     state.counters["issuing_frame_us"] = issuingMax * 1e6;
     state.counters["later_frame_us"] = laterMax * 1e6;
+    // The issuing frame's own CPU, on average: its wall time less being
+    // descheduled (the server's 50 handshakes run on this machine too).
+    state.counters["issuing_cpu_us"] =
+        issuingCpu * 1e6 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_LongestFrameWith50NewRequests)->UseManualTime()->Iterations(20);
 

@@ -3,10 +3,15 @@
 // rich-text labels, buttons), a navigation bar, and a half-transparent
 // popup with its dimmed overlay on top.
 //
-// The reference beside it is the bound of the blending alone: every drawn
-// graphic's rectangle blended as one half-transparent colour with the same
-// row blends the rasterizer uses, no sampling, no text shaping.
+// The references beside it are the bound of the blending alone: every drawn
+// graphic's rectangle blended as one half-transparent colour, no sampling, no
+// text shaping, once with the row blends the rasterizer uses and once with
+// pixman's compositing (SIMD, premultiplied) of the same areas; and the
+// screen's scaled pictures drawn by the rasterizer and by pixman's bilinear
+// filter. The frame and the row-blend bound are measured at both step widths
+// of the row blends: four pixels (any x86-64) and eight (AVX2).
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include <cstring>
 #include <memory>
@@ -154,16 +159,39 @@ struct BusyScreen {
     }
 };
 
+using toolkit::PixelSpans;
+
+// Row blends of the width the benchmark's argument names, for one run.
+struct StepWidth {
+    explicit StepWidth(const benchmark::State& state) {
+        PixelSpans::set_width(static_cast<PixelSpans::Width>(state.range(0)));
+    }
+    ~StepWidth() { PixelSpans::set_width(PixelSpans::widest()); }
+    static std::string Label() {
+        return PixelSpans::width() == PixelSpans::Width::Eight  ? "eight pixels a step"
+               : PixelSpans::width() == PixelSpans::Width::Four ? "four pixels a step"
+                                                                : "one pixel a step";
+    }
+};
+
+void AtEachWidth(benchmark::internal::Benchmark* b) {
+    b->ArgName("width")
+        ->Arg(static_cast<int>(PixelSpans::Width::Four))
+        ->Arg(static_cast<int>(PixelSpans::Width::Eight))
+        ->Unit(benchmark::kMillisecond);
+}
+
 void BM_BusyScreenFrame(benchmark::State& state) {
     BusyScreen screen;
+    const StepWidth width(state);
     engine::Texture& frame = screen.frame;
     for (auto _ : state) {
         engine::ScreenCapture::PaintScreen(frame);
         benchmark::DoNotOptimize(frame.data());
     }
-    state.SetLabel("720x1280, layout included");
+    state.SetLabel("720x1280, layout included, " + StepWidth::Label());
 }
-BENCHMARK(BM_BusyScreenFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyScreenFrame)->Apply(AtEachWidth);
 
 void BM_BusyScreenDrawOnly(benchmark::State& state) {
     BusyScreen screen;
@@ -195,14 +223,22 @@ std::vector<toolkit::PixelBox> DrawnAreas() {
     return areas;
 }
 
-void BM_BlendBoundOfTheSameAreas(benchmark::State& state) {
-    BusyScreen screen;
-    engine::Texture& frame = screen.frame;
-    const std::vector<toolkit::PixelBox> areas = DrawnAreas();
-    const std::uint8_t colour[4] = {200, 120, 40, 128};
+const std::uint8_t kBoundColour[4] = {200, 120, 40, 128};
+
+long long PixelsOf(const std::vector<toolkit::PixelBox>& areas) {
     long long pixels = 0;
     for (const toolkit::PixelBox& box : areas)
         pixels += static_cast<long long>(box.x1 - box.x0) * (box.y1 - box.y0);
+    return pixels;
+}
+
+void BM_BlendBoundOfTheSameAreas(benchmark::State& state) {
+    BusyScreen screen;
+    const StepWidth width(state);
+    engine::Texture& frame = screen.frame;
+    const std::vector<toolkit::PixelBox> areas = DrawnAreas();
+    const std::uint8_t* colour = kBoundColour;
+    const long long pixels = PixelsOf(areas);
     for (auto _ : state) {
         frame.Fill(Color::black());
         for (const toolkit::PixelBox& box : areas)
@@ -214,9 +250,114 @@ void BM_BlendBoundOfTheSameAreas(benchmark::State& state) {
     }
     state.counters["areas"] = static_cast<double>(areas.size());
     state.counters["pixels"] = static_cast<double>(pixels);
-    state.SetLabel("720x1280, every drawn rectangle blended once");
+    state.SetLabel("720x1280, every drawn rectangle blended once, " + StepWidth::Label());
 }
-BENCHMARK(BM_BlendBoundOfTheSameAreas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlendBoundOfTheSameAreas)->Apply(AtEachWidth);
+
+// A picture of ours as a pixman image over the same pixels. pixman's SIMD
+// paths are for a8r8g8b8 (B, G, R, A bytes on a little-endian machine) and
+// not for our R, G, B, A order, which it composites about six times slower;
+// read as a8r8g8b8, our bytes come back in their places with red and blue
+// named the other way round, which compositing does not mind.
+pixman_image_t* PixmanImageOf(const engine::Texture& texture) {
+    return pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, texture.width(), texture.height(),
+        reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(texture.data())),
+        static_cast<int>(texture.pitch()));
+}
+
+void BM_PixmanBlendOfTheSameAreas(benchmark::State& state) {
+    BusyScreen screen;
+    engine::Texture& frame = screen.frame;
+    const std::vector<toolkit::PixelBox> areas = DrawnAreas();
+    pixman_image_t* target = PixmanImageOf(frame);
+    // The same colour, premultiplied and in 16 bits a channel, as pixman
+    // takes it; our first byte is what pixman calls blue.
+    auto premultiplied = [](int c) {
+        return static_cast<std::uint16_t>((c * kBoundColour[3] + 127) / 255 * 257);
+    };
+    const pixman_color_t colour = {premultiplied(kBoundColour[2]), premultiplied(kBoundColour[1]),
+                                   premultiplied(kBoundColour[0]),
+                                   static_cast<std::uint16_t>(kBoundColour[3] * 257)};
+    pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
+    for (auto _ : state) {
+        frame.Fill(Color::black());
+        for (const toolkit::PixelBox& box : areas)
+            pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, target, 0, 0, 0, 0, box.x0,
+                                     box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    pixman_image_unref(solid);
+    pixman_image_unref(target);
+    state.counters["areas"] = static_cast<double>(areas.size());
+    state.counters["pixels"] = static_cast<double>(PixelsOf(areas));
+    state.SetLabel("720x1280, every drawn rectangle composited once by pixman");
+}
+BENCHMARK(BM_PixmanBlendOfTheSameAreas)->Unit(benchmark::kMillisecond);
+
+// The busy screen's scaled pictures: nine avatars (128 to 80 pixels) and five
+// icons (128 to 60) in a column of the frame, opaque, sampled bilinearly.
+struct ScaledPicture {
+    int x, y, size;
+};
+std::vector<ScaledPicture> ScaledPictures() {
+    std::vector<ScaledPicture> pictures;
+    for (int i = 0; i < 9; ++i)
+        pictures.push_back({36, 160 + i * 116, 80});
+    for (int i = 0; i < 5; ++i)
+        pictures.push_back({49 + i * 140, 60, 60});
+    return pictures;
+}
+
+engine::Texture AvatarPicture() {
+    engine::Texture texture(128, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            texture.SetPixel(x, y, {x / 128.0f, y / 128.0f, (x ^ y) / 128.0f, 1});
+    return texture;
+}
+
+void BM_ScaledPictures(benchmark::State& state) {
+    const StepWidth width(state);
+    engine::Texture frame(720, 1280, Color::black());
+    const engine::Texture avatar = AvatarPicture();
+    toolkit::LocalToPixels toPixels;
+    toPixels.origin = {0, 1280};
+    for (auto _ : state) {
+        toolkit::Rasterizer rasterizer(frame, toolkit::Rasterizer::Target::Opaque);
+        for (const ScaledPicture& p : ScaledPictures())
+            rasterizer.DrawTexture(toPixels,
+                                   {static_cast<float>(p.x), static_cast<float>(1280 - p.y - p.size),
+                                    static_cast<float>(p.size), static_cast<float>(p.size)},
+                                   avatar, {0, 0, 128, 128}, Color::white());
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.SetLabel("9 pictures 128 to 80, 5 to 60, " + StepWidth::Label());
+}
+BENCHMARK(BM_ScaledPictures)->Apply(AtEachWidth)->Unit(benchmark::kMicrosecond);
+
+void BM_PixmanScaledPictures(benchmark::State& state) {
+    engine::Texture frame(720, 1280, Color::black());
+    const engine::Texture avatar = AvatarPicture();
+    pixman_image_t* target = PixmanImageOf(frame);
+    pixman_image_t* source = PixmanImageOf(avatar);
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    for (auto _ : state) {
+        for (const ScaledPicture& p : ScaledPictures()) {
+            pixman_transform_t scale;
+            pixman_transform_init_scale(&scale, pixman_double_to_fixed(128.0 / p.size),
+                                        pixman_double_to_fixed(128.0 / p.size));
+            pixman_image_set_transform(source, &scale);
+            pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, target, 0, 0, 0, 0, p.x, p.y,
+                                     p.size, p.size);
+        }
+        benchmark::DoNotOptimize(frame.data());
+    }
+    pixman_image_unref(source);
+    pixman_image_unref(target);
+    state.SetLabel("9 pictures 128 to 80, 5 to 60, by pixman");
+}
+BENCHMARK(BM_PixmanScaledPictures)->Unit(benchmark::kMicrosecond);
 
 void BM_TextureFill(benchmark::State& state) {
     engine::Texture frame(720, 1280);

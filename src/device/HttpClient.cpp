@@ -2,15 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <mutex>
+#include <string>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "device/HttpRequest.h"
@@ -20,26 +19,36 @@
 
 namespace device {
 
-namespace {
-
-constexpr const char* kDefaultCaBundle = "/etc/ssl/certs/ca-certificates.crt";
-
 // One transfer, shared between the main thread and the network thread.
 //
-// `request` and `startedAt` belong to the main thread. Everything else is the
-// network thread's from hand-over until it puts the transfer on the finished
-// list; the main thread reads the outcome only after taking it from there (the
-// list's mutex orders the two). The request itself is never touched off the
-// main thread: it may be destroyed at any time, so the network thread works on
-// `spec`, an unsent copy that also collects the answer.
-struct Transfer {
+// It has two owners: the main thread from the send until it completes or
+// withdraws the transfer, and the network thread from hand-over until it
+// hands the transfer back on the finished list (passing its share on to the
+// main thread) or drops a withdrawn one. Whoever lets go last deletes it. The
+// request itself is never touched off the main thread: it may be destroyed at
+// any time, so the network thread reads the shared, unchanging message and
+// collects the answer here.
+class HttpTransfer {
+public:
+    // The main thread's: the request it stands for (null once withdrawn), when
+    // it was sent on the world clock, its place among the transfers in flight
+    // (in the order they were sent).
     HttpRequest* request = nullptr;
-    double startedAt = 0;  // world clock
+    double startedAt = 0;
+    HttpTransfer* previous = nullptr;
+    HttpTransfer* next = nullptr;
 
-    std::unique_ptr<HttpRequest> spec;
-    std::string caBundle;
+    // Set before hand-over, only read after it.
+    std::shared_ptr<const HttpRequestMessage> message;
+    std::shared_ptr<const std::string> caBundle;
+
+    // The link in a hand-over list; a transfer is on one list at a time.
+    HttpTransfer* queued = nullptr;
     std::atomic<bool> withdrawn{false};
+    std::atomic<int> owners{2};
 
+    // The network thread's from hand-over until it hands the transfer back;
+    // the main thread reads them only after taking it from the finished list.
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -47,20 +56,93 @@ struct Transfer {
     CURLcode code = CURLE_OK;
     long status = 0;
     long osErrno = 0;
+    std::size_t activeIndex = 0;
+    std::string statusLine;
+    std::string body;
+    std::vector<HttpRequest::Header> responseHeaders;
 };
 
+namespace {
+
+constexpr const char* kDefaultCaBundle = "/etc/ssl/certs/ca-certificates.crt";
+
+void LetGo(HttpTransfer* transfer) {
+    if (transfer->owners.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete transfer;
+}
+
+// Transfers passed between the two threads without a lock: one thread pushes,
+// the other takes everything pushed so far in one exchange.
+class HandOverList {
+public:
+    void Push(HttpTransfer* transfer) {
+        HttpTransfer* head = head_.load(std::memory_order_relaxed);
+        do {
+            transfer->queued = head;
+        } while (!head_.compare_exchange_weak(head, transfer, std::memory_order_seq_cst,
+                                              std::memory_order_relaxed));
+    }
+
+    bool empty() const { return head_.load(std::memory_order_seq_cst) == nullptr; }
+
+    // Everything pushed so far, oldest first, linked through `queued`.
+    HttpTransfer* TakeAll() {
+        if (head_.load(std::memory_order_acquire) == nullptr)
+            return nullptr;
+        HttpTransfer* newest = head_.exchange(nullptr, std::memory_order_acquire);
+        HttpTransfer* oldest = nullptr;
+        while (newest != nullptr) {
+            HttpTransfer* older = newest->queued;
+            newest->queued = oldest;
+            oldest = newest;
+            newest = older;
+        }
+        return oldest;
+    }
+
+private:
+    std::atomic<HttpTransfer*> head_{nullptr};
+};
+
+// The main thread's transfers in flight, in the order they were sent.
 struct ClientState {
-    std::map<const HttpRequest*, std::shared_ptr<Transfer>> transfers;
+    HttpTransfer* first = nullptr;
+    HttpTransfer* last = nullptr;
+    std::size_t count = 0;
     engine::World* tickerWorld = nullptr;
     int tickerId = 0;
     std::string caBundle;
     bool caBundleLoaded = false;
+    // Whether this frame's hand-overs already woke the network thread, and
+    // whether some since then went without.
+    bool wokenThisFrame = false;
+    bool wakeOwed = false;
+    // The bundle's path as the transfers share it, made once per setting.
+    std::shared_ptr<const std::string> sharedCaBundle;
 };
 
 ClientState& S() {
     static ClientState state;
     return state;
 }
+
+void Register(HttpTransfer* transfer) {
+    ClientState& s = S();
+    transfer->previous = s.last;
+    transfer->next = nullptr;
+    (s.last != nullptr ? s.last->next : s.first) = transfer;
+    s.last = transfer;
+    ++s.count;
+}
+
+void Unregister(HttpTransfer* transfer) {
+    ClientState& s = S();
+    (transfer->previous != nullptr ? transfer->previous->next : s.first) = transfer->next;
+    (transfer->next != nullptr ? transfer->next->previous : s.last) = transfer->previous;
+    transfer->previous = transfer->next = nullptr;
+    --s.count;
+}
+
 
 const char* ReasonPhrase(long code) {
     switch (code) {
@@ -150,30 +232,36 @@ std::string TransportErrorText(CURLcode code, long osErrno, const char* detail) 
         text = "Unknown Error";
     return text;
 }
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 }  // namespace
 
 // The libcurl callbacks and the completion step write a request's results.
 struct HttpClientAccess {
     static size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-        auto* request = static_cast<HttpRequest*>(user);
+        auto* transfer = static_cast<HttpTransfer*>(user);
         const size_t bytes = size * count;
-        if (request->keepResponseBody_)
-            request->responseBody_.append(data, bytes);
+        if (transfer->message->keepResponseBody)
+            transfer->body.append(data, bytes);
         return bytes;
     }
 
     // Every status line starts a new header block (100 Continue):
     // only the last block's are kept.
     static size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
-        auto* request = static_cast<HttpRequest*>(user);
+        auto* transfer = static_cast<HttpTransfer*>(user);
         const size_t bytes = size * count;
         std::string line = Trimmed(std::string_view(data, bytes));
         if (line.rfind("HTTP/", 0) == 0) {
-            request->statusLine_ = line;
-            request->responseHeaders_.clear();
+            transfer->statusLine = line;
+            transfer->responseHeaders.clear();
         } else if (auto colon = line.find(':'); colon != std::string::npos) {
-            request->responseHeaders_.emplace_back(Trimmed(line.substr(0, colon)),
+            transfer->responseHeaders.emplace_back(Trimmed(line.substr(0, colon)),
                                                    Trimmed(line.substr(colon + 1)));
         }
         return bytes;
@@ -208,12 +296,11 @@ struct HttpClientAccess {
         return version + " " + std::to_string(status) + " " + ReasonPhrase(status);
     }
 
-    // Hands what the network thread collected in the transfer's copy to the
-    // request it stands for.
-    static void Deliver(HttpRequest* r, HttpRequest& received) {
-        r->statusLine_ = std::move(received.statusLine_);
-        r->responseBody_ = std::move(received.responseBody_);
-        r->responseHeaders_ = std::move(received.responseHeaders_);
+    // Hands what the network thread collected to the request it stands for.
+    static void Deliver(HttpRequest* r, HttpTransfer& received) {
+        r->statusLine_ = std::move(received.statusLine);
+        r->responseBody_ = std::move(received.body);
+        r->responseHeaders_ = std::move(received.responseHeaders);
     }
 
     static void ResetResults(HttpRequest* r) {
@@ -224,11 +311,19 @@ struct HttpClientAccess {
         r->responseHeaders_.clear();
         r->error_.clear();
     }
+
+    static const std::shared_ptr<HttpRequestMessage>& Message(const HttpRequest& r) {
+        return r.message_;
+    }
+
+    static void Attach(HttpRequest* r, HttpTransfer* transfer) { r->transfer_ = transfer; }
+    static HttpTransfer* AttachedTransfer(const HttpRequest& r) { return r.transfer_; }
 };
 
 namespace {
 
 void WithdrawAll(const char* reason);
+void WakeForTheFrame();
 
 void EnsureTicker() {
     ClientState& s = S();
@@ -237,6 +332,7 @@ void EnsureTicker() {
         return;
     s.tickerWorld = world;
     s.tickerId = world->AddTicker(engine::World::Phase::FrameStart, [] { HttpClient::Poll(); });
+    world->AddTicker(engine::World::Phase::Render, [] { WakeForTheFrame(); });
     // No transfer outlives its world: a request kept beyond it (by a service
     // that lives on) reads as aborted, and neither its connection nor its
     // entry here waits for a world that will never poll again.
@@ -246,10 +342,11 @@ void EnsureTicker() {
     });
 }
 
-curl_slist* BuildHeaders(const HttpRequest& request) {
+curl_slist* BuildHeaders(const HttpRequestMessage& message) {
     curl_slist* list = nullptr;
-    const bool hasContentType = request.GetRequestHeader("Content-Type").has_value();
-    for (const auto& [name, value] : request.headers()) {
+    bool hasContentType = false;
+    for (const auto& [name, value] : message.headers) {
+        hasContentType = hasContentType || SameName(name, "Content-Type");
         std::string line = name + ": " + value;
         // A value with a line break would smuggle a header of its own.
         for (char& c : line)
@@ -267,12 +364,13 @@ curl_slist* BuildHeaders(const HttpRequest& request) {
     return list;
 }
 
-void ConfigureMethodAndBody(CURL* easy, const HttpRequest& request) {
-    const auto& body = request.body();
-    switch (request.method()) {
+void ConfigureMethodAndBody(CURL* easy, const HttpRequestMessage& message) {
+    static const std::vector<std::uint8_t> none;
+    const auto& body = message.body ? *message.body : none;
+    switch (message.method) {
         case HttpMethod::Get:
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-            if (!request.hasBody())
+            if (!message.body)
                 return;
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "GET");
             break;
@@ -281,12 +379,12 @@ void ConfigureMethodAndBody(CURL* easy, const HttpRequest& request) {
             break;
         case HttpMethod::Delete:
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
-            if (!request.hasBody())
+            if (!message.body)
                 return;
             break;
         case HttpMethod::Put:
         case HttpMethod::Patch:
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, ToString(request.method()));
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, ToString(message.method));
             break;
     }
     // A bodiless POST, PUT or PATCH still says Content-Length: 0.
@@ -298,27 +396,29 @@ void ConfigureMethodAndBody(CURL* easy, const HttpRequest& request) {
 // libcurl's multi handle and every transfer on it live on one thread of their
 // own, which sleeps in curl_multi_poll until a socket is ready, a libcurl timer
 // is due or the main thread wakes it with new work. Connecting, TLS (the
-// certificate store is loaded and cached here) and reading answers therefore
-// never take frame time; the frame only hands transfers over and takes the
-// finished ones.
+// certificate store is loaded and cached here), building each transfer's
+// handle and headers and reading answers therefore never take frame time; the
+// frame only hands transfers over and takes the finished ones, neither of
+// which takes a lock.
+//
+// Waking a sleeping thread is by far the dearest part of a hand-over (a
+// system call and, on a virtual machine, an interrupt sent to another core),
+// so the main thread wakes the network thread only when it is asleep or about
+// to be: requests sent while it is awake are taken on its next turn.
 class NetworkThread {
 public:
-    NetworkThread() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
-        thread_ = std::thread([this] { Run(); });
-    }
+    // libcurl and the TLS library are set up on the network thread too: the
+    // frame that sends the first request only starts the thread. Until the
+    // thread first sleeps, nothing wakes it, so the multi handle it makes is
+    // never used before it exists.
+    NetworkThread() : thread_([this] { Run(); }) {}
 
     // At process exit: the thread must be gone before libcurl and the TLS
     // library are torn down under it.
     ~NetworkThread() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        curl_multi_wakeup(multi_);
+        stopping_.store(true, std::memory_order_seq_cst);
+        WakeIfAsleep();
         thread_.join();
-        curl_multi_cleanup(multi_);
         ended = true;
     }
 
@@ -330,79 +430,84 @@ public:
     NetworkThread(const NetworkThread&) = delete;
     NetworkThread& operator=(const NetworkThread&) = delete;
 
-    // A wake-up is owed only when the list was empty: otherwise the one that
-    // came with its first entry has not been taken yet, and 50 sends in one
-    // frame cost one wake-up.
-    void Submit(std::shared_ptr<Transfer> transfer) {
-        bool wake = false;
-        {
-            std::lock_guard lock(mutex_);
-            wake = incoming_.empty();
-            incoming_.push_back(std::move(transfer));
-        }
+    // Without `wake` the transfer waits for the next WakeIfAsleep (or the
+    // thread's next turn).
+    void Submit(HttpTransfer* transfer, bool wake) {
+        incoming_.Push(transfer);
         if (wake)
-            curl_multi_wakeup(multi_);
+            WakeIfAsleep();
     }
 
     // The main thread no longer wants the transfer (aborted, destroyed, timed
     // out on the world clock). Whatever it still receives is dropped.
-    void Withdraw(std::shared_ptr<Transfer> transfer) {
+    void Withdraw(HttpTransfer* transfer, bool wake) {
         transfer->withdrawn.store(true, std::memory_order_relaxed);
-        bool wake = false;
-        {
-            std::lock_guard lock(mutex_);
-            wake = withdrawn_.empty();
-            withdrawn_.push_back(std::move(transfer));
-        }
+        withdrawals_.store(true, std::memory_order_seq_cst);
         if (wake)
+            WakeIfAsleep();
+    }
+
+    // The network thread says it is going to sleep before it looks for work a
+    // last time; the main thread publishes work before it looks whether the
+    // network thread sleeps. Of the two, at least one sees the other.
+    void WakeIfAsleep() {
+        if (asleep_.load(std::memory_order_seq_cst) &&
+            asleep_.exchange(false, std::memory_order_seq_cst))
             curl_multi_wakeup(multi_);
     }
 
-    // The transfers finished since the last call, in the order they finished.
-    std::vector<std::shared_ptr<Transfer>> TakeFinished() {
-        std::vector<std::shared_ptr<Transfer>> done;
-        if (!hasFinished_.load(std::memory_order_acquire))
-            return done;
-        std::lock_guard lock(mutex_);
-        done.swap(finished_);
-        hasFinished_.store(false, std::memory_order_relaxed);
-        return done;
-    }
+    // The transfers finished since the last call, in the order they finished,
+    // linked through `queued`; each comes with the network thread's share.
+    HttpTransfer* TakeFinished() { return finished_.TakeAll(); }
 
 private:
+    bool WorkWaiting() const {
+        return !incoming_.empty() || withdrawals_.load(std::memory_order_seq_cst) ||
+               stopping_.load(std::memory_order_seq_cst);
+    }
+
     void Run() {
-        std::vector<std::shared_ptr<Transfer>> adds;
-        std::vector<std::shared_ptr<Transfer>> removes;
-        for (;;) {
-            {
-                std::lock_guard lock(mutex_);
-                if (stopping_)
-                    break;
-                adds.swap(incoming_);
-                removes.swap(withdrawn_);
-            }
-            for (auto& transfer : adds) {
-                if (transfer->withdrawn.load(std::memory_order_relaxed))
-                    continue;
-                if (Begin(*transfer))
-                    active_.emplace(transfer.get(), transfer);
-                else
-                    Complete(std::move(transfer));
-            }
-            adds.clear();
-            for (auto& transfer : removes) {
-                if (active_.erase(transfer.get()) > 0)
-                    Release(*transfer);
-            }
-            removes.clear();
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+        while (!stopping_.load(std::memory_order_acquire)) {
+            StartIncoming();
+            if (withdrawals_.exchange(false, std::memory_order_seq_cst))
+                DropWithdrawn();
             if (!active_.empty())
                 Perform();
-            // libcurl shortens the wait to its own next timer.
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            asleep_.store(true, std::memory_order_seq_cst);
+            if (!WorkWaiting())
+                // libcurl shortens the wait to its own next timer.
+                curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            asleep_.store(false, std::memory_order_relaxed);
         }
-        for (auto& [raw, transfer] : active_)
-            Release(*transfer);
-        active_.clear();
+        while (!active_.empty())
+            Drop(*active_.back());
+        for (HttpTransfer* transfer = incoming_.TakeAll(); transfer != nullptr;) {
+            HttpTransfer* next = transfer->queued;
+            LetGo(transfer);
+            transfer = next;
+        }
+        curl_multi_cleanup(multi_);
+    }
+
+    void StartIncoming() {
+        for (HttpTransfer* transfer = incoming_.TakeAll(); transfer != nullptr;) {
+            HttpTransfer* next = transfer->queued;
+            if (transfer->withdrawn.load(std::memory_order_relaxed))
+                LetGo(transfer);
+            else if (Begin(*transfer))
+                Activate(*transfer);
+            else
+                Complete(transfer);
+            transfer = next;
+        }
+    }
+
+    void DropWithdrawn() {
+        for (std::size_t i = active_.size(); i-- > 0;)
+            if (active_[i]->withdrawn.load(std::memory_order_relaxed))
+                Drop(*active_[i]);
     }
 
     void Perform() {
@@ -415,29 +520,27 @@ private:
             // The message does not outlive the handle's removal: copy it first.
             CURL* easy = message->easy_handle;
             const CURLcode code = message->data.result;
-            Transfer* raw = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
-            auto it = active_.find(raw);
-            if (it == active_.end())
+            HttpTransfer* transfer = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+            if (transfer == nullptr)
                 continue;
-            std::shared_ptr<Transfer> transfer = std::move(it->second);
-            active_.erase(it);
             transfer->code = code;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &transfer->status);
             curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &transfer->osErrno);
+            Deactivate(*transfer);
             Release(*transfer);
-            Complete(std::move(transfer));
+            Complete(transfer);
         }
     }
 
-    bool Begin(Transfer& transfer) {
-        const HttpRequest& spec = *transfer.spec;
+    bool Begin(HttpTransfer& transfer) {
+        const HttpRequestMessage& message = *transfer.message;
         CURL* easy = curl_easy_init();
         transfer.easy = easy;
         if (easy == nullptr)
             return false;
         curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-        curl_easy_setopt(easy, CURLOPT_URL, spec.url().c_str());
+        curl_easy_setopt(easy, CURLOPT_URL, message.url.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         // No redirect is followed: a 3xx is the answer. Following one would send
@@ -446,19 +549,19 @@ private:
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_CAINFO, transfer.caBundle.c_str());
+        curl_easy_setopt(easy, CURLOPT_CAINFO, transfer.caBundle->c_str());
         // Without a CA directory libcurl keeps the parsed bundle in its cache;
         // with one it re-reads the store on every new connection (tens of ms).
         curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-        if (spec.timeout() > 0)
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(spec.timeout()));
+        if (message.timeoutSeconds > 0)
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(message.timeoutSeconds));
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClientAccess::WriteBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.spec.get());
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClientAccess::WriteHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.spec.get());
-        ConfigureMethodAndBody(easy, spec);
-        transfer.headers = BuildHeaders(spec);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+        ConfigureMethodAndBody(easy, message);
+        transfer.headers = BuildHeaders(message);
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
         if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
             Release(transfer);
@@ -468,7 +571,26 @@ private:
         return true;
     }
 
-    void Release(Transfer& transfer) {
+    void Activate(HttpTransfer& transfer) {
+        transfer.activeIndex = active_.size();
+        active_.push_back(&transfer);
+    }
+
+    void Deactivate(HttpTransfer& transfer) {
+        HttpTransfer* moved = active_.back();
+        active_[transfer.activeIndex] = moved;
+        moved->activeIndex = transfer.activeIndex;
+        active_.pop_back();
+    }
+
+    // Stops a transfer in flight and lets go of it.
+    void Drop(HttpTransfer& transfer) {
+        Deactivate(transfer);
+        Release(transfer);
+        LetGo(&transfer);
+    }
+
+    void Release(HttpTransfer& transfer) {
         if (transfer.easy != nullptr) {
             curl_multi_remove_handle(multi_, transfer.easy);
             curl_easy_cleanup(transfer.easy);
@@ -480,26 +602,28 @@ private:
         }
     }
 
-    void Complete(std::shared_ptr<Transfer> transfer) {
+    void Complete(HttpTransfer* transfer) {
         if (transfer->withdrawn.load(std::memory_order_relaxed))
-            return;
-        std::lock_guard lock(mutex_);
-        finished_.push_back(std::move(transfer));
-        hasFinished_.store(true, std::memory_order_release);
+            LetGo(transfer);
+        else
+            finished_.Push(transfer);
     }
 
+    // Made on the network thread; the main thread reads it only once it saw
+    // the thread asleep.
     CURLM* multi_ = nullptr;
+
+    HandOverList incoming_;
+    HandOverList finished_;
+    std::atomic<bool> withdrawals_{false};
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> asleep_{false};
+
+    // The network thread's own: the transfers on the multi handle.
+    std::vector<HttpTransfer*> active_;
+
+    // Last, so that everything above exists when the thread starts.
     std::thread thread_;
-
-    std::mutex mutex_;
-    bool stopping_ = false;
-    std::vector<std::shared_ptr<Transfer>> incoming_;
-    std::vector<std::shared_ptr<Transfer>> withdrawn_;
-    std::vector<std::shared_ptr<Transfer>> finished_;
-    std::atomic<bool> hasFinished_{false};
-
-    // The network thread's own.
-    std::unordered_map<Transfer*, std::shared_ptr<Transfer>> active_;
 };
 
 bool networkStarted = false;
@@ -511,24 +635,48 @@ NetworkThread& Network() {
     return network;
 }
 
-// Takes a transfer off the main thread's list; the network thread lets go of
-// it in its own time.
-void Forget(std::map<const HttpRequest*, std::shared_ptr<Transfer>>::iterator it) {
-    std::shared_ptr<Transfer> transfer = std::move(it->second);
-    S().transfers.erase(it);
+// In a frame, the first hand-over wakes the network thread; the ones after it
+// (50 sends in one frame) go without, and the frame's render phase (or the
+// next frame's start) wakes it once for all of them if it went back to sleep
+// in between. Without a world every hand-over wakes it.
+bool WakeNow() {
+    ClientState& s = S();
+    if (s.tickerWorld == nullptr)
+        return true;
+    if (s.wokenThisFrame) {
+        s.wakeOwed = true;
+        return false;
+    }
+    s.wokenThisFrame = true;
+    return true;
+}
+
+void WakeForTheFrame() {
+    ClientState& s = S();
+    s.wokenThisFrame = false;
+    if (s.wakeOwed) {
+        s.wakeOwed = false;
+        Network().WakeIfAsleep();
+    }
+}
+
+// Takes a transfer off the main thread's list and out of its request; the
+// network thread lets go of it in its own time.
+HttpRequest* Forget(HttpTransfer* transfer) {
+    HttpRequest* request = transfer->request;
+    Unregister(transfer);
+    HttpClientAccess::Attach(request, nullptr);
     transfer->request = nullptr;
-    if (!NetworkThread::ended)
-        Network().Withdraw(std::move(transfer));
+    Network().Withdraw(transfer, WakeNow());
+    LetGo(transfer);
+    return request;
 }
 
 void WithdrawAll(const char* reason) {
-    ClientState& s = S();
-    while (!s.transfers.empty()) {
-        auto it = s.transfers.begin();
-        HttpRequest* request = it->second->request;
-        Forget(it);
-        HttpClientAccess::Fail(request, reason);
-    }
+    while (S().first != nullptr)
+        HttpClientAccess::Fail(Forget(S().first), reason);
+    if (networkStarted && !NetworkThread::ended)
+        WakeForTheFrame();
 }
 
 // A new world starts with no transfers and the default settings; the requests
@@ -538,19 +686,20 @@ engine::StaticReset reset{[] {
     WithdrawAll("Request aborted");
     s.tickerWorld = nullptr;
     s.tickerId = 0;
+    s.wokenThisFrame = false;
+    s.wakeOwed = false;
     s.caBundle.clear();
     s.caBundleLoaded = false;
+    s.sharedCaBundle.reset();
 }};
 
 // Fills the request from its finished transfer, on the main thread.
-void Deliver(Transfer& transfer) {
-    HttpRequest* request = transfer.request;
-    transfer.request = nullptr;
+void Deliver(HttpRequest* request, HttpTransfer& transfer) {
     if (!transfer.started) {
         HttpClientAccess::Fail(request, "Unable to start the transfer");
         return;
     }
-    HttpClientAccess::Deliver(request, *transfer.spec);
+    HttpClientAccess::Deliver(request, transfer);
     if (transfer.code == CURLE_OK)
         HttpClientAccess::Succeed(request, transfer.status);
     else
@@ -559,27 +708,33 @@ void Deliver(Transfer& transfer) {
 }
 
 void ExpireByWorldClock() {
-    ClientState& s = S();
     if (engine::World::Current() == nullptr)
         return;
     const double now = engine::Time::realtimeSinceStartup();
-    for (auto it = s.transfers.begin(); it != s.transfers.end();) {
-        auto next = std::next(it);
-        HttpRequest* request = it->second->request;
-        const int timeout = request->timeout();
-        if (timeout > 0 && now - it->second->startedAt >= timeout) {
-            Forget(it);
-            HttpClientAccess::Fail(request, TransportErrorText(CURLE_OPERATION_TIMEDOUT, 0, nullptr));
-        }
-        it = next;
+    for (HttpTransfer* transfer = S().first; transfer != nullptr;) {
+        HttpTransfer* next = transfer->next;
+        const int timeout = transfer->message->timeoutSeconds;
+        if (timeout > 0 && now - transfer->startedAt >= timeout)
+            HttpClientAccess::Fail(Forget(transfer),
+                                   TransportErrorText(CURLE_OPERATION_TIMEDOUT, 0, nullptr));
+        transfer = next;
     }
+}
+
+const std::shared_ptr<const std::string>& SharedCaBundle() {
+    ClientState& s = S();
+    if (!s.sharedCaBundle)
+        s.sharedCaBundle = std::make_shared<const std::string>(HttpClient::caBundle());
+    return s.sharedCaBundle;
 }
 
 }  // namespace
 
 void HttpClient::SetCaBundle(std::string path) {
-    S().caBundle = std::move(path);
-    S().caBundleLoaded = true;
+    ClientState& s = S();
+    s.caBundle = std::move(path);
+    s.caBundleLoaded = true;
+    s.sharedCaBundle.reset();
 }
 
 const std::string& HttpClient::caBundle() {
@@ -596,54 +751,56 @@ const std::string& HttpClient::caBundle() {
 void HttpClient::Start(HttpRequest* request) {
     EnsureTicker();
     HttpClientAccess::ResetResults(request);
-    auto transfer = std::make_shared<Transfer>();
+    auto* transfer = new HttpTransfer;
     transfer->request = request;
     transfer->startedAt = engine::Time::realtimeSinceStartup();
-    transfer->spec = request->Clone();
-    transfer->caBundle = caBundle();
-    S().transfers[request] = transfer;
-    Network().Submit(std::move(transfer));
+    transfer->message = HttpClientAccess::Message(*request);
+    transfer->caBundle = SharedCaBundle();
+    HttpClientAccess::Attach(request, transfer);
+    Register(transfer);
+    Network().Submit(transfer, WakeNow());
 }
 
 void HttpClient::Cancel(HttpRequest* request, const char* reason) {
     if (NetworkThread::ended)
         return;
-    ClientState& s = S();
-    auto it = s.transfers.find(request);
-    if (it == s.transfers.end())
+    HttpTransfer* transfer = HttpClientAccess::AttachedTransfer(*request);
+    if (transfer == nullptr)
         return;
-    Forget(it);
+    Forget(transfer);
     if (reason != nullptr)
         HttpClientAccess::Fail(request, reason);
 }
 
 void HttpClient::Poll() {
-    ClientState& s = S();
-    if (!networkStarted)
+    if (!networkStarted || NetworkThread::ended)
         return;
-    for (const std::shared_ptr<Transfer>& transfer : Network().TakeFinished()) {
-        // A transfer withdrawn after it finished is no longer anyone's; a
-        // request at the same address may be a new one by now.
-        if (transfer->request == nullptr)
-            continue;
-        auto it = s.transfers.find(transfer->request);
-        if (it == s.transfers.end() || it->second != transfer)
-            continue;
-        s.transfers.erase(it);
-        Deliver(*transfer);
+    WakeForTheFrame();
+    for (HttpTransfer* transfer = Network().TakeFinished(); transfer != nullptr;) {
+        HttpTransfer* next = transfer->queued;
+        // A transfer withdrawn after it finished is no longer anyone's.
+        if (HttpRequest* request = transfer->request) {
+            Unregister(transfer);
+            HttpClientAccess::Attach(request, nullptr);
+            transfer->request = nullptr;
+            Deliver(request, *transfer);
+            LetGo(transfer);  // the main thread's own share
+        }
+        LetGo(transfer);  // the share handed back by the network thread
+        transfer = next;
     }
-    if (!s.transfers.empty())
+    if (S().count > 0)
         ExpireByWorldClock();
 }
 
 std::size_t HttpClient::activeTransfers() {
-    return S().transfers.size();
+    return S().count;
 }
 
 std::size_t HttpClient::activeTransfersWithTimeOut() {
     std::size_t count = 0;
-    for (const auto& [request, transfer] : S().transfers)
-        if (transfer->spec && transfer->spec->timeout() > 0)
+    for (const HttpTransfer* transfer = S().first; transfer != nullptr; transfer = transfer->next)
+        if (transfer->message->timeoutSeconds > 0)
             ++count;
     return count;
 }

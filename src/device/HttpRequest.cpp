@@ -47,47 +47,58 @@ void HttpTransferWait::await_suspend(engine::Routine::Handle h) const {
 }
 
 HttpRequest::HttpRequest(HttpMethod method, std::string url)
-    : method_(method), url_(std::move(url)) {}
+    : message_(std::make_shared<HttpRequestMessage>()) {
+    message_->method = method;
+    message_->url = std::move(url);
+}
+
+HttpRequest::HttpRequest(std::shared_ptr<HttpRequestMessage> message)
+    : message_(std::move(message)) {}
+
+HttpRequestMessage& HttpRequest::Editable() {
+    // Only requests (clones) and transfers hold a message, and only this (main)
+    // thread hands it out: a count of one cannot grow under us.
+    if (message_.use_count() > 1)
+        message_ = std::make_shared<HttpRequestMessage>(*message_);
+    return *message_;
+}
 
 HttpRequest::~HttpRequest() {
-    if (sent_ && !isDone())
+    if (transfer_ != nullptr)
         HttpClient::Cancel(this, nullptr);
 }
 
 void HttpRequest::SetRequestHeader(std::string name, std::string value) {
-    for (auto& [key, existing] : headers_) {
+    std::vector<Header>& headers = Editable().headers;
+    for (auto& [key, existing] : headers) {
         if (SameName(key, name)) {
             existing = std::move(value);
             return;
         }
     }
-    headers_.emplace_back(std::move(name), std::move(value));
+    headers.emplace_back(std::move(name), std::move(value));
 }
 
 std::optional<std::string> HttpRequest::GetRequestHeader(std::string_view name) const {
-    return FindHeader(headers_, name);
+    return FindHeader(message_->headers, name);
 }
 
 void HttpRequest::SetBody(std::vector<std::uint8_t> bytes) {
-    body_ = std::move(bytes);
+    Editable().body = std::move(bytes);
 }
 
 void HttpRequest::SetBody(std::string_view text) {
-    body_ = std::vector<std::uint8_t>(text.begin(), text.end());
+    Editable().body = std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 const std::vector<std::uint8_t>& HttpRequest::body() const {
     static const std::vector<std::uint8_t> none;
-    return body_ ? *body_ : none;
+    return message_->body ? *message_->body : none;
 }
 
 std::unique_ptr<HttpRequest> HttpRequest::Clone() const {
-    auto copy = std::make_unique<HttpRequest>(method_, url_);
-    copy->headers_ = headers_;
-    copy->body_ = body_;
-    copy->timeoutSeconds_ = timeoutSeconds_;
-    copy->keepResponseBody_ = keepResponseBody_;
-    return copy;
+    // The copy shares the message until either side changes it.
+    return std::unique_ptr<HttpRequest>(new HttpRequest(message_));
 }
 
 HttpTransferWait HttpRequest::Send() {
@@ -99,7 +110,7 @@ HttpTransferWait HttpRequest::Send() {
 }
 
 void HttpRequest::Abort() {
-    if (sent_ && !isDone())
+    if (transfer_ != nullptr)
         HttpClient::Cancel(this, "Request aborted");
 }
 

@@ -26,6 +26,21 @@ enum class HttpResult {
 };
 
 class HttpRequest;
+class HttpTransfer;
+
+// What a request sends. Once sent it is shared, unchanged, with the transfer
+// on the network thread (no copy per send); changing a sent request's settings
+// gives the request a copy of its own.
+struct HttpRequestMessage {
+    using Header = std::pair<std::string, std::string>;
+
+    HttpMethod method = HttpMethod::Get;
+    std::string url;
+    std::vector<Header> headers;
+    std::optional<std::vector<std::uint8_t>> body;
+    int timeoutSeconds = 0;
+    bool keepResponseBody = true;
+};
 
 // co_await request.Send() inside a routine: resumes once the transfer is done.
 struct HttpTransferWait : engine::WaitBase {
@@ -53,35 +68,35 @@ struct HttpTransferWait : engine::WaitBase {
 // Destroying a request in flight (a stopped routine's local) aborts it.
 class HttpRequest {
 public:
-    using Header = std::pair<std::string, std::string>;
+    using Header = HttpRequestMessage::Header;
 
     HttpRequest(HttpMethod method, std::string url);
     ~HttpRequest();
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
 
-    HttpMethod method() const { return method_; }
-    const std::string& url() const { return url_; }
+    HttpMethod method() const { return message_->method; }
+    const std::string& url() const { return message_->url; }
 
     // Headers keep the order in which they were first set; setting a name
     // again (ignoring case) replaces the value in place.
     void SetRequestHeader(std::string name, std::string value);
     std::optional<std::string> GetRequestHeader(std::string_view name) const;
-    const std::vector<Header>& headers() const { return headers_; }
+    const std::vector<Header>& headers() const { return message_->headers; }
 
     // Raw body bytes, sent unchanged. No body set: none is sent.
     void SetBody(std::vector<std::uint8_t> bytes);
     void SetBody(std::string_view text);
-    bool hasBody() const { return body_.has_value(); }
+    bool hasBody() const { return message_->body.has_value(); }
     const std::vector<std::uint8_t>& body() const;
 
     // Time-out in whole seconds; the last one set wins. 0 means none.
-    void SetTimeout(int seconds) { timeoutSeconds_ = seconds; }
-    int timeout() const { return timeoutSeconds_; }
+    void SetTimeout(int seconds) { Editable().timeoutSeconds = seconds; }
+    int timeout() const { return message_->timeoutSeconds; }
 
     // Whether the response body is kept as text (on by default).
-    void SetKeepResponseBody(bool keep) { keepResponseBody_ = keep; }
-    bool keepsResponseBody() const { return keepResponseBody_; }
+    void SetKeepResponseBody(bool keep) { Editable().keepResponseBody = keep; }
+    bool keepsResponseBody() const { return message_->keepResponseBody; }
 
     // A new, unsent request with the same verb, address, headers, body bytes,
     // time-out and body capture: for an immediate resend.
@@ -99,7 +114,7 @@ public:
     long responseCode() const { return responseCode_; }
     // The response body (binary-safe); empty when not kept.
     const std::string& text() const { return responseBody_; }
-    bool hasResponseBody() const { return keepResponseBody_ && isDone(); }
+    bool hasResponseBody() const { return message_->keepResponseBody && isDone(); }
     // Empty on success, never empty on failure.
     const std::string& error() const { return error_; }
     std::optional<std::string> GetResponseHeader(std::string_view name) const;
@@ -111,12 +126,13 @@ private:
     friend class HttpClient;
     friend struct HttpClientAccess;  // the transfer engine fills in the results
 
-    HttpMethod method_;
-    std::string url_;
-    std::vector<Header> headers_;
-    std::optional<std::vector<std::uint8_t>> body_;
-    int timeoutSeconds_ = 0;
-    bool keepResponseBody_ = true;
+    explicit HttpRequest(std::shared_ptr<HttpRequestMessage> message);
+    // The message, copied first if a transfer or a clone still shares it.
+    HttpRequestMessage& Editable();
+
+    std::shared_ptr<HttpRequestMessage> message_;
+    // The transfer in flight (the client's, on the main thread), else null.
+    HttpTransfer* transfer_ = nullptr;
 
     bool sent_ = false;
     HttpResult result_ = HttpResult::InProgress;

@@ -116,52 +116,18 @@ struct TexelBlock {
     }
 };
 
-// One texel's four channels in 32-bit lanes, for the bilinear sums (up to
-// 255 * 256 * 256).
-using Texel = std::int32_t __attribute__((vector_size(16)));
-
-inline Texel LoadTexel(const std::uint8_t* p) {
-    return Texel{p[0], p[1], p[2], p[3]};
-}
-
-inline void StoreTexel(std::uint8_t* p, Texel texel) {
-    using Bytes = std::uint8_t __attribute__((vector_size(4)));
-    const Bytes bytes = __builtin_convertvector(texel, Bytes);
-    std::memcpy(p, &bytes, 4);
-}
-
-// Where each column samples: the two texel columns (as byte offsets in a
-// row) and the weight of the second, in 1/256.
-struct ColumnSample {
-    int offset0, offset1, weight;
-};
-
 }  // namespace
 
 // The common case of an unrotated picture: columns and rows sample
 // independently, so their texel positions are worked out once. Each row is
 // sampled into a scratch row, then tinted and blended as a span.
 template <typename Block, typename Span, typename BlendRow, typename BlendColor>
-void DrawAxisAligned(std::vector<std::uint8_t>& scratch, const Span& span, const Block& block,
-                     engine::Rect texels, float top, const std::uint8_t tint[4],
-                     BlendRow&& blendRow, BlendColor&& blendColor) {
+void DrawAxisAligned(std::vector<std::uint8_t>& scratch, BilinearRows& bilinear, const Span& span,
+                     const Block& block, engine::Rect texels, float top,
+                     const std::uint8_t tint[4], BlendRow&& blendRow, BlendColor&& blendColor) {
     if (span.x0 >= span.x1 || span.y0 >= span.y1)
         return;
     const std::size_t count = static_cast<std::size_t>(span.x1 - span.x0);
-    std::vector<ColumnSample> columns(count);
-    bool anyBetween = false;
-    for (int i = span.x0; i < span.x1; ++i) {
-        const float u = std::clamp(span.uBase + span.uPerX * static_cast<float>(i), 0.0f, 0.99999f);
-        const float x = texels.x + u * texels.width - 0.5f;
-        const float fx = std::floor(x);
-        const int weight = static_cast<int>((x - fx) * 256.0f);
-        const int x0 = std::clamp(static_cast<int>(fx), block.minX, block.maxX);
-        const int x1 = std::clamp(static_cast<int>(fx) + 1, block.minX, block.maxX);
-        columns[static_cast<std::size_t>(i - span.x0)] = {x0 * 4, x1 * 4, weight};
-        anyBetween = anyBetween || weight != 0;
-    }
-    scratch.resize(count * 4);
-    const std::size_t texRow = static_cast<std::size_t>(block.width) * 4;
     // The edges of a panel sprite vary across the edge only: a block whose
     // rows are each one colour gives rows of one colour, and a block whose
     // columns are each one colour gives the same row all the way down. Both
@@ -169,6 +135,23 @@ void DrawAxisAligned(std::vector<std::uint8_t>& scratch, const Span& span, const
     const bool rowsUniform = block.RowsUniform();
     const bool columnsUniform = !rowsUniform && block.ColumnsUniform();
     const std::size_t sampled = rowsUniform ? 1 : count;
+    std::vector<BilinearRows::Column> columns(sampled);
+    bool anyBetween = false;
+    for (std::size_t k = 0; k < sampled; ++k) {
+        const int i = span.x0 + static_cast<int>(k);
+        const float u = std::clamp(span.uBase + span.uPerX * static_cast<float>(i), 0.0f, 0.99999f);
+        const float x = texels.x + u * texels.width - 0.5f;
+        const float fx = std::floor(x);
+        const int weight = static_cast<int>((x - fx) * 256.0f);
+        const int x0 = std::clamp(static_cast<int>(fx), block.minX, block.maxX);
+        const int x1 = std::clamp(static_cast<int>(fx) + 1, block.minX, block.maxX);
+        columns[k] = {x0, x1, weight};
+        anyBetween = anyBetween || weight != 0;
+    }
+    // Set up only once a row needs the sums.
+    bool bilinearReady = false;
+    scratch.resize(count * 4);
+    const std::size_t texRow = static_cast<std::size_t>(block.width) * 4;
     bool rowReady = false;
     for (int j = span.y0; j < span.y1; ++j) {
         std::uint8_t* out = scratch.data();
@@ -186,21 +169,12 @@ void DrawAxisAligned(std::vector<std::uint8_t>& scratch, const Span& span, const
         const std::uint8_t* r1 = block.pixels + static_cast<std::size_t>(y1) * texRow;
         if (wy == 0 && !anyBetween) {
             for (std::size_t i = 0; i < sampled; ++i)
-                std::memcpy(out + i * 4, r0 + columns[i].offset0, 4);
+                std::memcpy(out + i * 4, r0 + static_cast<std::size_t>(columns[i].x0) * 4, 4);
         } else {
-            for (std::size_t i = 0; i < sampled; ++i) {
-                const ColumnSample& column = columns[i];
-                // p * (256 - w) + q * w as 256 * p + (q - p) * w: the same
-                // integers with half the products, four channels at once.
-                const Texel p00 = LoadTexel(r0 + column.offset0);
-                const Texel p10 = LoadTexel(r0 + column.offset1);
-                const Texel p01 = LoadTexel(r1 + column.offset0);
-                const Texel p11 = LoadTexel(r1 + column.offset1);
-                const int wx = column.weight;
-                const Texel upper = p00 * 256 + (p10 - p00) * wx;
-                const Texel lower = p01 * 256 + (p11 - p01) * wx;
-                StoreTexel(out + i * 4, (upper * 256 + (lower - upper) * wy) >> 16);
-            }
+            if (!bilinearReady)
+                bilinear.SetColumns(columns);
+            bilinearReady = true;
+            bilinear.Sample(r0, r1, wy, sampled, out);
         }
         PixelSpans::TintRow(out, sampled, tint);
         if (rowsUniform) {
@@ -403,7 +377,7 @@ void Rasterizer::DrawTexture(const LocalToPixels& toPixels, engine::Rect rect,
         const std::uint8_t tint[4] = {
             static_cast<std::uint8_t>(cr), static_cast<std::uint8_t>(cg),
             static_cast<std::uint8_t>(cb), static_cast<std::uint8_t>(ca)};
-        DrawAxisAligned(scratch_, span, block, texels, top, tint,
+        DrawAxisAligned(scratch_, bilinear_, span, block, texels, top, tint,
                         [this](int x, int y, const std::uint8_t* row, std::size_t count) {
                             BlendRow(x, y, row, count);
                         },
@@ -429,21 +403,20 @@ void Rasterizer::DrawCoverage(int x, int y, const engine::Texture& coverage, eng
     if (box.IsEmpty() || Measured(box))
         return;
     const std::size_t count = static_cast<std::size_t>(box.x1 - box.x0);
-    scratch_.resize(count * 4);
+    // The glyphs' coverage scales the alpha of the text colour; an uncovered
+    // pixel blends as alpha 0, which leaves the target as it is.
+    const std::uint8_t colour[4] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                    static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(a)};
     for (int j = box.y0; j < box.y1; ++j) {
         const std::uint8_t* src =
             coverage.data() +
             (static_cast<std::size_t>(j - y) * coverage.width() + (box.x0 - x)) * 4;
-        // The glyphs' coverage as the alpha of the text colour; an uncovered
-        // pixel blends as alpha 0, which leaves the target as it is.
-        std::uint8_t* out = scratch_.data();
-        for (std::size_t i = 0; i < count; ++i) {
-            out[i * 4] = static_cast<std::uint8_t>(r);
-            out[i * 4 + 1] = static_cast<std::uint8_t>(g);
-            out[i * 4 + 2] = static_cast<std::uint8_t>(b);
-            out[i * 4 + 3] = static_cast<std::uint8_t>(Div255(src[i * 4 + 3] * a));
-        }
-        BlendRow(box.x0, j, out, count);
+        std::uint8_t* d =
+            target_.data() + (static_cast<std::size_t>(j) * target_.width() + box.x0) * 4;
+        if (opaque_)
+            PixelSpans::BlendCoverageOpaqueRow(d, src, count, colour);
+        else
+            PixelSpans::BlendCoverageRow(d, src, count, colour);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Math.h"
 #include "engine/Texture.h"
+#include "toolkit/BilinearRows.h"
 #include "toolkit/PixelMapping.h"
 
 namespace toolkit {
@@ -78,6 +79,7 @@ private:
     bool opaque_ = false;
     // One row of source pixels, sampled before it is blended as a span.
     std::vector<std::uint8_t> scratch_;
+    BilinearRows bilinear_;
     PixelBox* touched_ = nullptr;
     bool measureOnly_ = false;
 };

@@ -211,6 +211,30 @@ TEST_F(HttpRequestTest, CloneResendsTheSameRequest) {
     EXPECT_EQ(copy->text(), "");
 }
 
+// What went out is what the request held when it was sent: changing it later,
+// or changing a copy of it, changes only the request changed.
+TEST_F(HttpRequestTest, ChangesAfterASendOrToACloneLeaveWhatWasSent) {
+    HttpRequest original(HttpMethod::Post, Url("/change"));
+    original.SetRequestHeader("X-Step", "one");
+    original.SetBody(std::string_view("first"));
+    original.Send();
+    original.SetRequestHeader("X-Step", "two");
+    original.SetBody(std::string_view("second"));
+    std::unique_ptr<HttpRequest> copy = original.Clone();
+    copy->SetBody(std::string_view("third"));
+    const std::string originalBody(original.body().begin(), original.body().end());
+    EXPECT_EQ(originalBody, "second");
+    ASSERT_TRUE(world.RunUntil([&] { return original.isDone(); }));
+    ASSERT_TRUE(Run(*copy));
+
+    auto received = server.RequestsTo("POST", "/change");
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].body, "first");
+    EXPECT_EQ(received[0].Header("X-Step"), "one");
+    EXPECT_EQ(received[1].body, "third");
+    EXPECT_EQ(received[1].Header("X-Step"), "two");
+}
+
 TEST_F(HttpRequestTest, StoppingTheRoutineAbortsTheTransfer) {
     ServerAnswer slow = ServerAnswer::Json(200, "{}");
     slow.gate = std::make_shared<testsupport::AnswerGate>();  // never let through
