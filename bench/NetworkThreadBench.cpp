@@ -133,19 +133,25 @@ void BM_WakeThreadAsleepInMultiPoll(benchmark::State& state) {
 }
 BENCHMARK(BM_WakeThreadAsleepInMultiPoll)->UseManualTime()->Iterations(5000);
 
-
 // The client: a request sent from the frame, frames stepped (with a short
 // pause between them, as a frame loop waits for its next frame) until it is
 // answered. The time reported is the main thread's CPU outside those pauses
 // (building and sending the request, the frames that take it back): the
 // pause stands for the frame loop's wait for its next frame, which it pays
 // with or without requests. The CPU column includes the pauses.
+//
+// After each request as many frames again run without one, measured the same
+// way: `frame_loop_us` is what those frames (and the clock reads that measure
+// them) cost per request, `request_net_us` what the request added to them.
 void BM_ClientRequestMainThread(benchmark::State& state) {
     testsupport::TestWorld test;
     device::HttpClient::SetCaBundle(localserver::HttpsServer::caFile());
     const std::string url = SharedServer().baseUrl() + "/kb";
     int64_t frames = 0;
+    double loopCpu = 0;
+    double requestCpu = 0;
     for (auto _ : state) {
+        const int64_t framesBefore = frames;
         double cpu = 0;
         double begin = ThreadCpuSeconds();
         {
@@ -164,9 +170,23 @@ void BM_ClientRequestMainThread(benchmark::State& state) {
         }
         cpu += ThreadCpuSeconds() - begin;
         state.SetIterationTime(cpu);
+        requestCpu += cpu;
+        state.PauseTiming();
+        begin = ThreadCpuSeconds();
+        for (int64_t frame = framesBefore; frame < frames; ++frame) {
+            loopCpu += ThreadCpuSeconds() - begin;
+            std::this_thread::sleep_for(kFramePause);
+            begin = ThreadCpuSeconds();
+            test.clock().Advance(1e-5);
+            test.world().Step();
+        }
+        loopCpu += ThreadCpuSeconds() - begin;
+        state.ResumeTiming();
     }
-    state.counters["frames_per_request"] =
-        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+    const auto requests = static_cast<double>(state.iterations());
+    state.counters["frames_per_request"] = static_cast<double>(frames) / requests;
+    state.counters["frame_loop_us"] = loopCpu * 1e6 / requests;
+    state.counters["request_net_us"] = (requestCpu - loopCpu) * 1e6 / requests;
 }
 BENCHMARK(BM_ClientRequestMainThread)->UseManualTime()->Iterations(5000);
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "QuietLog.h"
 #include "accounts/UserManager.h"
 #include "core/AppManager.h"
 #include "data/UserData.h"
@@ -22,7 +23,7 @@
 #include "device/Services.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
-#include "engine/Debug.h"
+#include "engine/StaticState.h"
 #include "engine/World.h"
 
 namespace fuzzsupport {
@@ -118,8 +119,7 @@ struct FuzzWorld {
     explicit FuzzWorld(bool sessionRunning) {
         world = std::make_unique<engine::World>(std::make_unique<engine::VirtualClock>());
         // A world starts with the log on: every input turns it off again.
-        engine::Debug::SetLogEnabled(false);
-        engine::Debug::SetConsoleOutput(false);
+        QuietLog();
         engine::Application::set_persistentDataPath(DataFolder());
         auto saves = std::make_shared<MemorySaveGameStore>();
         saveGames = saves.get();
@@ -130,6 +130,17 @@ struct FuzzWorld {
         player->user->id = "me";
         UserManager::set_PlayerData(player);
         AppManager::UserSessionIsRunning = sessionRunning;
+    }
+    FuzzWorld(const FuzzWorld&) = delete;
+    FuzzWorld& operator=(const FuzzWorld&) = delete;
+
+    // The statics an input filled (the pool, the stores in the service slots)
+    // go with its world, not with the next input's: an input that ends with
+    // more allocations than it freed makes the fuzzer run it again looking
+    // for a leak, which costs more than the input itself.
+    ~FuzzWorld() {
+        world.reset();
+        engine::StaticState::ResetAll();
     }
 };
 

@@ -43,9 +43,10 @@ void Clear(const std::string& path) {
 }
 
 void Preferences(const std::string& bytes) {
+    // The folder is the process's own and every input clears after itself,
+    // so nothing is in the way of the new file.
     const std::string path = fuzzsupport::DataFolder() + "/preferences-" +
                              std::to_string(getpid()) + ".sqlite";
-    Clear(path);
     WriteFile(path, bytes);
     bool opened = false;
     bool saved = false;
@@ -70,7 +71,6 @@ void Preferences(const std::string& bytes) {
 void Consent(const std::string& bytes) {
     const std::string path =
         fuzzsupport::DataFolder() + "/consent-" + std::to_string(getpid()) + ".json";
-    Clear(path);
     WriteFile(path, bytes);
     device::FileConsentStore store(path);
     const device::ConsentStatus global = store.GlobalConsent();
@@ -84,11 +84,7 @@ void Consent(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::Debug::SetLogEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzzsupport::QuietLogOnce();
     if (size == 0)
         return 0;
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);

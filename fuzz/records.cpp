@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "QuietLog.h"
 #include "data/ChatConversationPage.h"
 #include "data/ChatData.h"
 #include "data/ChatPage.h"
@@ -25,7 +26,6 @@
 #include "data/UserData.h"
 #include "data/UserFullData.h"
 #include "data/UserStatsPage.h"
-#include "engine/Debug.h"
 
 namespace {
 
@@ -67,11 +67,7 @@ constexpr std::size_t kReaderCount = sizeof(kReaders) / sizeof(kReaders[0]);
 
 // The first byte picks the record and the reading mode; the rest is the text.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::Debug::SetLogEnabled(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzzsupport::QuietLogOnce();
     if (size == 0)
         return 0;
     const std::size_t reader = data[0] % kReaderCount;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -148,5 +149,15 @@ private:
     static int _signedInPeriod;
     static bool _processingMessage;
     static std::vector<MessagePtr> _messagePool;
+    // What each pooled message was last stored as, and with which status: a
+    // save writes the others as they were and serialises only what changed.
+    struct StoredMessage {
+        MessageData::MessageStatus status;
+        std::string text;
+    };
+    static std::map<const MessageData*, StoredMessage> _storedMessages;
+    // While several messages are taken out together, one save follows them.
+    static bool _savesHeld;
+    static bool _saveWanted;
     std::vector<std::string> cachedReceivedNotification;
 };

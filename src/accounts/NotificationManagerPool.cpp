@@ -24,6 +24,9 @@
 
 bool NotificationManager::_processingMessage = false;
 std::vector<NotificationManager::MessagePtr> NotificationManager::_messagePool;
+std::map<const MessageData*, NotificationManager::StoredMessage> NotificationManager::_storedMessages;
+bool NotificationManager::_savesHeld = false;
+bool NotificationManager::_saveWanted = false;
 engine::Event<NotificationManager::MessagePtr> NotificationManager::OnMessageReceived;
 
 namespace {
@@ -89,6 +92,7 @@ void NotificationManager::UnsubscribeScreenChanges() {
 
 void NotificationManager::LoadPool() {
     _messagePool.clear();
+    _storedMessages.clear();
     auto& store = device::Services::Get<device::SaveGameStore>();
     std::optional<std::string> stored = store.Load(MESSAGES_POOL_SAVE_PATH);
     if (stored) {
@@ -114,11 +118,29 @@ void NotificationManager::LoadPool() {
 }
 
 void NotificationManager::SavePool() {
-    Json list = Json::array();
-    for (const MessagePtr& message : _messagePool)
-        list.push_back(JsonRecord::ToJson(*message));
+    if (_savesHeld) {
+        _saveWanted = true;
+        return;
+    }
+    // Entries are forgotten as their messages leave the pool; more entries
+    // than messages would mean one was missed, and a stale text must never
+    // be written.
+    if (_storedMessages.size() > _messagePool.size())
+        _storedMessages.clear();
+    // The same text as the whole list written as one array: entries joined by
+    // commas, no spaces, so files of either way read the same.
+    std::string list = "[";
+    for (const MessagePtr& message : _messagePool) {
+        StoredMessage& entry = _storedMessages[message.get()];
+        if (entry.text.empty() || entry.status != message->Status())
+            entry = {message->Status(), JsonRecord::ToJson(*message).dump()};
+        if (list.size() > 1)
+            list += ',';
+        list += entry.text;
+    }
+    list += ']';
     auto& store = device::Services::Get<device::SaveGameStore>();
-    if (!store.Save(MESSAGES_POOL_SAVE_PATH, list.dump()))
+    if (!store.Save(MESSAGES_POOL_SAVE_PATH, list))
         engine::Debug::LogError("Notification Manager :: Couldn't store the messages: " +
                                 store.lastError());
 }
@@ -223,6 +245,7 @@ void NotificationManager::MessageStatusChanged(MessageData* message) {
     message->OnStatusChange -= StatusHandler();
     std::erase_if(_messagePool,
                   [message](const MessagePtr& pooled) { return pooled.get() == message; });
+    _storedMessages.erase(message);
     SavePool();
 }
 
@@ -413,10 +436,19 @@ bool NotificationManager::TryRemoveGameNotification(const std::shared_ptr<GameDa
 
 void NotificationManager::RemoveChatMessages() {
     const std::vector<MessagePtr> pool = _messagePool;
-    for (auto it = pool.rbegin(); it != pool.rend(); ++it) {
-        if ((*it)->Type == MessageType::ChatMessageReceived)
-            (*it)->ChangeStatus(MessageStatus::Used);
+    {
+        // Every chat message taken out, then the pool stored once.
+        struct HeldSaves {
+            HeldSaves() { _savesHeld = true, _saveWanted = false; }
+            ~HeldSaves() { _savesHeld = false; }
+        } held;
+        for (auto it = pool.rbegin(); it != pool.rend(); ++it) {
+            if ((*it)->Type == MessageType::ChatMessageReceived)
+                (*it)->ChangeStatus(MessageStatus::Used);
+        }
     }
+    if (_saveWanted)
+        SavePool();
 }
 
 void NotificationManager::RemoveMessagesPool() {
@@ -425,6 +457,7 @@ void NotificationManager::RemoveMessagesPool() {
         message->ChangeStatus(MessageStatus::Used);
     }
     _messagePool.clear();
+    _storedMessages.clear();
     device::Services::Get<device::SaveGameStore>().Delete(MESSAGES_POOL_SAVE_PATH);
 }
 
@@ -450,5 +483,8 @@ NotificationManager::MessagePtr NotificationManager::TryGetLastPopupMessage() {
 
 void NotificationManager::ResetPool() {
     _messagePool.clear();
+    _storedMessages.clear();
+    _savesHeld = false;
+    _saveWanted = false;
     _processingMessage = false;
 }

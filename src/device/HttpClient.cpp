@@ -1,6 +1,8 @@
 #include "device/HttpClient.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -467,6 +469,12 @@ private:
     }
 
     void Run() {
+        // A batch thread never preempts the one running where it wakes: woken
+        // by a send or by its sockets, it takes a free core or waits for the
+        // frame's slice to end, so a busy machine costs an answer a little
+        // latency and never the frame its time.
+        sched_param batch{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
         while (!stopping_.load(std::memory_order_acquire)) {

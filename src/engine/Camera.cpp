@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/StaticState.h"
 #include "engine/Texture.h"
 #include "engine/World.h"
@@ -16,6 +17,31 @@ Camera::Painter& ThePainter() {
 }
 // The UI toolkit installs the painter again in every world that has a canvas.
 StaticReset resetPainter{[] { ThePainter() = nullptr; }};
+
+// The cameras whose objects are active and which are enabled themselves.
+std::vector<Camera*>& LiveCameras() {
+    static std::vector<Camera*> live;
+    return live;
+}
+StaticReset resetLive{[] { LiveCameras().clear(); }};
+
+// Where a camera comes in a walk through the scene, which meets an
+// object's own components before its children: its object's place among
+// its siblings from the root down (counted from 1), then 0, then its own
+// place among the object's components.
+std::vector<std::size_t> ScenePlace(const Camera* camera) {
+    std::vector<std::size_t> place;
+    const GameObject* object = camera->gameObject();
+    const auto& components = object->components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i].get() == camera)
+            place.push_back(i);
+    place.push_back(0);
+    for (const GameObject* go = object; go != nullptr; go = go->parent())
+        place.push_back(go->siblingIndex() + 1);
+    std::reverse(place.begin(), place.end());
+    return place;
+}
 }  // namespace
 
 void Camera::SetPainter(Painter painter) {
@@ -30,16 +56,32 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    World* world = World::Current();
-    if (world == nullptr)
+    if (World::Current() == nullptr)
         return {};
+    // By depth; cameras of one depth in the order a walk through the scene
+    // meets them.
+    std::vector<std::pair<Camera*, std::vector<std::size_t>>> placed;
+    placed.reserve(LiveCameras().size());
+    for (Camera* camera : LiveCameras())
+        placed.emplace_back(camera, ScenePlace(camera));
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        if (a.first->depth() != b.first->depth())
+            return a.first->depth() < b.first->depth();
+        return a.second < b.second;
+    });
     std::vector<Camera*> cameras;
-    for (Camera* camera : world->FindObjectsOfType<Camera>())
-        if (camera->enabled())
-            cameras.push_back(camera);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    cameras.reserve(placed.size());
+    for (const auto& entry : placed)
+        cameras.push_back(entry.first);
     return cameras;
+}
+
+void Camera::OnEnable() {
+    LiveCameras().push_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase(LiveCameras(), this);
 }
 
 int Camera::pixelWidth() const {

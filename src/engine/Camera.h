@@ -61,6 +61,11 @@ public:
     using Painter = std::function<void(Camera& camera, Texture& target)>;
     static void SetPainter(Painter painter);
 
+    // Enabled cameras keep themselves on a list, so that finding them costs
+    // no walk through the scene.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     bool isMain_ = false;
     ClearFlags clearFlags_ = ClearFlags::Skybox;

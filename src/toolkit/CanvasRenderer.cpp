@@ -10,7 +10,10 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/ScenePicture.h"
 #include "engine/ScreenCapture.h"
+#include "engine/StaticState.h"
+#include "engine/Texture.h"
 #include "engine/World.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
@@ -22,6 +25,7 @@
 #include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ShapePainter.h"
+#include "toolkit/Sprite.h"
 #include "toolkit/SkeletonGraphic.h"
 #include "toolkit/Text.h"
 #include "toolkit/TextLayout.h"
@@ -416,6 +420,77 @@ bool ScreenBackground(const engine::Camera& camera, Color& background) {
     return true;
 }
 
+
+// What a camera that draws into a texture drew last: the texture is drawn
+// again only when something it shows changed since, as a window draws its
+// frame again only where something changed.
+struct CameraPicture {
+    const engine::Texture* texture = nullptr;
+    // The texture's stamp once drawn: another writer moves it on.
+    std::uint64_t textureStamp = 0;
+    // The picture count the drawing saw.
+    std::uint64_t version = 0;
+    int screenWidth = 0, screenHeight = 0;
+    std::vector<Graphic*> graphics;
+};
+std::unordered_map<const engine::Camera*, CameraPicture>& CameraPictures() {
+    static std::unordered_map<const engine::Camera*, CameraPicture> pictures;
+    return pictures;
+}
+engine::StaticReset resetCameraPictures{[] { CameraPictures().clear(); }};
+
+bool ChangedSince(const GameObject* object, std::uint64_t version) {
+    for (const GameObject* go = object; go != nullptr; go = go->parent())
+        if (go->pictureStamp() > version)
+            return true;
+    return false;
+}
+
+// Whether a graphic's own texture (a sprite's, a raw image's) changed.
+bool TextureChangedSince(const Graphic& graphic, std::uint64_t version) {
+    const engine::Texture* texture = nullptr;
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        if (const Sprite* sprite = image->sprite().get())
+            texture = sprite->texture().get();
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
+        texture = raw->texture().get();
+    }
+    return texture != nullptr && texture->pictureStamp() > version;
+}
+
+bool CameraPictureStale(const CameraPicture& last, const engine::Texture& texture,
+                        const std::vector<Graphic*>& graphics) {
+    if (last.texture != &texture || last.textureStamp != texture.pictureStamp() ||
+        engine::ScenePicture::wholeChangeVersion() > last.version ||
+        last.screenWidth != engine::Screen::width() ||
+        last.screenHeight != engine::Screen::height() || last.graphics != graphics)
+        return true;
+    for (const Graphic* graphic : graphics)
+        if (ChangedSince(graphic->gameObject(), last.version) ||
+            TextureChangedSince(*graphic, last.version))
+            return true;
+    return false;
+}
+
+void RenderIfChanged(engine::Camera& camera, const std::vector<DrawOrder::Entry>& order,
+                     const std::vector<engine::Camera*>& cameraOf) {
+    std::vector<Graphic*> graphics;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (cameraOf[i] == &camera)
+            graphics.push_back(order[i].graphic);
+    engine::Texture& texture = camera.targetTexture()->colorBuffer();
+    CameraPicture& last = CameraPictures()[&camera];
+    if (!CameraPictureStale(last, texture, graphics))
+        return;
+    last.version = engine::ScenePicture::version();
+    camera.Render();
+    last.texture = &texture;
+    last.textureStamp = texture.pictureStamp();
+    last.screenWidth = engine::Screen::width();
+    last.screenHeight = engine::Screen::height();
+    last.graphics = std::move(graphics);
+}
+
 }  // namespace
 
 void CanvasRenderer::Install() {
@@ -453,30 +528,34 @@ void CanvasRenderer::DrawGraphic(Graphic& graphic, const WorldToPixels& mapping,
 
 std::vector<CanvasRenderer::ScreenStep> CanvasRenderer::PlanScreen(const engine::Texture& target) {
     Canvas::ForceUpdateCanvases();
+    const std::vector<DrawOrder::Entry> order = DrawOrder::Collect();
+    std::vector<engine::Camera*> cameraOf(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        cameraOf[i] = CameraOf(*order[i].graphic);
+    const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
     // The layout is done once for the cameras and the overlay together.
     paintingScreen = true;
     // Cameras that draw into textures go first, so that images showing those
     // textures show this frame's picture.
-    for (engine::Camera* camera : engine::Camera::allCameras())
+    for (engine::Camera* camera : cameras)
         if (camera->targetTexture())
-            camera->Render();
+            RenderIfChanged(*camera, order, cameraOf);
     paintingScreen = false;
     const WorldToPixels mapping = ScreenMapping(target);
     ClipBoxes clips(mapping, {0, 0, target.width(), target.height()});
-    const std::vector<DrawOrder::Entry> order = DrawOrder::Collect();
     std::vector<ScreenStep> steps;
     steps.reserve(order.size() + 2);
     auto addGraphicsOf = [&](engine::Camera* camera) {
-        for (const DrawOrder::Entry& entry : order) {
-            Graphic& graphic = *entry.graphic;
-            if (CameraOf(graphic) != camera || HiddenMaskGraphic(graphic))
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            Graphic& graphic = *order[i].graphic;
+            if (cameraOf[i] != camera || HiddenMaskGraphic(graphic))
                 continue;
             const PixelBox clip = clips.Under(graphic.gameObject()->parent());
             if (!clip.IsEmpty())
                 steps.push_back({&graphic, {}, clip});
         }
     };
-    for (engine::Camera* camera : engine::Camera::allCameras()) {
+    for (engine::Camera* camera : cameras) {
         if (camera->targetTexture())
             continue;
         Color background;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -16,26 +17,34 @@
 #include "toolkit/EventSystem.h"
 #include "toolkit/SceneSnapshot.h"
 #include "toolkit/ScreenRepainter.h"
+#include "toolkit/WindowPicture.h"
 
 namespace toolkit {
 
 struct DesktopWindow::Impl {
     engine::World* world = nullptr;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frameTexture = nullptr;
+    // A 32-bit copy of the window's pixels, for a window of another depth.
+    SDL_Surface* shadow = nullptr;
     engine::Texture frame;
     // Draws again only what changed in the frame.
     ScreenRepainter repainter;
+    // Scales the frame into the window, box by box.
+    WindowPicture picture;
     // The scene's picture version the frame shows; 0 before the first.
     std::uint64_t shownVersion = 0;
-    // The window lost what it showed (uncovered, resized) and needs it again.
+    // The window's pixels do not hold the frame (new, resized): all of them
+    // are worked out again.
+    bool windowStale = true;
+    // The display lost what the window showed (uncovered, restored): the
+    // window's pixels are sent again.
     bool needsPresent = true;
     long long framesDrawn = 0;
     int frameStartTicker = 0;
     int renderTicker = 0;
     bool pointerDown = false;
     engine::Vector2 lastPointer;
+    std::vector<SDL_Rect> sent;
 
     ~Impl() {
         if (world != nullptr && engine::World::Current() == world) {
@@ -43,10 +52,8 @@ struct DesktopWindow::Impl {
             world->RemoveTicker(renderTicker);
         }
         SDL_StopTextInput();
-        if (frameTexture != nullptr)
-            SDL_DestroyTexture(frameTexture);
-        if (renderer != nullptr)
-            SDL_DestroyRenderer(renderer);
+        if (shadow != nullptr)
+            SDL_FreeSurface(shadow);
         if (window != nullptr)
             SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -130,21 +137,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::OpenIfDisplay(engine::World& world
     impl->window =
         SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          size.x, size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (impl->window != nullptr)
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
-    if (impl->renderer == nullptr) {
+    // On X11 the window's own surface goes to the display through shared
+    // memory, rectangle by rectangle; the default there would route it
+    // through a GL texture that is uploaded and drawn whole at every update.
+    if (impl->window != nullptr && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (impl->window == nullptr || SDL_GetWindowSurface(impl->window) == nullptr) {
         engine::Debug::LogWarning(std::string("Window: cannot open a window, running headless: ") +
-                                  SDL_GetError());
-        return nullptr;
-    }
-    // The renderer scales the screen into the window and maps the mouse back
-    // into screen pixels, letterboxing when the shapes differ.
-    SDL_RenderSetLogicalSize(impl->renderer, screenWidth, screenHeight);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    impl->frameTexture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STREAMING, screenWidth, screenHeight);
-    if (impl->frameTexture == nullptr) {
-        engine::Debug::LogWarning(std::string("Window: cannot make the frame texture: ") +
                                   SDL_GetError());
         return nullptr;
     }
@@ -177,13 +176,13 @@ std::string DesktopWindow::videoDriver() const {
 
 int DesktopWindow::windowWidth() const {
     int w = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, nullptr);
+    SDL_GetWindowSizeInPixels(impl_->window, &w, nullptr);
     return w;
 }
 
 int DesktopWindow::windowHeight() const {
     int h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, nullptr, &h);
+    SDL_GetWindowSizeInPixels(impl_->window, nullptr, &h);
     return h;
 }
 
@@ -192,8 +191,20 @@ long long DesktopWindow::framesDrawn() const {
 }
 
 engine::Vector2 DesktopWindow::ToScreen(int windowX, int windowY) const {
-    // Events arrive already in the renderer's logical size, rows from the top.
-    return {static_cast<float>(windowX), static_cast<float>(engine::Screen::height() - windowY)};
+    // Events count in window points, which a high-density display packs
+    // into more pixels; the screen is letterboxed into the pixels.
+    int pointsW = 0, pointsH = 0, pixelsW = 0, pixelsH = 0;
+    SDL_GetWindowSize(impl_->window, &pointsW, &pointsH);
+    SDL_GetWindowSizeInPixels(impl_->window, &pixelsW, &pixelsH);
+    const engine::Vector2 pixel{
+        pointsW > 0 ? static_cast<float>(windowX) * static_cast<float>(pixelsW) / static_cast<float>(pointsW)
+                    : static_cast<float>(windowX),
+        pointsH > 0 ? static_cast<float>(windowY) * static_cast<float>(pixelsH) / static_cast<float>(pointsH)
+                    : static_cast<float>(windowY)};
+    const int screenW = engine::Screen::width(), screenH = engine::Screen::height();
+    const engine::Vector2 onFrame = WindowPicture::ToFrame(
+        pixel, WindowPicture::Place(screenW, screenH, pixelsW, pixelsH), screenW, screenH);
+    return {onFrame.x, static_cast<float>(screenH) - onFrame.y};
 }
 
 void DesktopWindow::PumpEvents() {
@@ -241,9 +252,11 @@ void DesktopWindow::PumpEvents() {
             }
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     event.window.event == SDL_WINDOWEVENT_RESTORED)
                     impl_->needsPresent = true;
+                // SDL makes the window's surface anew at its new size.
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    impl_->windowStale = true;
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     impl_->world->SetApplicationFocus(true);
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -266,60 +279,127 @@ void DesktopWindow::Present() {
         impl_->repainter.Invalidate();
     // A scene that looks as it did at the last frame is not drawn again, and
     // the window, which still shows that frame, is left alone.
-    if (!resized && engine::ScenePicture::version() == impl_->shownVersion) {
-        if (impl_->needsPresent)
-            ShowFrame();
+    const bool pictureChanged = resized || engine::ScenePicture::version() != impl_->shownVersion;
+    if (!pictureChanged && !impl_->windowStale && !impl_->needsPresent)
         return;
+    static const std::vector<PixelBox> kNothingDrawn;
+    const std::vector<PixelBox>& changed =
+        pictureChanged ? impl_->repainter.Repaint(impl_->frame) : kNothingDrawn;
+    if (pictureChanged) {
+        // Read after drawing: the layout run for it and the drawing into the
+        // frame and the cameras' textures count as changes, and are in the frame.
+        impl_->shownVersion = engine::ScenePicture::version();
+        ++impl_->framesDrawn;
     }
-    const std::vector<PixelBox>& changed = impl_->repainter.Repaint(impl_->frame);
-    // Read after drawing: the layout run for it and the drawing into the
-    // frame and the cameras' textures count as changes, and are in the frame.
-    impl_->shownVersion = engine::ScenePicture::version();
-    ++impl_->framesDrawn;
-    // Only the boxes drawn again go up to the window's texture; the texture
-    // is still copied whole to the window, whose back buffer an accelerated
-    // renderer does not keep from one present to the next.
-    const std::size_t pitch = impl_->frame.pitch();
-    for (const PixelBox& box : changed) {
-        const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-        SDL_UpdateTexture(impl_->frameTexture, &rect,
-                          impl_->frame.data() + static_cast<std::size_t>(box.y0) * pitch +
-                              static_cast<std::size_t>(box.x0) * 4,
-                          static_cast<int>(pitch));
-    }
-    if (!changed.empty() || impl_->needsPresent)
-        ShowFrame();
+    ShowFrame(changed);
 }
 
-void DesktopWindow::ShowFrame() {
+void DesktopWindow::ShowFrame(const std::vector<PixelBox>& changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
+    if (surface == nullptr) {
+        engine::Debug::LogError(std::string("Window: no surface to show the frame on: ") +
+                                SDL_GetError());
+        return;
+    }
+    SDL_Surface* drawn = WritableSurface(surface);
+    if (drawn == nullptr)
+        return;
+    if (!impl_->picture.FitsSizes(impl_->frame.width(), impl_->frame.height(), surface->w,
+                                  surface->h)) {
+        impl_->picture.Fit(impl_->frame.width(), impl_->frame.height(), surface->w, surface->h);
+        impl_->windowStale = true;
+    }
+    // Only the window pixels that read a changed part of the frame are
+    // worked out again, and only they go to the display.
+    impl_->sent.clear();
+    if (impl_->windowStale) {
+        const PixelBox whole = impl_->picture.whole();
+        impl_->sent.push_back({whole.x0, whole.y0, whole.x1 - whole.x0, whole.y1 - whole.y0});
+    } else {
+        for (const PixelBox& box : changed) {
+            const PixelBox reached = impl_->picture.WindowBoxOf(box);
+            if (!reached.IsEmpty())
+                impl_->sent.push_back(
+                    {reached.x0, reached.y0, reached.x1 - reached.x0, reached.y1 - reached.y0});
+        }
+    }
+    if (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0)
+        return;
+    WindowPicture::Pixels pixels{static_cast<std::uint8_t*>(drawn->pixels), drawn->pitch,
+                                 drawn->w,
+                                 drawn->h,
+                                 drawn->format->Rmask,
+                                 drawn->format->Gmask,
+                                 drawn->format->Bmask,
+                                 drawn->format->Amask};
+    for (const SDL_Rect& rect : impl_->sent)
+        impl_->picture.Draw(impl_->frame, {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h},
+                            pixels);
+    if (SDL_MUSTLOCK(drawn))
+        SDL_UnlockSurface(drawn);
+    if (drawn != surface)
+        for (SDL_Rect rect : impl_->sent)
+            SDL_BlitSurface(drawn, &rect, surface, &rect);
+
+    int sentResult = 0;
+    if (impl_->windowStale || impl_->needsPresent)
+        sentResult = SDL_UpdateWindowSurface(impl_->window);
+    else if (!impl_->sent.empty())
+        sentResult = SDL_UpdateWindowSurfaceRects(impl_->window, impl_->sent.data(),
+                                                  static_cast<int>(impl_->sent.size()));
+    if (sentResult != 0) {
+        // Resized meanwhile: the next frame draws the window whole.
+        impl_->windowStale = true;
+        return;
+    }
+    impl_->windowStale = false;
     impl_->needsPresent = false;
-    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(impl_->renderer);
-    SDL_RenderCopy(impl_->renderer, impl_->frameTexture, nullptr, nullptr);
-    SDL_RenderPresent(impl_->renderer);
+}
+
+SDL_Surface* DesktopWindow::WritableSurface(SDL_Surface* surface) {
+    if (surface->format->BytesPerPixel == 4)
+        return surface;
+    // Another depth: the picture is worked out in a 32-bit copy and SDL
+    // converts the changed rectangles into the window.
+    SDL_Surface*& shadow = impl_->shadow;
+    if (shadow != nullptr && (shadow->w != surface->w || shadow->h != surface->h)) {
+        SDL_FreeSurface(shadow);
+        shadow = nullptr;
+    }
+    if (shadow == nullptr) {
+        shadow =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+        impl_->windowStale = true;
+    }
+    if (shadow == nullptr)
+        engine::Debug::LogError(std::string("Window: cannot make the frame's copy: ") +
+                                SDL_GetError());
+    return shadow;
 }
 
 engine::TexturePtr DesktopWindow::ReadShownFrame() {
-    // Drawn again exactly as presented and read back before the next present.
-    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(impl_->renderer);
-    SDL_RenderCopy(impl_->renderer, impl_->frameTexture, nullptr, nullptr);
-    const int w = windowWidth();
-    const int h = windowHeight();
-    auto shown = std::make_shared<engine::Texture>(w, h);
-    // Reading back the whole output needs the logical scaling off for a moment.
-    SDL_RenderSetLogicalSize(impl_->renderer, 0, 0);
-    SDL_RenderSetScale(impl_->renderer, 1, 1);
-    const int read = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                          shown->data(), static_cast<int>(shown->pitch()));
-    SDL_RenderSetLogicalSize(impl_->renderer, engine::Screen::width(), engine::Screen::height());
+    // The window's pixels as last sent to the display.
+    SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
+    if (surface == nullptr) {
+        engine::Debug::LogError(std::string("Window: cannot read the window back: ") +
+                                SDL_GetError());
+        return nullptr;
+    }
+    auto shown = std::make_shared<engine::Texture>(surface->w, surface->h);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return nullptr;
+    const int read = SDL_ConvertPixels(surface->w, surface->h, surface->format->format,
+                                       surface->pixels, surface->pitch, SDL_PIXELFORMAT_RGBA32,
+                                       shown->data(), static_cast<int>(shown->pitch()));
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
     if (read != 0) {
         engine::Debug::LogError(std::string("Window: cannot read the window back: ") +
                                 SDL_GetError());
         return nullptr;
     }
     // The window is opaque, whatever the read-back format says of alpha.
-    for (std::size_t i = 3; i < shown->pitch() * static_cast<std::size_t>(h); i += 4)
+    for (std::size_t i = 3; i < shown->pitch() * static_cast<std::size_t>(shown->height()); i += 4)
         shown->data()[i] = 255;
     return shown;
 }

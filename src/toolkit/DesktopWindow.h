@@ -2,9 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Texture.h"
+#include "toolkit/PixelMapping.h"
+
+struct SDL_Surface;
 
 namespace engine {
 class World;
@@ -13,8 +17,8 @@ class World;
 namespace toolkit {
 
 // The client's window on a desktop: a phone-shaped window showing the
-// screen (scaled to fit the display, letterboxed when resized), presented
-// every frame, with the mouse standing in for the finger and the keyboard
+// screen (scaled to fit the display, letterboxed when resized), sending the
+// display only the pixels that changed, with the mouse standing in for the finger and the keyboard
 // for the on-screen one. Without a display there is no window and the
 // client runs headless.
 class DesktopWindow {
@@ -49,7 +53,7 @@ public:
     int windowHeight() const;
 
     // What the window showed at its last present, read back from the
-    // display's renderer at the window's size.
+    // window's pixels at the window's size.
     engine::TexturePtr ReadShownFrame();
     bool SaveShownFrame(const std::string& path);
 
@@ -66,8 +70,12 @@ private:
     void PumpEvents();
     // Draws the scene when its picture changed, then shows the frame.
     void Present();
-    // Puts the frame on the window.
-    void ShowFrame();
+    // Brings the window's pixels that read the changed boxes of the frame
+    // up to date (all of them after a resize) and sends them to the display.
+    void ShowFrame(const std::vector<PixelBox>& changed);
+    // The 32-bit pixels the frame is scaled into: the window's own, or a
+    // copy converted into them.
+    SDL_Surface* WritableSurface(SDL_Surface* surface);
 
     std::unique_ptr<Impl> impl_;
 };

@@ -124,6 +124,8 @@ private:
     void ClearStatLabels();
     void PlayParticleSystems(bool play);
     void ShowConnectionsRewardPopup();
+    // The first-game popups or the friend reward, whichever this arrival is for.
+    void ShowArrivalPopup(const std::shared_ptr<UserFullData>& player);
     void ShowFirstGamePopup(const std::shared_ptr<UserFullData>& player);
     void ShowFirstPostGamePopup();
     void FirstPostGameRosterArrived(bool hasCharacters);

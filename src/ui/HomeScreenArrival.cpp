@@ -3,6 +3,7 @@
 // the friend reward.
 #include <typeinfo>
 
+#include "accounts/NotificationManager.h"
 #include "accounts/UserManager.h"
 #include "core/AppManager.h"
 #include "core/WeakCallback.h"
@@ -51,6 +52,15 @@ void HomeScreen::DefinePopupsBehaviour() {
     if (!player)
         return;
     CanShowGamePopups = true;
+    ShowArrivalPopup(player);
+    // The screen change found game popups still off when the dashboard
+    // answered after the show: the messages pooled meanwhile are taken up
+    // now rather than at the next push or screen.
+    if (GlobalUIManager::CurrentScreen() == this && GlobalUIManager::CanShowNotificationPopup())
+        NotificationManager::CheckMessages();
+}
+
+void HomeScreen::ShowArrivalPopup(const std::shared_ptr<UserFullData>& player) {
     const std::shared_ptr<DashboardData>& dashboard = player->Dashboard();
     const int finished = dashboard && dashboard->score ? dashboard->score->games_finished : 0;
     const int awaiting = dashboard ? dashboard->games_overview.users_turn : 0;

@@ -271,6 +271,33 @@ TEST_F(MessagePopupsTest, FightNowOpensTheFightWithTheLoadedOutcomes) {
     EXPECT_TRUE(NotificationManager::MessagePool().empty());
 }
 
+// A message that came while the player was away waits in the pool for the
+// home screen; however late the dashboard answers (home lets game popups
+// show only after it), the message is taken up then, not at the next push.
+TEST_F(MessagePopupsTest, AMessagePooledBeforeHomeShowsOnceTheDashboardHasAnswered) {
+    std::shared_ptr<testsupport::AnswerGate> dashboard = server.ScriptHeld(
+        "GET", "/dashboard", ServerAnswer::Json(200, R"({"score": {
+            "games_finished": 4, "wins": 2, "losses": 2, "ties": 0},
+            "games_overview": {"users_turn": 0}})"));
+    ASSERT_NO_FATAL_FAILURE(SignInByEmail("me-1"));
+    const Json game = GameJson("g2", "fighting", "fighting");
+    server.Script("GET", "/games/g2", ServerAnswer::Json(200, game.dump()));
+    Deliver(GameMessage("fighting", game));
+    ASSERT_EQ(Kinds(), std::vector<MessageType>{MessageType::Fighting});
+
+    GlobalUIManager::Instance()->TryShowObject<HomeScreen>(true);
+    ASSERT_TRUE(RunUntilCurrent<HomeScreen>());
+    ASSERT_TRUE(world.WaitUntil([&] { return dashboard->waiting() == 1; }));
+    Settle(1);
+    EXPECT_FALSE(IsShown("FightingPopup")) << "home is not ready for game popups yet";
+
+    dashboard->Open();
+    toolkit::UIPopup* popup = WaitForPopup("FightingPopup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(NotificationManager::MessagePool().front()->Status(),
+              MessageData::MessageStatus::Pending);
+}
+
 // Play on a nudge goes by the player's state in the game as the registry holds it.
 struct NudgeCase {
     const char* name;

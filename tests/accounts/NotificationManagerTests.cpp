@@ -11,6 +11,7 @@
 #include "core/AppManager.h"
 #include "core/UpdateManager.h"
 #include "data/CurrenciesData.h"
+#include "data/JsonRecord.h"
 #include "data/UserData.h"
 #include "data/UserFullData.h"
 #include "device/AnalyticsServices.h"
@@ -306,6 +307,59 @@ TEST_F(NotificationManagerTest, AMessageGoesBeforeATrailingRewardAndThePoolSurvi
     std::string stored = *device::Services::Get<device::SaveGameStore>().Load(
         NotificationManager::MESSAGES_POOL_SAVE_PATH);
     EXPECT_EQ(stored.find("\\\"a\\\""), std::string::npos);
+}
+
+// The pool as one array of every message written whole, the way the file has
+// always been written: a stored pool must read the same to either way.
+std::string PoolWrittenWhole() {
+    Json list = Json::array();
+    for (const auto& message : NotificationManager::MessagePool())
+        list.push_back(JsonRecord::ToJson(*message));
+    return list.dump();
+}
+std::string StoredPool() {
+    return device::Services::Get<device::SaveGameStore>()
+        .Load(NotificationManager::MESSAGES_POOL_SAVE_PATH)
+        .value_or("");
+}
+
+TEST_F(NotificationManagerTest, AStatusChangeAmongManyMessagesKeepsTheOthersAsTheyWere) {
+    CreateManager();
+    AppManager::UserSessionIsRunning = false;
+    for (int n = 0; n < 40; ++n) {
+        push->Deliver(Pushed(FriendSignup("friend_signup", "u" + std::to_string(n))));
+        if (n % 8 == 0)
+            push->Deliver(Pushed(R"({"type": "chat_message_received", "n": )" +
+                                 std::to_string(n) + "}"));
+    }
+    ASSERT_EQ(NotificationManager::MessagePool().size(), 45u);
+    const std::vector<NotificationManager::MessagePtr> before = NotificationManager::MessagePool();
+    EXPECT_EQ(StoredPool(), PoolWrittenWhole());
+
+    // One being taken up is not stored for itself; the next save writes it
+    // with the status it has then, as the whole list always did.
+    before[3]->ChangeStatus(MessageData::MessageStatus::Pending);
+    before[20]->ChangeStatus(MessageData::MessageStatus::Used);
+    std::vector<NotificationManager::MessagePtr> kept = before;
+    kept.erase(kept.begin() + 20);
+    EXPECT_EQ(NotificationManager::MessagePool(), kept);
+    EXPECT_EQ(StoredPool(), PoolWrittenWhole());
+
+    NotificationManager::RemoveChatMessages();
+    EXPECT_EQ(Kinds(), std::vector<MessageType>(39, MessageType::FriendSignup));
+    EXPECT_EQ(StoredPool(), PoolWrittenWhole());
+
+    // A fresh store on the same file and a manager started again read it back.
+    const std::string stored = StoredPool();
+    engine::Object::Destroy(manager->gameObject());
+    world.RunFrames(1);
+    device::Services::Set<device::SaveGameStore>(nullptr);
+    CreateManager();
+    ASSERT_EQ(NotificationManager::MessagePool().size(), 39u);
+    EXPECT_EQ(PoolWrittenWhole(), stored);
+    NotificationManager::MessagePool().back()->ChangeStatus(MessageData::MessageStatus::Used);
+    EXPECT_EQ(StoredPool(), PoolWrittenWhole());
+    EXPECT_EQ(NotificationManager::MessagePool().size(), 38u);
 }
 
 TEST_F(NotificationManagerTest, ARewardWithoutAmountsAboveZeroIsDropped) {

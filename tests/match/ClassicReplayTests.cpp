@@ -338,7 +338,9 @@ TEST_F(ClassicReplayTest, AFailedFinishShowsThePopupOfItsKindAndItsActionLeadsOn
         ASSERT_TRUE(testsupport::TapPath(std::string(kScreenPath) + "Skip"));
         world.RunFor(1);
         ASSERT_TRUE(testsupport::TapPath(std::string(kScreenPath) + "Continue"));
-        ASSERT_TRUE(world.RunUntil([&] { return !toolkit::UIPopup::VisiblePopups().empty(); }, 10));
+        // The popup follows the finish's answer, however slow the machine.
+        ASSERT_TRUE(world.RunUntilPatiently(
+            [&] { return !toolkit::UIPopup::VisiblePopups().empty(); }, 10));
         ASSERT_FALSE(popups->Of(Action::ShowStarted).empty());
         EXPECT_NE(popups->Of(Action::ShowStarted)[0].analyticsName.find(c.popupName),
                   std::string::npos)
@@ -351,7 +353,9 @@ TEST_F(ClassicReplayTest, AFailedFinishShowsThePopupOfItsKindAndItsActionLeadsOn
             c.landsOnResult ? typeid(ChallengeResultScreen) : typeid(HomeScreen);
         ASSERT_TRUE(world.RunUntil([&] { return IsCurrent(next); }, 15));
         EXPECT_EQ(FinishRequests(), c.requests);
-        world.RunFor(3);
+        // The result redeems the prize of the same game the next case fights
+        // again: its answer must be in before the next case begins.
+        world.Settle(3);
     }
 }
 

@@ -427,7 +427,9 @@ TEST_F(FightReplayTest, AFailedFinishShowsThePopupOfItsKindAndItsActionLeadsOn) 
         ASSERT_TRUE(RunUntilCurrent(next));
         EXPECT_EQ(FinishRequests(), c.requests);
         EXPECT_EQ(screen->PlayerFighter(), nullptr);
-        world.RunFor(3);
+        // The result redeems the prize of the same game the next case fights
+        // again: its answer must be in before the next case begins.
+        world.Settle(3);
     }
 }
 

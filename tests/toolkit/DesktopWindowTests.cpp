@@ -92,6 +92,35 @@ TEST_F(DesktopWindowTest, DrawsAgainOnlyWhenThePictureChanged) {
     EXPECT_EQ(PixelAt(*shown, shown->width() / 2, shown->height() / 4), (Rgba{0, 0, 0, 255}));
 }
 
+// A resize gives the window new pixels while the scene stays as it was: the
+// next frame fills them whole, the screen letterboxed between black bars,
+// and a click lands where the picture shows.
+TEST_F(DesktopWindowTest, AResizedWindowShowsTheWholeScreenLetterboxed) {
+    world.RunFrames(2);
+    const long long drawn = window->framesDrawn();
+    SDL_SetWindowSize(SDL_GetWindowFromID(window->windowId()), 600, 400);
+    world.RunFrames(1);
+    EXPECT_EQ(window->framesDrawn(), drawn) << "the scene itself is not drawn again";
+    engine::TexturePtr shown = window->ReadShownFrame();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->width(), 600);
+    ASSERT_EQ(shown->height(), 400);
+    // 360x640 fits as 225x400, from x = 187 on.
+    EXPECT_EQ(PixelAt(*shown, 300, 100), (Rgba{0, 255, 0, 255})) << "the button, top half";
+    EXPECT_EQ(PixelAt(*shown, 300, 300), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(*shown, 50, 100), (Rgba{0, 0, 0, 255})) << "a bar beside the button";
+    EXPECT_EQ(PixelAt(*shown, 550, 100), (Rgba{0, 0, 0, 255}));
+
+    PushButton(SDL_MOUSEBUTTONDOWN, 50, 100);
+    PushButton(SDL_MOUSEBUTTONUP, 50, 100);
+    world.RunFrames(1);
+    EXPECT_EQ(clicks, 0) << "a click on a bar misses the button beside it";
+    PushButton(SDL_MOUSEBUTTONDOWN, 300, 100);
+    PushButton(SDL_MOUSEBUTTONUP, 300, 100);
+    world.RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(DesktopWindowTest, MouseClicksInWindowPixelsReachTheButton) {
     // Window pixels: the renderer maps them back to screen pixels.
     const int x = window->windowWidth() / 2;

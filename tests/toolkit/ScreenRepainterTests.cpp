@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/RenderTexture.h"
 #include "engine/Object.h"
 #include "support/RenderCheck.h"
 #include "support/TestWorld.h"
@@ -165,6 +167,64 @@ TEST_F(ScreenRepainterTest, ANewScreenSizeDrawsTheWholeFrame) {
     EXPECT_TRUE(repainter.lastWasWhole());
     EXPECT_EQ(frame.width(), kWidth / 2);
     EXPECT_EQ(DifferingPixels(frame, WholeDrawing()), 0);
+}
+
+// A camera that draws into a texture shown on the screen draws it again
+// only when something it shows changed: its texture then holds what a
+// drawing from nothing gives, and the screen shows it.
+TEST_F(ScreenRepainterTest, ACameraTextureIsDrawnAgainOnlyWhenWhatItShowsChanged) {
+    auto* camera = GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    camera->set_clearFlags(engine::Camera::ClearFlags::SolidColor);
+    camera->set_backgroundColor(Color::clear());
+    auto target = std::make_shared<engine::RenderTexture>(kWidth, kHeight, 0);
+    camera->set_targetTexture(target);
+    RectTransform* stage = RectTransform::Create("Stage");
+    auto* stageCanvas = stage->gameObject()->AddComponent<toolkit::Canvas>();
+    stageCanvas->set_renderMode(toolkit::Canvas::RenderMode::ScreenSpaceCamera);
+    stageCanvas->set_worldCamera(camera);
+    Panel("Actor", stage->gameObject(), 20, 20, 30, 30, {1, 0.5f, 0, 1});
+    auto* shown = RectAt("Shown", Find("Front"), 0, 0, kWidth, kHeight)
+                      ->gameObject()
+                      ->AddComponent<toolkit::RawImage>();
+    shown->set_texture(target->colorTexture());
+    shown->set_raycastTarget(false);
+
+    // The camera's texture against one drawn from nothing, and the screen
+    // against a whole drawing.
+    auto expectDrawnAsFromNothing = [&] {
+        engine::Texture fresh(kWidth, kHeight);
+        camera->RenderInto(fresh);
+        EXPECT_EQ(DifferingPixels(target->colorBuffer(), fresh), 0);
+        EXPECT_EQ(DifferingPixels(frame, WholeDrawing()), 0);
+    };
+    world.RunFrames(1);
+    repainter.Repaint(frame);
+    expectDrawnAsFromNothing();
+    const std::uint64_t drawnStamp = target->colorBuffer().pictureStamp();
+    world.RunFrames(1);
+    EXPECT_TRUE(repainter.Repaint(frame).empty());
+    EXPECT_EQ(target->colorBuffer().pictureStamp(), drawnStamp) << "nothing changed, not drawn";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"a colour", [&] { Find("Stage/Actor")->GetComponent<toolkit::Image>()->set_color({0, 1, 0, 1}); }},
+        {"a move of the canvas", [&] { stage->set_localScale({0.5f, 0.5f, 1}); }},
+        {"a new panel", [&] { Panel("Extra", stage->gameObject(), 100, 60, 20, 20, {1, 1, 1, 1}); }},
+        {"a deactivation", [&] { Find("Stage/Actor")->SetActive(false); }},
+        {"another writer", [&] { target->colorBuffer().Fill(Color(0, 0, 1, 1)); }},
+        {"a background", [&] { camera->set_backgroundColor({0.5f, 0, 0, 1}); }},
+        {"a destruction", [&] { engine::Object::Destroy(Find("Stage/Extra")); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        world.RunFrames(1);
+        EXPECT_FALSE(repainter.Repaint(frame).empty());
+        expectDrawnAsFromNothing();
+    }
 }
 
 }  // namespace

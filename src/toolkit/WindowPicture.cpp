@@ -1,0 +1,176 @@
+#include "toolkit/WindowPicture.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace toolkit {
+
+namespace {
+
+constexpr std::uint32_t kLowLanes = 0x00FF00FF;
+constexpr std::uint32_t kRounding = 0x00800080;
+
+// Blends two RGBA pixels, two channels at a time: the second weighs w/256.
+std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t keep = 256 - w;
+    const std::uint32_t redBlue =
+        (((a & kLowLanes) * keep + (b & kLowLanes) * w + kRounding) >> 8) & kLowLanes;
+    const std::uint32_t greenAlpha =
+        ((((a >> 8) & kLowLanes) * keep + ((b >> 8) & kLowLanes) * w + kRounding) >> 8) &
+        kLowLanes;
+    return redBlue | (greenAlpha << 8);
+}
+
+std::uint32_t Load(const std::uint8_t* row, int x) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, row + static_cast<std::size_t>(x) * 4, 4);
+    return pixel;
+}
+
+// Where a window channel lies: the shift of its lowest bit.
+struct Packing {
+    int red, green, blue;
+    std::uint32_t opaque;
+    explicit Packing(const WindowPicture::Pixels& p)
+        : red(std::countr_zero(p.redMask)),
+          green(std::countr_zero(p.greenMask)),
+          blue(std::countr_zero(p.blueMask)),
+          opaque(p.alphaMask) {}
+    // A frame pixel (R, G, B, A in memory order) as a window pixel.
+    std::uint32_t Pack(std::uint32_t rgba) const {
+        return ((rgba & 0xFF) << red) | (((rgba >> 8) & 0xFF) << green) |
+               (((rgba >> 16) & 0xFF) << blue) | opaque;
+    }
+};
+
+}  // namespace
+
+std::vector<WindowPicture::Tap> WindowPicture::Taps(int framePixels, int windowPixels) {
+    std::vector<Tap> taps(static_cast<std::size_t>(std::max(0, windowPixels)));
+    const double step = windowPixels > 0 ? static_cast<double>(framePixels) / windowPixels : 0;
+    for (int d = 0; d < windowPixels; ++d) {
+        // The frame position under the window pixel's centre.
+        const double at = (d + 0.5) * step - 0.5;
+        Tap& tap = taps[static_cast<std::size_t>(d)];
+        if (at <= 0) {
+            tap = {0, 0, 0};
+            continue;
+        }
+        const int first = static_cast<int>(std::floor(at));
+        if (first >= framePixels - 1) {
+            tap = {framePixels - 1, framePixels - 1, 0};
+            continue;
+        }
+        const auto weight = static_cast<std::uint32_t>(std::lround((at - first) * 256));
+        tap = weight >= 256 ? Tap{first + 1, first + 1, 0} : Tap{first, first + 1, weight};
+    }
+    return taps;
+}
+
+bool WindowPicture::FitsSizes(int frameWidth, int frameHeight, int windowWidth,
+                              int windowHeight) const {
+    return frameWidth == frameWidth_ && frameHeight == frameHeight_ &&
+           windowWidth == windowWidth_ && windowHeight == windowHeight_;
+}
+
+void WindowPicture::Fit(int frameWidth, int frameHeight, int windowWidth, int windowHeight) {
+    frameWidth_ = std::max(0, frameWidth);
+    frameHeight_ = std::max(0, frameHeight);
+    windowWidth_ = std::max(0, windowWidth);
+    windowHeight_ = std::max(0, windowHeight);
+    placed_ = Place(frameWidth_, frameHeight_, windowWidth_, windowHeight_);
+    const int width = placed_.x1 - placed_.x0;
+    const int height = placed_.y1 - placed_.y0;
+    oneToOne_ = width == frameWidth_ && height == frameHeight_;
+    columns_ = Taps(frameWidth_, width);
+    rows_ = Taps(frameHeight_, height);
+}
+
+PixelBox WindowPicture::Place(int frameWidth, int frameHeight, int windowWidth, int windowHeight) {
+    if (frameWidth <= 0 || frameHeight <= 0 || windowWidth <= 0 || windowHeight <= 0)
+        return {};
+    const double scale = std::min(static_cast<double>(windowWidth) / frameWidth,
+                                  static_cast<double>(windowHeight) / frameHeight);
+    const int width = std::clamp(static_cast<int>(std::lround(frameWidth * scale)), 1, windowWidth);
+    const int height =
+        std::clamp(static_cast<int>(std::lround(frameHeight * scale)), 1, windowHeight);
+    const int left = (windowWidth - width) / 2;
+    const int top = (windowHeight - height) / 2;
+    return {left, top, left + width, top + height};
+}
+
+PixelBox WindowPicture::WindowBoxOf(PixelBox frameBox) const {
+    frameBox = frameBox.Intersect({0, 0, frameWidth_, frameHeight_});
+    if (frameBox.IsEmpty() || placed_.IsEmpty())
+        return {};
+    // Taps only move forward along an axis, so the window pixels that read
+    // a span of frame pixels are one run of them.
+    auto run = [](const std::vector<Tap>& taps, int from, int to, int offset) {
+        const auto begin = std::partition_point(taps.begin(), taps.end(),
+                                                [from](const Tap& t) { return t.second < from; });
+        const auto end = std::partition_point(begin, taps.end(),
+                                              [to](const Tap& t) { return t.first < to; });
+        return std::pair<int, int>{offset + static_cast<int>(begin - taps.begin()),
+                                   offset + static_cast<int>(end - taps.begin())};
+    };
+    const auto [x0, x1] = run(columns_, frameBox.x0, frameBox.x1, placed_.x0);
+    const auto [y0, y1] = run(rows_, frameBox.y0, frameBox.y1, placed_.y0);
+    return PixelBox{x0, y0, x1, y1};
+}
+
+void WindowPicture::DrawRow(const engine::Texture& frame, int windowY, int x0, int x1,
+                            std::uint32_t* out, const Pixels& target) const {
+    const Packing packing(target);
+    const Tap& row = rows_[static_cast<std::size_t>(windowY - placed_.y0)];
+    const std::uint8_t* upper = frame.data() + static_cast<std::size_t>(row.first) * frame.pitch();
+    const std::uint8_t* lower = frame.data() + static_cast<std::size_t>(row.second) * frame.pitch();
+    if (oneToOne_) {
+        for (int x = x0; x < x1; ++x)
+            out[x] = packing.Pack(Load(upper, x - placed_.x0));
+        return;
+    }
+    for (int x = x0; x < x1; ++x) {
+        const Tap& column = columns_[static_cast<std::size_t>(x - placed_.x0)];
+        std::uint32_t pixel = Blend(Load(upper, column.first), Load(upper, column.second),
+                                    column.weight);
+        if (row.weight != 0)
+            pixel = Blend(pixel,
+                          Blend(Load(lower, column.first), Load(lower, column.second),
+                                column.weight),
+                          row.weight);
+        out[x] = packing.Pack(pixel);
+    }
+}
+
+void WindowPicture::Draw(const engine::Texture& frame, PixelBox windowBox, Pixels& target) const {
+    windowBox = windowBox.Intersect(whole()).Intersect({0, 0, target.width, target.height});
+    if (windowBox.IsEmpty())
+        return;
+    const bool frameFits = frame.width() == frameWidth_ && frame.height() == frameHeight_;
+    const std::uint32_t bar = target.alphaMask;
+    for (int y = windowBox.y0; y < windowBox.y1; ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(target.data +
+                                                     static_cast<std::size_t>(y) * target.pitch);
+        const bool rowPlaced = frameFits && y >= placed_.y0 && y < placed_.y1;
+        const int x0 = rowPlaced ? std::clamp(placed_.x0, windowBox.x0, windowBox.x1) : windowBox.x1;
+        const int x1 = rowPlaced ? std::clamp(placed_.x1, x0, windowBox.x1) : windowBox.x1;
+        std::fill(out + windowBox.x0, out + x0, bar);
+        if (x1 > x0)
+            DrawRow(frame, y, x0, x1, out, target);
+        std::fill(out + x1, out + windowBox.x1, bar);
+    }
+}
+
+engine::Vector2 WindowPicture::ToFrame(engine::Vector2 windowPixel, PixelBox placed,
+                                       int frameWidth, int frameHeight) {
+    if (placed.IsEmpty())
+        return windowPixel;
+    return {(windowPixel.x - static_cast<float>(placed.x0)) * static_cast<float>(frameWidth) /
+                static_cast<float>(placed.x1 - placed.x0),
+            (windowPixel.y - static_cast<float>(placed.y0)) * static_cast<float>(frameHeight) /
+                static_cast<float>(placed.y1 - placed.y0)};
+}
+
+}  // namespace toolkit

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/Texture.h"
+#include "toolkit/WindowPicture.h"
+
+namespace {
+
+using toolkit::PixelBox;
+using toolkit::WindowPicture;
+
+// Window pixels laid out as an X11 window keeps them (blue in the low byte).
+struct WindowPixels {
+    std::vector<std::uint32_t> data;
+    WindowPicture::Pixels view;
+    WindowPixels(int width, int height) : data(static_cast<std::size_t>(width) * height, 0xDEADBEEF) {
+        view = {reinterpret_cast<std::uint8_t*>(data.data()), width * 4, width, height,
+                0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+    }
+};
+
+void Scribble(engine::Texture& frame, PixelBox box, std::mt19937& random) {
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) {
+            const std::uint32_t value = random();
+            std::memcpy(frame.data() + static_cast<std::size_t>(y) * frame.pitch() + x * 4, &value, 4);
+        }
+}
+
+struct WindowSize {
+    int width, height;
+};
+
+class WindowPictureTest : public testing::TestWithParam<WindowSize> {};
+
+// A window brought up to date box by box, over many changes of the frame,
+// holds exactly what one worked out whole from the last frame holds.
+TEST_P(WindowPictureTest, BoxByBoxIsTheWholePicture) {
+    const WindowSize size = GetParam();
+    engine::Texture frame(72, 128, engine::Color::black());
+    std::mt19937 random(7);
+    Scribble(frame, {0, 0, frame.width(), frame.height()}, random);
+    WindowPicture picture;
+    picture.Fit(frame.width(), frame.height(), size.width, size.height);
+    WindowPixels kept(size.width, size.height);
+    picture.Draw(frame, picture.whole(), kept.view);
+    for (int change = 0; change < 40; ++change) {
+        const int x0 = static_cast<int>(random() % 72), y0 = static_cast<int>(random() % 128);
+        const PixelBox box{x0, y0, x0 + 1 + static_cast<int>(random() % 12),
+                           y0 + 1 + static_cast<int>(random() % 12)};
+        const PixelBox inFrame = box.Intersect({0, 0, 72, 128});
+        Scribble(frame, inFrame, random);
+        picture.Draw(frame, picture.WindowBoxOf(inFrame), kept.view);
+    }
+    WindowPixels whole(size.width, size.height);
+    picture.Draw(frame, picture.whole(), whole.view);
+    EXPECT_EQ(kept.data, whole.data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowPictureTest,
+                         testing::Values(WindowSize{72, 128},    // one to one
+                                         WindowSize{65, 115},    // shrunk, as fitted to a display
+                                         WindowSize{200, 120},   // bars left and right
+                                         WindowSize{72, 300},    // bars above and below
+                                         WindowSize{150, 260})); // enlarged
+
+TEST(WindowPicture, LetterboxesCentredWithBlackBarsAndMapsPointsBack) {
+    engine::Texture frame(10, 20, engine::Color::white());
+    WindowPicture picture;
+    picture.Fit(10, 20, 40, 20);
+    EXPECT_EQ(picture.placed(), (PixelBox{15, 0, 25, 20}));
+    WindowPixels window(40, 20);
+    picture.Draw(frame, picture.whole(), window.view);
+    EXPECT_EQ(window.data[0], 0u) << "a bar is black";
+    EXPECT_EQ(window.data[20], 0x00FFFFFFu) << "the frame is in the middle";
+    EXPECT_EQ(window.data[39], 0u);
+    const engine::Vector2 back =
+        WindowPicture::ToFrame({20, 10}, picture.placed(), frame.width(), frame.height());
+    EXPECT_FLOAT_EQ(back.x, 5);
+    EXPECT_FLOAT_EQ(back.y, 10);
+}
+
+TEST(WindowPicture, OneToOneKeepsEveryPixelAndFillsTheAlphaOfAnOpaqueWindow) {
+    engine::Texture frame(3, 2, engine::Color::clear());
+    const std::uint8_t red[4] = {200, 10, 20, 0};
+    std::memcpy(frame.data() + 4, red, 4);
+    WindowPicture picture;
+    picture.Fit(3, 2, 3, 2);
+    WindowPixels window(3, 2);
+    window.view.alphaMask = 0xFF000000;
+    picture.Draw(frame, picture.whole(), window.view);
+    EXPECT_EQ(window.data[1], 0xFFC80A14u);
+    EXPECT_EQ(window.data[0], 0xFF000000u);
+}
+
+}  // namespace
