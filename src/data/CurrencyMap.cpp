@@ -61,17 +61,27 @@ CurrencyMap CurrencyMap::ReadDifferenceList(JsonNode array, JsonReadContext& con
         JsonReadContext::Scope scope(context, i++);
         if (!element.is_object())
             jsonvalue::Mismatch(element, "a currency difference");
+        // One pass over the entry's members; a key given twice counts as its
+        // last one, as everywhere.
+        JsonNode typeNode;
+        JsonNode amount;
+        JsonNode characters;
+        for (const JsonMember& member : element.Members()) {
+            if (member.key == "type")
+                typeNode = member.value;
+            else if (member.key == "amount")
+                amount = member.value;
+            else if (member.key == "value")
+                characters = member.value;
+        }
         IAPType type{};
         {
-            JsonNode typeNode = element.Find("type");
             if (typeNode.is_null())
                 throw JsonReadError("A currency difference without a type.");
             JsonReadContext::Scope typeScope(context, "type");
             JsonValue<IAPType>::Read(typeNode, type, context);
         }
         CurrencyValue value;
-        JsonNode amount = element.Find("amount");
-        JsonNode characters = element.Find("value");
         if (!amount.is_null()) {
             JsonReadContext::Scope amountScope(context, "amount");
             std::int32_t number = 0;

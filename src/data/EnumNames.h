@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "json/ShortText.h"
+
 // The JSON names of an enum. A specialisation lists every named value and says
 // whether the enum is a flag set:
 //   template <> struct EnumNames<Colour> {
@@ -100,6 +102,12 @@ std::string EnumName(E value) {
 // joined by commas. Nothing when a word names no value.
 template <NamedEnum E>
 std::optional<E> ParseEnum(std::string_view text) {
+    // Nearly every text is one name exactly as declared; no name holds a
+    // comma or white space around it, so this finds what the rules below do.
+    for (const auto& [value, name] : EnumNames<E>::kEntries) {
+        if (ShortTextEqual(text, name))
+            return value;
+    }
     if constexpr (EnumNames<E>::kFlags) {
         using U = std::underlying_type_t<E>;
         U bits = 0;

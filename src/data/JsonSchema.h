@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -10,13 +12,13 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "data/DateTime.h"
 #include "data/EnumNames.h"
 #include "data/Json.h"
 #include "json/JsonNode.h"
+#include "json/ShortText.h"
 #include "data/JsonReadContext.h"
 #include "json/JsonText.h"
 #include "engine/Object.h"
@@ -296,21 +298,46 @@ struct JsonValue<std::map<std::string, std::string>> {
     }
 };
 
+namespace jsonschema {
+
+// A cheap hash of a key: its length and three of its characters. Keys of a
+// record differ in those nearly always; the table resolves the rest.
+inline std::uint32_t KeyHash(std::string_view key) {
+    if (key.empty())
+        return 0;
+    const auto at = [&key](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(key[i])); };
+    std::uint32_t h = static_cast<std::uint32_t>(key.size()) * 0x9E3779B1u;
+    h ^= at(0) | (at(key.size() - 1) << 8) | (at(key.size() / 2) << 16);
+    return h * 0x85EBCA6Bu;
+}
+
+}  // namespace jsonschema
+
 // The member-by-member description of a record type.
 template <typename T>
 class JsonSchema {
 public:
-    using ReadFn = std::function<void(JsonNode, T&, JsonReadContext&)>;
-    using ReadNullFn = std::function<void(T&, JsonReadContext&)>;
-    using WriteFn = std::function<std::optional<Json>(const T&)>;
     using AfterReadFn = std::function<void(T&, JsonNode, JsonReadContext&)>;
 
+    // One declared member. Its functions are plain ones, not std::function:
+    // a read calls one for every member of every object. A member declared
+    // here keeps its member pointer in `member`; one taken from a base record
+    // keeps the base's own field in `baseField` and is read through it.
     struct Field {
         std::string key;
-        ReadFn read;
-        ReadNullFn readNull;
-        WriteFn write;
-        std::function<void(T&)> whenMissing;  // runs when the key is absent
+        void (*read)(const Field&, JsonNode, T&, JsonReadContext&) = nullptr;
+        void (*readNull)(const Field&, T&, JsonReadContext&) = nullptr;
+        std::optional<Json> (*write)(const Field&, const T&) = nullptr;
+        void (*whenMissing)(const Field&, T&) = nullptr;  // runs when the key is absent
+        alignas(std::max_align_t) unsigned char member[2 * sizeof(void*)] = {};
+        const void* baseField = nullptr;
+
+        template <typename M>
+        M T::*MemberPointer() const {
+            M T::*pointer;
+            std::memcpy(&pointer, member, sizeof pointer);
+            return pointer;
+        }
     };
 
     JsonSchema() = default;
@@ -318,21 +345,29 @@ public:
     // The members and after-read steps of a base record, in front of ours.
     template <JsonRecordType Base>
     requires std::is_base_of_v<Base, T> JsonSchema && Inherit() && {
-        for (const auto& field : Base::Schema().fields()) {
+        using BaseField = typename JsonSchema<Base>::Field;
+        // The base's schema is a static built before ours and never changed:
+        // its fields outlive ours.
+        for (const BaseField& field : Base::Schema().fields()) {
             Field derived;
             derived.key = field.key;
-            derived.read = [read = field.read](JsonNode json, T& target, JsonReadContext& c) {
-                read(json, static_cast<Base&>(target), c);
+            derived.baseField = &field;
+            derived.read = [](const Field& f, JsonNode json, T& target, JsonReadContext& c) {
+                const BaseField& base = *static_cast<const BaseField*>(f.baseField);
+                base.read(base, json, static_cast<Base&>(target), c);
             };
-            derived.readNull = [readNull = field.readNull](T& target, JsonReadContext& c) {
-                readNull(static_cast<Base&>(target), c);
+            derived.readNull = [](const Field& f, T& target, JsonReadContext& c) {
+                const BaseField& base = *static_cast<const BaseField*>(f.baseField);
+                base.readNull(base, static_cast<Base&>(target), c);
             };
-            derived.write = [write = field.write](const T& target) {
-                return write(static_cast<const Base&>(target));
+            derived.write = [](const Field& f, const T& target) {
+                const BaseField& base = *static_cast<const BaseField*>(f.baseField);
+                return base.write(base, static_cast<const Base&>(target));
             };
             if (field.whenMissing) {
-                derived.whenMissing = [missing = field.whenMissing](T& target) {
-                    missing(static_cast<Base&>(target));
+                derived.whenMissing = [](const Field& f, T& target) {
+                    const BaseField& base = *static_cast<const BaseField*>(f.baseField);
+                    base.whenMissing(base, static_cast<Base&>(target));
                 };
                 hasWhenMissing_ = true;
             }
@@ -360,13 +395,16 @@ public:
     {
         Field field;
         field.key = std::move(key);
-        field.read = [member](JsonNode json, T& target, JsonReadContext& c) {
-            Converter::Read(json, target.*member, c);
+        StoreMember<M>(field, member);
+        field.read = [](const Field& f, JsonNode json, T& target, JsonReadContext& c) {
+            Converter::Read(json, target.*f.template MemberPointer<M>(), c);
         };
-        field.readNull = [member](T& target, JsonReadContext& c) {
-            Converter::ReadNull(target.*member, c);
+        field.readNull = [](const Field& f, T& target, JsonReadContext& c) {
+            Converter::ReadNull(target.*f.template MemberPointer<M>(), c);
         };
-        field.write = [member](const T& target) { return Converter::Write(target.*member); };
+        field.write = [](const Field& f, const T& target) {
+            return Converter::Write(target.*f.template MemberPointer<M>());
+        };
         Add(std::move(field));
         return std::move(*this);
     }
@@ -376,7 +414,9 @@ public:
     requires std::is_base_of_v<Owner, T> JsonSchema &&
         MemberOrZero(std::string key, M Owner::*member) && {
         std::move(*this).Member(std::move(key), member);
-        fields_.back().whenMissing = [member](T& target) { target.*member = M{}; };
+        fields_.back().whenMissing = [](const Field& f, T& target) {
+            target.*f.template MemberPointer<M>() = M{};
+        };
         hasWhenMissing_ = true;
         return std::move(*this);
     }
@@ -394,26 +434,25 @@ public:
         if (hasWhenMissing_) {
             for (const Field& field : fields_) {
                 if (field.whenMissing && !object.contains(field.key))
-                    field.whenMissing(target);
+                    field.whenMissing(field, target);
             }
         }
-        // Answers list their members in a steady order, mostly the declared
-        // one: the field after the last one read is tried before the index.
+        // One pass over the object's members. Answers list their members in a
+        // steady order, mostly the declared one: the field after the last one
+        // read is tried before the table.
         std::size_t expected = 0;
         for (const JsonMember& member : object.Members()) {
             std::size_t at = expected;
-            if (at >= fields_.size() || !SameKey(fields_[at].key, member.key)) {
-                auto found = index_.find(member.key);
-                if (found == index_.end())
+            if (at >= fields_.size() || !ShortTextEqual(fields_[at].key, member.key)) {
+                at = Find(member.key);
+                if (at == kNone)
                     continue;
-                at = found->second;
             }
             expected = at + 1;
-            const Field& field = fields_[at];
-            JsonReadContext::Scope scope(context, member.key);
             if (member.value.is_null() && !context.strict())
                 continue;
-            ReadMember(field, member.value, target, context);
+            JsonReadContext::Scope scope(context, member.key);
+            ReadMember(fields_[at], member.value, target, context);
         }
         for (const AfterReadFn& step : afterRead_)
             step(target, object, context);
@@ -424,7 +463,7 @@ public:
         for (const Field& field : fields_) {
             if (std::find(leaveOut.begin(), leaveOut.end(), field.key) != leaveOut.end())
                 continue;
-            std::optional<Json> value = field.write(target);
+            std::optional<Json> value = field.write(field, target);
             if (value)
                 object[field.key] = std::move(*value);
         }
@@ -432,19 +471,54 @@ public:
     }
 
 private:
-    static bool SameKey(const std::string& key, std::string_view other) {
-        return key.size() == other.size() && std::char_traits<char>::compare(key.data(), other.data(), key.size()) == 0;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    template <typename M, typename Owner>
+    static void StoreMember(Field& field, M Owner::*member) {
+        // A member of a base is a member of the record too.
+        M T::*pointer = member;
+        static_assert(sizeof pointer <= sizeof field.member);
+        static_assert(std::is_trivially_copyable_v<decltype(pointer)>);
+        std::memcpy(field.member, &pointer, sizeof pointer);
+    }
+
+    // The field of a key; kNone for keys the record does not declare.
+    std::size_t Find(std::string_view key) const {
+        if (slots_.empty())
+            return kNone;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = jsonschema::KeyHash(key) & mask;; i = (i + 1) & mask) {
+            const std::uint32_t slot = slots_[i];
+            if (slot == 0)
+                return kNone;
+            if (ShortTextEqual(fields_[slot - 1].key, key))
+                return slot - 1;
+        }
     }
 
     void Add(Field field) {
-        auto existing = index_.find(field.key);
-        if (existing != index_.end()) {
-            // A derived record redeclares a key of its base: the derived one reads it.
-            fields_[existing->second] = std::move(field);
-            return;
+        if (!slots_.empty()) {
+            const std::size_t existing = Find(field.key);
+            if (existing != kNone) {
+                // A derived record redeclares a key of its base: the derived one reads it.
+                fields_[existing] = std::move(field);
+                return;
+            }
         }
-        index_[field.key] = fields_.size();
         fields_.push_back(std::move(field));
+        // Open addressing at most half full, so a probe for an unknown key
+        // soon meets an empty slot. Schemas are built once: rebuilding the
+        // table on every member costs nothing that matters.
+        std::size_t size = 8;
+        while (size < 2 * fields_.size())
+            size *= 2;
+        slots_.assign(size, 0);
+        for (std::size_t f = 0; f < fields_.size(); ++f) {
+            std::size_t i = jsonschema::KeyHash(fields_[f].key) & (size - 1);
+            while (slots_[i] != 0)
+                i = (i + 1) & (size - 1);
+            slots_[i] = static_cast<std::uint32_t>(f + 1);
+        }
     }
 
     static void ReadMember(const Field& field, JsonNode value, T& target,
@@ -452,9 +526,9 @@ private:
         auto describe = [&target] { return JsonDescribe(target); };
         try {
             if (value.is_null()) {
-                field.readNull(target, context);
+                field.readNull(field, target, context);
             } else {
-                field.read(value, target, context);
+                field.read(field, value, target, context);
             }
         } catch (const JsonReadAborted&) {
             throw;
@@ -465,16 +539,9 @@ private:
         }
     }
 
-    // Keys are looked up as the document's own texts, without a copy.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const {
-            return std::hash<std::string_view>{}(key);
-        }
-    };
-
     std::vector<Field> fields_;
-    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
+    // Field index + 1 per slot, 0 for an empty slot.
+    std::vector<std::uint32_t> slots_;
     bool hasWhenMissing_ = false;
     std::vector<AfterReadFn> afterRead_;
 };

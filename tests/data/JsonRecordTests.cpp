@@ -192,6 +192,46 @@ TEST_F(JsonRecordTest, StrictGameReaderRejectsExactlyFailingMembers) {
     }
 }
 
+// Every member of a game (its base record's members, a nested topic and
+// penalty list among them) is found whatever the order of the keys, and a
+// key given twice reads as its last value.
+TEST_F(JsonRecordTest, EveryMemberOfAGameReadsInAnyKeyOrder) {
+    const Json game = {
+        {"id", "g-1"},
+        {"topic_id", "t-1"},
+        {"challenger_can_nudge", true},
+        {"challenge_type", "random-player"},
+        {"challenger", "me"},
+        {"challenger_character", "terrible-joe"},
+        {"challenger_score", 120},
+        {"challenger_state", "prize_available, prize_redeemed"},
+        {"challenger_result", "win"},
+        {"challengee", "user-7"},
+        {"challengee_character", "girl-scientist"},
+        {"challengee_score", 80},
+        {"challengee_state", "waiting"},
+        {"challengee_result", "loss"},
+        {"questions_hash", "5d41402abc4b2a76b9719d911017c592"},
+        {"winner", "me"},
+        {"topic", {{"id", "t-1"}, {"title", "General"}, {"number_of_questions", 7}}},
+        {"forfeit_penalty", Json::parse(R"([{"type": "coins", "amount": -20},
+                                            {"amount": -15, "type": "league_points"}])")},
+    };
+    const Json declared = JsonRecord::ToJson(*JsonRecord::Read<GameData>(game));
+    ASSERT_EQ(declared.size(), game.size());
+
+    Json reversed = Json::object();
+    for (auto it = game.rbegin(); it != game.rend(); ++it)
+        reversed[it.key()] = it.value();
+    EXPECT_EQ(JsonRecord::ToJson(*JsonRecord::Read<GameData>(reversed)), declared);
+
+    std::string repeated = JsonText::Compact(game);
+    repeated.insert(1, R"("winner": "user-7", "challenger_score": 3, )");
+    EXPECT_EQ(JsonRecord::ToJson(*JsonRecord::Parse<GameData>(repeated)), declared);
+    repeated.insert(repeated.size() - 1, R"(, "winner": "user-7")");
+    EXPECT_EQ(JsonRecord::Parse<GameData>(repeated)->winner, "user-7");
+}
+
 TEST_F(JsonRecordTest, StrictReadAssignsNullsThatDefaultsKeep) {
     auto strict = GameData::ParseFromGameJson(JsonText::Parse(
         R"({"id": "g", "topic_id": "t", "winner": null, "forfeit_penalty": null})").Root());
