@@ -121,10 +121,15 @@ std::shared_ptr<toolkit::SpriteAtlas> PreviewsAtlas(const std::string& assetsFol
         engine::Debug::LogError("Character previews: " + error);
         return atlas;
     }
+    // Drawn when the gallery shows them.
     for (const CharacterAsset& asset : *assets) {
-        atlas->Add(toolkit::Sprite::Create(pictures::CharacterPortrait(asset->Slug), asset->Slug));
-        atlas->Add(toolkit::Sprite::Create(pictures::LockedCharacterPortrait(asset->Slug),
-                                           "locked_" + asset->Slug));
+        const std::string slug = asset->Slug;
+        atlas->AddMadeOnDemand(slug, [slug] {
+            return toolkit::Sprite::Create(pictures::CharacterPortrait(slug), slug);
+        });
+        atlas->AddMadeOnDemand("locked_" + slug, [slug] {
+            return toolkit::Sprite::Create(pictures::LockedCharacterPortrait(slug), "locked_" + slug);
+        });
     }
     return atlas;
 }

@@ -103,8 +103,10 @@ std::optional<std::vector<CharacterAsset>> LoadCharacterAssets(const std::string
         asset->Slug = item["slug"].get<std::string>();
         asset->SkinName = Text(item, "skin", asset->Slug);
         if (auto colour = toolkit::RichText::ParseColor(Text(item, "background", "")))
-            asset->BgTexture = pictures::CharacterBackdrop(*colour);
-        asset->PortraitTexture = pictures::CharacterPortrait(asset->Slug);
+            asset->BgTexture = engine::LazyTexture(
+                [colour = *colour] { return pictures::CharacterBackdrop(colour); });
+        asset->PortraitTexture =
+            engine::LazyTexture([slug = asset->Slug] { return pictures::CharacterPortrait(slug); });
         asset->FightBgAudioClip = CueAt(sounds, "fightMusic");
         asset->FallAudioClip = CueAt(sounds, "fall");
         asset->HurtAudioClip = CueAt(sounds, "hurt");

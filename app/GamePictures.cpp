@@ -521,9 +521,11 @@ engine::TexturePtr RandomPlayer() {
     return die;
 }
 
+// Twenty characters have a portrait each, of which a screen shows a few:
+// they are kept while something shows them and drawn again when next asked.
 engine::TexturePtr CharacterPortrait(const std::string& slug) {
-    static std::map<std::string, engine::TexturePtr> made;
-    engine::TexturePtr& portrait = made[slug];
+    static std::map<std::string, std::weak_ptr<engine::Texture>> made;
+    engine::TexturePtr portrait = made[slug].lock();
     if (portrait)
         return portrait;
     const CharacterLook& look = LookOf(slug);
@@ -537,12 +539,13 @@ engine::TexturePtr CharacterPortrait(const std::string& slug) {
         p.FillCircle({75, 52}, 4, eye);
         p.StrokeArc({64, 60}, 13, 3.5f, 210, 330, eye);
     });
+    made[slug] = portrait;
     return portrait;
 }
 
 engine::TexturePtr LockedCharacterPortrait(const std::string& slug) {
-    static std::map<std::string, engine::TexturePtr> made;
-    engine::TexturePtr& portrait = made[slug];
+    static std::map<std::string, std::weak_ptr<engine::Texture>> made;
+    engine::TexturePtr portrait = made[slug].lock();
     if (portrait)
         return portrait;
     const engine::TexturePtr face = CharacterPortrait(slug);
@@ -559,6 +562,7 @@ engine::TexturePtr LockedCharacterPortrait(const std::string& slug) {
     p.FillRoundedRect({40, 60, 48, 36}, 7, metal);
     p.FillCircle({64, 74}, 5, Color{0.07f, 0.1f, 0.22f, 1});
     p.StrokeLine({64, 76}, {64, 86}, 5, Color{0.07f, 0.1f, 0.22f, 1});
+    made[slug] = portrait;
     return portrait;
 }
 

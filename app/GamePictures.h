@@ -11,7 +11,8 @@ class Image;
 }
 
 // The game's pictures, drawn in code the first time each is asked for and
-// kept for the run: icons for the currencies and power-ups, the navigation
+// kept for the run (character portraits only while something shows them):
+// icons for the currencies and power-ups, the navigation
 // bar and the home tiles, the default avatar, medals, character portraits,
 // backdrops and topic placeholders. Icons are drawn in their own colours
 // unless said to be white (those take the image's colour as their tint).

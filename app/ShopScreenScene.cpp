@@ -180,9 +180,11 @@ std::shared_ptr<toolkit::SpriteAtlas> CharacterAtlas() {
     auto atlas = std::make_shared<toolkit::SpriteAtlas>();
     for (const char* chest : {"bundle_bears_chest", "bundle_starter_chest"})
         AddUnder(*atlas, pictures::Chest(), chest);
+    // Drawn when a bundle shows them.
     for (std::string_view skin : Constants::CHARACTERS_SKINS_ARRAY) {
         const std::string slug(skin);
-        atlas->Add(toolkit::Sprite::Create(pictures::CharacterPortrait(slug), slug));
+        atlas->AddMadeOnDemand(
+            slug, [slug] { return toolkit::Sprite::Create(pictures::CharacterPortrait(slug), slug); });
     }
     return atlas;
 }

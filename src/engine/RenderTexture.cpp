@@ -21,12 +21,17 @@ RenderTexture::~RenderTexture() {
 }
 
 Texture& RenderTexture::colorBuffer() {
-    return *colorTexture();
+    Texture& buffer = *colorTexture();
+    if (buffer.width() == 0)
+        buffer.Resize(width_, height_, Color::clear());
+    return buffer;
 }
 
 TexturePtr RenderTexture::colorTexture() {
+    // Pixels come with the first drawing, so a target made ahead of its use
+    // costs no memory until then.
     if (!color_)
-        color_ = std::make_shared<Texture>(width_, height_, Color::clear());
+        color_ = std::make_shared<Texture>();
     return color_;
 }
 
@@ -35,7 +40,8 @@ void RenderTexture::Clear(Color color) {
 }
 
 void RenderTexture::Release() {
-    color_.reset();
+    if (color_)
+        color_->Resize(0, 0);
 }
 
 RenderTexture* RenderTexture::active() {

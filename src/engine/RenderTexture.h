@@ -23,13 +23,17 @@ public:
     int depth() const { return depth_; }
     Format format() const { return format_; }
 
-    // The colour buffer (allocated on first use and again after Release).
+    // The colour buffer (allocated, cleared, on first use and again after
+    // Release).
     Texture& colorBuffer();
     // The same buffer as a shared texture, so an image can show what the
-    // camera draws; a handle taken before Release keeps the old pixels.
+    // camera draws: 0 x 0 until it is first drawn into. It stays the same
+    // texture for the target's life.
     TexturePtr colorTexture();
     void Clear(Color color);
-    // Frees the pixels; the target stays usable and comes back cleared.
+    // Frees the pixels: the colour texture is 0 x 0 (images showing it show
+    // nothing) until the target is drawn into again, which brings it back
+    // at full size, cleared.
     void Release();
 
     // The target that ReadPixels reads from; none means the screen.

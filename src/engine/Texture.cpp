@@ -88,6 +88,9 @@ void Texture::Resize(int width, int height, Color fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    // An image put away until it is drawn again gives its memory back.
+    if (pixels_.empty())
+        pixels_.shrink_to_fit();
     Fill(fill);
 }
 

@@ -39,6 +39,7 @@ public:
     // (x, y) with y from the top. Out of range reads clear and writes nothing.
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color color);
+    // Resizing to nothing (0 wide or high) returns the pixels' memory.
     void Resize(int width, int height, Color fill = Color::clear());
     void Fill(Color color);
 

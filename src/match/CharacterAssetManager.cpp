@@ -73,7 +73,7 @@ bool CharacterAssetManager::HasCharacterAsset(const std::string& slug) {
 
 engine::TexturePtr CharacterAssetManager::GetTextureBySlug(const std::string& characterSlug) {
     CharacterAsset asset = GetCharacterAssetBySlug(characterSlug);
-    return asset ? asset->BgTexture : nullptr;
+    return asset ? asset->BgTexture.get() : nullptr;
 }
 
 toolkit::SoundCue CharacterAssetManager::GetBgAudioClipBySlug(const std::string& characterSlug) {

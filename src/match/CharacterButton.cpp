@@ -36,7 +36,7 @@ void CharacterButton::SetData(std::shared_ptr<CharacterData> data) {
     Data = std::move(data);
     if (_portraitImage && Data && CharacterAssetManager::HasCharacterAsset(Data->slug))
         _portraitImage->set_texture(
-            CharacterAssetManager::GetCharacterAssetBySlug(Data->slug)->PortraitTexture);
+            CharacterAssetManager::GetCharacterAssetBySlug(Data->slug)->PortraitTexture.get());
     if (!_label || !Data)
         return;
     std::string name = Data->name;

@@ -107,7 +107,7 @@ void CharacterScreen::ShowStarted() {
         _character->gameObject()->transform().set_localPosition(OffstagePosition());
     if (_mainBgRawImage) {
         const CharacterAsset& current = CharacterAssetManager::CurrentCharacterAsset;
-        _mainBgRawImage->set_texture(current ? current->BgTexture : nullptr);
+        _mainBgRawImage->set_texture(current ? current->BgTexture.get() : nullptr);
     }
     if (_scroll)
         _scroll->set_verticalNormalizedPosition(1);
@@ -238,7 +238,7 @@ engine::Routine CharacterScreen::SwitchCharacterRoutine(std::shared_ptr<Characte
         co_await engine::WaitForSeconds{kTextsPause};
         if (entry) {
             const CharacterAsset asset = CharacterAssetManager::GetCharacterAssetBySlug(entry->slug);
-            FadeInBackground(asset ? asset->BgTexture : nullptr);
+            FadeInBackground(asset ? asset->BgTexture.get() : nullptr);
         }
         const float descriptionHide =
             _characterInfoUiView ? _characterInfoUiView->hideAnimation().TotalDuration() : 0;

@@ -4,18 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/Texture.h"
+#include "engine/LazyTexture.h"
 #include "toolkit/SoundCue.h"
 
 // The app's own asset set of one character: the skin it wears on the shared
 // character skeleton, its background picture, its portrait (face and
-// shoulders, for buttons and cells), its fight music and its sounds.
+// shoulders, for buttons and cells), its fight music and its sounds. The
+// pictures are drawn when a screen shows them.
 class CharacterScriptableData {
 public:
     std::string Slug;      // the server's character slug
     std::string SkinName;  // the skin of the shared skeleton
-    engine::TexturePtr BgTexture;
-    engine::TexturePtr PortraitTexture;
+    engine::LazyTexture BgTexture;
+    engine::LazyTexture PortraitTexture;
     toolkit::SoundCue FightBgAudioClip;
     toolkit::SoundCue FallAudioClip;
     toolkit::SoundCue HurtAudioClip;

@@ -57,6 +57,30 @@ engine::Camera* EffectsManager::EffectsCamera() {
 void EffectsManager::Awake() {
     if (_camera && _camera->targetTexture())
         EffectsTexture = _camera->targetTexture()->colorTexture();
+    // A screen-sized picture is held only while an effect plays.
+    PutPictureAway();
+}
+
+void EffectsManager::BringPictureBack() {
+    if (_camera)
+        _camera->set_enabled(true);
+}
+
+void EffectsManager::PutPictureAway() {
+    const auto shown = [](const engine::Ref<toolkit::SkeletonGraphic>& graphic) {
+        return graphic && graphic->gameObject()->activeSelf();
+    };
+    if (shown(_courtainAnimationGraphic) || shown(_vsAnimationGraphic) ||
+        shown(_introAnimationGraphic))
+        return;
+    // Stopped particles die under the curtain: the picture goes with it.
+    if (_winParticles && _winParticles->isPlaying())
+        return;
+    if (!_camera)
+        return;
+    _camera->set_enabled(false);
+    if (_camera->targetTexture())
+        _camera->targetTexture()->Release();
 }
 
 void EffectsManager::Start() {
@@ -79,6 +103,7 @@ void EffectsManager::Start() {
             state->Complete += hook.handler;
         SetActive(hook.graphic, false);
     }
+    PutPictureAway();
 }
 
 void EffectsManager::DebugLog(const std::string& text) const {
@@ -113,6 +138,7 @@ void EffectsManager::ShowTransitionScreen() {
 
 engine::Routine EffectsManager::TransitionRoutine() {
     TransitionScreenInTransition = true;
+    BringPictureBack();
     if (_winParticles)
         _winParticles->Stop();
     if (toolkit::SkeletonGraphic* curtain = _courtainAnimationGraphic.get()) {
@@ -133,6 +159,7 @@ void EffectsManager::OnTransitionAnimationComplete(toolkit::TrackEntry* /*entry*
     OnScreenTransitionAnimationComplete.Invoke();
     ResetAnimations(_courtainAnimationGraphic.get());
     SetActive(_courtainAnimationGraphic.get(), false);
+    PutPictureAway();
 }
 
 void EffectsManager::ShowVS() {
@@ -140,6 +167,7 @@ void EffectsManager::ShowVS() {
     toolkit::SkeletonGraphic* vs = _vsAnimationGraphic.get();
     if (vs == nullptr)
         return;
+    BringPictureBack();
     SetActive(vs, true);
     Play(vs, kVSAnimation);
 }
@@ -148,6 +176,7 @@ void EffectsManager::OnVSAnimationCompleted(toolkit::TrackEntry* /*entry*/) {
     DebugLog("VSAnimationCompleted");
     ResetAnimations(_vsAnimationGraphic.get());
     SetActive(_vsAnimationGraphic.get(), false);
+    PutPictureAway();
     OnVSAnimationComplete.Invoke();
 }
 
@@ -155,6 +184,7 @@ void EffectsManager::PlayIntro(IntroType type) {
     DebugLog(engine::CompositeFormat("PlayIntro. Type: {0}", {IntroTypeName(type)}));
     _currentIntro = type;
     toolkit::SkeletonGraphic* intro = _introAnimationGraphic.get();
+    BringPictureBack();
     SetActive(intro, true);
     // Without the graphic the sounds still play; no animation, no end event.
     auto play = [intro, this](const char* animation) {
@@ -187,6 +217,7 @@ void EffectsManager::OnIntroAnimationCompleted(toolkit::TrackEntry* /*entry*/) {
     DebugLog("IntroAnimationCompleted");
     ResetAnimations(_introAnimationGraphic.get());
     SetActive(_introAnimationGraphic.get(), false);
+    PutPictureAway();
     OnIntroAnimationComplete.Invoke(_currentIntro);
 }
 
@@ -196,4 +227,5 @@ void EffectsManager::HideIntro() {
         _winParticles->Stop(true, toolkit::ParticleSystem::StopBehavior::StopEmittingAndClear);
     }
     SetActive(_introAnimationGraphic.get(), false);
+    PutPictureAway();
 }

@@ -29,7 +29,8 @@ public:
     // The intro or outro that ended.
     static engine::Event<IntroType> OnIntroAnimationComplete;
     static engine::Event<> OnScreenTransitionAnimationComplete;
-    // The effects camera's picture, shown full-screen while the curtain plays.
+    // The effects camera's picture, shown full-screen while the curtain plays;
+    // 0 x 0 while no effect plays.
     static engine::TexturePtr EffectsTexture;
     static engine::Camera* EffectsCamera();
 
@@ -63,6 +64,10 @@ protected:
 private:
     engine::Routine TransitionRoutine();
     void DebugLog(const std::string& text) const;
+    // The effects camera draws (and its picture holds pixels) only while an
+    // effect plays; the picture stays the same texture for whoever shows it.
+    void BringPictureBack();
+    void PutPictureAway();
     void Play(toolkit::SkeletonGraphic* graphic, const std::string& animation);
     void OnTransitionAnimationComplete(toolkit::TrackEntry* entry);
     void OnVSAnimationCompleted(toolkit::TrackEntry* entry);

@@ -8,10 +8,11 @@
 namespace toolkit {
 
 SoundController::SoundController(std::string clipName, int sourceId, int channel, double duration,
-                                 float volume, bool loop)
+                                 float volume, bool loop, bool streamed)
     : clipName_(std::move(clipName)),
       sourceId_(sourceId),
       channel_(channel),
+      streamed_(streamed),
       duration_(duration),
       volume_(volume),
       loop_(loop) {
@@ -31,6 +32,8 @@ void SoundController::Pause() {
     state_ = State::Paused;
     if (channel_ >= 0)
         Mix_Pause(channel_);
+    if (streamed_)
+        Mix_PauseMusic();
 }
 
 void SoundController::Resume() {
@@ -39,6 +42,8 @@ void SoundController::Resume() {
     state_ = State::Playing;
     if (channel_ >= 0)
         Mix_Resume(channel_);
+    if (streamed_)
+        Mix_ResumeMusic();
 }
 
 void SoundController::Stop() {
@@ -47,7 +52,10 @@ void SoundController::Stop() {
     state_ = State::Stopped;
     if (channel_ >= 0)
         Mix_HaltChannel(channel_);
+    if (streamed_)
+        Mix_HaltMusic();
     channel_ = -1;
+    streamed_ = false;
 }
 
 void SoundController::Mute() {
@@ -66,9 +74,11 @@ void SoundController::set_volume(float volume) {
 }
 
 void SoundController::ApplyVolume() {
-    if (channel_ < 0)
-        return;
-    Mix_Volume(channel_, muted_ ? 0 : static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+    const int volume = muted_ ? 0 : static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME));
+    if (channel_ >= 0)
+        Mix_Volume(channel_, volume);
+    if (streamed_)
+        Mix_VolumeMusic(volume);
 }
 
 void SoundController::Advance(double seconds) {

@@ -33,19 +33,24 @@ public:
     void Unmute();
     void set_volume(float volume);
 
-    // Made by the sound manager.
+    // Made by the sound manager: on a mixer channel, or (streamed) on the
+    // mixer's one music stream.
     SoundController(std::string clipName, int sourceId, int channel, double duration, float volume,
-                    bool loop);
+                    bool loop, bool streamed = false);
 
 private:
     friend class SoundPlayer;
     void Advance(double seconds);
     void ApplyVolume();
-    void LoseChannel() { channel_ = -1; }
+    void LoseChannel() {
+        channel_ = -1;
+        streamed_ = false;
+    }
 
     std::string clipName_;
     int sourceId_;
     int channel_;
+    bool streamed_;
     double duration_;
     double elapsed_ = 0;
     float volume_;

@@ -25,8 +25,13 @@ struct Mixer {
     // Decoded clips by file, kept for the life of the process and given
     // back when it ends.
     std::map<std::string, std::pair<Mix_Chunk*, double>> clips;
+    // The file on the music stream, opened for playing and closed when
+    // another file takes the stream or the process ends.
+    Mix_Music* stream = nullptr;
 
     ~Mixer() {
+        if (stream != nullptr)
+            Mix_FreeMusic(stream);
         for (const auto& [file, clip] : clips)
             if (clip.first != nullptr)
                 Mix_FreeChunk(clip.first);
@@ -117,7 +122,43 @@ std::optional<SoundPlayer::Clip> SoundPlayer::Load(const std::string& file) {
     return Clip{cached->second.first, cached->second.second};
 }
 
+SoundControllerPtr SoundPlayer::PlayStreamed(const std::string& file, float volume) {
+    Mixer& mixer = TheMixer();
+    // Whatever had the stream loses it: the mixer plays one stream at a time.
+    if (auto previous = streamOwner_.lock())
+        previous->Stop();
+    if (mixer.stream != nullptr) {
+        Mix_FreeMusic(mixer.stream);
+        mixer.stream = nullptr;
+    }
+    Mix_Music* music = Mix_LoadMUS(file.c_str());
+    const double duration = music != nullptr ? Mix_MusicDuration(music) : -1;
+    if (music == nullptr || duration < 0) {
+        if (music != nullptr)
+            Mix_FreeMusic(music);
+        engine::Debug::LogError("Sound: cannot read " + file + ": " + SDL_GetError());
+        return nullptr;
+    }
+    mixer.stream = music;
+    const bool started = Mix_PlayMusic(music, -1) == 0;
+    if (!started)
+        engine::Debug::LogWarning(std::string("Sound: cannot stream: ") + Mix_GetError());
+    const std::string clipName = std::filesystem::path(file).stem().string();
+    auto controller = std::make_shared<SoundController>(clipName, nextSourceId_++, -1, duration,
+                                                        volume, true, started);
+    if (started)
+        streamOwner_ = controller;
+    return Track(std::move(controller));
+}
+
+SoundControllerPtr SoundPlayer::Track(SoundControllerPtr controller) {
+    controllers_.push_back(controller);
+    return controller;
+}
+
 SoundControllerPtr SoundPlayer::Play(const std::string& file, float volume, bool loop) {
+    if (loop && TheMixer().open)
+        return PlayStreamed(file, volume);
     const std::optional<Clip> clip = Load(file);
     if (!clip)
         return nullptr;
@@ -138,8 +179,7 @@ SoundControllerPtr SoundPlayer::Play(const std::string& file, float volume, bool
                                                         clip->duration, volume, loop);
     if (channel >= 0)
         channelOwners_[channel] = controller;
-    controllers_.push_back(controller);
-    return controller;
+    return Track(std::move(controller));
 }
 
 void SoundPlayer::Update() {

@@ -40,9 +40,14 @@ private:
         double duration = 0;
     };
     std::optional<Clip> Load(const std::string& file);
+    // A looping sound (the background music) is streamed from its file,
+    // decoded a little at a time, rather than held decoded whole.
+    SoundControllerPtr PlayStreamed(const std::string& file, float volume);
+    SoundControllerPtr Track(SoundControllerPtr controller);
 
     std::vector<SoundControllerPtr> controllers_;
     std::map<int, std::weak_ptr<SoundController>> channelOwners_;
+    std::weak_ptr<SoundController> streamOwner_;
     int nextSourceId_ = 1;
 };
 

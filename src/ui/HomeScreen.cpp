@@ -217,7 +217,7 @@ void HomeScreen::CharacterScreenClosed() {
 void HomeScreen::OnCharacterChange(CharacterAsset asset) {
     if (!backgroundImage)
         return;
-    backgroundImage->set_texture(asset ? asset->BgTexture : nullptr);
+    backgroundImage->set_texture(asset ? asset->BgTexture.get() : nullptr);
 }
 
 void HomeScreen::UpdateCharacter(const std::shared_ptr<BaseUserData>& userData) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/LazyTexture.h"
+#include "engine/RenderTexture.h"
 #include "engine/Texture.h"
 
 namespace {
@@ -46,6 +48,45 @@ TEST(Texture, DestroyReleasesThePixelsForEveryHolder) {
     EXPECT_TRUE(otherHolder->isDestroyed());
     EXPECT_EQ(otherHolder->width(), 0);
     EXPECT_TRUE(otherHolder->EncodeToPNG().empty());
+}
+
+// A render target put away frees its pixels but keeps its texture, so an
+// image showing it follows; drawing into it again brings it back cleared.
+TEST(RenderTexture, ReleaseFreesThePixelsAndKeepsTheTexture) {
+    engine::RenderTexture target(6, 4);
+    const engine::TexturePtr shown = target.colorTexture();
+    EXPECT_EQ(shown->width(), 0);
+    target.Clear(engine::Color::white());
+    EXPECT_EQ(shown->width(), 6);
+    EXPECT_EQ(shown->GetPixel(5, 3), engine::Color::white());
+    target.Release();
+    EXPECT_EQ(target.colorTexture(), shown);
+    EXPECT_EQ(shown->width(), 0);
+    EXPECT_EQ(shown->data(), nullptr);
+
+    engine::Texture& buffer = target.colorBuffer();
+    EXPECT_EQ(&buffer, shown.get());
+    EXPECT_EQ(shown->width(), 6);
+    EXPECT_EQ(shown->height(), 4);
+    EXPECT_EQ(shown->GetPixel(5, 3), engine::Color::clear());
+}
+
+TEST(LazyTexture, MadeWhenAskedAndKeptOnlyWhileHeld) {
+    int made = 0;
+    const engine::LazyTexture lazy([&made] {
+        ++made;
+        return std::make_shared<engine::Texture>(2, 2);
+    });
+    EXPECT_EQ(made, 0);
+    engine::TexturePtr first = lazy.get();
+    EXPECT_EQ(lazy.get(), first);
+    EXPECT_EQ(made, 1);
+    std::weak_ptr<engine::Texture> gone = first;
+    first.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_NE(lazy.get(), nullptr);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(engine::LazyTexture().get(), nullptr);
 }
 
 }  // namespace

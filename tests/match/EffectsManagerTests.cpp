@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,48 @@ TEST_F(EffectsManagerTest, GraphicsWaitInactiveUntilAnEffectPlays) {
     EXPECT_FALSE(intro()->gameObject()->activeSelf());
     EXPECT_FALSE(vs()->gameObject()->activeSelf());
     ASSERT_TRUE(EffectsManager::EffectsTexture);
-    EXPECT_EQ(EffectsManager::EffectsTexture->width(), 180);
     EXPECT_EQ(EffectsManager::EffectsCamera(), effects->_camera.get());
+}
+
+// The screen-sized picture holds pixels only while an effect plays; whoever
+// shows it keeps the one texture throughout.
+TEST_F(EffectsManagerTest, ThePictureHoldsPixelsOnlyWhileAnEffectPlays) {
+    const engine::TexturePtr picture = EffectsManager::EffectsTexture;
+    auto idle = [&] {
+        return picture->width() == 0 && !effects->_camera->enabled() &&
+               picture->data() == nullptr;
+    };
+    testsupport::RenderScreen("effects-idle");
+    EXPECT_TRUE(idle());
+
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        double length;
+    };
+    const Case cases[] = {
+        {"curtain", [&] { effects->ShowTransitionScreen(); }, 3.0},
+        {"vs", [&] { effects->ShowVS(); }, 2.0},
+        {"tie", [&] { effects->PlayIntro(IntroType::Tie); }, 2.5},
+    };
+    for (const Case& c : cases) {
+        c.start();
+        world.RunFor(0.5);
+        testsupport::RenderScreen(std::string("effects-") + c.name);
+        EXPECT_EQ(EffectsManager::EffectsTexture, picture) << c.name;
+        EXPECT_EQ(picture->width(), 180) << c.name;
+        EXPECT_EQ(picture->height(), 320) << c.name;
+        world.RunFor(c.length);
+        EXPECT_TRUE(idle()) << c.name;
+    }
+
+    // The win's particles go on over the result until they are hidden.
+    effects->PlayIntro(IntroType::Win);
+    world.RunFor(3.0);
+    testsupport::RenderScreen("effects-win");
+    EXPECT_EQ(picture->width(), 180);
+    effects->HideIntro();
+    EXPECT_TRUE(idle());
 }
 
 TEST_F(EffectsManagerTest, TheCurtainBlocksInputUntilItsAnimationEnds) {

@@ -1,3 +1,4 @@
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "toolkit/RectTransform.h"
 #include "toolkit/SoundManager.h"
 #include "toolkit/SoundPlayer.h"
+#include "toolkit/SpriteAtlas.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIProgressor.h"
 #include "toolkit/UIToggle.h"
@@ -131,6 +133,61 @@ TEST_F(SoundTest, UnknownSoundsAndBrokenFilesAreReported) {
     ASSERT_TRUE(toolkit::SoundManager::LoadDatabases(broken));
     EXPECT_EQ(toolkit::SoundManager::Play("FX", "Boom"), nullptr);
     EXPECT_TRUE(log.Contains("cannot read"));
+}
+
+// The looping background music plays from the mixer's stream, decoded as it
+// goes; a second looping sound takes the stream over.
+TEST_F(SoundTest, LoopingMusicIsStreamedOneAtATime) {
+    if (!toolkit::SoundPlayer::mixerOpen())
+        GTEST_SKIP() << "no mixer";
+    auto music = toolkit::SoundManager::Play("Music", "Moon Drops");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    music->Pause();
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    music->Resume();
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+
+    auto again = toolkit::SoundManager::Play("Music", "Moon Drops");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(music->inUse());
+    EXPECT_TRUE(again->isPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    music->Stop();  // no longer its stream to stop
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    again->Stop();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+
+    testsupport::LogRecorder log;
+    const std::string broken = world.dataPath() + "/sounds.json";
+    std::ofstream(world.dataPath() + "/hum.wav") << "not a wave";
+    std::ofstream(broken) << R"({"FX": {"Hum": {"clips": ["hum.wav"], "loop": true}}})";
+    ASSERT_TRUE(toolkit::SoundManager::LoadDatabases(broken));
+    EXPECT_EQ(toolkit::SoundManager::Play("FX", "Hum"), nullptr);
+    EXPECT_TRUE(log.Contains("cannot read"));
+}
+
+// Pictures made on demand are made when first shown and kept while shown.
+TEST(SpriteAtlas, SpritesMadeOnDemandAreKeptWhileShown) {
+    toolkit::SpriteAtlas atlas;
+    int made = 0;
+    atlas.Add(toolkit::Sprite::Create(std::make_shared<engine::Texture>(2, 2), "kept"));
+    atlas.AddMadeOnDemand("face", [&made] {
+        ++made;
+        return toolkit::Sprite::Create(std::make_shared<engine::Texture>(2, 2), "face");
+    });
+    EXPECT_EQ(atlas.spriteCount(), 2u);
+    EXPECT_EQ(atlas.names(), (std::vector<std::string>{"face", "kept"}));
+    EXPECT_EQ(made, 0);
+    toolkit::SpritePtr face = atlas.GetSprite("face");
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->name(), "face");
+    EXPECT_EQ(atlas.GetSprite("face"), face);
+    EXPECT_EQ(made, 1);
+    face.reset();
+    EXPECT_NE(atlas.GetSprite("face"), nullptr);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(atlas.GetSprite("other"), nullptr);
 }
 
 }  // namespace
