@@ -32,6 +32,8 @@ bool SqliteDatabase::Open(const std::string& path, const FirstRead& firstRead) {
     // The check is the first statement that reads the file, so a file that
     // is not a database is found here, and a damaged one (or one its owner
     // cannot read) before anything, the journal mode included, is written.
+    // It is the whole check, indexes against their tables included: a row
+    // its key's index misses would take a save as done and never read back.
     if (!IsIntact() || (firstRead && !firstRead(*this)) || !Exec("PRAGMA journal_mode=WAL") ||
         !Exec("PRAGMA synchronous=FULL")) {
         const std::string error = lastError_;
@@ -44,7 +46,7 @@ bool SqliteDatabase::Open(const std::string& path, const FirstRead& firstRead) {
 }
 
 bool SqliteDatabase::IsIntact() {
-    Statement check(*this, "PRAGMA quick_check");
+    Statement check(*this, "PRAGMA integrity_check(1)");
     if (!check.StepRow())
         return false;
     if (check.ColumnText(0) != "ok") {

@@ -134,6 +134,42 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsLeftAsItIsAndNoSaveIntoItIsReportedDon
     EXPECT_EQ(after, bytes);
 }
 
+// A file whose key index has lost a row reads page by page as a sound
+// database; a save into it would be reported done and the value gone at the
+// next start, so it is left as it is and the store works in memory.
+TEST_F(PreferenceStoreTest, AFileWhoseKeyIndexMissesARowIsLeftAsItIs) {
+    {
+        device::SqlitePreferenceStore store(file);
+        store.SetString("alpha", "1");
+        store.SetString("bravo", "2");
+        ASSERT_TRUE(store.Save());
+    }
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The table's rows come first in the file, its key index after them: the
+    // last spelling of a key is the index's, changed so it points nowhere.
+    const std::size_t indexKey = bytes.rfind("bravo");
+    ASSERT_NE(indexKey, std::string::npos);
+    ASSERT_NE(bytes.find("bravo"), indexKey);
+    bytes[indexKey] = 'c';
+    { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
+
+    testsupport::LogRecorder log;
+    {
+        device::SqlitePreferenceStore store(file);
+        EXPECT_FALSE(store.isOpen());
+        store.SetString("bravo", "3");
+        EXPECT_FALSE(store.Save());
+    }
+    EXPECT_GE(log.CountOfType(engine::LogType::Error), 1);
+    std::ifstream in(file, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, bytes);
+}
+
 // A sound database whose preferences table has another shape (another
 // program's file, a layout of another version) cannot be read as this store's:
 // it is left byte for byte as it is, its journal mode included, and the store
