@@ -19,6 +19,31 @@ namespace {
 class PreferenceStoreTest : public testsupport::WorldTest {
 protected:
     std::string file = world.dataPath() + "/preferences.sqlite";
+
+    std::string FileBytes() const {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void WriteFileBytes(const std::string& bytes) const {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    // A file the store cannot take as its own: the store still works in
+    // memory, reports no save done, and leaves the file byte for byte.
+    void ExpectRefusedAndLeftAsItIs(int reportedErrors) {
+        const std::string before = FileBytes();
+        testsupport::LogRecorder log;
+        {
+            device::SqlitePreferenceStore store(file);
+            EXPECT_FALSE(store.isOpen());
+            store.SetString("name", "Bea");
+            EXPECT_EQ(store.GetString("name"), "Bea");
+            EXPECT_FALSE(store.Save());
+            EXPECT_TRUE(store.hasUnsavedChanges());
+        }
+        EXPECT_GE(log.CountOfType(engine::LogType::Error), reportedErrors);
+        EXPECT_TRUE(FileBytes() == before) << "the file was written into";
+    }
 };
 
 TEST_F(PreferenceStoreTest, ReadsWhatWasWrittenByKindAndKey) {
@@ -83,20 +108,8 @@ TEST_F(PreferenceStoreTest, DeleteAllThenWritesSaveAsOneState) {
 }
 
 TEST_F(PreferenceStoreTest, AFileThatIsNotAStoreIsLeftAloneAndReported) {
-    { std::ofstream(file) << "not a database, but someone's data"; }
-    testsupport::LogRecorder log;
-    {
-        device::SqlitePreferenceStore store(file);
-        EXPECT_FALSE(store.isOpen());
-        store.SetInt("k", 1);
-        EXPECT_EQ(store.GetInt("k"), 1);  // still usable in memory
-        EXPECT_FALSE(store.Save());
-        EXPECT_TRUE(store.hasUnsavedChanges());
-    }
-    EXPECT_GE(log.CountOfType(engine::LogType::Error), 2);
-    std::ifstream in(file);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(content, "not a database, but someone's data");
+    WriteFileBytes("not a database, but someone's data");
+    ExpectRefusedAndLeftAsItIs(2);
 }
 
 // A store file damaged past its first page (a disk error, a copy cut short)
@@ -108,30 +121,13 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsLeftAsItIsAndNoSaveIntoItIsReportedDon
         store.SetString("name", "Ada");
         ASSERT_TRUE(store.Save());
     }
-    std::string bytes;
-    {
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string bytes = FileBytes();
     // The second page holds the table's rows; a page type that no page has.
     constexpr std::size_t kPageSize = 4096;
     ASSERT_GT(bytes.size(), kPageSize);
     bytes[kPageSize] = '\x00';
-    { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
-
-    testsupport::LogRecorder log;
-    {
-        device::SqlitePreferenceStore store(file);
-        EXPECT_FALSE(store.isOpen());
-        store.SetString("name", "Bea");
-        EXPECT_EQ(store.GetString("name"), "Bea");  // still usable in memory
-        EXPECT_FALSE(store.Save());
-        EXPECT_TRUE(store.hasUnsavedChanges());
-    }
-    EXPECT_GE(log.CountOfType(engine::LogType::Error), 1);
-    std::ifstream in(file, std::ios::binary);
-    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(after, bytes);
+    WriteFileBytes(bytes);
+    ExpectRefusedAndLeftAsItIs(1);
 }
 
 // A file whose key index has lost a row reads page by page as a sound
@@ -141,33 +137,18 @@ TEST_F(PreferenceStoreTest, AFileWhoseKeyIndexMissesARowIsLeftAsItIs) {
     {
         device::SqlitePreferenceStore store(file);
         store.SetString("alpha", "1");
-        store.SetString("bravo", "2");
+        store.SetString("name", "2");
         ASSERT_TRUE(store.Save());
     }
-    std::string bytes;
-    {
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string bytes = FileBytes();
     // The table's rows come first in the file, its key index after them: the
     // last spelling of a key is the index's, changed so it points nowhere.
-    const std::size_t indexKey = bytes.rfind("bravo");
+    const std::size_t indexKey = bytes.rfind("name");
     ASSERT_NE(indexKey, std::string::npos);
-    ASSERT_NE(bytes.find("bravo"), indexKey);
-    bytes[indexKey] = 'c';
-    { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
-
-    testsupport::LogRecorder log;
-    {
-        device::SqlitePreferenceStore store(file);
-        EXPECT_FALSE(store.isOpen());
-        store.SetString("bravo", "3");
-        EXPECT_FALSE(store.Save());
-    }
-    EXPECT_GE(log.CountOfType(engine::LogType::Error), 1);
-    std::ifstream in(file, std::ios::binary);
-    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(after, bytes);
+    ASSERT_NE(bytes.find("name"), indexKey);
+    bytes[indexKey] = 'o';
+    WriteFileBytes(bytes);
+    ExpectRefusedAndLeftAsItIs(1);
 }
 
 // A sound database whose preferences table has another shape (another
@@ -185,20 +166,7 @@ TEST_F(PreferenceStoreTest, AFileWhoseTableHasAnotherShapeIsLeftByteForByte) {
                   SQLITE_OK);
         sqlite3_close(db);
     }
-    std::string bytes;
-    {
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    {
-        device::SqlitePreferenceStore store(file);
-        EXPECT_FALSE(store.isOpen());
-        store.SetString("name", "Bea");
-        EXPECT_FALSE(store.Save());
-    }
-    std::ifstream in(file, std::ios::binary);
-    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(after, bytes);
+    ExpectRefusedAndLeftAsItIs(1);
     EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
 }
 
