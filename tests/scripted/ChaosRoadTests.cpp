@@ -66,6 +66,8 @@ protected:
         player.Whenever("IDFAPopup", "Accept");
         player.Whenever("Running low!", "Play");
         player.Whenever("Time is up!", "Continue");
+        // A power-up whose answer failed is only noticed; the question goes on.
+        player.Whenever("Can\u2019t use powerup", "Ok");
         // A sign-up the server took while a later answer failed leaves an
         // account to sign in to.
         player.Whenever("Wrong email", "Ok", [this] { accountMade = true; });
