@@ -77,6 +77,21 @@ bool SqliteDatabase::Exec(std::string_view sql) {
     return true;
 }
 
+bool SqliteDatabase::HasTable(std::string_view name) {
+    if (db_ == nullptr)
+        return false;
+    std::string quoted = "\"";
+    for (const char c : name)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += '"';
+    // A statement that reads nothing prepares only where the name resolves.
+    const std::string probe = "SELECT 1 FROM " + quoted + " LIMIT 0";
+    sqlite3_stmt* stmt = nullptr;
+    const bool found = sqlite3_prepare_v2(db_, probe.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
 SqliteDatabase::Statement::Statement(SqliteDatabase& db, std::string_view sql) : db_(db) {
     if (db.db_ == nullptr) {
         db.lastError_ = "database not open";

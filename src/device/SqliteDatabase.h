@@ -38,6 +38,11 @@ public:
     // Runs statements that take no parameters (schema, pragmas).
     bool Exec(std::string_view sql);
 
+    // Whether a table (or view) of that name is there as statements find
+    // it: the database names a table by its schema's CREATE statement, not
+    // by the name column a damaged or hand-edited file may spell otherwise.
+    bool HasTable(std::string_view name);
+
     // A prepared statement; bind with 1-based indices, then Step.
     class Statement {
     public:

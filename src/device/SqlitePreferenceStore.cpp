@@ -47,11 +47,7 @@ bool SqlitePreferenceStore::CreateTable() {
 
 bool SqlitePreferenceStore::Load(SqliteDatabase& db) {
     // A new file has no table yet: nothing to read.
-    SqliteDatabase::Statement table(
-        db, "SELECT count(*) FROM sqlite_master WHERE name = 'preferences' COLLATE NOCASE");
-    if (!table.StepRow())
-        return false;
-    if (table.ColumnInt(0) == 0)
+    if (!db.HasTable("preferences"))
         return true;
     SqliteDatabase::Statement rows(db, "SELECT key, kind, int_value, text_value FROM preferences");
     while (rows.StepRow()) {

@@ -170,28 +170,38 @@ TEST_F(PreferenceStoreTest, AFileWhoseTableHasAnotherShapeIsLeftByteForByte) {
     EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
 }
 
-// Table names are compared without case, as the database itself does: a
-// schema that spells the table otherwise still reads back what was saved.
-TEST_F(PreferenceStoreTest, ATableNameSpelledInAnotherCaseStillReadsBack) {
-    {
-        device::SqlitePreferenceStore store(file);
-        store.SetString("name", "Ada");
-        ASSERT_TRUE(store.Save());
+// The database names a table by its schema's CREATE statement; the name
+// column beside it may be spelt otherwise (another case, the same letters
+// stored as bytes) and the table is still the store's: what was saved reads
+// back, and a save into it is read again at the next start.
+TEST_F(PreferenceStoreTest, ATableWhoseSchemaNameIsSpeltOtherwiseStillReadsBack) {
+    for (const char* spelling : {"'pReferences'", "CAST('preferences' AS BLOB)"}) {
+        SCOPED_TRACE(spelling);
+        std::filesystem::remove(file);
+        {
+            device::SqlitePreferenceStore store(file);
+            store.SetString("name", "Ada");
+            ASSERT_TRUE(store.Save());
+        }
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            const std::string rename = std::string("PRAGMA writable_schema=ON;"
+                                                   "UPDATE sqlite_master SET name = ") +
+                                       spelling + " WHERE name = 'preferences';";
+            ASSERT_EQ(sqlite3_exec(db, rename.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        {
+            device::SqlitePreferenceStore store(file);
+            EXPECT_TRUE(store.isOpen());
+            EXPECT_EQ(store.GetString("name"), "Ada");
+            store.SetString("name", "Bea");
+            EXPECT_TRUE(store.Save());
+        }
+        device::SqlitePreferenceStore again(file);
+        EXPECT_EQ(again.GetString("name"), "Bea");
     }
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "PRAGMA writable_schema=ON;"
-                               "UPDATE sqlite_master SET name = 'pReferences' "
-                               "WHERE name = 'preferences';",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
-    device::SqlitePreferenceStore store(file);
-    EXPECT_TRUE(store.isOpen());
-    EXPECT_EQ(store.GetString("name"), "Ada");
 }
 
 // A child process rewrites every key with the generation number in one save,
