@@ -415,9 +415,13 @@ public:
     // never used before it exists.
     NetworkThread() : thread_([this] { Run(); }) {}
 
+    ~NetworkThread() { Stop(); }
+
     // At process exit: the thread must be gone before libcurl and the TLS
-    // library are torn down under it.
-    ~NetworkThread() {
+    // library are torn down under it. A second call finds it gone.
+    void Stop() {
+        if (!thread_.joinable())
+            return;
         stopping_.store(true, std::memory_order_seq_cst);
         WakeIfAsleep();
         thread_.join();
@@ -468,6 +472,8 @@ private:
                stopping_.load(std::memory_order_seq_cst);
     }
 
+    static void StopNetworkAtExit();
+
     void Run() {
         // A batch thread never preempts the one running where it wakes: woken
         // by a send or by its sockets, it takes a free core or waits for the
@@ -476,6 +482,11 @@ private:
         sched_param batch{};
         pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
         curl_global_init(CURL_GLOBAL_DEFAULT);
+        // The TLS library tears itself down at exit in a handler it has just
+        // registered, and handlers run last registered first: this one stops
+        // the thread before that, so its connections and the library's state
+        // of this thread are freed while the library still stands.
+        std::atexit(StopNetworkAtExit);
         multi_ = curl_multi_init();
         while (!stopping_.load(std::memory_order_acquire)) {
             StartIncoming();
@@ -641,6 +652,12 @@ NetworkThread& Network() {
     static NetworkThread network;
     networkStarted = true;
     return network;
+}
+
+// Whichever of this and the static's destructor comes first stops the thread.
+void NetworkThread::StopNetworkAtExit() {
+    if (!NetworkThread::ended)
+        Network().Stop();
 }
 
 // In a frame, the first hand-over wakes the network thread; the ones after it
