@@ -202,6 +202,25 @@ void Rasterizer::Track(PixelBox* touched, bool measureOnly) {
     measureOnly_ = touched != nullptr && measureOnly;
 }
 
+namespace {
+
+// The whole pixels the rectangle's four mapped corners span.
+PixelBox CornersBox(const LocalToPixels& m, engine::Rect rect) {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (engine::Vector2 corner : {engine::Vector2{rect.x, rect.y},
+                                   {rect.xMax(), rect.y},
+                                   {rect.x, rect.yMax()},
+                                   {rect.xMax(), rect.yMax()}}) {
+        const engine::Vector2 p = m.Apply(corner);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    return PixelBox{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                    static_cast<int>(std::ceil(maxX)), static_cast<int>(std::ceil(maxY))};
+}
+
+}  // namespace
+
 bool Rasterizer::Measured(PixelBox box) {
     if (touched_ == nullptr)
         return false;
@@ -212,20 +231,9 @@ bool Rasterizer::Measured(PixelBox box) {
 bool Rasterizer::Measured(const LocalToPixels& m, engine::Rect rect) {
     if (touched_ == nullptr)
         return false;
-    // The box Scan works in; the axis-aligned spans lie inside it.
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (engine::Vector2 corner : {engine::Vector2{rect.x, rect.y},
-                                   {rect.xMax(), rect.y},
-                                   {rect.x, rect.yMax()},
-                                   {rect.xMax(), rect.yMax()}}) {
-        const engine::Vector2 p = m.Apply(corner);
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    return Measured(PixelBox{static_cast<int>(std::floor(minX)) - 1,
-                             static_cast<int>(std::floor(minY)) - 1,
-                             static_cast<int>(std::ceil(maxX)) + 1,
-                             static_cast<int>(std::ceil(maxY)) + 1});
+    // The box Scan works in, a pixel wider: the axis-aligned spans lie inside it.
+    const PixelBox box = CornersBox(m, rect);
+    return Measured(PixelBox{box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1});
 }
 
 void Rasterizer::BlendRow(int x, int y, const std::uint8_t* source, std::size_t count) {
@@ -268,19 +276,7 @@ void Rasterizer::Scan(const LocalToPixels& m, engine::Rect rect, const LocalMask
     const float uBase = (-(ixx * m.origin.x + ixy * m.origin.y) - rect.x) / rect.width;
     const float vBase = (-(iyx * m.origin.x + iyy * m.origin.y) - rect.y) / rect.height;
 
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (engine::Vector2 corner : {engine::Vector2{rect.x, rect.y},
-                                   {rect.xMax(), rect.y},
-                                   {rect.x, rect.yMax()},
-                                   {rect.xMax(), rect.yMax()}}) {
-        const engine::Vector2 p = m.Apply(corner);
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    const PixelBox box =
-        PixelBox{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
-                 static_cast<int>(std::ceil(maxX)), static_cast<int>(std::ceil(maxY))}
-            .Intersect(clip_);
+    const PixelBox box = CornersBox(m, rect).Intersect(clip_);
     if (box.IsEmpty())
         return;
 

@@ -11,20 +11,14 @@
 #include "app/AppSceneFixture.h"
 #include "engine/Application.h"
 #include "game/FirstGamePopup.h"
+#include "support/RenderCheck.h"
 #include "toolkit/CanvasRenderer.h"
 #include "toolkit/ScreenRepainter.h"
 #include "toolkit/UIPopup.h"
 
 namespace {
 
-int DifferingPixels(const engine::Texture& a, const engine::Texture& b) {
-    if (a.width() != b.width() || a.height() != b.height())
-        return a.width() * a.height();
-    int differing = 0;
-    for (std::size_t i = 0; i < a.pitch() * static_cast<std::size_t>(a.height()); i += 4)
-        differing += std::memcmp(a.data() + i, b.data() + i, 4) != 0 ? 1 : 0;
-    return differing;
-}
+using testsupport::DifferingPixels;
 
 class ScreenRepaintTest : public AppSceneFixture {
 protected:

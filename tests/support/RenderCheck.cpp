@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 
 #include "support/ImageFiles.h"
@@ -65,6 +66,15 @@ int CountDiffering(const engine::Texture& picture, int x0, int y0, int x1, int y
             if (!Near(PixelAt(picture, x, y), colour, tolerance))
                 ++count;
     return count;
+}
+
+int DifferingPixels(const engine::Texture& a, const engine::Texture& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return a.width() * a.height();
+    int differing = 0;
+    for (std::size_t i = 0; i < a.pitch() * static_cast<std::size_t>(a.height()); i += 4)
+        differing += std::memcmp(a.data() + i, b.data() + i, 4) != 0 ? 1 : 0;
+    return differing;
 }
 
 }  // namespace testsupport

@@ -40,4 +40,7 @@ std::ostream& operator<<(std::ostream& out, const Rgba& p);
 int CountDiffering(const engine::Texture& picture, int x0, int y0, int x1, int y1, Rgba colour,
                    int tolerance = 8);
 
+// Pixels in which two pictures differ at all; every pixel when their sizes differ.
+int DifferingPixels(const engine::Texture& a, const engine::Texture& b);
+
 }  // namespace testsupport

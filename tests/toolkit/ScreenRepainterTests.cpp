@@ -24,6 +24,8 @@
 
 namespace {
 
+using testsupport::DifferingPixels;
+
 using engine::Color;
 using engine::GameObject;
 using testsupport::RectAt;
@@ -32,14 +34,6 @@ using toolkit::RectTransform;
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 160;
-
-// The number of pixels in which two pictures of one size differ.
-int DifferingPixels(const engine::Texture& a, const engine::Texture& b) {
-    int differing = 0;
-    for (std::size_t i = 0; i < a.pitch() * static_cast<std::size_t>(a.height()); i += 4)
-        differing += std::memcmp(a.data() + i, b.data() + i, 4) != 0 ? 1 : 0;
-    return differing;
-}
 
 // The screen drawn from nothing, as a window drew every frame before.
 engine::Texture WholeDrawing() {
