@@ -10,6 +10,7 @@
 
 #include "app/AppSceneFixture.h"
 #include "engine/Application.h"
+#include "engine/ScenePicture.h"
 #include "game/FirstGamePopup.h"
 #include "support/RenderCheck.h"
 #include "toolkit/CanvasRenderer.h"
@@ -36,6 +37,9 @@ protected:
         long long area = 0;
         for (const toolkit::PixelBox& box : repainter.Repaint(frame))
             area += box.Area();
+        // The whole drawing finds the drawing order anew, as the repainter
+        // does only when the scene's structure changed.
+        engine::ScenePicture::MarkStructureChanged();
         engine::Texture whole(engine::Screen::width(), engine::Screen::height(),
                               engine::Color::black());
         toolkit::CanvasRenderer::PaintScreen(whole);

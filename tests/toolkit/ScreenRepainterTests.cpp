@@ -8,14 +8,16 @@
 
 #include "engine/Application.h"
 #include "engine/Camera.h"
-#include "engine/RenderTexture.h"
 #include "engine/Object.h"
+#include "engine/RenderTexture.h"
+#include "engine/ScenePicture.h"
 #include "support/RenderCheck.h"
 #include "support/TestWorld.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
 #include "toolkit/CanvasRenderer.h"
 #include "toolkit/Image.h"
+#include "toolkit/Mask.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
@@ -35,8 +37,11 @@ using toolkit::RectTransform;
 constexpr int kWidth = 200;
 constexpr int kHeight = 160;
 
-// The screen drawn from nothing, as a window drew every frame before.
+// The screen drawn from nothing, as a window drew every frame before. The
+// renderer keeps its drawing order while the scene's structure stays; here it
+// is made to find it anew, so that an order kept past a change shows.
 engine::Texture WholeDrawing() {
+    engine::ScenePicture::MarkStructureChanged();
     engine::Texture whole(engine::Screen::width(), engine::Screen::height(), Color::black());
     toolkit::CanvasRenderer::PaintScreen(whole);
     return whole;
@@ -118,6 +123,21 @@ TEST_F(ScreenRepainterTest, EachChangeRedrawsPartOfTheFrameAsAWholeDrawingWould)
              image->set_fillAmount(0.4f);
          }},
         {"a new panel", [&] { Panel("New", Find("Back"), 120, 5, 30, 10, {1, 0.5f, 0, 1}); }},
+        {"a graphic switched off", [&] { ImageAt("Back/Green")->set_enabled(false); }},
+        {"a graphic switched on", [&] { ImageAt("Back/Green")->set_enabled(true); }},
+        {"a canvas sorted under the ground", [&] {
+             auto* canvas = Find("Back/Group")->AddComponent<toolkit::Canvas>();
+             canvas->set_sortingOrder(-1);
+             canvas->set_overrideSorting(true);
+         }},
+        {"a canvas's own order given up", [&] {
+             Find("Back/Group")->GetComponent<toolkit::Canvas>()->set_overrideSorting(false);
+         }},
+        {"a mask added", [&] { Find("Back/Group/Grouped")->AddComponent<toolkit::Mask>(); }},
+        {"a mask's graphic hidden", [&] {
+             Find("Back/Group/Grouped")->GetComponent<toolkit::Mask>()->set_showMaskGraphic(false);
+         }},
+        {"a graphic destroyed", [&] { engine::Object::Destroy(ImageAt("Back/Green")); }},
         {"a destruction", [&] { engine::Object::Destroy(Find("Back/Viewport")); }},
     };
     world.RunFrames(1);
