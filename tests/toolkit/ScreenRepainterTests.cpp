@@ -155,6 +155,53 @@ TEST_F(ScreenRepainterTest, EachChangeRedrawsPartOfTheFrameAsAWholeDrawingWould)
     }
 }
 
+// A graphic that changes frame after frame (an animation) redraws its box
+// from the backgrounds kept under it, until something under it changes or
+// goes; the frame after that keeps them anew for the one after it. Each
+// frame is still the whole drawing, pixel for pixel.
+TEST_F(ScreenRepainterTest, AnAnimationStartsFromTheBackgroundsKeptUnderIt) {
+    struct Frame {
+        const char* what;
+        std::function<void()> apply;
+        bool fromKept;
+    };
+    toolkit::Image* badge = ImageAt("Front/Badge");
+    auto pulse = [badge, bright = false]() mutable {
+        bright = !bright;
+        badge->set_color(bright ? Color(1, 1, 1, 0.9f) : Color(1, 1, 0.5f, 0.6f));
+    };
+    const std::vector<Frame> frames = {
+        {"the first pulse", pulse, false},
+        {"the next pulse", pulse, true},
+        {"a pulse over a changed colour", [&] { pulse(); ImageAt("Back/Red")->set_color({0, 0, 1, 1}); }, false},
+        {"a pulse after it", pulse, false},
+        {"another pulse", pulse, true},
+        {"a pulse over a move", [&] { pulse(); Find("Back/Green")->GetComponent<RectTransform>()->set_anchoredPosition({45, 35}); }, false},
+        {"a pulse after it", pulse, false},
+        {"another pulse", pulse, true},
+        {"a pulse over a destruction", [&] { pulse(); engine::Object::Destroy(ImageAt("Back/Green")); }, false},
+        {"a pulse after it", pulse, false},
+        {"another pulse", pulse, true},
+        {"a pulse over a new panel", [&] { pulse(); Panel("Under", Find("Back"), 35, 25, 10, 10, {1, 1, 1, 1}); }, false},
+        {"a pulse after it", pulse, false},
+        {"another pulse", pulse, true},
+        {"a pulse over a deactivation", [&] { pulse(); Find("Back/Under")->SetActive(false); }, false},
+        {"a pulse after it", pulse, false},
+        {"another pulse", pulse, true},
+    };
+    world.RunFrames(1);
+    repainter.Repaint(frame);
+    for (const Frame& step : frames) {
+        SCOPED_TRACE(step.what);
+        step.apply();
+        world.RunFrames(1);
+        repainter.Repaint(frame);
+        EXPECT_FALSE(repainter.lastWasWhole());
+        EXPECT_EQ(repainter.lastBackdropsUsed() > 0, step.fromKept);
+        EXPECT_EQ(DifferingPixels(frame, WholeDrawing()), 0);
+    }
+}
+
 TEST_F(ScreenRepainterTest, AColourChangeRedrawsOnlyThatGraphicsBox) {
     world.RunFrames(1);
     repainter.Repaint(frame);
