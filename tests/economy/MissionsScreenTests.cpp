@@ -17,7 +17,6 @@
 #include "economy/MissionsScrollAdapter.h"
 #include "economy/ProgressMissionUIItem.h"
 #include "engine/Texture.h"
-#include "engine/Application.h"
 #include "support/LogRecorder.h"
 #include "support/RenderCheck.h"
 #include "support/UiTap.h"
@@ -323,25 +322,16 @@ TEST_F(MissionsScreenTest, TheProgressBarIsFilledFromItsLeftEndAsFarAsTheMission
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(world.RunUntil([&] { return !row->progressor->isAnimating(); }, 10));
     engine::GameObject* bar = row->progressor->gameObject();
-    const auto corners = toolkit::RectTransform::Of(bar)->GetWorldCorners();
-    const float left = corners[0].x, width = corners[2].x - corners[0].x;
-    const float bottom = corners[0].y, height = corners[2].y - corners[0].y;
-    const auto colourOf = [](engine::GameObject* object) {
-        const engine::Color c = object->GetComponent<toolkit::Image>()->color();
-        return testsupport::Rgba{static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
-                                 static_cast<int>(c.b * 255 + 0.5f), 255};
-    };
-    const testsupport::Rgba fill = colourOf(bar->Find("Fill")), track = colourOf(bar);
+    const testsupport::Rgba fill =
+        testsupport::Opaque(bar->Find("Fill")->GetComponent<toolkit::Image>()->color());
+    const testsupport::Rgba track = testsupport::Opaque(bar->GetComponent<toolkit::Image>()->color());
     const engine::TexturePtr picture = testsupport::RenderScreen("missions-bar");
     // Clear of the count written in the bar's middle.
     for (const float across : {0.03f, 0.2f, 0.35f, 0.65f, 0.8f, 0.97f})
         for (const float up : {0.15f, 0.85f}) {
-            const int x = static_cast<int>(left + across * width);
-            const int y = engine::Screen::height() - static_cast<int>(bottom + up * height);
-            EXPECT_TRUE(testsupport::Near(testsupport::PixelAt(*picture, x, y),
-                                          across < 0.4f ? fill : track, 12))
-                << "at " << across << " across, " << up << " up: "
-                << testsupport::PixelAt(*picture, x, y);
+            const testsupport::Rgba seen = testsupport::PixelWithin(*picture, bar, across, up);
+            EXPECT_TRUE(testsupport::Near(seen, across < 0.4f ? fill : track, 12))
+                << "at " << across << " across, " << up << " up: " << seen;
         }
 }
 
