@@ -8,6 +8,7 @@
 #include "core/StringExtension.h"
 #include "json/JsonText.h"
 #include "engine/Debug.h"
+#include "engine/LazyTexture.h"
 #include "engine/Texture.h"
 
 namespace {
@@ -47,21 +48,33 @@ std::shared_ptr<toolkit::SpriteAtlas> BuildFlagAtlas(const std::vector<std::stri
         return atlas;
     const int count = static_cast<int>(codes.size());
     const int rows = (count + kColumns - 1) / kColumns;
-    auto texture = std::make_shared<engine::Texture>(kColumns * kTileWidth, rows * kTileHeight);
-    texture->set_name("Flags");
+    // The sheet is painted when a flag is first shown and kept while one is.
+    auto sheet = std::make_shared<engine::LazyTexture>([codes, rows] {
+        auto texture = std::make_shared<engine::Texture>(kColumns * kTileWidth, rows * kTileHeight);
+        texture->set_name("Flags");
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const int at = static_cast<int>(i);
+            if (!codes[i].empty())
+                PaintTile(*texture, (at % kColumns) * kTileWidth, (at / kColumns) * kTileHeight,
+                          codes[i]);
+        }
+        return texture;
+    });
     for (int i = 0; i < count; ++i) {
         const std::string& code = codes[static_cast<std::size_t>(i)];
         if (code.empty())
             continue;
         const int left = (i % kColumns) * kTileWidth;
         const int top = (i / kColumns) * kTileHeight;
-        PaintTile(*texture, left, top, code);
         // Sprite rectangles count y from the texture's bottom.
         const engine::Rect rect{static_cast<float>(left),
                                 static_cast<float>(rows * kTileHeight - top - kTileHeight),
                                 static_cast<float>(kTileWidth), static_cast<float>(kTileHeight)};
-        atlas->Add(toolkit::Sprite::Create(texture, rect, {}, StringExtension::ToLowerAscii(code)));
-        atlas->Add(toolkit::Sprite::Create(texture, rect, {}, StringExtension::ToUpperAscii(code)));
+        for (const std::string& name :
+             {StringExtension::ToLowerAscii(code), StringExtension::ToUpperAscii(code)})
+            atlas->AddMadeOnDemand(name, [sheet, rect, name] {
+                return toolkit::Sprite::Create(sheet->get(), rect, {}, name);
+            });
     }
     return atlas;
 }

@@ -12,6 +12,7 @@
 #include "engine/Texture.h"
 #include "game/ChallengePopup.h"
 #include "game/TopicUIItem.h"
+#include "toolkit/HorizontalLayoutGroup.h"
 #include "toolkit/PopupTemplates.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
@@ -149,12 +150,21 @@ void WireCurrencyPopup(toolkit::UIPopup* popup) {
     auto* script = popup->gameObject()->AddComponent<CurrencyPopup>();
     engine::GameObject* content = Content(popup);
     script->_messageTMP = MessageLabel(popup);
+    // The goods granted stand side by side in the middle, however few of
+    // them there are: the row leaves out the blocks of goods not granted.
+    engine::GameObject* row = Centered("Goods", content, {600, 80}, {0, kItemsY})->gameObject();
+    auto* layout = row->AddComponent<toolkit::HorizontalLayoutGroup>();
+    layout->set_spacing(20);
+    layout->set_childAlignment(toolkit::TextAnchor::MiddleCenter);
+    layout->set_childControlWidth(false);
+    layout->set_childControlHeight(false);
+    layout->set_childForceExpandWidth(false);
+    layout->set_childForceExpandHeight(false);
     // Each block says which good its amount is, in the popup's dark ink,
     // and shows the good's picture under it.
-    auto block = [content](const char* name, const char* good, const toolkit::SpritePtr& picture,
-                           float x, engine::Ref<engine::GameObject>& object,
-                           engine::Ref<toolkit::Text>& label) {
-        engine::GameObject* go = Centered(name, content, {180, 80}, {x, kItemsY})->gameObject();
+    auto block = [row](const char* name, const char* good, const toolkit::SpritePtr& picture,
+                       engine::Ref<engine::GameObject>& object, engine::Ref<toolkit::Text>& label) {
+        engine::GameObject* go = Centered(name, row, {180, 80}, {0, 0})->gameObject();
         object = go;
         label = Caption("Amount", go, {0, 12}, 36);
         label->set_color(kPopupInk);
@@ -164,12 +174,11 @@ void WireCurrencyPopup(toolkit::UIPopup* popup) {
         pictures::Show(ColourBox("Picture", go, {72, 72}, {0, -100}, engine::Color::white()),
                        picture);
     };
-    block("FiftyFifties", "50/50", pictures::FiftyFifty(), -200,
-          script->fiftyFiftiesPopupContent, script->fiftyFiftiesPopupText);
-    block("TimeExtensions", "Extra time", pictures::TimeExtension(), 0,
+    block("FiftyFifties", "50/50", pictures::FiftyFifty(), script->fiftyFiftiesPopupContent,
+          script->fiftyFiftiesPopupText);
+    block("TimeExtensions", "Extra time", pictures::TimeExtension(),
           script->timeExtensionsPopupContent, script->timeExtensionsPopupText);
-    block("Coins", "Coins", pictures::Coin(), 200, script->coinsPopupContent,
-          script->coinsPopupText);
+    block("Coins", "Coins", pictures::Coin(), script->coinsPopupContent, script->coinsPopupText);
 }
 
 void WireNewConnectionPopup(toolkit::UIPopup* popup) {

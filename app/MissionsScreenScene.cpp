@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "GamePictures.h"
 #include "SceneLayout.h"
 #include "economy/CompletedMissionUIItem.h"
 #include "economy/DailyChallengeScreen.h"
@@ -41,13 +42,19 @@ toolkit::SpritePtr PlainSprite(const char* name, engine::Color colour) {
     return toolkit::Sprite::Create(std::make_shared<engine::Texture>(8, 8, colour), name);
 }
 
-// The reward pictures by amount: coin piles that grow with the bucket.
+// The game's own picture under the atlas's name for it.
+toolkit::SpritePtr Renamed(const toolkit::SpritePtr& picture, const char* name) {
+    return toolkit::Sprite::Create(picture->texture(), picture->rect(), picture->border(), name);
+}
+
+// The reward pictures by amount: a coin for the smallest bucket, a pile of
+// coins above it.
 std::shared_ptr<toolkit::SpriteAtlas> RewardAtlas() {
     static std::shared_ptr<toolkit::SpriteAtlas> atlas = [] {
         auto made = std::make_shared<toolkit::SpriteAtlas>();
-        for (const char* name :
-             {"Coins300", "Coins1000", "Coins5000", "Coins10000", "Coins50000", "Coins"})
-            made->Add(PlainSprite(name, kGold));
+        made->Add(Renamed(pictures::Coin(), "Coins300"));
+        for (const char* name : {"Coins1000", "Coins5000", "Coins10000", "Coins50000", "Coins"})
+            made->Add(Renamed(pictures::CoinPile(), name));
         return made;
     }();
     return atlas;
@@ -88,6 +95,8 @@ engine::GameObject* ProgressRow(engine::GameObject* parent) {
     toolkit::Image* track = ColourBox("ProgressBar", row, {380, 28}, {10, -55}, kBarTrack);
     toolkit::Image* fill = ColourBox("Fill", track->gameObject(), {380, 28}, {0, 0}, kBarFill);
     fill->set_type(toolkit::Image::Type::Filled);
+    // A bar: it grows from the left end, not round the middle.
+    fill->set_fillMethod(toolkit::Image::FillMethod::Horizontal);
     toolkit::Text* text = Label("Value", track->gameObject(), {380, 28}, {0, 0}, "", 22);
     auto* progressor = track->gameObject()->AddComponent<toolkit::UIProgressor>();
     progressor->AddTarget(fill);
@@ -165,9 +174,9 @@ DailyMissionUIItem* DailyMissionView(engine::GameObject* parent, int index) {
     item->rewardImage = ColourBox("RewardImage", row, {60, 60}, {230, 20}, engine::Color::white());
     item->rewardLabel =
         Label("Reward", row, {100, 40}, {240, -40}, "", 30, toolkit::TextAnchor::MiddleLeft);
-    item->fiftyFiftiesSprite = PlainSprite("FiftyFifties", engine::Color{0.3f, 0.6f, 1, 1});
-    item->timeExtensionsSprite = PlainSprite("TimeExtensions", engine::Color{1, 0.5f, 0.3f, 1});
-    item->coinsSprite = PlainSprite("Coins", kGold);
+    item->fiftyFiftiesSprite = Renamed(pictures::FiftyFifty(), "FiftyFifties");
+    item->timeExtensionsSprite = Renamed(pictures::TimeExtension(), "TimeExtensions");
+    item->coinsSprite = Renamed(pictures::Coin(), "Coins");
     item->activeColor = engine::Color::white();
     item->completedColor = engine::Color{0.6f, 0.6f, 0.65f, 1};
     // A short pulse of the wins still to go.

@@ -156,9 +156,13 @@ toolkit::SpritePtr IconOf(IAPType category) {
     }
 }
 
+toolkit::SpritePtr Renamed(const toolkit::SpritePtr& picture, const std::string& name) {
+    return toolkit::Sprite::Create(picture->texture(), picture->rect(), {}, name);
+}
+
 void AddUnder(toolkit::SpriteAtlas& atlas, const toolkit::SpritePtr& picture,
               const std::string& name) {
-    atlas.Add(toolkit::Sprite::Create(picture->texture(), picture->rect(), {}, name));
+    atlas.Add(Renamed(picture, name));
 }
 
 // The pictures under the names the items look up: "<category>_shadow" is
@@ -168,9 +172,13 @@ std::shared_ptr<toolkit::SpriteAtlas> ItemAtlas() {
     for (const TabData& tab : kTabs) {
         const std::string type = EnumName(tab.category);
         AddUnder(*atlas, IconOf(tab.category), type + "_shadow");
-        const toolkit::SpritePtr pack = pictures::Pack(GoodsOf(tab.category));
-        for (char c : std::string("0123456789abcdefghijklmnopqrstuvwxyz"))
-            AddUnder(*atlas, pack, type + "_" + c);
+        // A heap is drawn when an item first shows it: the shop is seldom open.
+        for (char c : std::string("0123456789abcdefghijklmnopqrstuvwxyz")) {
+            const std::string name = type + "_" + c;
+            atlas->AddMadeOnDemand(name, [goods = GoodsOf(tab.category), name] {
+                return Renamed(pictures::Pack(goods), name);
+            });
+        }
     }
     return atlas;
 }
@@ -178,9 +186,11 @@ std::shared_ptr<toolkit::SpriteAtlas> ItemAtlas() {
 // A bundle's chest and the faces of the characters it unlocks.
 std::shared_ptr<toolkit::SpriteAtlas> CharacterAtlas() {
     auto atlas = std::make_shared<toolkit::SpriteAtlas>();
+    // Drawn when a bundle shows them, as are the faces.
     for (const char* chest : {"bundle_bears_chest", "bundle_starter_chest"})
-        AddUnder(*atlas, pictures::Chest(), chest);
-    // Drawn when a bundle shows them.
+        atlas->AddMadeOnDemand(chest, [name = std::string(chest)] {
+            return Renamed(pictures::Chest(), name);
+        });
     for (std::string_view skin : Constants::CHARACTERS_SKINS_ARRAY) {
         const std::string slug(skin);
         atlas->AddMadeOnDemand(

@@ -155,6 +155,8 @@ void BuildHeader(TournamentScreen* screen, engine::GameObject* content) {
     theme::Round(track, 12);
     toolkit::Image* fill = ColourBox("Fill", track->gameObject(), {560, 24}, {0, 0}, kWatch);
     fill->set_type(toolkit::Image::Type::Filled);
+    // A bar: it grows from the left end, not round the middle.
+    fill->set_fillMethod(toolkit::Image::FillMethod::Horizontal);
     auto* progressor = track->gameObject()->AddComponent<toolkit::UIProgressor>();
     progressor->AddTarget(fill);
     progressor->set_wholeNumbers(true);

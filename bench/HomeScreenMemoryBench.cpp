@@ -1,5 +1,7 @@
 // Peak resident memory of the client at its home screen, as the app starts:
-// the quizclient executable itself, on the machine of a player who signed up
+// the quizclient executable as players run it (the client's own libraries
+// linked into it; a shared-library build measures quizclient_static, linked
+// from the same objects), on the machine of a player who signed up
 // (through the app's own screens, in this process) against the local game
 // server that this process keeps serving, run (headless, and in a window
 // when there is a display) until its home screen has loaded and stood idle.

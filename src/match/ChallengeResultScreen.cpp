@@ -139,13 +139,18 @@ void ChallengeResultScreen::ShowStarted() {
 }
 
 void ChallengeResultScreen::ShowCompleted() {
+    const bool hasGame = GameManager::Game() != nullptr;
+    // On before the screen manager hears of the show: its screen change is
+    // when the pooled messages are checked, and a reward that came during
+    // the show must not wait for the next push.
+    if (hasGame)
+        CanShowGamePopups = true;
     UIScreen::ShowCompleted();
-    if (!GameManager::Game()) {
+    if (!hasGame) {
         ShowButtons();
         return;
     }
     AppManager::PauseUnpauseBackgroundMusic(false);
-    CanShowGamePopups = true;
 }
 
 void ChallengeResultScreen::TryRedeemThePrize() {

@@ -52,12 +52,14 @@ void HomeScreen::DefinePopupsBehaviour() {
     if (!player)
         return;
     CanShowGamePopups = true;
-    ShowArrivalPopup(player);
     // The screen change found game popups still off when the dashboard
     // answered after the show: the messages pooled meanwhile are taken up
-    // now rather than at the next push or screen.
+    // now rather than at the next push or screen. Before the arrival's own
+    // popup, which queues behind them: taken up after it, they would wait
+    // for the next push.
     if (GlobalUIManager::CurrentScreen() == this && GlobalUIManager::CanShowNotificationPopup())
         NotificationManager::CheckMessages();
+    ShowArrivalPopup(player);
 }
 
 void HomeScreen::ShowArrivalPopup(const std::shared_ptr<UserFullData>& player) {
@@ -129,7 +131,9 @@ void HomeScreen::ShowFirstGamePopup(const std::shared_ptr<UserFullData>& player)
             std::shared_ptr<BaseUserData> bot =
                 bots != nullptr && !bots->empty() ? bots->front() : nullptr;
             script->SetData(entries, bot, TopicsManager::DefaultFirstGameTopic());
-            target->Show(false);
+            // Through the queue, as the message popups go: a reward taken
+            // up on this arrival shows before or after it, never over it.
+            target->AddToQueue();
         });
 }
 
@@ -161,7 +165,7 @@ void HomeScreen::FirstPostGameRosterArrived(bool hasCharacters) {
         if (GlobalUIManager* screens = GlobalUIManager::Instance())
             screens->TryShowObject<CharacterScreen>(false);
     }});
-    popup->Show(false);
+    popup->AddToQueue();
 }
 
 // ---- The friend reward ----
@@ -176,7 +180,7 @@ void HomeScreen::ShowConnectionsRewardPopup() {
                            "<size=64>You have automatically connected with one or more friends "
                            "from Facebook.\n\nYou have earned 500 coins for each</size>"});
     popup->SetButtonsLabels({"Continue"});
-    popup->Show();
+    popup->AddToQueue();
     set_MustShowConnectionsRewardPopup(false);
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +152,39 @@ TEST(FlagAtlasTest, CodesInAnyCaseAreNamedLowerAndUpper) {
     const auto atlas = BuildFlagAtlas(CountryCodesOf(R"([{"alpha2": "gb", "Name": "UK"},
         {"Name": "no code"}, {"alpha2": "NL", "Name": "Netherlands"}])"));
     EXPECT_EQ(atlas->names(), (std::vector<std::string>{"GB", "NL", "gb", "nl"}));
+    // Both names of a code show the one tile of the one sheet.
+    const toolkit::SpritePtr lower = atlas->GetSprite("nl");
+    const toolkit::SpritePtr upper = atlas->GetSprite("NL");
+    ASSERT_TRUE(lower && upper);
+    EXPECT_EQ(lower->texture(), upper->texture());
+    EXPECT_EQ(lower->rect().x, upper->rect().x);
+    EXPECT_EQ(lower->texture(), atlas->GetSprite("gb")->texture());
+    EXPECT_EQ(lower->texture()->name(), "Flags");
+}
+
+// The sheet takes memory only while a flag is shown; painted again, it holds
+// the same pixels.
+TEST(FlagAtlasTest, TheSheetIsPaintedWhileAFlagIsShownAndAlwaysAlike) {
+    const auto atlas = BuildFlagAtlas(CountryCodesOf(R"([{"alpha2": "gb"}, {"alpha2": "nl"}])"));
+    toolkit::SpritePtr flag = atlas->GetSprite("nl");
+    ASSERT_TRUE(flag && flag->texture());
+    const std::weak_ptr<engine::Texture> sheet = flag->texture();
+    const int width = flag->texture()->width();
+    const int height = flag->texture()->height();
+    const std::vector<std::uint8_t> pixels(flag->texture()->data(),
+                                           flag->texture()->data() + width * height * 4);
+    // Two painted tiles, the rest of the sheet clear.
+    std::size_t painted = 0;
+    for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4)
+        painted += pixels[alpha] == 255 ? 1 : 0;
+    EXPECT_EQ(painted, 2u * 30u * 20u);
+    flag.reset();
+    EXPECT_TRUE(sheet.expired());
+    const toolkit::SpritePtr again = atlas->GetSprite("GB");
+    ASSERT_TRUE(again && again->texture());
+    ASSERT_EQ(again->texture()->width(), width);
+    ASSERT_EQ(again->texture()->height(), height);
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), again->texture()->data()));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ChallengeScreenScene.h"
+#include "EndOfTurnScreensScene.h"
 #include "CharactersScene.h"
 #include "FightScreenScene.h"
 #include "FriendGamesScreenScene.h"
@@ -31,9 +32,11 @@
 #include "game/GameManager.h"
 #include "game/TopicUIItem.h"
 #include "game/TopicsManager.h"
+#include "match/ChallengeResultScreen.h"
 #include "match/ChallengeScreen.h"
 #include "match/FightScreen.h"
 #include "social/TournamentRewardPopup.h"
+#include "support/JsonTrees.h"
 #include "support/UiTap.h"
 #include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
@@ -90,6 +93,7 @@ protected:
             BuildChallengeScreen(screens);
             BuildFightScreen(screens);
             BuildFriendGamesScreen(screens);
+            BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
         });
         world.RunFrames(2);
     }
@@ -391,6 +395,72 @@ TEST_F(MessagePopupsTest, RewardedShowsOnlyTheCoinsAndReportsThem) {
     ASSERT_TRUE(Tap(popup, 0));
     EXPECT_TRUE(NotificationManager::MessagePool().empty());
     EXPECT_EQ(UserManager::PlayerData()->Currencies()->coins, coinsBefore + 50);
+}
+
+// The goods a reward popup shows stand as one group in the middle of the
+// popup, however many of the three it names.
+TEST_F(MessagePopupsTest, TheGoodsOfARewardStandInTheMiddleOfItsPopup) {
+    ASSERT_NO_FATAL_FAILURE(ShowHome());
+    const auto centreX = [](engine::GameObject* object) {
+        const auto corners = toolkit::RectTransform::Of(object)->GetWorldCorners();
+        return (corners[0].x + corners[2].x) / 2;
+    };
+    const struct {
+        const char* rewards;
+        std::vector<const char*> shown;
+    } cases[] = {
+        {R"([{"type": "coins", "amount": 50}])", {"Coins"}},
+        {R"([{"type": "fifty_fifties", "amount": 1}, {"type": "coins", "amount": 5}])",
+         {"FiftyFifties", "Coins"}},
+        {R"([{"type": "fifty_fifties", "amount": 1}, {"type": "time_extensions", "amount": 2},
+             {"type": "coins", "amount": 5}])",
+         {"FiftyFifties", "TimeExtensions", "Coins"}},
+    };
+    for (const auto& reward : cases) {
+        SCOPED_TRACE(reward.rewards);
+        Deliver(std::string(R"({"type": "rewarded", "rewards": )") + reward.rewards + "}");
+        toolkit::UIPopup* popup = WaitForPopup("CurrenciesUpdatePopup");
+        ASSERT_NE(popup, nullptr);
+        engine::GameObject* goods = popup->containerRect()->gameObject()->Find("Goods");
+        ASSERT_NE(goods, nullptr);
+        std::vector<float> shown;
+        for (const char* name : reward.shown) {
+            engine::GameObject* block = goods->Find(name);
+            ASSERT_NE(block, nullptr) << name;
+            EXPECT_TRUE(block->activeInHierarchy()) << name;
+            shown.push_back(centreX(block));
+        }
+        EXPECT_NEAR((shown.front() + shown.back()) / 2, centreX(popup->containerRect()->gameObject()),
+                    1.0f);
+        for (std::size_t i = 1; i < shown.size(); ++i)
+            EXPECT_GT(shown[i] - shown[i - 1], 180.0f) << "side by side, apart";
+        ASSERT_TRUE(Tap(popup, 0));
+        ASSERT_TRUE(world.RunUntil([] { return toolkit::UIPopup::VisiblePopups().empty(); }));
+    }
+}
+
+// A reward that came before the result screen had finished showing is taken
+// up when the show is over, not at the next push.
+TEST_F(MessagePopupsTest, ARewardPooledBeforeTheResultShowsOpensWhenItsShowIsOver) {
+    ASSERT_NO_FATAL_FAILURE(SignInByEmail("me-1"));
+    Json game = GameJson("g5", "fighting", "fighting", true);
+    game["challenger_result"] = "win";
+    game["challengee_result"] = "loss";
+    game["challenger_score"] = 120;
+    game["challengee_score"] = 80;
+    GameManager::set_Game(GameManager::RegisterNewOrUpdateExistingGame(
+        testsupport::Document(game).Root()));
+    server.Script("POST", "/games/g5/redeem_prize",
+                  ServerAnswer::Json(200, R"({"coins_reward": "10", "league_points_reward": "5"})"));
+    Deliver(R"({"type": "rewarded", "rewards": [{"type": "coins", "amount": 50}]})");
+    ASSERT_EQ(Kinds(), std::vector<MessageType>{MessageType::Rewarded});
+
+    GlobalUIManager::Instance()->TryShowObject<ChallengeResultScreen>(false);
+    ASSERT_TRUE(RunUntilCurrent<ChallengeResultScreen>());
+    toolkit::UIPopup* popup = WaitForPopup("CurrenciesUpdatePopup");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(Tap(popup, 0));
+    EXPECT_TRUE(NotificationManager::MessagePool().empty());
 }
 
 TEST_F(MessagePopupsTest, DailyChallengeShowsTheWinsAndTheLargestPrize) {

@@ -9,14 +9,19 @@
 #include "app/AppSceneFixture.h"
 #include "accounts/UserManager.h"
 #include "data/UserFullData.h"
+#include "device/PushMessaging.h"
+#include "device/Services.h"
+#include "device/SimulatedPushMessaging.h"
 #include "engine/World.h"
 #include "game/FirstGamePopup.h"
 #include "game/GameManager.h"
+#include "localserver/AnswerGate.h"
 #include "localserver/JsonAnswer.h"
 #include "match/ChallengeScreen.h"
 #include "support/UiTap.h"
 #include "support/LayoutCheck.h"
 #include "toolkit/Image.h"
+#include "toolkit/PopupQueue.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/Tweens.h"
@@ -205,6 +210,37 @@ TEST_F(FirstGamePopupTest, AStartThatTimesOutIsTriedAgainFromTheConnectionPopup)
     ASSERT_TRUE(RunUntilCurrent<ChallengeScreen>(30));
     EXPECT_EQ(StartingSteps(),
               (std::vector<std::string>{"/games/introduction", "/games/introduction"}));
+}
+
+// A reward that came before the new player's home had its dashboard is taken
+// up on the same arrival as the first-game popup: one shows at a time, the
+// first-game popup once the reward's has closed.
+TEST_F(FirstGamePopupTest, ARewardTakenUpOnTheFirstArrivalShowsAloneAndThePopupFollows) {
+    const std::shared_ptr<localserver::AnswerGate> dashboard = server.Hold("GET", "/dashboard");
+    SignUpThroughScreens("rewarded@mail.test");
+    ASSERT_TRUE(world.RunUntil([&] { return dashboard->waiting() == 1; }));
+    auto* push = dynamic_cast<device::SimulatedPushMessaging*>(
+        &device::Services::Get<device::PushMessaging>());
+    ASSERT_NE(push, nullptr);
+    device::PushNotification reward;
+    reward.data = {{"extra", R"({"type": "rewarded", "rewards": [{"type": "coins", "amount": 50}]})"}};
+    push->Deliver(reward);
+    world.Settle(1);
+    EXPECT_TRUE(toolkit::UIPopup::VisiblePopups().empty()) << "home waits for its dashboard";
+
+    dashboard->Open();
+    toolkit::UIPopup* coins = WaitForPopup("CurrenciesUpdatePopup");
+    ASSERT_NE(coins, nullptr);
+    // The first-game popup has its characters and waits its turn.
+    ASSERT_TRUE(world.RunUntil([] { return toolkit::PopupQueue::Instance().waiting() == 1; }));
+    world.Settle(1);
+    EXPECT_EQ(toolkit::UIPopup::VisiblePopups(), std::vector<toolkit::UIPopup*>{coins});
+
+    ASSERT_TRUE(testsupport::TapObject(coins->GetButton(0)->gameObject()));
+    toolkit::UIPopup* popup = WaitForPopup(FirstGamePopup::TEMPLATE_NAME);
+    ASSERT_NE(popup, nullptr);
+    world.Settle(1);
+    EXPECT_EQ(toolkit::UIPopup::VisiblePopups(), std::vector<toolkit::UIPopup*>{popup});
 }
 
 TEST_F(FirstGamePopupTest, TheButtonsGlowInTurnAndPauseAfterTheLast) {

@@ -18,9 +18,11 @@
 #include "economy/ProgressMissionUIItem.h"
 #include "engine/Texture.h"
 #include "support/LogRecorder.h"
+#include "support/RenderCheck.h"
 #include "support/UiTap.h"
 #include "toolkit/Image.h"
 #include "toolkit/RawImage.h"
+#include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
@@ -310,6 +312,27 @@ TEST_F(MissionsScreenTest, ProgressBarFillsFromZeroOnlyTheFirstTimeARecordIsDraw
     fresh->progress_current = 4;
     row->SetData(fresh);
     EXPECT_TRUE(row->progressor->isAnimating());
+}
+
+// As drawn: the bar is filled from its left end, its whole height, as far as
+// the mission has come; the rest of the track shows beyond.
+TEST_F(MissionsScreenTest, TheProgressBarIsFilledFromItsLeftEndAsFarAsTheMissionHasCome) {
+    OpenOn(Page({Mission("m1", 40, false, 300, 2, 5)}));
+    auto* row = dynamic_cast<ProgressMissionUIItem*>(Rows().at(0));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(world.RunUntil([&] { return !row->progressor->isAnimating(); }, 10));
+    engine::GameObject* bar = row->progressor->gameObject();
+    const testsupport::Rgba fill =
+        testsupport::Opaque(bar->Find("Fill")->GetComponent<toolkit::Image>()->color());
+    const testsupport::Rgba track = testsupport::Opaque(bar->GetComponent<toolkit::Image>()->color());
+    const engine::TexturePtr picture = testsupport::RenderScreen("missions-bar");
+    // Clear of the count written in the bar's middle.
+    for (const float across : {0.03f, 0.2f, 0.35f, 0.65f, 0.8f, 0.97f})
+        for (const float up : {0.15f, 0.85f}) {
+            const testsupport::Rgba seen = testsupport::PixelWithin(*picture, bar, across, up);
+            EXPECT_TRUE(testsupport::Near(seen, across < 0.4f ? fill : track, 12))
+                << "at " << across << " across, " << up << " up: " << seen;
+        }
 }
 
 TEST_F(MissionsScreenTest, PictureArrivesFromTheMissionsImageAndShowsInTheRow) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "GamePictures.h"
 #include "ShopScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
@@ -16,6 +17,7 @@
 #include "economy/ShopBundleUIItem.h"
 #include "economy/ShopComboUIItem.h"
 #include "economy/ShopContent.h"
+#include "economy/ShopCurrencyUIItem.h"
 #include "economy/ShopExceptionUIItem.h"
 #include "economy/ShopExchangeUIItem.h"
 #include "economy/ShopFixture.h"
@@ -353,6 +355,42 @@ TEST_F(ShopScreenTest, AnAdFreePlayerSeesNoAdRemovalItemAndAnEmptyGroupGivesItNo
     EXPECT_FALSE(shop->removeAdsUiItem->gameObject()->activeSelf());
     EXPECT_FALSE(shop->adsTitleObject->activeSelf());
     EXPECT_EQ(shop->removeAdsUiItem->Data(), nullptr);
+}
+
+// The heaps of goods and the bundles' chests are drawn when the shop shows
+// them; each item shows the picture of its kind under the name it looks up.
+TEST_F(ShopScreenTest, EveryPackShowsTheHeapOfItsGoodsAndEveryBundleItsChest) {
+    ScriptCatalogue(Shop());
+    OpenShop(IAPType::coins, ShopScreen::ShopType::Full);
+    const struct {
+        IAPType type;
+        pictures::Goods goods;
+    } pages[] = {{IAPType::fifty_fifties, pictures::Goods::FiftyFifty},
+                 {IAPType::time_extensions, pictures::Goods::TimeExtension},
+                 {IAPType::coins, pictures::Goods::Coins}};
+    int packs = 0;
+    for (const auto& page : pages) {
+        SCOPED_TRACE(EnumName(page.type));
+        for (const auto& content : shop->contents)
+            for (const auto& item : content->purchasableUiItems()) {
+                auto* pack = dynamic_cast<ShopCurrencyUIItem*>(item.get());
+                if (pack == nullptr || pack->type != page.type || pack->Data() == nullptr)
+                    continue;
+                const toolkit::SpritePtr shown = pack->bigIconImage->sprite();
+                ASSERT_NE(shown, nullptr);
+                const std::string& product = pack->Data()->product_id;
+                EXPECT_EQ(shown->name(), EnumName(page.type) + "_" + product.substr(product.size() - 1));
+                EXPECT_EQ(shown->texture(), pictures::Pack(page.goods)->texture());
+                ++packs;
+            }
+    }
+    EXPECT_GT(packs, 0);
+    ASSERT_FALSE(shop->shopBundles().empty());
+    for (const auto& bundle : shop->shopBundles()) {
+        const toolkit::SpritePtr chest = bundle->bundleIconImage->sprite();
+        ASSERT_NE(chest, nullptr);
+        EXPECT_EQ(chest->texture(), pictures::Chest()->texture());
+    }
 }
 
 // A count of goods a pack or offer does not include is not shown, and its

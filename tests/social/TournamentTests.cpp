@@ -35,6 +35,7 @@
 #include "support/LogRecorder.h"
 #include "support/LoopbackServer.h"
 #include "support/PopupRecorder.h"
+#include "support/RenderCheck.h"
 #include "support/UiTap.h"
 #include "support/UiTest.h"
 #include "toolkit/Image.h"
@@ -253,6 +254,23 @@ TEST_F(TournamentTest, ProgressLabelBarAndEntryButtonsFollowTheGamesPlayed) {
         EXPECT_FALSE(TournamentScreen::TournamentData);
         EXPECT_EQ(screen->leaderboardPage(), nullptr);
     }
+}
+
+// As drawn: the bar is filled from its left end as far as the games played go.
+TEST_F(TournamentTest, TheProgressBarIsFilledFromItsLeftEndAsFarAsTheGamesPlayed) {
+    OpenOn(Tournament(1, 5), Leaderboard(2));
+    ASSERT_TRUE(world.RunUntil([&] { return !screen->_progressor->isAnimating(); }, 10));
+    engine::GameObject* bar = screen->_progressor->gameObject();
+    const testsupport::Rgba fill =
+        testsupport::Opaque(bar->Find("Fill")->GetComponent<toolkit::Image>()->color());
+    const testsupport::Rgba track = testsupport::Opaque(bar->GetComponent<toolkit::Image>()->color());
+    const engine::TexturePtr picture = testsupport::RenderScreen("tournament-bar");
+    for (const float across : {0.05f, 0.15f, 0.3f, 0.6f, 0.9f})
+        for (const float up : {0.2f, 0.5f, 0.8f}) {
+            const testsupport::Rgba seen = testsupport::PixelWithin(*picture, bar, across, up);
+            EXPECT_TRUE(testsupport::Near(seen, across < 0.2f ? fill : track, 12))
+                << "at " << across << " across, " << up << " up: " << seen;
+        }
 }
 
 TEST_F(TournamentTest, TopCardsTakeTheFirstThreePlacesAndTheListTheRest) {

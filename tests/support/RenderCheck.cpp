@@ -49,6 +49,18 @@ Rgba PixelAt(const engine::Texture& picture, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
+Rgba PixelWithin(const engine::Texture& screen, engine::GameObject* object, float across, float up) {
+    const auto corners = toolkit::RectTransform::Of(object)->GetWorldCorners();
+    const float x = corners[0].x + across * (corners[2].x - corners[0].x);
+    const float y = corners[0].y + up * (corners[2].y - corners[0].y);
+    return PixelAt(screen, static_cast<int>(x), screen.height() - 1 - static_cast<int>(y));
+}
+
+Rgba Opaque(engine::Color colour) {
+    const auto channel = [](float value) { return static_cast<int>(value * 255 + 0.5f); };
+    return {channel(colour.r), channel(colour.g), channel(colour.b), 255};
+}
+
 bool Near(Rgba a, Rgba e, int t) {
     return std::abs(a.r - e.r) <= t && std::abs(a.g - e.g) <= t && std::abs(a.b - e.b) <= t &&
            std::abs(a.a - e.a) <= t;

@@ -31,6 +31,11 @@ struct Rgba {
     bool operator==(const Rgba&) const = default;
 };
 Rgba PixelAt(const engine::Texture& picture, int x, int y);
+// The pixel of a picture of the whole screen at a point of an object's box,
+// given as fractions across (from its left) and up (from its bottom).
+Rgba PixelWithin(const engine::Texture& screen, engine::GameObject* object, float across, float up);
+// A colour as 0-255 channels, fully opaque.
+Rgba Opaque(engine::Color colour);
 // Whether every channel lies within tolerance of the expected one.
 bool Near(Rgba actual, Rgba expected, int tolerance = 2);
 std::ostream& operator<<(std::ostream& out, const Rgba& p);
