@@ -87,6 +87,20 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// A GET of the kilobyte with the options the client sets, collected into body.
+CURL* NewKilobyteGet(const std::string& url, std::string* body) {
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_CAINFO, localserver::HttpsServer::caFile().c_str());
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, body);
+    return easy;
+}
+
 // The reference: one thread, one multi handle, the same options the client
 // sets, waiting in curl_multi_poll.
 class BareCurlLoop {
@@ -102,15 +116,7 @@ public:
     // One 1 KB GET to its end; false when it failed.
     bool Transfer() {
         std::string body;
-        CURL* easy = curl_easy_init();
-        curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_CAINFO, localserver::HttpsServer::caFile().c_str());
-        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+        CURL* easy = NewKilobyteGet(url_, &body);
         curl_multi_add_handle(multi_, easy);
         int running = 1;
         while (running > 0) {
@@ -136,13 +142,7 @@ bool BareFiftyAtOnce(const std::string& url) {
     std::vector<CURL*> handles;
     std::vector<std::string> bodies(50);
     for (std::string& body : bodies) {
-        CURL* easy = curl_easy_init();
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CAINFO, localserver::HttpsServer::caFile().c_str());
-        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+        CURL* easy = NewKilobyteGet(url, &body);
         curl_multi_add_handle(multi, easy);
         handles.push_back(easy);
     }
