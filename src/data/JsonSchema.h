@@ -75,7 +75,7 @@ namespace jsonvalue {
 
 template <typename T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct JsonValue<T> {
-    static void Read(JsonNode json, T& out, JsonReadContext&) {
+    static void Read(const JsonNode& json, T& out, JsonReadContext&) {
         long long value = 0;
         if (json.is_number_integer()) {
             std::int64_t whole = 0;
@@ -112,7 +112,7 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct JsonValue<T> 
 template <typename T>
 requires std::is_floating_point_v<T>
 struct JsonValue<T> {
-    static void Read(JsonNode json, T& out, JsonReadContext&) {
+    static void Read(const JsonNode& json, T& out, JsonReadContext&) {
         if (json.is_number()) {
             out = static_cast<T>(json.Double());
         } else if (json.is_string()) {
@@ -135,7 +135,7 @@ struct JsonValue<T> {
 
 template <>
 struct JsonValue<bool> {
-    static void Read(JsonNode json, bool& out, JsonReadContext&) {
+    static void Read(const JsonNode& json, bool& out, JsonReadContext&) {
         if (json.is_boolean()) {
             out = json.Bool();
         } else if (json.is_number_integer()) {
@@ -156,7 +156,7 @@ struct JsonValue<bool> {
 // left out when written.
 template <>
 struct JsonValue<std::string> {
-    static void Read(JsonNode json, std::string& out, JsonReadContext&) {
+    static void Read(const JsonNode& json, std::string& out, JsonReadContext&) {
         if (json.is_string()) {
             out = json.String();
         } else if (json.is_number() || json.is_boolean()) {
@@ -176,7 +176,7 @@ struct JsonValue<std::string> {
 
 template <NamedEnum E>
 struct JsonValue<E> {
-    static void Read(JsonNode json, E& out, JsonReadContext&) {
+    static void Read(const JsonNode& json, E& out, JsonReadContext&) {
         if (json.is_number_integer()) {
             out = static_cast<E>(json.is_number_big_unsigned() ? static_cast<long long>(json.Uint64())
                                                                : json.Int64());
@@ -203,7 +203,7 @@ struct JsonValue<E> {
 
 template <>
 struct JsonValue<DateTime> {
-    static void Read(JsonNode json, DateTime& out, JsonReadContext&) {
+    static void Read(const JsonNode& json, DateTime& out, JsonReadContext&) {
         if (!json.is_string())
             jsonvalue::Mismatch(json, "an ISO 8601 time");
         std::optional<DateTime> parsed = DateTime::ParseIso8601(std::string(json.String()));
@@ -218,7 +218,7 @@ struct JsonValue<DateTime> {
 // A JSON value kept as it came.
 template <>
 struct JsonValue<Json> {
-    static void Read(JsonNode json, Json& out, JsonReadContext&) { out = json.ToTree(); }
+    static void Read(const JsonNode& json, Json& out, JsonReadContext&) { out = json.ToTree(); }
     static void ReadNull(Json& out, JsonReadContext&) { out = nullptr; }
     static std::optional<Json> Write(const Json& value) {
         if (value.is_null())
@@ -229,7 +229,7 @@ struct JsonValue<Json> {
 
 template <typename T>
 struct JsonValue<std::optional<T>> {
-    static void Read(JsonNode json, std::optional<T>& out, JsonReadContext& context) {
+    static void Read(const JsonNode& json, std::optional<T>& out, JsonReadContext& context) {
         T value{};
         JsonValue<T>::Read(json, value, context);
         out = std::move(value);
@@ -244,7 +244,7 @@ struct JsonValue<std::optional<T>> {
 
 template <typename T>
 struct JsonValue<std::vector<T>> {
-    static void Read(JsonNode json, std::vector<T>& out, JsonReadContext& context) {
+    static void Read(const JsonNode& json, std::vector<T>& out, JsonReadContext& context) {
         if (!json.is_array())
             jsonvalue::Mismatch(json, "an array");
         std::vector<T> items;
@@ -276,7 +276,7 @@ struct JsonValue<std::vector<T>> {
 template <>
 struct JsonValue<std::map<std::string, std::string>> {
     using Map = std::map<std::string, std::string>;
-    static void Read(JsonNode json, Map& out, JsonReadContext& context) {
+    static void Read(const JsonNode& json, Map& out, JsonReadContext& context) {
         if (!json.is_object())
             jsonvalue::Mismatch(json, "an object");
         Map map;
@@ -325,7 +325,7 @@ public:
     // keeps the base's own field in `baseField` and is read through it.
     struct Field {
         std::string key;
-        void (*read)(const Field&, JsonNode, T&, JsonReadContext&) = nullptr;
+        void (*read)(const Field&, const JsonNode&, T&, JsonReadContext&) = nullptr;
         void (*readNull)(const Field&, T&, JsonReadContext&) = nullptr;
         std::optional<Json> (*write)(const Field&, const T&) = nullptr;
         void (*whenMissing)(const Field&, T&) = nullptr;  // runs when the key is absent
@@ -352,7 +352,7 @@ public:
             Field derived;
             derived.key = field.key;
             derived.baseField = &field;
-            derived.read = [](const Field& f, JsonNode json, T& target, JsonReadContext& c) {
+            derived.read = [](const Field& f, const JsonNode& json, T& target, JsonReadContext& c) {
                 const BaseField& base = *static_cast<const BaseField*>(f.baseField);
                 base.read(base, json, static_cast<Base&>(target), c);
             };
@@ -396,7 +396,7 @@ public:
         Field field;
         field.key = std::move(key);
         StoreMember<M>(field, member);
-        field.read = [](const Field& f, JsonNode json, T& target, JsonReadContext& c) {
+        field.read = [](const Field& f, const JsonNode& json, T& target, JsonReadContext& c) {
             Converter::Read(json, target.*f.template MemberPointer<M>(), c);
         };
         field.readNull = [](const Field& f, T& target, JsonReadContext& c) {
@@ -430,7 +430,7 @@ public:
     const std::vector<Field>& fields() const { return fields_; }
     const std::vector<AfterReadFn>& afterRead() const { return afterRead_; }
 
-    void Read(JsonNode object, T& target, JsonReadContext& context) const {
+    void Read(const JsonNode& object, T& target, JsonReadContext& context) const {
         if (hasWhenMissing_) {
             for (const Field& field : fields_) {
                 if (field.whenMissing && !object.contains(field.key))
@@ -521,7 +521,7 @@ private:
         }
     }
 
-    static void ReadMember(const Field& field, JsonNode value, T& target,
+    static void ReadMember(const Field& field, const JsonNode& value, T& target,
                            JsonReadContext& context) {
         auto describe = [&target] { return JsonDescribe(target); };
         try {
@@ -549,7 +549,7 @@ private:
 // Nested records held by reference (the data model's shared records).
 template <JsonRecordType R>
 struct JsonValue<std::shared_ptr<R>> {
-    static void Read(JsonNode json, std::shared_ptr<R>& out, JsonReadContext& context) {
+    static void Read(const JsonNode& json, std::shared_ptr<R>& out, JsonReadContext& context) {
         if (!json.is_object())
             jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
         auto record = std::make_shared<R>();
@@ -567,7 +567,7 @@ struct JsonValue<std::shared_ptr<R>> {
 // Nested value records, filled in place.
 template <JsonRecordType R>
 struct JsonValue<R> {
-    static void Read(JsonNode json, R& out, JsonReadContext& context) {
+    static void Read(const JsonNode& json, R& out, JsonReadContext& context) {
         if (!json.is_object())
             jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
         R::Schema().Read(json, out, context);
