@@ -1,16 +1,18 @@
 // The network off the frame loop.
 //
 // Main-thread CPU per 1 KB HTTPS request against a bare libcurl multi loop
-// doing the same transfer over the same kind of keep-alive connection in the
-// same run: the bare loop's thread does all of the transfer's work, the
-// client's main thread only hands the request over and takes the answer.
-// CPU time is the benchmark thread's own (the loopback server and the
-// client's network thread are other threads).
+// doing the same transfer over the same kind of keep-alive connection, the two
+// interleaved in one benchmark so that both see the same machine: the bare
+// loop's thread does all of the transfer's work, the client's main thread only
+// hands the request over and takes the answer. CPU time is the benchmark
+// thread's own (the loopback server and the client's network thread are other
+// threads).
 //
-// The longest frame while 50 requests are issued in one frame to a server the
-// client has no connection to yet (each needs its own TLS handshake: that
-// server closes connections after answering), against an idle frame measured
-// the same way.
+// The frames of the assembled app on its home screen while 50 requests are
+// issued in one of them to a server the client has no connection to yet (each
+// needs its own TLS handshake: that server closes connections after
+// answering), against the idle home-screen frames measured the same way in the
+// same run.
 //
 // A hand-over to a thread that sleeps costs the waking thread one wake-up:
 // measured beside the client, it is the floor of the client's share.
@@ -21,19 +23,31 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "DesktopServices.h"
+#include "HomeScreenRoad.h"
+#include "Scene.h"
+#include "api/ApiManager.h"
 #include "device/HttpClient.h"
 #include "device/HttpRequest.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "localserver/GameServer.h"
 #include "localserver/HttpsServer.h"
+#include "localserver/SeedData.h"
+#include "support/ScriptedPlayer.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace {
 
+// What a frame loop leaves between two frames (a real one leaves 16 ms).
 constexpr auto kFramePause = std::chrono::microseconds(50);
 
 const std::string& Kilobyte() {
@@ -55,10 +69,17 @@ localserver::HttpsServer& SharedServer() {
     return *server;
 }
 
+// A system call (the thread's clock is the kernel's): a measurement reads it
+// around a batch, not around each small step.
 double ThreadCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
@@ -66,203 +87,370 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// A GET of the kilobyte with the options the client sets, collected into body.
+CURL* NewKilobyteGet(const std::string& url, std::string* body) {
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_CAINFO, localserver::HttpsServer::caFile().c_str());
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, body);
+    return easy;
+}
+
 // The reference: one thread, one multi handle, the same options the client
 // sets, waiting in curl_multi_poll.
-void BM_BareCurlMultiLoop(benchmark::State& state) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURLM* multi = curl_multi_init();
-    const std::string url = SharedServer().baseUrl() + "/kb";
-    const std::string& ca = localserver::HttpsServer::caFile();
-    for (auto _ : state) {
+class BareCurlLoop {
+public:
+    BareCurlLoop() : url_(SharedServer().baseUrl() + "/kb") {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+    }
+    ~BareCurlLoop() { curl_multi_cleanup(multi_); }
+    BareCurlLoop(const BareCurlLoop&) = delete;
+    BareCurlLoop& operator=(const BareCurlLoop&) = delete;
+
+    // One 1 KB GET to its end; false when it failed.
+    bool Transfer() {
         std::string body;
-        CURL* easy = curl_easy_init();
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_CAINFO, ca.c_str());
-        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-        curl_multi_add_handle(multi, easy);
+        CURL* easy = NewKilobyteGet(url_, &body);
+        curl_multi_add_handle(multi_, easy);
         int running = 1;
         while (running > 0) {
-            curl_multi_perform(multi, &running);
+            curl_multi_perform(multi_, &running);
             if (running > 0)
-                curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+                curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_multi_remove_handle(multi_, easy);
+        curl_easy_cleanup(easy);
+        return status == 200 && body.size() == Kilobyte().size();
+    }
+
+private:
+    std::string url_;
+    CURLM* multi_ = nullptr;
+};
+
+// 50 GETs at once on one multi handle, each on a connection of its own.
+bool BareFiftyAtOnce(const std::string& url) {
+    CURLM* multi = curl_multi_init();
+    std::vector<CURL*> handles;
+    std::vector<std::string> bodies(50);
+    for (std::string& body : bodies) {
+        CURL* easy = NewKilobyteGet(url, &body);
+        curl_multi_add_handle(multi, easy);
+        handles.push_back(easy);
+    }
+    int running = 1;
+    while (running > 0) {
+        curl_multi_perform(multi, &running);
+        if (running > 0)
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    bool ok = true;
+    for (CURL* easy : handles) {
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        ok = ok && status == 200;
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
-        if (status != 200 || body.size() != Kilobyte().size())
-            state.SkipWithError("transfer failed");
     }
     curl_multi_cleanup(multi);
+    return ok;
+}
+
+void BM_BareCurlMultiLoop(benchmark::State& state) {
+    BareCurlLoop loop;
+    for (auto _ : state)
+        if (!loop.Transfer())
+            state.SkipWithError("transfer failed");
 }
 BENCHMARK(BM_BareCurlMultiLoop)->UseRealTime();
 
+// A frame's own CPU and its wall time (which also counts being descheduled:
+// the server's handshakes run on this machine too).
+struct FrameCost {
+    double cpu = 0;
+    double wall = 0;
+};
+
+template <typename Work>
+FrameCost Measure(Work&& work) {
+    const double cpu = ThreadCpuSeconds();
+    const double wall = WallSeconds();
+    work();
+    return {ThreadCpuSeconds() - cpu, WallSeconds() - wall};
+}
+
+// Per iteration, the same number of transfers two ways: a batch of the bare
+// loop between two reads of the thread's clock; then the client, request by
+// request, as a frame loop runs it: the request made and sent, frames stepped
+// with the frame loop's pause between them until it is answered, the request
+// read and let go. Only the client's own steps are timed, each between two
+// reads of the clock, never the pauses. Then as many frames again without a
+// request, timed the same way, and two empty pairs of clock reads after the
+// same pause: the client's share of a request is what its steps cost beyond
+// those (the frame loop pays its frames and its clock reads with or without
+// requests).
+void BM_RequestMainThreadVsBareLoop(benchmark::State& state) {
+    constexpr int kBatch = 50;
+    BareCurlLoop bare;
+    testsupport::TestWorld test;
+    device::HttpClient::SetCaBundle(localserver::HttpsServer::caFile());
+    const std::string url = SharedServer().baseUrl() + "/kb";
+    double bareCpu = 0;
+    double sendCpu = 0;
+    double requestFramesCpu = 0;
+    double releaseCpu = 0;
+    double framesCpu = 0;
+    double readsCpu = 0;
+    int64_t frames = 0;
+    auto step = [&test] {
+        test.clock().Advance(1e-5);
+        test.world().Step();
+    };
+    for (auto _ : state) {
+        const double begin = ThreadCpuSeconds();
+        for (int i = 0; i < kBatch; ++i)
+            if (!bare.Transfer())
+                state.SkipWithError("bare transfer failed");
+        bareCpu += ThreadCpuSeconds() - begin;
+
+        for (int i = 0; i < kBatch; ++i) {
+            std::unique_ptr<device::HttpRequest> request;
+            sendCpu += Measure([&] {
+                             request = std::make_unique<device::HttpRequest>(
+                                 device::HttpMethod::Get, url);
+                             request->Send();
+                         }).cpu;
+            int requestFrames = 0;
+            while (!request->isDone()) {
+                std::this_thread::sleep_for(kFramePause);
+                requestFramesCpu += Measure(step).cpu;
+                ++requestFrames;
+            }
+            releaseCpu += Measure([&] {
+                             if (request->responseCode() != 200 ||
+                                 request->text().size() != Kilobyte().size())
+                                 state.SkipWithError("transfer failed");
+                             request.reset();
+                         }).cpu;
+            for (int frame = 0; frame < requestFrames; ++frame) {
+                std::this_thread::sleep_for(kFramePause);
+                framesCpu += Measure(step).cpu;
+            }
+            for (int pair = 0; pair < 2; ++pair) {
+                std::this_thread::sleep_for(kFramePause);
+                readsCpu += Measure([] {}).cpu;
+            }
+            frames += requestFrames;
+        }
+    }
+    const double requests = static_cast<double>(state.iterations()) * kBatch;
+    const double bareUs = bareCpu * 1e6 / requests;
+    const double readUs = readsCpu * 1e6 / requests / 2;
+    const double clientUs =
+        (sendCpu + requestFramesCpu + releaseCpu - framesCpu - readsCpu) * 1e6 / requests;
+    state.counters["bare_loop_cpu_us"] = bareUs;
+    state.counters["client_cpu_us"] = clientUs;
+    state.counters["client_vs_bare"] = clientUs / bareUs;
+    state.counters["frames_per_request"] = static_cast<double>(frames) / requests;
+    // Where the share goes: making and sending the request (the wake-up of
+    // the network thread included), what the frames it was in flight cost
+    // beyond frames without it (taking the answer), reading the answer and
+    // letting the request go; and a pair of clock reads, taken off each.
+    state.counters["send_us"] = sendCpu * 1e6 / requests - readUs;
+    state.counters["in_flight_frames_us"] = (requestFramesCpu - framesCpu) * 1e6 / requests;
+    state.counters["release_us"] = releaseCpu * 1e6 / requests - readUs;
+    state.counters["clock_read_pair_us"] = readUs;
+}
+BENCHMARK(BM_RequestMainThreadVsBareLoop)->Iterations(60)->Unit(benchmark::kMillisecond);
+
 // The floor of any hand-over to a thread that sleeps between transfers: the
-// waking thread's CPU for one curl_multi_wakeup of a thread asleep in
-// curl_multi_poll (a system call, and on a virtual machine an interrupt sent
-// to another core), with the same pause between wake-ups as between frames.
-void BM_WakeThreadAsleepInMultiPoll(benchmark::State& state) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURLM* multi = curl_multi_init();
+// waking thread's CPU for one wake-up of a thread asleep in curl_multi_poll (a
+// system call, and on a virtual machine an interrupt sent to another core),
+// with the same pause between wake-ups as between frames. Two clock reads
+// stand around each wake-up; what two reads with nothing between them cost,
+// measured the same way after the same pause, is taken off.
+template <typename Wake, typename Sleep>
+void MeasureWakeUps(benchmark::State& state, Wake wake, Sleep sleep) {
     std::atomic<int> wakeUps{0};
     std::atomic<bool> stop{false};
     std::thread sleeper([&] {
         while (!stop.load()) {
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            sleep();
             wakeUps.fetch_add(1);
         }
     });
+    double wakingCpu = 0;
+    double readsCpu = 0;
     for (auto _ : state) {
         std::this_thread::sleep_for(kFramePause);
+        double begin = ThreadCpuSeconds();
+        readsCpu += ThreadCpuSeconds() - begin;
+        std::this_thread::sleep_for(kFramePause);
         const int before = wakeUps.load();
-        const double begin = ThreadCpuSeconds();
-        curl_multi_wakeup(multi);
-        state.SetIterationTime(ThreadCpuSeconds() - begin);
+        begin = ThreadCpuSeconds();
+        wake();
+        wakingCpu += ThreadCpuSeconds() - begin;
         while (wakeUps.load() == before)
             std::this_thread::yield();
     }
+    state.counters["wake_cpu_us"] =
+        (wakingCpu - readsCpu) * 1e6 / static_cast<double>(state.iterations());
+    state.counters["clock_reads_us"] = readsCpu * 1e6 / static_cast<double>(state.iterations());
     stop.store(true);
-    curl_multi_wakeup(multi);
+    wake();
     sleeper.join();
+}
+
+void BM_WakeThreadAsleepInMultiPoll(benchmark::State& state) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CURLM* multi = curl_multi_init();
+    MeasureWakeUps(
+        state, [multi] { curl_multi_wakeup(multi); },
+        [multi] { curl_multi_poll(multi, nullptr, 0, 1000, nullptr); });
     curl_multi_cleanup(multi);
 }
-BENCHMARK(BM_WakeThreadAsleepInMultiPoll)->UseManualTime()->Iterations(5000);
+BENCHMARK(BM_WakeThreadAsleepInMultiPoll)->Iterations(5000);
 
-// The client: a request sent from the frame, frames stepped (with a short
-// pause between them, as a frame loop waits for its next frame) until it is
-// answered. The time reported is the main thread's CPU outside those pauses
-// (building and sending the request, the frames that take it back): the
-// pause stands for the frame loop's wait for its next frame, which it pays
-// with or without requests. The CPU column includes the pauses.
-//
-// After each request as many frames again run without one, measured the same
-// way: `frame_loop_us` is what those frames (and the clock reads that measure
-// them) cost per request, `request_net_us` what the request added to them.
-void BM_ClientRequestMainThread(benchmark::State& state) {
+
+// The assembled app on its home screen, as a new player reaches it.
+struct AppAtHome {
+    testsupport::TempFolder serverFolder;
+    localserver::GameServer server{
+        localserver::SeedData::Load(localserver::SeedData::DefaultFolder()),
+        localserver::ServerSettings{.dataFolder = serverFolder.path()}};
     testsupport::TestWorld test;
-    device::HttpClient::SetCaBundle(localserver::HttpsServer::caFile());
-    const std::string url = SharedServer().baseUrl() + "/kb";
-    int64_t frames = 0;
-    double loopCpu = 0;
-    double requestCpu = 0;
-    for (auto _ : state) {
-        const int64_t framesBefore = frames;
-        double cpu = 0;
-        double begin = ThreadCpuSeconds();
-        {
-            device::HttpRequest request(device::HttpMethod::Get, url);
-            request.Send();
-            while (!request.isDone()) {
-                cpu += ThreadCpuSeconds() - begin;
-                std::this_thread::sleep_for(kFramePause);
-                begin = ThreadCpuSeconds();
-                test.clock().Advance(1e-5);
-                test.world().Step();
-                ++frames;
-            }
-            if (request.responseCode() != 200 || request.text().size() != Kilobyte().size())
-                state.SkipWithError("transfer failed");
-        }
-        cpu += ThreadCpuSeconds() - begin;
-        state.SetIterationTime(cpu);
-        requestCpu += cpu;
-        state.PauseTiming();
-        begin = ThreadCpuSeconds();
-        for (int64_t frame = framesBefore; frame < frames; ++frame) {
-            loopCpu += ThreadCpuSeconds() - begin;
-            std::this_thread::sleep_for(kFramePause);
-            begin = ThreadCpuSeconds();
-            test.clock().Advance(1e-5);
-            test.world().Step();
-        }
-        loopCpu += ThreadCpuSeconds() - begin;
-        state.ResumeTiming();
+    std::unique_ptr<testsupport::ScriptedPlayer> player;
+
+    bool Reach() {
+        engine::Debug::SetConsoleOutput(false);
+        server.Start();
+        device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
+        ApiManager::SetApiUrl(server.baseUrl());
+        engine::Application::set_targetFrameRate(60);
+        InstallDesktopServices();
+        BuildScene(test.world());
+        player = std::make_unique<testsupport::ScriptedPlayer>(test);
+        player->WatchScene();
+        return benchroad::ReachHomeAsNewPlayer(*player, test, "network@example.com");
     }
-    const auto requests = static_cast<double>(state.iterations());
-    state.counters["frames_per_request"] = static_cast<double>(frames) / requests;
-    state.counters["frame_loop_us"] = loopCpu * 1e6 / requests;
-    state.counters["request_net_us"] = (requestCpu - loopCpu) * 1e6 / requests;
-}
-BENCHMARK(BM_ClientRequestMainThread)->UseManualTime()->Iterations(5000);
+};
 
-double StepSeconds(testsupport::TestWorld& test) {
-    test.clock().Advance(1.0 / 60);
-    const auto begin = std::chrono::steady_clock::now();
-    test.world().Step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
-// An idle frame's own time (the pause between frames not counted).
-void BM_IdleFrame(benchmark::State& state) {
-    testsupport::TestWorld test;
+// The longest of the home-screen frames stepped while a bare libcurl loop on
+// a thread of its own makes 50 new connections to a new server: what the
+// machine's load alone (the handshakes of both sides run in this process)
+// does to a frame that issues nothing.
+double LongestFrameWhileFiftyElsewhere(testsupport::TestWorld& test) {
+    auto server = NewServer(/*keepAlive=*/false);
+    std::atomic<bool> done{false};
+    std::thread elsewhere([&] {
+        BareFiftyAtOnce(server->baseUrl() + "/kb");
+        done.store(true);
+    });
     double longest = 0;
-    for (auto _ : state) {
-        const double seconds = StepSeconds(test);
-        state.SetIterationTime(seconds);
-        longest = std::max(longest, seconds);
+    while (!done.load()) {
         std::this_thread::sleep_for(kFramePause);
+        longest = std::max(longest, Measure([&] { test.RunFrames(1, 0); }).cpu);
     }
-    // A frame's wall time includes being descheduled: the longest idle frame
-    // is what the longest busy frame compares with on a loaded machine.
-    state.counters["longest_us"] = longest * 1e6;
+    elsewhere.join();
+    return longest;
 }
-BENCHMARK(BM_IdleFrame)->UseManualTime()->Iterations(5000);
 
-// Each iteration: a server the client has never connected to, 50 requests
-// issued within one frame, frames stepped until all are answered. The time
-// reported is the longest of those frames, the issuing frame included.
-void BM_LongestFrameWith50NewRequests(benchmark::State& state) {
-    testsupport::TestWorld test;
-    device::HttpClient::SetCaBundle(localserver::HttpsServer::caFile());
-    double issuingMax = 0;
-    double laterMax = 0;
+// Each iteration: idle home-screen frames; the same frames while a bare loop
+// elsewhere makes 50 new connections; then a server the client has never
+// connected to, 50 requests issued within one frame and frames stepped until
+// all are answered. The time reported is the longest of those frames' CPU
+// (the issuing frame included); the counters compare it, and the issuing
+// frame, with the idle frames' mean, give the sends' own share of the issuing
+// frame, and the wall times apart.
+void BM_HomeFrameWith50NewRequests(benchmark::State& state) {
+    constexpr int kIdleFrames = 200;
+    AppAtHome app;
+    if (!app.Reach()) {
+        state.SkipWithError("the road to the home screen stopped");
+        return;
+    }
+    testsupport::TestWorld& test = app.test;
+    double idleCpu = 0;
+    double idleWallLongest = 0;
+    double elsewhereLongest = 0;
+    double sendsCpu = 0;
     double issuingCpu = 0;
+    double issuingWallLongest = 0;
+    double longestCpu = 0;
+    double laterWallLongest = 0;
     for (auto _ : state) {
+        for (int i = 0; i < kIdleFrames; ++i) {
+            std::this_thread::sleep_for(kFramePause);
+            const FrameCost idle = Measure([&] { test.RunFrames(1); });
+            idleCpu += idle.cpu;
+            idleWallLongest = std::max(idleWallLongest, idle.wall);
+        }
+        elsewhereLongest += LongestFrameWhileFiftyElsewhere(test);
+
         auto server = NewServer(/*keepAlive=*/false);
         const std::string url = server->baseUrl() + "/kb";
         std::vector<std::unique_ptr<device::HttpRequest>> requests;
-        test.clock().Advance(1.0 / 60);
-        const double cpuBegin = ThreadCpuSeconds();
-        auto begin = std::chrono::steady_clock::now();
-        for (int i = 0; i < 50; ++i) {
-            requests.push_back(std::make_unique<device::HttpRequest>(device::HttpMethod::Get, url));
-            requests.back()->Send();
-        }
-        test.world().Step();
-        const double issuing =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        issuingCpu += ThreadCpuSeconds() - cpuBegin;
-        double later = 0;
+        requests.reserve(50);
+        std::this_thread::sleep_for(kFramePause);
+        const FrameCost issuing = Measure([&] {
+            test.clock().Advance(testsupport::TestWorld::kFrame);
+            sendsCpu += Measure([&] {
+                            for (int i = 0; i < 50; ++i) {
+                                requests.push_back(std::make_unique<device::HttpRequest>(
+                                    device::HttpMethod::Get, url));
+                                requests.back()->Send();
+                            }
+                        }).cpu;
+            test.world().Step();
+        });
+        double iterationLongest = issuing.cpu;
         auto answered = [&] {
             return std::all_of(requests.begin(), requests.end(),
                                [](const auto& r) { return r->isDone(); });
         };
         while (!answered()) {
             std::this_thread::sleep_for(kFramePause);
-            later = std::max(later, StepSeconds(test));
+            // The clock stands still: no time-out fires while the machine is slow.
+            const FrameCost later = Measure([&] { test.RunFrames(1, 0); });
+            iterationLongest = std::max(iterationLongest, later.cpu);
+            laterWallLongest = std::max(laterWallLongest, later.wall);
         }
         for (const auto& r : requests)
             if (r->responseCode() != 200)
                 state.SkipWithError("transfer failed");
-        state.SetIterationTime(std::max(issuing, later));
-        issuingMax = std::max(issuingMax, issuing);
-        laterMax = std::max(laterMax, later);
+        state.SetIterationTime(iterationLongest);
+        issuingCpu += issuing.cpu;
+        issuingWallLongest = std::max(issuingWallLongest, issuing.wall);
+        longestCpu += iterationLongest;
         requests.clear();
         server.reset();
     }
-    // The worst issuing frame (50 sends) and the worst frame after it, apart.
-    state.counters["issuing_frame_us"] = issuingMax * 1e6;
-    state.counters["later_frame_us"] = laterMax * 1e6;
-    // The issuing frame's own CPU, on average: its wall time less being
-    // descheduled (the server's 50 handshakes run on this machine too).
-    state.counters["issuing_cpu_us"] =
-        issuingCpu * 1e6 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    const auto iterations = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    const double idleUs = idleCpu * 1e6 / (iterations * kIdleFrames);
+    const double longestUs = longestCpu * 1e6 / iterations;
+    state.counters["idle_frame_cpu_us"] = idleUs;
+    state.counters["elsewhere_longest_cpu_us"] = elsewhereLongest * 1e6 / iterations;
+    state.counters["sends_cpu_us"] = sendsCpu * 1e6 / iterations;
+    state.counters["issuing_frame_cpu_us"] = issuingCpu * 1e6 / iterations;
+    state.counters["issuing_vs_idle"] = issuingCpu * 1e6 / iterations / idleUs;
+    state.counters["longest_frame_cpu_us"] = longestUs;
+    state.counters["longest_vs_idle"] = longestUs / idleUs;
+    // The worst wall times seen: idle, issuing and later frames apart.
+    state.counters["idle_wall_max_us"] = idleWallLongest * 1e6;
+    state.counters["issuing_wall_max_us"] = issuingWallLongest * 1e6;
+    state.counters["later_wall_max_us"] = laterWallLongest * 1e6;
 }
-BENCHMARK(BM_LongestFrameWith50NewRequests)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_HomeFrameWith50NewRequests)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -23,14 +23,18 @@ namespace device {
 
 // One transfer, shared between the main thread and the network thread.
 //
-// It has two owners: the main thread from the send until it completes or
-// withdraws the transfer, and the network thread from hand-over until it
-// hands the transfer back on the finished list (passing its share on to the
-// main thread) or drops a withdrawn one. Whoever lets go last deletes it. The
+// The main thread owns it: it takes it from its pool at the send and puts it
+// back once the network thread has handed it back. The network thread holds
+// it from hand-over until it hands it back on the finished list, every
+// transfer it was given, finished or withdrawn; it never frees one. The
 // request itself is never touched off the main thread: it may be destroyed at
 // any time, so the network thread reads the shared, unchanging message and
 // collects the answer here.
-class HttpTransfer {
+//
+// What each thread writes lies on cache lines of its own, so that the send of
+// the next transfer does not pull a line from under the network thread's work
+// on this one.
+class alignas(64) HttpTransfer {
 public:
     // The main thread's: the request it stands for (null once withdrawn), when
     // it was sent on the world clock, its place among the transfers in flight
@@ -41,19 +45,18 @@ public:
     HttpTransfer* next = nullptr;
 
     // Set before hand-over, only read after it.
-    std::shared_ptr<const HttpRequestMessage> message;
+    alignas(64) std::shared_ptr<const HttpRequestMessage> message;
     std::shared_ptr<const std::string> caBundle;
 
-    // The link in a hand-over list; a transfer is on one list at a time.
+    // The link in a hand-over list or the pool; a transfer is on one list at
+    // a time.
     HttpTransfer* queued = nullptr;
     std::atomic<bool> withdrawn{false};
-    std::atomic<int> owners{2};
 
     // The network thread's from hand-over until it hands the transfer back;
     // the main thread reads them only after taking it from the finished list.
-    CURL* easy = nullptr;
+    alignas(64) CURL* easy = nullptr;
     curl_slist* headers = nullptr;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
     bool started = false;
     CURLcode code = CURLE_OK;
     long status = 0;
@@ -62,16 +65,69 @@ public:
     std::string statusLine;
     std::string body;
     std::vector<HttpRequest::Header> responseHeaders;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    // Ready for the next send: what the last one left is let go of.
+    void Clear() {
+        request = nullptr;
+        previous = next = nullptr;
+        message.reset();
+        caBundle.reset();
+        queued = nullptr;
+        withdrawn.store(false, std::memory_order_relaxed);
+        easy = nullptr;
+        headers = nullptr;
+        started = false;
+        code = CURLE_OK;
+        status = 0;
+        osErrno = 0;
+        statusLine.clear();
+        body.clear();
+        responseHeaders.clear();
+        errorBuffer[0] = '\0';
+    }
 };
 
 namespace {
 
 constexpr const char* kDefaultCaBundle = "/etc/ssl/certs/ca-certificates.crt";
 
-void LetGo(HttpTransfer* transfer) {
-    if (transfer->owners.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete transfer;
-}
+// The main thread's transfers, made in blocks and used again: a send takes
+// one ready-made, so that issuing requests neither allocates nor touches a
+// page for the first time; a block is added only when more are in flight
+// than ever before.
+class TransferPool {
+public:
+    HttpTransfer* Take() {
+        if (free_ == nullptr)
+            Grow();
+        HttpTransfer* transfer = free_;
+        free_ = transfer->queued;
+        transfer->queued = nullptr;
+        return transfer;
+    }
+
+    void Return(HttpTransfer* transfer) {
+        transfer->Clear();
+        transfer->queued = free_;
+        free_ = transfer;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64;
+
+    void Grow() {
+        blocks_.push_back(std::make_unique<HttpTransfer[]>(kBlock));
+        HttpTransfer* block = blocks_.back().get();
+        for (std::size_t i = kBlock; i-- > 0;) {
+            block[i].queued = free_;
+            free_ = &block[i];
+        }
+    }
+
+    std::vector<std::unique_ptr<HttpTransfer[]>> blocks_;
+    HttpTransfer* free_ = nullptr;
+};
 
 // Transfers passed between the two threads without a lock: one thread pushes,
 // the other takes everything pushed so far in one exchange.
@@ -82,6 +138,16 @@ public:
         do {
             transfer->queued = head;
         } while (!head_.compare_exchange_weak(head, transfer, std::memory_order_seq_cst,
+                                              std::memory_order_relaxed));
+    }
+
+    // A chain linked through `queued` from its newest to its oldest, in one
+    // exchange.
+    void PushChain(HttpTransfer* newest, HttpTransfer* oldest) {
+        HttpTransfer* head = head_.load(std::memory_order_relaxed);
+        do {
+            oldest->queued = head;
+        } while (!head_.compare_exchange_weak(head, newest, std::memory_order_seq_cst,
                                               std::memory_order_relaxed));
     }
 
@@ -121,6 +187,13 @@ struct ClientState {
     bool wakeOwed = false;
     // The bundle's path as the transfers share it, made once per setting.
     std::shared_ptr<const std::string> sharedCaBundle;
+    // Sent in this frame after the first, handed over together when the frame
+    // renders: newest first, linked through `queued`.
+    HttpTransfer* pendingNewest = nullptr;
+    HttpTransfer* pendingOldest = nullptr;
+    // Every transfer there is; kept across worlds, since the network thread
+    // may still hold some of the last world's.
+    TransferPool pool;
 };
 
 ClientState& S() {
@@ -444,6 +517,11 @@ public:
             WakeIfAsleep();
     }
 
+    // Several at once, linked newest first through `queued`.
+    void SubmitChain(HttpTransfer* newest, HttpTransfer* oldest) {
+        incoming_.PushChain(newest, oldest);
+    }
+
     // The main thread no longer wants the transfer (aborted, destroyed, timed
     // out on the world clock). Whatever it still receives is dropped.
     void Withdraw(HttpTransfer* transfer, bool wake) {
@@ -462,8 +540,8 @@ public:
             curl_multi_wakeup(multi_);
     }
 
-    // The transfers finished since the last call, in the order they finished,
-    // linked through `queued`; each comes with the network thread's share.
+    // The transfers handed back since the last call (finished, or dropped
+    // once withdrawn), in the order they finished, linked through `queued`.
     HttpTransfer* TakeFinished() { return finished_.TakeAll(); }
 
 private:
@@ -500,12 +578,10 @@ private:
                 curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
             asleep_.store(false, std::memory_order_relaxed);
         }
-        while (!active_.empty())
-            Drop(*active_.back());
-        for (HttpTransfer* transfer = incoming_.TakeAll(); transfer != nullptr;) {
-            HttpTransfer* next = transfer->queued;
-            LetGo(transfer);
-            transfer = next;
+        // Nobody takes them back any more: the pool's memory goes at exit.
+        while (!active_.empty()) {
+            Release(*active_.back());
+            active_.pop_back();
         }
         curl_multi_cleanup(multi_);
     }
@@ -514,7 +590,7 @@ private:
         for (HttpTransfer* transfer = incoming_.TakeAll(); transfer != nullptr;) {
             HttpTransfer* next = transfer->queued;
             if (transfer->withdrawn.load(std::memory_order_relaxed))
-                LetGo(transfer);
+                Complete(transfer);
             else if (Begin(*transfer))
                 Activate(*transfer);
             else
@@ -602,11 +678,11 @@ private:
         active_.pop_back();
     }
 
-    // Stops a transfer in flight and lets go of it.
+    // Stops a transfer in flight and hands it back.
     void Drop(HttpTransfer& transfer) {
         Deactivate(transfer);
         Release(transfer);
-        LetGo(&transfer);
+        Complete(&transfer);
     }
 
     void Release(HttpTransfer& transfer) {
@@ -621,12 +697,8 @@ private:
         }
     }
 
-    void Complete(HttpTransfer* transfer) {
-        if (transfer->withdrawn.load(std::memory_order_relaxed))
-            LetGo(transfer);
-        else
-            finished_.Push(transfer);
-    }
+    // Hands the transfer back; the thread no longer touches it.
+    void Complete(HttpTransfer* transfer) { finished_.Push(transfer); }
 
     // Made on the network thread; the main thread reads it only once it saw
     // the thread asleep.
@@ -679,6 +751,10 @@ bool WakeNow() {
 void WakeForTheFrame() {
     ClientState& s = S();
     s.wokenThisFrame = false;
+    if (s.pendingNewest != nullptr) {
+        Network().SubmitChain(s.pendingNewest, s.pendingOldest);
+        s.pendingNewest = s.pendingOldest = nullptr;
+    }
     if (s.wakeOwed) {
         s.wakeOwed = false;
         Network().WakeIfAsleep();
@@ -686,14 +762,13 @@ void WakeForTheFrame() {
 }
 
 // Takes a transfer off the main thread's list and out of its request; the
-// network thread lets go of it in its own time.
+// network thread hands it back in its own time.
 HttpRequest* Forget(HttpTransfer* transfer) {
     HttpRequest* request = transfer->request;
     Unregister(transfer);
     HttpClientAccess::Attach(request, nullptr);
     transfer->request = nullptr;
     Network().Withdraw(transfer, WakeNow());
-    LetGo(transfer);
     return request;
 }
 
@@ -776,14 +851,24 @@ const std::string& HttpClient::caBundle() {
 void HttpClient::Start(HttpRequest* request) {
     EnsureTicker();
     HttpClientAccess::ResetResults(request);
-    auto* transfer = new HttpTransfer;
+    ClientState& s = S();
+    HttpTransfer* transfer = s.pool.Take();
     transfer->request = request;
     transfer->startedAt = engine::Time::realtimeSinceStartup();
     transfer->message = HttpClientAccess::Message(*request);
     transfer->caBundle = SharedCaBundle();
     HttpClientAccess::Attach(request, transfer);
     Register(transfer);
-    Network().Submit(transfer, WakeNow());
+    if (WakeNow()) {
+        Network().Submit(transfer, true);
+        return;
+    }
+    // The frame's first send woke the thread already; the rest go over
+    // together, once, when the frame renders.
+    transfer->queued = s.pendingNewest;
+    s.pendingNewest = transfer;
+    if (s.pendingOldest == nullptr)
+        s.pendingOldest = transfer;
 }
 
 void HttpClient::Cancel(HttpRequest* request, const char* reason) {
@@ -801,17 +886,17 @@ void HttpClient::Poll() {
     if (!networkStarted || NetworkThread::ended)
         return;
     WakeForTheFrame();
+    ClientState& s = S();
     for (HttpTransfer* transfer = Network().TakeFinished(); transfer != nullptr;) {
         HttpTransfer* next = transfer->queued;
-        // A transfer withdrawn after it finished is no longer anyone's.
+        // A transfer withdrawn before it came back is no longer anyone's.
         if (HttpRequest* request = transfer->request) {
             Unregister(transfer);
             HttpClientAccess::Attach(request, nullptr);
             transfer->request = nullptr;
             Deliver(request, *transfer);
-            LetGo(transfer);  // the main thread's own share
         }
-        LetGo(transfer);  // the share handed back by the network thread
+        s.pool.Return(transfer);
         transfer = next;
     }
     if (S().count > 0)

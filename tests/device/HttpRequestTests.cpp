@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "device/HttpClient.h"
 #include "device/HttpRequest.h"
@@ -17,6 +19,7 @@ using device::HttpMethod;
 using device::HttpRequest;
 using device::HttpResult;
 using testsupport::LoopbackServer;
+using testsupport::ReceivedRequest;
 using testsupport::ServerAnswer;
 
 class RoutineHost : public engine::Component {};
@@ -249,6 +252,72 @@ TEST_F(HttpRequestTest, StoppingTheRoutineAbortsTheTransfer) {
     host->StopRoutine(handle);
     world.RunFrames(3);
     EXPECT_FALSE(resumed);
+}
+
+// Routines resume in the order their transfers finished, not the order the
+// requests were sent in.
+TEST_F(HttpRequestTest, AnswersArriveInTheOrderTheTransfersFinished) {
+    const std::vector<std::string> names = {"/first", "/second", "/third"};
+    std::vector<std::shared_ptr<testsupport::AnswerGate>> gates;
+    std::vector<std::unique_ptr<HttpRequest>> requests;
+    bool resumed[3] = {false, false, false};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        gates.push_back(server.ScriptHeld("GET", names[i], ServerAnswer::Json(200, "{}")));
+        requests.push_back(std::make_unique<HttpRequest>(HttpMethod::Get, Url(names[i])));
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        host->StartRoutine(SendAndAwait(requests[i].get(), &resumed[i]));
+    ASSERT_TRUE(world.WaitUntil([&] { return server.requestCount() == names.size(); }));
+
+    std::vector<std::size_t> order;
+    for (std::size_t i : {2u, 0u, 1u}) {
+        gates[i]->Open();
+        ASSERT_TRUE(world.WaitUntil([&] { return resumed[i]; }));
+        order.push_back(i);
+        for (std::size_t other = 0; other < names.size(); ++other)
+            EXPECT_EQ(resumed[other], std::find(order.begin(), order.end(), other) != order.end())
+                << names[other];
+    }
+}
+
+// Many requests in flight at once, some aborted and some destroyed in the
+// frame they were sent in, twice over (the second round runs on the
+// transfers the first one used): each answered request holds its own answer,
+// each aborted one reads as aborted, and none is left in flight.
+TEST_F(HttpRequestTest, ManyRequestsWithAbortsAmongThemEachEndWithTheirOwnAnswer) {
+    server.server().router().Add("POST", "/echo", [](const ReceivedRequest& received) {
+        return ServerAnswer::Json(200, received.body);
+    });
+    constexpr int kRequests = 70;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::unique_ptr<HttpRequest>> requests;
+        for (int i = 0; i < kRequests; ++i) {
+            requests.push_back(std::make_unique<HttpRequest>(HttpMethod::Post, Url("/echo")));
+            requests.back()->SetBody("{\"n\": " + std::to_string(round * 1000 + i) + "}");
+            requests.back()->Send();
+        }
+        for (int i = 0; i < kRequests; ++i) {
+            if (i % 3 == 0)
+                requests[i]->Abort();
+            else if (i % 5 == 0)
+                requests[i].reset();
+        }
+        ASSERT_TRUE(world.WaitUntil([] { return device::HttpClient::activeTransfers() == 0; }));
+        for (int i = 0; i < kRequests; ++i) {
+            if (requests[i] == nullptr)
+                continue;
+            SCOPED_TRACE("round " + std::to_string(round) + ", request " + std::to_string(i));
+            ASSERT_TRUE(requests[i]->isDone());
+            if (i % 3 == 0) {
+                EXPECT_EQ(requests[i]->result(), HttpResult::ConnectionError);
+                EXPECT_EQ(requests[i]->error(), "Request aborted");
+            } else {
+                EXPECT_EQ(requests[i]->result(), HttpResult::Success);
+                EXPECT_EQ(requests[i]->text(),
+                          "{\"n\": " + std::to_string(round * 1000 + i) + "}");
+            }
+        }
+    }
 }
 
 // A request still on the wire at process exit, held by something that ends
