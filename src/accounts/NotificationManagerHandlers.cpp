@@ -242,6 +242,9 @@ void NotificationManager::DeclineChallenge(ChallengePopup* popup, MessagePtr mes
         };
         if (answer.Result == Internal::Completed) {
             finish();
+            // The declined game no longer waits for the player's turn: the
+            // games badge must not go on counting it until home reloads.
+            GameManager::GetAwaitingGames();
             return;
         }
         ShowActionFailure(

@@ -40,6 +40,7 @@ using AuthHandler = engine::Delegate<std::shared_ptr<UserFullData>, bool>;
 using ScoreHandler = engine::Delegate<std::shared_ptr<ScoreData>>;
 using WalletHandler = engine::Delegate<std::shared_ptr<CurrenciesData>>;
 using CharacterHandler = engine::Delegate<CharacterAsset>;
+using DashboardHandler = engine::Delegate<DashboardData*>;
 
 constexpr float kSymClickDelay = 0.5f;
 constexpr float kSymClickDelay2 = 0.2f;
@@ -84,6 +85,7 @@ void HomeScreen::OnDestroy() {
             CharacterHandler::Bind(this, &HomeScreen::OnCharacterChange);
     characterListening_ = false;
     UnsubscribePlayer();
+    FollowDashboard(nullptr);
     SubscribeCharacterScreen(false);
     UIScreen::OnDestroy();
 }
@@ -176,6 +178,7 @@ void HomeScreen::UserAuthChanged(std::shared_ptr<UserFullData> data, bool logged
         return;
     }
     UnsubscribePlayer();
+    FollowDashboard(nullptr);
     if (playerCard)
         playerCard->Dispose();
     OnUserTurnsCountChange(0);
@@ -273,12 +276,33 @@ void HomeScreen::DashboardAnswered(const ServerResponse& response, const Action&
         return;
     }
     player->set_Dashboard(dashboard);
+    FollowDashboard(dashboard);
     if (tilesController)
         tilesController->SetData(dashboard);
     player->set_Score(dashboard->score);
     OnUserTurnsCountChange(dashboard->games_overview.users_turn);
     if (onComplete)
         onComplete();
+}
+
+// The stored dashboard outlives the screen and is replaced on every answer:
+// one subscription, to the record the player holds now.
+void HomeScreen::FollowDashboard(const std::shared_ptr<DashboardData>& dashboard) {
+    const auto handler = DashboardHandler::Bind(this, &HomeScreen::DashboardUpdated);
+    std::shared_ptr<DashboardData> followed = followedDashboard_.lock();
+    if (followed == dashboard)
+        return;
+    if (followed)
+        followed->OnDataUpdate -= handler;
+    followedDashboard_ = dashboard;
+    if (dashboard)
+        dashboard->OnDataUpdate += handler;
+}
+
+void HomeScreen::DashboardUpdated(DashboardData* data) {
+    std::shared_ptr<DashboardData> followed = followedDashboard_.lock();
+    if (followed && followed.get() == data)
+        OnUserTurnsCountChange(data->games_overview.users_turn);
 }
 
 void HomeScreen::OnUserTurnsCountChange(int count) {

@@ -24,6 +24,7 @@ class Text;
 }  // namespace toolkit
 
 class Badge;
+class DashboardData;
 class CharacterController;
 class DetailedUserUIItem;
 class GameData;
@@ -83,6 +84,9 @@ public:
     void UserAuthChanged(std::shared_ptr<UserFullData> data, bool logged);
     void ScoreUpdated(std::shared_ptr<ScoreData> data);
     void CurrenciesUpdated(std::shared_ptr<CurrenciesData> data);
+    // Another part of the app changed the stored dashboard (the count of
+    // games awaiting the player's turn after a challenge came or went).
+    void DashboardUpdated(DashboardData* data);
     void CharacterScreenClosed();
     void OnCharacterChange(CharacterAsset asset);
 
@@ -119,6 +123,9 @@ private:
     void Open();
     void OpenShop(VirtualGoodsManager::IAPType tab);
     void DashboardAnswered(const ServerResponse& response, const Action& onComplete);
+    // The badges follow the stored dashboard between visits, not only the
+    // answers this screen asked for; null stops following.
+    void FollowDashboard(const std::shared_ptr<DashboardData>& dashboard);
     void SubscribePlayer(const std::shared_ptr<UserFullData>& player);
     void UnsubscribePlayer();
     void ClearStatLabels();
@@ -143,6 +150,7 @@ private:
     int visit_ = 0;
     engine::RoutineHandle guardRoutine_;
     std::weak_ptr<UserFullData> subscribedPlayer_;
+    std::weak_ptr<DashboardData> followedDashboard_;
     bool listening_ = false;
     bool characterScreenListening_ = false;
     bool characterListening_ = false;

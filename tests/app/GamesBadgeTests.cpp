@@ -1,0 +1,129 @@
+// The games badge on the navigation bar counts the games awaiting the
+// player's turn; a challenge that comes or goes through its message popup
+// changes it at once, not at home's next dashboard.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "app/AppSceneFixture.h"
+#include "accounts/UserManager.h"
+#include "data/UserFullData.h"
+#include "device/HttpRequest.h"
+#include "device/PushMessaging.h"
+#include "device/Services.h"
+#include "device/SimulatedPushMessaging.h"
+#include "engine/GameObject.h"
+#include "game/FirstGamePopup.h"
+#include "support/UiTap.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIPopup.h"
+#include "toolkit/UIView.h"
+#include "ui/Badge.h"
+#include "ui/HomeScreen.h"
+
+namespace {
+
+using device::HttpMethod;
+
+constexpr const char* kGeneralKnowledge = "59bac81d-b1f3-4de5-9c28-21bb8432f2a9";
+
+class GamesBadgeTest : public AppSceneFixture {
+protected:
+    // The other player's side, spoken straight to the server.
+    nlohmann::json Call(const std::string& token, HttpMethod method, const std::string& path,
+                        const nlohmann::json& body = nullptr) {
+        device::HttpRequest request(method, server.baseUrl() + path);
+        request.SetRequestHeader("Content-Type", "application/json");
+        if (!token.empty())
+            request.SetRequestHeader("Authorization", "Bearer " + token);
+        if (!body.is_null())
+            request.SetBody(body.dump());
+        request.Send();
+        EXPECT_TRUE(world.WaitUntil([&] { return request.isDone(); })) << path;
+        EXPECT_LT(request.responseCode(), 400) << path << ": " << request.text();
+        return nlohmann::json::parse(request.text(), nullptr, false);
+    }
+
+    // A new player challenges `opponentId` and plays the first turn, after
+    // which the server sends the opponent the challenge.
+    void ChallengeAndPlayFirstTurn(const std::string& email, const std::string& opponentId) {
+        const nlohmann::json account = Call("", HttpMethod::Post, "/users/email",
+                                            {{"email", email}, {"password", "secret-pw"}});
+        const std::string token = account.value("access_token", "");
+        const nlohmann::json game = Call(token, HttpMethod::Post, "/games",
+                                         {{"user_id", opponentId}, {"topic_id", kGeneralKnowledge}});
+        const std::string id = game.value("id", "");
+        for (;;) {
+            const nlohmann::json question =
+                Call(token, HttpMethod::Get, "/games/" + id + "/question");
+            Call(token, HttpMethod::Post, "/games/" + id + "/guess",
+                 {{"question_id", question["id"]},
+                  {"option_id", question["options"][0]["id"]},
+                  {"time_taken_to_guess", 3000}});
+            if (question["question_number"] == question["number_of_questions"] ||
+                testing::Test::HasFailure())
+                return;
+        }
+    }
+
+    // What the server pushed to the player reaches the device.
+    void DeliverPushesTo(const std::string& userId) {
+        auto* push = dynamic_cast<device::SimulatedPushMessaging*>(
+            &device::Services::Get<device::PushMessaging>());
+        ASSERT_NE(push, nullptr);
+        for (const nlohmann::ordered_json& extra : server.TakePushes(userId)) {
+            device::PushNotification notification;
+            notification.data = {{"extra", extra.dump()}};
+            push->Deliver(notification);
+        }
+    }
+
+    Badge* BarBadge() {
+        auto* home = world.world().FindObjectOfType<HomeScreen>();
+        return home != nullptr ? home->navigationGamesBadge.get() : nullptr;
+    }
+    bool BarBadgeShows(int count) {
+        Badge* badge = BarBadge();
+        return badge != nullptr && badge->value() == count && badge->label->text() ==
+               std::to_string(count) && badge->gameObject()->activeInHierarchy() &&
+               badge->view->IsVisible();
+    }
+    bool BarBadgeHidden() {
+        Badge* badge = BarBadge();
+        return badge != nullptr && badge->value() == 0 && !badge->view->IsVisible();
+    }
+};
+
+// Bob is on home with nothing to play when Alice's challenge comes: the
+// popup's arrival counts it on the bar, and declining it takes it off
+// again, both without home asking for its dashboard.
+TEST_F(GamesBadgeTest, AChallengeCountsOnTheBarWhenItComesAndNoLongerOnceDeclined) {
+    StartApp();
+    SignUpThroughScreens("bob@mail.test");
+    toolkit::UIPopup* firstGame = WaitForPopup(FirstGamePopup::TEMPLATE_NAME);
+    ASSERT_NE(firstGame, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(firstGame->GetButton("later")->gameObject()));
+    world.Settle(1);
+    ASSERT_TRUE(BarBadgeHidden());
+    const std::string bob = UserManager::PlayerData()->user->id;
+    const std::size_t dashboards = RequestsTo("GET", "/dashboard");
+
+    ASSERT_NO_FATAL_FAILURE(ChallengeAndPlayFirstTurn("alice@mail.test", bob));
+    ASSERT_NO_FATAL_FAILURE(DeliverPushesTo(bob));
+    toolkit::UIPopup* challenged = WaitForPopup("ChallengedPopup");
+    ASSERT_NE(challenged, nullptr);
+    EXPECT_TRUE(world.RunUntil([&] { return BarBadgeShows(1); }));
+
+    ASSERT_TRUE(testsupport::TapObject(challenged->GetButton("declined")->gameObject()));
+    EXPECT_TRUE(world.RunUntil([&] { return BarBadgeHidden(); }));
+    world.Settle(1);
+    EXPECT_TRUE(BarBadgeHidden());
+    EXPECT_TRUE(VisiblePopup("ChallengedPopup") == nullptr);
+    EXPECT_TRUE(CurrentIs<HomeScreen>());
+    EXPECT_EQ(RequestsTo("GET", "/dashboard"), dashboards) << "no reload of home stood in";
+}
+
+}  // namespace
