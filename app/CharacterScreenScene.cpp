@@ -114,14 +114,15 @@ engine::GameObject* BuildEmptyCell(engine::GameObject* parent) {
 // "locked_" + slug, and "locked" for the empty places.
 std::shared_ptr<toolkit::SpriteAtlas> PreviewsAtlas(const std::string& assetsFolder) {
     auto atlas = std::make_shared<toolkit::SpriteAtlas>();
-    atlas->Add(toolkit::Sprite::Create(pictures::EmptyCharacterPlace(), "locked"));
+    // Drawn when the gallery shows them, as are the portraits below.
+    atlas->AddMadeOnDemand(
+        "locked", [] { return toolkit::Sprite::Create(pictures::EmptyCharacterPlace(), "locked"); });
     std::string error;
     auto assets = LoadCharacterAssets(assetsFolder + "/data/characters.json", &error);
     if (!assets) {
         engine::Debug::LogError("Character previews: " + error);
         return atlas;
     }
-    // Drawn when the gallery shows them.
     for (const CharacterAsset& asset : *assets) {
         const std::string slug = asset->Slug;
         atlas->AddMadeOnDemand(slug, [slug] {

@@ -98,7 +98,9 @@ engine::GameObject* BuildGameRow(engine::GameObject* parent) {
     engine::GameObject* row = rect->gameObject();
     row->AddComponent<toolkit::Image>()->set_color(kPopupColour);
     Kind* item = row->AddComponent<Kind>();
-    item->_userUiItem = BuildUserItem(row, {300, 90}, {-170, 0});
+    // The opponent's picture at the row's start, their names beside it.
+    item->_userUiItem = BuildUserItem(row, {230, 90}, {-130, 0});
+    AvatarPicture(item->_userUiItem.get(), row, {80, 80}, {-290, 0});
     if constexpr (std::is_same_v<Kind, UserTurnUIItem>) {
         toolkit::UIButton* play =
             CaptionButton("Play", row, {150, 70}, {240, 0}, "Play", kButtonColour);
@@ -118,7 +120,7 @@ engine::GameObject* BuildGameRow(engine::GameObject* parent) {
         Bind(nudge, static_cast<TurnUIItem*>(item), &TurnUIItem::NudgeClicked);
         item->_nudgeButton = nudge->gameObject();
     } else if constexpr (std::is_same_v<Kind, HistoryUIItem>) {
-        item->_resultLabel = Label("Result", row, {140, 40}, {30, 0}, "", 24);
+        item->_resultLabel = Label("Result", row, {100, 40}, {50, 0}, "", 24);
         toolkit::UIButton* replay =
             CaptionButton("Replay", row, {120, 70}, {165, 0}, "Replay", kButtonColour);
         Bind(replay, static_cast<TurnUIItem*>(item), &TurnUIItem::ReplayClicked);
@@ -161,14 +163,16 @@ void BuildBlock(const BlockDesign& design, engine::GameObject* content) {
     go->AddComponent<toolkit::Image>()->set_color(kBlockColour);
     // The title heads the block: held at its top edge however tall its rows make it.
     toolkit::Text* title =
-        Label("Title", go, {400, 50}, {-130, -30}, design.title, 30, toolkit::TextAnchor::MiddleLeft);
+        Label("Title", go, {360, 50}, {-150, -30}, design.title, 30, toolkit::TextAnchor::MiddleLeft);
     auto* titleRect = toolkit::RectTransform::Of(title->gameObject());
     titleRect->set_anchorMin({0.5f, 1});
     titleRect->set_anchorMax({0.5f, 1});
     auto* block = go->AddComponent<TurnBlock>();
     block->GamesStatus = design.status;
     block->_layoutElement = go->AddComponent<toolkit::LayoutElement>();
-    block->_padding = {0, 0, 60, 70};
+    // Show more sits in the header, so the block ends just below its last row
+    // whether or not the button shows.
+    block->_padding = {0, 0, 60, 10};
     block->_spacing = 8;
     block->_itemDefaultHeight = kRowHeight;
     block->_rowTemplate =
@@ -184,12 +188,12 @@ void BuildBlock(const BlockDesign& design, engine::GameObject* content) {
     auto* badgeRect = toolkit::RectTransform::Of(block->_notificationUiItem->gameObject());
     badgeRect->set_anchorMin({0.5f, 1});
     badgeRect->set_anchorMax({0.5f, 1});
+    // Between the title and the badge.
     toolkit::UIButton* more =
-        CaptionButton("ShowMore", go, {220, 56}, {0, 0}, kShowMore, kButtonColour, 24);
+        CaptionButton("ShowMore", go, {190, 48}, {165, -30}, kShowMore, kButtonColour, 24);
     auto* moreRect = more->GetComponent<toolkit::RectTransform>();
-    moreRect->set_anchorMin({0.5f, 0});
-    moreRect->set_anchorMax({0.5f, 0});
-    moreRect->set_anchoredPosition({0, 35});
+    moreRect->set_anchorMin({0.5f, 1});
+    moreRect->set_anchorMax({0.5f, 1});
     Bind(more, block, &TurnBlock::ShowMore);
     block->_showMoreButton = more;
 }

@@ -86,6 +86,16 @@ void MakeCircle(toolkit::Image* image) {
     image->set_type(toolkit::Image::Type::Simple);
 }
 
+void RoundFilledBar(toolkit::Image* fill, engine::Vector2 size) {
+    if (fill == nullptr)
+        return;
+    const int width = std::max(1, static_cast<int>(std::lround(size.x)));
+    const int height = std::max(1, static_cast<int>(std::lround(size.y)));
+    auto texture = toolkit::RoundedRectTexture(width, height, height / 2.0f);
+    fill->set_sprite(toolkit::Sprite::Create(texture, "bar"));
+    fill->set_type(toolkit::Image::Type::Filled);
+}
+
 toolkit::Image* Panel(const char* name, engine::GameObject* parent, engine::Vector2 size,
                       engine::Vector2 position, engine::Color colour, float radius) {
     toolkit::Image* image = ColourBox(name, parent, size, position, colour);

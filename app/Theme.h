@@ -82,6 +82,10 @@ toolkit::SpritePtr CircleSprite();
 void Round(toolkit::Image* image, float radius = corner::kMedium);
 // Makes an image a disc, keeping its colour.
 void MakeCircle(toolkit::Image* image);
+// Gives a bar's fill (a horizontally filled image of the given size) the round
+// ends of its track: its picture is drawn at that size, never stretched, so the
+// left end stays round as it grows and a full bar is round at both ends.
+void RoundFilledBar(toolkit::Image* fill, engine::Vector2 size);
 
 // A panel: a rounded box of the colour, of a fixed size from its parent's
 // centre; it catches no taps.

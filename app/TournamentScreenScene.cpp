@@ -154,7 +154,7 @@ void BuildHeader(TournamentScreen* screen, engine::GameObject* content) {
     toolkit::Image* track = ColourBox("ProgressBar", content, {560, 24}, {0, 805}, kBarTrack);
     theme::Round(track, 12);
     toolkit::Image* fill = ColourBox("Fill", track->gameObject(), {560, 24}, {0, 0}, kWatch);
-    fill->set_type(toolkit::Image::Type::Filled);
+    theme::RoundFilledBar(fill, {560, 24});
     // A bar: it grows from the left end, not round the middle.
     fill->set_fillMethod(toolkit::Image::FillMethod::Horizontal);
     auto* progressor = track->gameObject()->AddComponent<toolkit::UIProgressor>();

@@ -90,7 +90,7 @@ void NotificationManager::OnDestroy() {
         this, &NotificationManager::LocalNotificationOpened);
     push.OnRemoteNotificationOpened -= engine::Delegate<device::PushNotification>::Bind(
         this, &NotificationManager::OnRemoteNotificationOpened);
-    UnsubscribeScreenChanges();
+    UnsubscribeUiChanges();
     Singleton<NotificationManager>::OnDestroy();
 }
 

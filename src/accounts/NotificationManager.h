@@ -10,6 +10,7 @@
 #include "data/MessageData.h"
 #include "device/ConsentStatus.h"
 #include "engine/Event.h"
+#include "toolkit/UIPopup.h"
 
 class ChallengePopup;
 class BaseUserData;
@@ -127,7 +128,10 @@ protected:
 private:
     void ConsentChanged(device::ConsentStatus status);
     void LocalNotificationOpened(std::string actionId, bool appInForeground);
-    void UnsubscribeScreenChanges();
+    void UnsubscribeUiChanges();
+    // A queued popup kept the pool waiting: once it has hidden, what came
+    // meanwhile is taken up, as on a screen change.
+    void QueuedPopupHidden(toolkit::UIPopup* popup, toolkit::UIPopup::Action action);
     static void TryRegisterPushToken(int attemptsLeft);
     static void LoadPool();
     static void SavePool();

@@ -19,6 +19,7 @@
 #include "engine/Debug.h"
 #include "engine/StaticState.h"
 #include "game/GameManager.h"
+#include "toolkit/PopupQueue.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/UIScreen.h"
 
@@ -81,13 +82,30 @@ bool NotificationManager::MaskContains(MessageType mask, MessageType kind) {
 void NotificationManager::Start() {
     GlobalUIManager::OnScreenChange +=
         engine::Delegate<UIScreen*>::Bind(this, &NotificationManager::ScreenChanged);
+    toolkit::UIPopup::OnPopupAction +=
+        engine::Delegate<toolkit::UIPopup*, toolkit::UIPopup::Action>::Bind(
+            this, &NotificationManager::QueuedPopupHidden);
     DeleteNotifications();
     LoadPool();
 }
 
-void NotificationManager::UnsubscribeScreenChanges() {
+void NotificationManager::UnsubscribeUiChanges() {
     GlobalUIManager::OnScreenChange -=
         engine::Delegate<UIScreen*>::Bind(this, &NotificationManager::ScreenChanged);
+    toolkit::UIPopup::OnPopupAction -=
+        engine::Delegate<toolkit::UIPopup*, toolkit::UIPopup::Action>::Bind(
+            this, &NotificationManager::QueuedPopupHidden);
+}
+
+void NotificationManager::QueuedPopupHidden(toolkit::UIPopup* popup,
+                                            toolkit::UIPopup::Action action) {
+    if (action != toolkit::UIPopup::Action::Hidden || popup == nullptr ||
+        toolkit::PopupQueue::Instance().current() != popup)
+        return;
+    // The same gate as a message's arrival; a popup next in the queue still
+    // shows first, and the message's popup queues behind it.
+    if (AppManager::UserSessionIsRunning && GlobalUIManager::CanShowNotificationPopup())
+        CheckMessages();
 }
 
 void NotificationManager::LoadPool() {

@@ -243,6 +243,30 @@ TEST_F(FirstGamePopupTest, ARewardTakenUpOnTheFirstArrivalShowsAloneAndThePopupF
     EXPECT_EQ(toolkit::UIPopup::VisiblePopups(), std::vector<toolkit::UIPopup*>{popup});
 }
 
+// A message that comes while the first-game popup shows waits for it, and
+// shows once the player has put it off, with home left as it is.
+TEST_F(FirstGamePopupTest, AMessageThatCameWhileItShowedFollowsWhenThePlayerPutsItOff) {
+    toolkit::UIPopup* popup = SignUpToThePopup("later@mail.test");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return popup->container()->visibility() == toolkit::VisibilityState::Visible; }, 10));
+    auto* push = dynamic_cast<device::SimulatedPushMessaging*>(
+        &device::Services::Get<device::PushMessaging>());
+    ASSERT_NE(push, nullptr);
+    device::PushNotification reward;
+    reward.data = {{"extra", R"({"type": "rewarded", "rewards": [{"type": "coins", "amount": 50}]})"}};
+    push->Deliver(reward);
+    world.Settle(1);
+    EXPECT_EQ(toolkit::UIPopup::VisiblePopups(), std::vector<toolkit::UIPopup*>{popup});
+
+    ASSERT_TRUE(TapButton(popup, "later"));
+    toolkit::UIPopup* coins = WaitForPopup("CurrenciesUpdatePopup");
+    ASSERT_NE(coins, nullptr);
+    world.Settle(1);
+    EXPECT_EQ(toolkit::UIPopup::VisiblePopups(), std::vector<toolkit::UIPopup*>{coins});
+    EXPECT_TRUE(CurrentIs<HomeScreen>());
+}
+
 TEST_F(FirstGamePopupTest, TheButtonsGlowInTurnAndPauseAfterTheLast) {
     toolkit::UIPopup* popup = SignUpToThePopup("glow@mail.test");
     ASSERT_NE(popup, nullptr);

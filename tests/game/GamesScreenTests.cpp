@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "social/FriendsScrollAdapter.h"
 #include "support/LogRecorder.h"
 #include "support/PopupRecorder.h"
+#include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScrollRect.h"
 #include "toolkit/UIButton.h"
@@ -74,6 +76,51 @@ protected:
             if (block->GamesStatus == status)
                 return block.get();
         return nullptr;
+    }
+    // An object's box on screen.
+    struct Box {
+        float left, bottom, right, top;
+        bool Holds(const Box& o) const {
+            return o.left >= left - 0.5f && o.right <= right + 0.5f && o.bottom >= bottom - 0.5f &&
+                   o.top <= top + 0.5f;
+        }
+        bool Overlaps(const Box& o) const {
+            return o.left < right && left < o.right && o.bottom < top && bottom < o.top;
+        }
+    };
+    static Box BoxOf(engine::GameObject* go) {
+        const auto corners = toolkit::RectTransform::Of(go)->GetWorldCorners();
+        Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (const auto& c : corners) {
+            box.left = std::min(box.left, c.x);
+            box.right = std::max(box.right, c.x);
+            box.bottom = std::min(box.bottom, c.y);
+            box.top = std::max(box.top, c.y);
+        }
+        return box;
+    }
+    static void ExpectRowsAndBlockFit(TurnBlock* block, bool showMore) {
+        ASSERT_NE(block, nullptr);
+        ASSERT_FALSE(block->items().empty());
+        const Box blockBox = BoxOf(block->gameObject());
+        for (const auto& row : block->items()) {
+            UserUIItem* user = row->_userUiItem.get();
+            ASSERT_NE(user, nullptr);
+            ASSERT_TRUE(user->avatarImage);
+            EXPECT_TRUE(user->avatarImage->gameObject()->activeInHierarchy());
+            EXPECT_NE(user->avatarImage->texture(), nullptr);
+            const Box picture = BoxOf(user->avatarImage->gameObject());
+            EXPECT_TRUE(BoxOf(row->gameObject()).Holds(picture));
+            EXPECT_LE(picture.right, BoxOf(user->nameLabel->gameObject()).left);
+        }
+        const Box lastRow = BoxOf(block->items().back()->gameObject());
+        EXPECT_GE(lastRow.bottom, blockBox.bottom);
+        EXPECT_LE(lastRow.bottom - blockBox.bottom, 24.0f);
+        EXPECT_EQ(block->_showMoreButton->gameObject()->activeSelf(), showMore);
+        const Box more = BoxOf(block->_showMoreButton->gameObject());
+        EXPECT_TRUE(blockBox.Holds(more));
+        for (const auto& row : block->items())
+            EXPECT_FALSE(BoxOf(row->gameObject()).Overlaps(more));
     }
     float ContentHeight() const { return screen->_scrollRect->content()->sizeDelta().y; }
     float Top() const { return screen->_contentLayoutGroup->padding().top; }
@@ -143,6 +190,22 @@ TEST_F(GamesScreenTest, GamesFillTheirBlockWhichIsPlacedBelowTheTopPadding) {
     EXPECT_TRUE(Sent("games_screen:" + mine->overviewGroup()->StatusToAnalyticsName()));
     ASSERT_TRUE(
         world.RunUntil([&] { return screen->_turnPopup->ScrollAdapter()->Data.Count() == 3; }, 30));
+}
+
+// A row shows who the game is against by picture and name, and a block ends
+// just below its last row: show more sits in its header, clear of the rows.
+TEST_F(GamesScreenTest, RowsShowTheOpponentsPictureAndABlockEndsBelowItsLastRow) {
+    SignUp("player@quiz.example");
+    StartBotGames(1);
+    Open();
+    ExpectRowsAndBlockFit(BlockOf(GameStatus::UserTurn), false);
+}
+
+TEST_F(GamesScreenTest, ShowMoreSitsInTheBlocksHeaderClearOfItsRows) {
+    SignUp("player@quiz.example");
+    StartBotGames(3);
+    Open();
+    ExpectRowsAndBlockFit(BlockOf(GameStatus::UserTurn), true);
 }
 
 TEST_F(GamesScreenTest, OnlyAStatusChangeOfAListedGameRefreshesTheOverview) {

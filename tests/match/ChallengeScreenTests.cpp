@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "game/GameModeScreen.h"
 #include "support/LogRecorder.h"
 #include "support/UiTap.h"
+#include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/TimerService.h"
 #include "toolkit/UIButton.h"
@@ -328,6 +330,28 @@ TEST_F(ChallengeScreenTest, AfterAForfeitTheScreenWaitsForTheInterstitialToEndBu
     EXPECT_TRUE(RunUntilCurrent<HomeScreen>());
 }
 
+// The popup is as tall as its text and buttons need: the text is whole and no
+// wide empty band parts it from the buttons.
+void ExpectFittedToItsText(toolkit::UIPopup* popup) {
+    toolkit::Text* text = popup->GetLabelText(0);
+    ASSERT_NE(text, nullptr);
+    auto top = [](engine::GameObject* go) {
+        float y = -1e9f;
+        for (const auto& corner : toolkit::RectTransform::Of(go)->GetWorldCorners())
+            y = std::max(y, corner.y);
+        return y;
+    };
+    const toolkit::RectTransform* label = toolkit::RectTransform::Of(text->gameObject());
+    const float textHeight = text->GetPreferredValues(label->rect().width).y;
+    const float textBottom = top(text->gameObject()) - textHeight;
+    float buttonsTop = -1e9f;
+    for (toolkit::UIButton* button : popup->buttons())
+        buttonsTop = std::max(buttonsTop, top(button->gameObject()));
+    EXPECT_GE(textBottom, buttonsTop);
+    EXPECT_LE(textBottom - buttonsTop, 80.0f);
+    EXPECT_LE(top(text->gameObject()), top(popup->containerRect()->gameObject()));
+}
+
 TEST_F(ChallengeScreenTest, ThePersonalizedAdsPromptStoresTheChoiceBeforeTheTurnStarts) {
     SignIn(5, 5, /*personalizedAds=*/false);
     StartGame();
@@ -338,6 +362,7 @@ TEST_F(ChallengeScreenTest, ThePersonalizedAdsPromptStoresTheChoiceBeforeTheTurn
     EXPECT_EQ(prompt->GetButton("accept")->labelText(), "Accept");
     EXPECT_EQ(prompt->GetButton("random_ads_only")->labelText(), "Random ads only");
     EXPECT_TRUE(Requests("GET", "/games/g1/question").empty());
+    ExpectFittedToItsText(prompt);
 
     TapPopupButton(prompt, "accept");
     ASSERT_TRUE(WaitForQuestion(1));

@@ -206,7 +206,9 @@ TEST_P(CharacterGridTest, TheGridEndsWithAFullEmptyRow) {
     }
     EXPECT_EQ(pictures, (std::vector<std::string>{"classic-professor", "girl-professor",
                                                   "locked_boy-zombie", "girl-zombie"}));
-    EXPECT_EQ(screen->characterPreviews().back()->_previewImage->sprite()->name(), "locked");
+    const toolkit::SpritePtr& place = screen->characterPreviews().back()->_previewImage->sprite();
+    EXPECT_EQ(place->name(), "locked");
+    EXPECT_EQ(place->texture(), pictures::EmptyCharacterPlace());
 }
 
 INSTANTIATE_TEST_SUITE_P(RosterSizes, CharacterGridTest,

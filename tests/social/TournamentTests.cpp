@@ -273,6 +273,40 @@ TEST_F(TournamentTest, TheProgressBarIsFilledFromItsLeftEndAsFarAsTheGamesPlayed
         }
 }
 
+// The fill keeps the track's round ends: its corners show what is behind the
+// bar, not the fill's colour, whether it is partly or wholly filled.
+TEST_F(TournamentTest, TheProgressBarsFillHasTheRoundEndsOfItsTrack) {
+    struct Case {
+        int played;
+        bool full;
+    };
+    for (const Case c : {Case{1, false}, Case{5, true}}) {
+        SCOPED_TRACE(c.played);
+        OpenOn(Tournament(c.played, 5), Leaderboard(2));
+        ASSERT_TRUE(world.RunUntil([&] { return !screen->_progressor->isAnimating(); }, 10));
+        engine::GameObject* bar = screen->_progressor->gameObject();
+        const testsupport::Rgba fill =
+            testsupport::Opaque(bar->Find("Fill")->GetComponent<toolkit::Image>()->color());
+        const engine::TexturePtr picture = testsupport::RenderScreen("tournament-bar-ends");
+        std::vector<float> ends{0.004f};
+        if (c.full)
+            ends.push_back(0.996f);
+        for (const float across : ends) {
+            for (const float up : {0.04f, 0.96f}) {
+                const testsupport::Rgba corner = testsupport::PixelWithin(*picture, bar, across, up);
+                EXPECT_FALSE(testsupport::Near(corner, fill, 40))
+                    << "corner at " << across << " across, " << up << " up: " << corner;
+            }
+            // The end's middle is filled to the edge.
+            const float inside = across < 0.5f ? 0.01f : 0.99f;
+            EXPECT_TRUE(testsupport::Near(testsupport::PixelWithin(*picture, bar, inside, 0.5f), fill, 12))
+                << "end at " << inside;
+        }
+        manager->TryShowObject<TournamentOpenerScreen>(false);
+        world.RunFor(1.0);
+    }
+}
+
 TEST_F(TournamentTest, TopCardsTakeTheFirstThreePlacesAndTheListTheRest) {
     struct Case {
         int entries;
