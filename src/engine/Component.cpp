@@ -17,6 +17,7 @@ void Component::set_name(std::string name) { gameObject_->set_name(std::move(nam
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    ScenePicture::MarkStructureChanged();
     if (gameObject_ == nullptr || IsDestroyed()) return;
     gameObject_->MarkChanged();
     gameObject_->RefreshActivation();

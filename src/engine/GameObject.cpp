@@ -10,6 +10,7 @@ namespace engine {
 
 GameObject::GameObject(World& world, std::string name)
     : world_(world), transform_(*this), pictureStamp_(ScenePicture::Stamp()) {
+    ScenePicture::MarkStructureChanged();
     set_name(std::move(name));
 }
 
@@ -52,6 +53,7 @@ void GameObject::MarkSubtreeChanged() {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || IsDestroyed()) return;
     activeSelf_ = active;
+    ScenePicture::MarkStructureChanged();
     // The layout pass skips inactive subtrees, so what changed under this
     // object meanwhile is laid out when it shows again.
     MarkSubtreeChanged();
@@ -87,6 +89,7 @@ void GameObject::RefreshActivation() {
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->gameObject_ = this;
     components_.push_back(component);
+    ScenePicture::MarkStructureChanged();
     MarkChanged();
     if (IsDestroyed()) {
         // Kept only until the object's memory goes; never awoken or updated.
@@ -127,6 +130,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     from.erase(it);
     parent_ = parent;
     (parent != nullptr ? parent->children_ : world_.roots_).push_back(self);
+    ScenePicture::MarkStructureChanged();
     // Marks below say nothing of the new place; the new parent lays it out.
     MarkSubtreeChanged();
     if (parent != nullptr) parent->MarkChildrenChanged();
@@ -151,7 +155,9 @@ void GameObject::SetSiblingIndex(std::size_t index) {
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(current));
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), self);
-    if (index != current) MarkChanged();
+    if (index == current) return;
+    ScenePicture::MarkStructureChanged();
+    MarkChanged();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }

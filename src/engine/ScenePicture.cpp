@@ -7,6 +7,7 @@ namespace {
 // picture for its last frame.
 std::uint64_t pictureVersion = 1;
 std::uint64_t wholeVersion = 1;
+std::uint64_t structure = 1;
 }  // namespace
 
 std::uint64_t ScenePicture::version() {
@@ -23,6 +24,14 @@ std::uint64_t ScenePicture::Stamp() {
 
 std::uint64_t ScenePicture::wholeChangeVersion() {
     return wholeVersion;
+}
+
+std::uint64_t ScenePicture::structureVersion() {
+    return structure;
+}
+
+void ScenePicture::MarkStructureChanged() {
+    ++structure;
 }
 
 }  // namespace engine

@@ -24,6 +24,15 @@ public:
     static std::uint64_t Stamp();
     // The count at the last change of the whole picture.
     static std::uint64_t wholeChangeVersion();
+
+    // Counts the changes to what is drawn at all and in which order: objects
+    // made, destroyed, moved to another parent or place among their siblings,
+    // (de)activated; components added, destroyed, enabled or disabled; and
+    // the settings that sort or hide what lies under a component (a canvas's
+    // order or camera, a mask's graphic). A renderer keeps its drawing order
+    // while the count stays, and works it out again when it moves.
+    static std::uint64_t structureVersion();
+    static void MarkStructureChanged();
 };
 
 }  // namespace engine

@@ -82,7 +82,8 @@ void World::Unregister(Component* component) {
 }
 
 int World::AddTicker(Phase phase, std::function<void()> tick) {
-    tickers_.push_back({nextTickerId_, phase, std::move(tick)});
+    tickers_.push_back(
+        {nextTickerId_, phase, std::make_shared<const std::function<void()>>(std::move(tick))});
     return nextTickerId_++;
 }
 
@@ -91,17 +92,21 @@ void World::RemoveTicker(int id) {
 }
 
 void World::RunTickers(Phase phase) {
-    // A tick may add or remove tickers: walk a copy of the ids.
-    std::vector<int> ids;
+    // A tick may add or remove tickers: walk a copy of the ids. The copy's
+    // storage is taken from the last run (a tick that runs a phase itself
+    // gets storage of its own).
+    std::vector<int> ids = std::move(tickerIdsScratch_);
+    ids.clear();
     for (const Ticker& t : tickers_)
         if (t.phase == phase) ids.push_back(t.id);
     for (int id : ids) {
         auto it = std::find_if(tickers_.begin(), tickers_.end(), [id](const Ticker& t) { return t.id == id; });
         if (it != tickers_.end()) {
-            std::function<void()> tick = it->tick;
-            tick();
+            const std::shared_ptr<const std::function<void()>> tick = it->tick;
+            (*tick)();
         }
     }
+    tickerIdsScratch_ = std::move(ids);
 }
 
 template <typename F>
@@ -217,6 +222,7 @@ void World::DestroyNow(Object* object) {
     routines_.StopAllOwnedBy(c);
     graveyard_.push_back(keep);
     c->destroyed_ = true;
+    ScenePicture::MarkStructureChanged();
     Unregister(c);
     auto& list = c->gameObject_->components_;
     std::erase_if(list, [c](const auto& p) { return p.get() == c; });
@@ -258,6 +264,7 @@ void World::DestroyGameObject(GameObject* go) {
     if (go->IsDestroyed()) return;
     graveyard_.push_back(go->shared_from_this());
     RunDestroyHooks(go);
+    ScenePicture::MarkStructureChanged();
     // Mark the whole subtree destroyed, so every Ref into it reads as null.
     std::vector<GameObject*> stack{go};
     while (!stack.empty()) {

@@ -113,9 +113,12 @@ private:
     struct Ticker {
         int id;
         Phase phase;
-        std::function<void()> tick;
+        // Shared, so that a tick that removes its own ticker runs on to its end.
+        std::shared_ptr<const std::function<void()>> tick;
     };
     std::vector<Ticker> tickers_;
+    // The ids a phase runs, kept between frames so that a frame allocates none.
+    std::vector<int> tickerIdsScratch_;
     int nextTickerId_ = 1;
     bool shutDown_ = false;
 };

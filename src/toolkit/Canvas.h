@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/ScenePicture.h"
 
 namespace engine {
 class GameObject;
@@ -21,16 +22,19 @@ public:
     RenderMode renderMode() const { return renderMode_; }
     void set_renderMode(RenderMode mode) {
         renderMode_ = mode;
+        engine::ScenePicture::MarkStructureChanged();
         MarkLayoutChanged();
     }
     int sortingOrder() const { return sortingOrder_; }
     void set_sortingOrder(int order) {
         sortingOrder_ = order;
+        engine::ScenePicture::MarkStructureChanged();
         MarkPictureChanged();
     }
     bool overrideSorting() const { return overrideSorting_; }
     void set_overrideSorting(bool value) {
         overrideSorting_ = value;
+        engine::ScenePicture::MarkStructureChanged();
         MarkPictureChanged();
     }
     // The camera that draws the canvas in camera mode; without one the
@@ -38,6 +42,7 @@ public:
     engine::Camera* worldCamera() const { return worldCamera_.get(); }
     void set_worldCamera(engine::Camera* camera) {
         worldCamera_ = camera;
+        engine::ScenePicture::MarkStructureChanged();
         MarkPictureChanged();
     }
     // Canvas units to screen pixels.

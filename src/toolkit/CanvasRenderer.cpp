@@ -483,6 +483,68 @@ void RenderIfChanged(engine::Camera& camera, const std::vector<DrawOrder::Entry>
     last.graphics = std::move(graphics);
 }
 
+// The screen's drawing order and what clips each graphic, kept while the
+// scene's structure stays as it was: finding them walks the whole scene and
+// asks every object for its components, which an idle frame need not redo.
+struct ScreenOrder {
+    // A mask's rectangle and the clip of the masks above it (an index into
+    // clips, or -1 for none); outer clips come first.
+    struct Clip {
+        RectTransform* clipper = nullptr;
+        int outer = -1;
+    };
+    std::uint64_t structure = 0;
+    std::vector<DrawOrder::Entry> order;
+    std::vector<engine::Camera*> cameraOf;
+    // Per entry: a mask's graphic that is not shown; the clip it lies in.
+    std::vector<bool> hidden;
+    std::vector<int> clipOf;
+    std::vector<Clip> clips;
+};
+ScreenOrder& KeptScreenOrder() {
+    static ScreenOrder kept;
+    return kept;
+}
+engine::StaticReset resetScreenOrder{[] { KeptScreenOrder() = ScreenOrder(); }};
+
+// The clip an object's graphics lie in: the masks at and above it.
+int ClipIndexUnder(GameObject* go, ScreenOrder& plan,
+                   std::unordered_map<GameObject*, int>& known) {
+    if (go == nullptr)
+        return -1;
+    if (auto it = known.find(go); it != known.end())
+        return it->second;
+    int index = ClipIndexUnder(go->parent(), plan, known);
+    if (Clips(go)) {
+        plan.clips.push_back({RectTransform::Of(go), index});
+        index = static_cast<int>(plan.clips.size()) - 1;
+    }
+    known.emplace(go, index);
+    return index;
+}
+
+const ScreenOrder& CurrentScreenOrder() {
+    ScreenOrder& plan = KeptScreenOrder();
+    const std::uint64_t structure = engine::ScenePicture::structureVersion();
+    if (plan.structure == structure)
+        return plan;
+    plan = ScreenOrder();
+    plan.structure = structure;
+    plan.order = DrawOrder::Collect();
+    const std::size_t count = plan.order.size();
+    plan.cameraOf.resize(count);
+    plan.hidden.resize(count);
+    plan.clipOf.resize(count);
+    std::unordered_map<GameObject*, int> known;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Graphic& graphic = *plan.order[i].graphic;
+        plan.cameraOf[i] = CameraOf(plan.order[i].canvas);
+        plan.hidden[i] = HiddenMaskGraphic(graphic);
+        plan.clipOf[i] = ClipIndexUnder(graphic.gameObject()->parent(), plan, known);
+    }
+    return plan;
+}
+
 }  // namespace
 
 void CanvasRenderer::Install() {
@@ -530,10 +592,9 @@ void CanvasRenderer::DrawGraphic(Graphic& graphic, const WorldToPixels& mapping,
 
 std::vector<CanvasRenderer::ScreenStep> CanvasRenderer::PlanScreen(const engine::Texture& target) {
     Canvas::ForceUpdateCanvases();
-    const std::vector<DrawOrder::Entry> order = DrawOrder::Collect();
-    std::vector<engine::Camera*> cameraOf(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        cameraOf[i] = CameraOf(order[i].canvas);
+    const ScreenOrder& plan = CurrentScreenOrder();
+    const std::vector<DrawOrder::Entry>& order = plan.order;
+    const std::vector<engine::Camera*>& cameraOf = plan.cameraOf;
     const std::vector<engine::Camera*> cameras = engine::Camera::allCameras();
     // The layout is done once for the cameras and the overlay together.
     paintingScreen = true;
@@ -543,18 +604,26 @@ std::vector<CanvasRenderer::ScreenStep> CanvasRenderer::PlanScreen(const engine:
         if (camera->targetTexture())
             RenderIfChanged(*camera, order, cameraOf);
     paintingScreen = false;
+    // The masks' boxes follow the layout, so they are worked out every time.
     const WorldToPixels mapping = ScreenMapping(target);
-    ClipBoxes clips(mapping, {0, 0, target.width(), target.height()});
+    const PixelBox whole{0, 0, target.width(), target.height()};
+    std::vector<PixelBox> clipBoxes(plan.clips.size());
+    for (std::size_t c = 0; c < plan.clips.size(); ++c) {
+        const ScreenOrder::Clip& clip = plan.clips[c];
+        const PixelBox outer = clip.outer < 0 ? whole : clipBoxes[static_cast<std::size_t>(clip.outer)];
+        clipBoxes[c] = PixelsOf(clip.clipper, mapping).Intersect(outer);
+    }
     std::vector<ScreenStep> steps;
     steps.reserve(order.size() + 2);
     auto addGraphicsOf = [&](engine::Camera* camera) {
         for (std::size_t i = 0; i < order.size(); ++i) {
-            Graphic& graphic = *order[i].graphic;
-            if (cameraOf[i] != camera || HiddenMaskGraphic(graphic))
+            if (cameraOf[i] != camera || plan.hidden[i])
                 continue;
-            const PixelBox clip = clips.Under(graphic.gameObject()->parent());
+            const int clipIndex = plan.clipOf[i];
+            const PixelBox clip =
+                clipIndex < 0 ? whole : clipBoxes[static_cast<std::size_t>(clipIndex)];
             if (!clip.IsEmpty())
-                steps.push_back({&graphic, {}, clip});
+                steps.push_back({order[i].graphic, {}, clip});
         }
     };
     for (engine::Camera* camera : cameras) {

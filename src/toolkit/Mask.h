@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/ScenePicture.h"
 #include "toolkit/EventHandlers.h"
 
 namespace toolkit {
@@ -13,6 +14,7 @@ public:
     bool showMaskGraphic() const { return showMaskGraphic_; }
     void set_showMaskGraphic(bool value) {
         showMaskGraphic_ = value;
+        engine::ScenePicture::MarkStructureChanged();
         MarkPictureChanged();
     }
     bool IsRaycastLocationValid(engine::Vector2 screenPoint) override;

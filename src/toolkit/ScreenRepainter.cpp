@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "engine/Application.h"
@@ -30,11 +31,29 @@ void FillBox(engine::Texture& frame, PixelBox box, engine::Color color) {
                             count, px);
 }
 
+void CopyBox(const engine::Texture& frame, PixelBox box, std::uint8_t* out) {
+    const std::size_t row = static_cast<std::size_t>(box.x1 - box.x0) * 4;
+    for (int y = box.y0; y < box.y1; ++y, out += row)
+        std::memcpy(out,
+                    frame.data() + static_cast<std::size_t>(y) * frame.pitch() +
+                        static_cast<std::size_t>(box.x0) * 4,
+                    row);
+}
+
+void PasteBox(engine::Texture& frame, PixelBox box, const std::uint8_t* in) {
+    const std::size_t row = static_cast<std::size_t>(box.x1 - box.x0) * 4;
+    for (int y = box.y0; y < box.y1; ++y, in += row)
+        std::memcpy(frame.data() + static_cast<std::size_t>(y) * frame.pitch() +
+                        static_cast<std::size_t>(box.x0) * 4,
+                    in, row);
+}
+
 }  // namespace
 
 const std::vector<PixelBox>& ScreenRepainter::Repaint(engine::Texture& frame) {
     changed_.clear();
     lastWasWhole_ = false;
+    backdropsUsed_ = 0;
     if (frame.width() != engine::Screen::width() || frame.height() != engine::Screen::height()) {
         frame.Resize(engine::Screen::width(), engine::Screen::height(), engine::Color::black());
         valid_ = false;
@@ -63,6 +82,7 @@ std::vector<engine::Color> ScreenRepainter::Backgrounds(const Steps& steps) {
 void ScreenRepainter::RepaintWhole(engine::Texture& frame, const Steps& steps) {
     frame.Fill(engine::Color::black());
     drawn_.clear();
+    backdrops_.clear();
     drawn_.reserve(steps.size());
     const WorldToPixels mapping = CanvasRenderer::ScreenMapping(frame);
     Rasterizer rasterizer(frame, Rasterizer::Target::Opaque);
@@ -94,6 +114,8 @@ void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
     now.reserve(steps.size());
     std::vector<PixelBox> bounds(steps.size());
     Rasterizer measure(frame, Rasterizer::Target::Opaque);
+    // What lies before the first changed graphic is as the last drawing left it.
+    std::size_t firstChanged = steps.size();
     int layer = 0;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const CanvasRenderer::ScreenStep& step = steps[i];
@@ -110,6 +132,7 @@ void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
                              (texture != nullptr && texture->pictureStamp() > drawnVersion_) ||
                              ChangedSinceLastDrawing(step.graphic->gameObject());
         if (changed) {
+            firstChanged = std::min(firstChanged, i);
             if (known)
                 AddChanged(drawn.bounds.Intersect(whole));
             drawn = {{}, step.clip, texture, layer};
@@ -124,10 +147,14 @@ void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
         bounds[i] = drawn.bounds;
         now.emplace(step.graphic, drawn);
     }
-    // What is no longer drawn leaves its place to what lies under it.
+    // What is no longer drawn leaves its place to what lies under it. It may
+    // lie in a kept backdrop too, so those are not used this time.
+    const bool anyGone = !drawn_.empty();
     for (const auto& [graphic, gone] : drawn_)
         AddChanged(gone.bounds.Intersect(whole));
     drawn_ = std::move(now);
+    if (anyGone)
+        backdrops_.clear();
 
     long long area = 0;
     for (const PixelBox& box : changed_)
@@ -136,10 +163,21 @@ void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
         RepaintWhole(frame, steps);
         return;
     }
+    std::vector<Backdrop> kept;
     for (const PixelBox& box : changed_) {
-        FillBox(frame, box, engine::Color::black());
         Rasterizer rasterizer(frame, Rasterizer::Target::Opaque);
-        for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::size_t from = 0;
+        if (Backdrop* backdrop = MatchingBackdrop(box, steps, firstChanged)) {
+            PasteBox(frame, box, backdrop->pixels.data());
+            ++backdropsUsed_;
+            kept.push_back(std::move(*backdrop));
+            from = firstChanged;
+        } else {
+            FillBox(frame, box, engine::Color::black());
+        }
+        for (std::size_t i = from; i < steps.size(); ++i) {
+            if (i == firstChanged && from == 0 && !anyGone && i > 0)
+                kept.push_back(MakeBackdrop(frame, box, steps, firstChanged));
             const CanvasRenderer::ScreenStep& step = steps[i];
             if (step.graphic == nullptr) {
                 FillBox(frame, box, step.background);
@@ -151,6 +189,37 @@ void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
             CanvasRenderer::DrawGraphic(*step.graphic, mapping, rasterizer);
         }
     }
+    backdrops_ = std::move(kept);
+}
+
+ScreenRepainter::Backdrop* ScreenRepainter::MatchingBackdrop(PixelBox box, const Steps& steps,
+                                                             std::size_t firstChanged) {
+    if (firstChanged == 0 || firstChanged >= steps.size())
+        return nullptr;
+    for (Backdrop& backdrop : backdrops_) {
+        if (backdrop.box != box || backdrop.graphics.size() != firstChanged)
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < firstChanged && same; ++i)
+            same = backdrop.graphics[i] == steps[i].graphic && backdrop.clips[i] == steps[i].clip;
+        if (same)
+            return &backdrop;
+    }
+    return nullptr;
+}
+
+ScreenRepainter::Backdrop ScreenRepainter::MakeBackdrop(const engine::Texture& frame, PixelBox box,
+                                                        const Steps& steps,
+                                                        std::size_t firstChanged) {
+    Backdrop backdrop{box, {}, {}, std::vector<std::uint8_t>(static_cast<std::size_t>(box.Area()) * 4)};
+    backdrop.graphics.reserve(firstChanged);
+    backdrop.clips.reserve(firstChanged);
+    for (std::size_t i = 0; i < firstChanged; ++i) {
+        backdrop.graphics.push_back(steps[i].graphic);
+        backdrop.clips.push_back(steps[i].clip);
+    }
+    CopyBox(frame, box, backdrop.pixels.data());
+    return backdrop;
 }
 
 bool ScreenRepainter::ChangedSinceLastDrawing(engine::GameObject* object) {

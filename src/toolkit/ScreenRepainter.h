@@ -35,6 +35,8 @@ public:
     void Invalidate() { valid_ = false; }
     // Whether the last Repaint drew the whole frame.
     bool lastWasWhole() const { return lastWasWhole_; }
+    // How many boxes the last Repaint started from the backgrounds it kept.
+    std::size_t lastBackdropsUsed() const { return backdropsUsed_; }
 
     // When the changed boxes would cover more of the screen than this
     // share, the whole frame is drawn instead: one pass costs less than
@@ -53,21 +55,39 @@ private:
         int layer = 0;
     };
     using Steps = std::vector<CanvasRenderer::ScreenStep>;
+    // A changed box as the steps before the first changed graphic left it:
+    // while those steps stay the same, the box starts from these pixels
+    // instead of drawing them again (the backgrounds under an animation).
+    struct Backdrop {
+        PixelBox box;
+        // The steps drawn into it, in order (none: a background).
+        std::vector<const Graphic*> graphics;
+        std::vector<PixelBox> clips;
+        std::vector<std::uint8_t> pixels;
+    };
 
     void RepaintWhole(engine::Texture& frame, const Steps& steps);
     void RepaintBoxes(engine::Texture& frame, const Steps& steps);
     bool ChangedSinceLastDrawing(engine::GameObject* object);
     void AddChanged(PixelBox box);
     static std::vector<engine::Color> Backgrounds(const Steps& steps);
+    // The backdrop kept for the box if the steps before the first changed one
+    // are those it was made of, else none.
+    Backdrop* MatchingBackdrop(PixelBox box, const Steps& steps, std::size_t firstChanged);
+    static Backdrop MakeBackdrop(const engine::Texture& frame, PixelBox box, const Steps& steps,
+                                 std::size_t firstChanged);
 
     bool valid_ = false;
     bool lastWasWhole_ = false;
+    std::size_t backdropsUsed_ = 0;
     std::uint64_t drawnVersion_ = 0;
     std::vector<engine::Color> backgrounds_;
     std::unordered_map<const Graphic*, Drawn> drawn_;
     std::vector<PixelBox> changed_;
     // Per drawing: whether an object's picture changed, path included.
     std::unordered_map<const engine::GameObject*, bool> objectChanged_;
+    // Made by the last drawing, for boxes that change again in the next.
+    std::vector<Backdrop> backdrops_;
 };
 
 }  // namespace toolkit

@@ -19,10 +19,29 @@ struct Packing {
           opaque(p.alphaMask) {}
     // Frame pixels (R, G, B, A in memory order) as window pixels.
     void Pack(const std::uint8_t* rgba, std::size_t count, std::uint32_t* out) const {
+        // The usual layouts, with their shifts fixed so that the loop runs
+        // several pixels a step: blue lowest (X11's), and the frame's own.
+        if (red == 16 && green == 8 && blue == 0) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint32_t p = Load(rgba + i * 4);
+                out[i] = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu) | opaque;
+            }
+            return;
+        }
+        if (red == 0 && green == 8 && blue == 16) {
+            for (std::size_t i = 0; i < count; ++i)
+                out[i] = (Load(rgba + i * 4) & 0xFFFFFFu) | opaque;
+            return;
+        }
         for (std::size_t i = 0; i < count; ++i, rgba += 4)
             out[i] = (static_cast<std::uint32_t>(rgba[0]) << red) |
                      (static_cast<std::uint32_t>(rgba[1]) << green) |
                      (static_cast<std::uint32_t>(rgba[2]) << blue) | opaque;
+    }
+    // Four bytes as the little-endian word they make (R lowest).
+    static std::uint32_t Load(const std::uint8_t* p) {
+        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "app/AppSceneFixture.h"
 #include "engine/Application.h"
+#include "engine/ScenePicture.h"
 #include "game/FirstGamePopup.h"
 #include "support/RenderCheck.h"
 #include "toolkit/CanvasRenderer.h"
@@ -36,6 +37,9 @@ protected:
         long long area = 0;
         for (const toolkit::PixelBox& box : repainter.Repaint(frame))
             area += box.Area();
+        // The whole drawing finds the drawing order anew, as the repainter
+        // does only when the scene's structure changed.
+        engine::ScenePicture::MarkStructureChanged();
         engine::Texture whole(engine::Screen::width(), engine::Screen::height(),
                               engine::Color::black());
         toolkit::CanvasRenderer::PaintScreen(whole);
@@ -60,18 +64,21 @@ TEST_F(ScreenRepaintTest, TheHomeScreenRepaintsOnlyWhatMovesAndLooksAsAWholeDraw
         share = StepAndCompare();
     EXPECT_EQ(VisiblePopup(FirstGamePopup::TEMPLATE_NAME), nullptr);
     // The home screen at rest: its own looping animations only.
-    int partial = 0, frames = 0;
+    int partial = 0, fromKept = 0, frames = 0;
     double largest = 0;
     for (int i = 0; i < 60; ++i) {
         const double share = StepAndCompare();
         if (share > 0 && !repainter.lastWasWhole())
             ++partial;
+        if (repainter.lastBackdropsUsed() > 0)
+            ++fromKept;
         largest = std::max(largest, share);
         if (std::getenv("REPAINT_TRACE") != nullptr)
             std::printf("frame %d share %.3f whole %d\n", frameNumber, share, repainter.lastWasWhole());
         ++frames;
     }
     EXPECT_GT(partial, frames / 2) << "the home screen at rest redraws part of the frame";
+    EXPECT_GT(fromKept, frames / 2) << "its animations start from the backgrounds kept under them";
     EXPECT_LT(largest, 0.5) << "what moves at rest covers a small part of the screen";
 }
 

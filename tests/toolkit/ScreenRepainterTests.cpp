@@ -8,14 +8,16 @@
 
 #include "engine/Application.h"
 #include "engine/Camera.h"
-#include "engine/RenderTexture.h"
 #include "engine/Object.h"
+#include "engine/RenderTexture.h"
+#include "engine/ScenePicture.h"
 #include "support/RenderCheck.h"
 #include "support/TestWorld.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
 #include "toolkit/CanvasRenderer.h"
 #include "toolkit/Image.h"
+#include "toolkit/Mask.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
@@ -35,8 +37,11 @@ using toolkit::RectTransform;
 constexpr int kWidth = 200;
 constexpr int kHeight = 160;
 
-// The screen drawn from nothing, as a window drew every frame before.
+// The screen drawn from nothing, as a window drew every frame before. The
+// renderer keeps its drawing order while the scene's structure stays; here it
+// is made to find it anew, so that an order kept past a change shows.
 engine::Texture WholeDrawing() {
+    engine::ScenePicture::MarkStructureChanged();
     engine::Texture whole(engine::Screen::width(), engine::Screen::height(), Color::black());
     toolkit::CanvasRenderer::PaintScreen(whole);
     return whole;
@@ -118,6 +123,21 @@ TEST_F(ScreenRepainterTest, EachChangeRedrawsPartOfTheFrameAsAWholeDrawingWould)
              image->set_fillAmount(0.4f);
          }},
         {"a new panel", [&] { Panel("New", Find("Back"), 120, 5, 30, 10, {1, 0.5f, 0, 1}); }},
+        {"a graphic switched off", [&] { ImageAt("Back/Green")->set_enabled(false); }},
+        {"a graphic switched on", [&] { ImageAt("Back/Green")->set_enabled(true); }},
+        {"a canvas sorted under the ground", [&] {
+             auto* canvas = Find("Back/Group")->AddComponent<toolkit::Canvas>();
+             canvas->set_sortingOrder(-1);
+             canvas->set_overrideSorting(true);
+         }},
+        {"a canvas's own order given up", [&] {
+             Find("Back/Group")->GetComponent<toolkit::Canvas>()->set_overrideSorting(false);
+         }},
+        {"a mask added", [&] { Find("Back/Group/Grouped")->AddComponent<toolkit::Mask>(); }},
+        {"a mask's graphic hidden", [&] {
+             Find("Back/Group/Grouped")->GetComponent<toolkit::Mask>()->set_showMaskGraphic(false);
+         }},
+        {"a graphic destroyed", [&] { engine::Object::Destroy(ImageAt("Back/Green")); }},
         {"a destruction", [&] { engine::Object::Destroy(Find("Back/Viewport")); }},
     };
     world.RunFrames(1);
@@ -132,6 +152,53 @@ TEST_F(ScreenRepainterTest, EachChangeRedrawsPartOfTheFrameAsAWholeDrawingWould)
         EXPECT_FALSE(boxes.empty());
         const engine::Texture whole = WholeDrawing();
         EXPECT_EQ(DifferingPixels(frame, whole), 0);
+    }
+}
+
+// A graphic that changes frame after frame (an animation) redraws its box
+// from the backgrounds kept under it, until something under it changes or
+// goes; the frame after that keeps them anew for the one after it. Each
+// frame is still the whole drawing, pixel for pixel.
+TEST_F(ScreenRepainterTest, AnAnimationStartsFromTheBackgroundsKeptUnderIt) {
+    struct Frame {
+        const char* what;
+        std::function<void()> apply;
+        bool fromKept;
+    };
+    toolkit::Image* badge = ImageAt("Front/Badge");
+    auto pulse = [badge, bright = false]() mutable {
+        bright = !bright;
+        badge->set_color(bright ? Color(1, 1, 1, 0.9f) : Color(1, 1, 0.5f, 0.6f));
+    };
+    const std::vector<Frame> frames = {
+        {"the first pulse", pulse, false},
+        {"the next pulse", pulse, true},
+        {"a pulse over a changed colour", [&] { pulse(); ImageAt("Back/Red")->set_color({0, 0, 1, 1}); }, false},
+        {"a pulse after it", pulse, false},
+        {"another pulse", pulse, true},
+        {"a pulse over a move", [&] { pulse(); Find("Back/Green")->GetComponent<RectTransform>()->set_anchoredPosition({45, 35}); }, false},
+        {"a pulse after it", pulse, false},
+        {"another pulse", pulse, true},
+        {"a pulse over a destruction", [&] { pulse(); engine::Object::Destroy(ImageAt("Back/Green")); }, false},
+        {"a pulse after it", pulse, false},
+        {"another pulse", pulse, true},
+        {"a pulse over a new panel", [&] { pulse(); Panel("Under", Find("Back"), 35, 25, 10, 10, {1, 1, 1, 1}); }, false},
+        {"a pulse after it", pulse, false},
+        {"another pulse", pulse, true},
+        {"a pulse over a deactivation", [&] { pulse(); Find("Back/Under")->SetActive(false); }, false},
+        {"a pulse after it", pulse, false},
+        {"another pulse", pulse, true},
+    };
+    world.RunFrames(1);
+    repainter.Repaint(frame);
+    for (const Frame& step : frames) {
+        SCOPED_TRACE(step.what);
+        step.apply();
+        world.RunFrames(1);
+        repainter.Repaint(frame);
+        EXPECT_FALSE(repainter.lastWasWhole());
+        EXPECT_EQ(repainter.lastBackdropsUsed() > 0, step.fromKept);
+        EXPECT_EQ(DifferingPixels(frame, WholeDrawing()), 0);
     }
 }
 

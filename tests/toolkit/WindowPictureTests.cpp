@@ -97,4 +97,39 @@ TEST(WindowPicture, OneToOneKeepsEveryPixelAndFillsTheAlphaOfAnOpaqueWindow) {
     EXPECT_EQ(window.data[0], 0xFF000000u);
 }
 
+// Each window layout gets every channel where its masks put it, whichever
+// way the pixels are packed.
+TEST(WindowPicture, PacksEachChannelWhereTheWindowsMasksSay) {
+    struct Layout {
+        const char* what;
+        std::uint32_t red, green, blue, alpha, expected;
+    };
+    const Layout layouts[] = {
+        {"blue lowest, no alpha", 0x00FF0000, 0x0000FF00, 0x000000FF, 0, 0x00C80A14u},
+        {"blue lowest, opaque", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000, 0xFFC80A14u},
+        {"red lowest, opaque", 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000, 0xFF140AC8u},
+        {"red lowest, no alpha", 0x000000FF, 0x0000FF00, 0x00FF0000, 0, 0x00140AC8u},
+        {"alpha lowest", 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xC80A14FFu},
+    };
+    // A frame row long enough for the wide steps, each pixel the same but for
+    // its alpha, which a window never shows.
+    engine::Texture frame(37, 1, engine::Color::clear());
+    for (int x = 0; x < frame.width(); ++x) {
+        const std::uint8_t pixel[4] = {200, 10, 20, static_cast<std::uint8_t>(x * 7)};
+        std::memcpy(frame.data() + x * 4, pixel, 4);
+    }
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        WindowPicture picture;
+        picture.Fit(frame.width(), 1, frame.width(), 1);
+        WindowPixels window(frame.width(), 1);
+        window.view.redMask = layout.red;
+        window.view.greenMask = layout.green;
+        window.view.blueMask = layout.blue;
+        window.view.alphaMask = layout.alpha;
+        picture.Draw(frame, picture.whole(), window.view);
+        EXPECT_EQ(window.data, std::vector<std::uint32_t>(frame.width(), layout.expected));
+    }
+}
+
 }  // namespace
