@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "app/AppSceneFixture.h"
 #include "accounts/UserManager.h"
 #include "data/UserFullData.h"
-#include "device/HttpRequest.h"
 #include "device/PushMessaging.h"
 #include "device/Services.h"
 #include "device/SimulatedPushMessaging.h"
 #include "engine/GameObject.h"
 #include "game/FirstGamePopup.h"
+#include "support/OtherPlayerCalls.h"
 #include "support/UiTap.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
@@ -35,16 +35,10 @@ protected:
     // The other player's side, spoken straight to the server.
     nlohmann::json Call(const std::string& token, HttpMethod method, const std::string& path,
                         const nlohmann::json& body = nullptr) {
-        device::HttpRequest request(method, server.baseUrl() + path);
-        request.SetRequestHeader("Content-Type", "application/json");
-        if (!token.empty())
-            request.SetRequestHeader("Authorization", "Bearer " + token);
-        if (!body.is_null())
-            request.SetBody(body.dump());
-        request.Send();
-        EXPECT_TRUE(world.WaitUntil([&] { return request.isDone(); })) << path;
-        EXPECT_LT(request.responseCode(), 400) << path << ": " << request.text();
-        return nlohmann::json::parse(request.text(), nullptr, false);
+        const auto wait = [this](const std::string& what, const std::function<bool()>& condition) {
+            EXPECT_TRUE(world.WaitUntil(condition)) << what;
+        };
+        return testsupport::CallAsOtherPlayer(server.baseUrl(), token, method, path, body, wait);
     }
 
     // A new player challenges `opponentId` and plays the first turn, after
@@ -55,18 +49,11 @@ protected:
         const std::string token = account.value("access_token", "");
         const nlohmann::json game = Call(token, HttpMethod::Post, "/games",
                                          {{"user_id", opponentId}, {"topic_id", kGeneralKnowledge}});
-        const std::string id = game.value("id", "");
-        for (;;) {
-            const nlohmann::json question =
-                Call(token, HttpMethod::Get, "/games/" + id + "/question");
-            Call(token, HttpMethod::Post, "/games/" + id + "/guess",
-                 {{"question_id", question["id"]},
-                  {"option_id", question["options"][0]["id"]},
-                  {"time_taken_to_guess", 3000}});
-            if (question["question_number"] == question["number_of_questions"] ||
-                testing::Test::HasFailure())
-                return;
-        }
+        const auto call = [this, &token](HttpMethod method, const std::string& path,
+                                         const nlohmann::json& body) {
+            return Call(token, method, path, body);
+        };
+        testsupport::PlayTurnWithFirstOptions(call, game.value("id", ""));
     }
 
     // What the server pushed to the player reaches the device.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 #include "DesktopServices.h"
@@ -14,6 +15,7 @@
 #include "device/HttpClient.h"
 #include "engine/Application.h"
 #include "match/ChallengeScreen.h"
+#include "support/OtherPlayerCalls.h"
 #include "ui/HomeScreen.h"
 
 namespace {
@@ -209,31 +211,18 @@ void ScriptedAppFixture::PlayTurn(Answers answers) {
 
 nlohmann::json ScriptedAppFixture::Call(const std::string& token, device::HttpMethod method,
                                         const std::string& path, const nlohmann::json& body) {
-    device::HttpRequest request(method, LiveServer().baseUrl() + path);
-    request.SetRequestHeader("Content-Type", "application/json");
-    if (!token.empty())
-        request.SetRequestHeader("Authorization", "Bearer " + token);
-    if (!body.is_null())
-        request.SetBody(body.dump());
-    request.Send();
-    player.WaitUntil("the answer to " + path, [&] { return request.isDone(); });
-    EXPECT_LT(request.responseCode(), 400) << path << ": " << request.text();
-    return nlohmann::json::parse(request.text(), nullptr, false);
+    const auto wait = [this](const std::string& what, const std::function<bool()>& condition) {
+        player.WaitUntil(what, condition);
+    };
+    return testsupport::CallAsOtherPlayer(LiveServer().baseUrl(), token, method, path, body, wait);
 }
 
 void ScriptedAppFixture::PlayTurn(const std::string& token, const std::string& gameId) {
-    using device::HttpMethod;
-    for (;;) {
-        const nlohmann::json question =
-            Call(token, HttpMethod::Get, "/games/" + gameId + "/question");
-        Call(token, HttpMethod::Post, "/games/" + gameId + "/guess",
-             {{"question_id", question["id"]},
-              {"option_id", question["options"][0]["id"]},
-              {"time_taken_to_guess", 3000}});
-        if (question["question_number"] == question["number_of_questions"] ||
-            testing::Test::HasFailure())
-            return;
-    }
+    const auto call = [this, &token](device::HttpMethod method, const std::string& path,
+                                     const nlohmann::json& body) {
+        return Call(token, method, path, body);
+    };
+    testsupport::PlayTurnWithFirstOptions(call, gameId);
 }
 
 std::string ScriptedAppFixture::PlayedUpToTheFight(const std::string& me,
