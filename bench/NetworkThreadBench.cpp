@@ -345,8 +345,12 @@ struct AppAtHome {
 
 // The longest of the home-screen frames stepped while a bare libcurl loop on
 // a thread of its own makes 50 new connections to a new server: what the
-// machine's load alone (the handshakes of both sides run in this process)
-// does to a frame that issues nothing.
+// machine's load alone does to a frame that issues nothing. The handshakes of
+// both sides run in this process, and its other threads hand memory back
+// (madvise when an arena shrinks or a thread ends), each time interrupting
+// every core this process runs on to flush its address translations, the
+// main thread's too: on a virtual machine that is dear, and it is charged to
+// the frame.
 double LongestFrameWhileFiftyElsewhere(testsupport::TestWorld& test) {
     auto server = NewServer(/*keepAlive=*/false);
     std::atomic<bool> done{false};
