@@ -21,8 +21,11 @@ template <typename F>
 void ForEachGroup(const engine::GameObject* object, F&& visit) {
     for (const engine::GameObject* go = object; go != nullptr; go = go->parent()) {
         bool stop = false;
-        for (CanvasGroup* group : go->GetComponents<CanvasGroup>()) {
-            if (!group->enabled())
+        // Straight over the object's components: this runs for every box
+        // drawn, and a list of the groups found would be built each time.
+        for (const auto& component : go->components()) {
+            auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            if (group == nullptr || component->IsDestroyed() || !group->enabled())
                 continue;
             if (!visit(*group))
                 return;

@@ -1,5 +1,6 @@
 #include "toolkit/PixelSpans.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "toolkit/PixelLanes.h"
@@ -62,6 +63,30 @@ bool RowIsOpaque(const std::uint8_t* pixels, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
         alpha &= pixels[i * 4 + 3];
     return alpha == 255;
+}
+
+// A layout with every shift inside the word: a channel the word lacks is
+// kept by a mask of nothing, so no step shifts by 32 or more.
+struct Packing {
+    std::uint32_t redMask, greenMask, blueMask;
+    int red, green, blue;
+    std::uint32_t fixed;
+    explicit Packing(const PixelSpans::WordLayout& layout)
+        : redMask(layout.red < 32 ? 0xFFu : 0),
+          greenMask(layout.green < 32 ? 0xFFu : 0),
+          blueMask(layout.blue < 32 ? 0xFFu : 0),
+          red(layout.red < 32 ? std::max(layout.red, 0) : 0),
+          green(layout.green < 32 ? std::max(layout.green, 0) : 0),
+          blue(layout.blue < 32 ? std::max(layout.blue, 0) : 0),
+          fixed(layout.fixed) {}
+};
+
+void PackRow(std::uint32_t* target, const std::uint8_t* source, std::size_t count,
+             const Packing& packing) {
+    for (std::size_t i = 0; i < count; ++i, source += 4)
+        target[i] = ((source[0] & packing.redMask) << packing.red) |
+                    ((source[1] & packing.greenMask) << packing.green) |
+                    ((source[2] & packing.blueMask) << packing.blue) | packing.fixed;
 }
 
 }  // namespace one
@@ -165,6 +190,21 @@ bool RowIsOpaque(const std::uint8_t* pixels, std::size_t count) {
         all &= Load(pixels + i * 4);
     const std::uint8_t alpha = all[3] & all[7] & all[11] & all[15];
     return alpha == 255 && one::RowIsOpaque(pixels + i * 4, count - i);
+}
+
+// Four frame pixels are four little-endian words, red lowest.
+void PackRow(std::uint32_t* target, const std::uint8_t* source, std::size_t count,
+             const one::Packing& packing) {
+    using Words = std::uint32_t __attribute__((vector_size(16)));
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const auto p = reinterpret_cast<Words>(Load(source + i * 4));
+        const Words word = ((p & packing.redMask) << packing.red) |
+                           (((p >> 8) & packing.greenMask) << packing.green) |
+                           (((p >> 16) & packing.blueMask) << packing.blue) | packing.fixed;
+        std::memcpy(target + i, &word, sizeof word);
+    }
+    one::PackRow(target + i, source + i * 4, count - i, packing);
 }
 
 }  // namespace four
@@ -294,6 +334,29 @@ PIXEL_SPANS_AVX2 bool RowIsOpaque(const std::uint8_t* pixels, std::size_t count)
     return opaque && four::RowIsOpaque(pixels + i * 4, count - i);
 }
 
+PIXEL_SPANS_AVX2 void PackRow(std::uint32_t* target, const std::uint8_t* source,
+                              std::size_t count, const one::Packing& packing) {
+    const __m256i red = _mm256_set1_epi32(static_cast<int>(packing.redMask));
+    const __m256i green = _mm256_set1_epi32(static_cast<int>(packing.greenMask));
+    const __m256i blue = _mm256_set1_epi32(static_cast<int>(packing.blueMask));
+    const __m256i fixed = _mm256_set1_epi32(static_cast<int>(packing.fixed));
+    const __m128i redShift = _mm_cvtsi32_si128(packing.red);
+    const __m128i greenShift = _mm_cvtsi32_si128(packing.green);
+    const __m128i blueShift = _mm_cvtsi32_si128(packing.blue);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i p = Load(source + i * 4);
+        const __m256i r = _mm256_sll_epi32(_mm256_and_si256(p, red), redShift);
+        const __m256i g =
+            _mm256_sll_epi32(_mm256_and_si256(_mm256_srli_epi32(p, 8), green), greenShift);
+        const __m256i b =
+            _mm256_sll_epi32(_mm256_and_si256(_mm256_srli_epi32(p, 16), blue), blueShift);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i),
+                            _mm256_or_si256(_mm256_or_si256(r, g), _mm256_or_si256(b, fixed)));
+    }
+    four::PackRow(target + i, source + i * 4, count - i, packing);
+}
+
 bool Available() {
     // The first look may come from a static constructor, before the
     // runtime's own detection has run.
@@ -321,6 +384,9 @@ void TintRow(std::uint8_t* p, std::size_t n, const std::uint8_t t[4]) {
 }
 bool RowIsOpaque(const std::uint8_t* p, std::size_t n) {
     return four::RowIsOpaque(p, n);
+}
+void PackRow(std::uint32_t* t, const std::uint8_t* s, std::size_t n, const one::Packing& p) {
+    four::PackRow(t, s, n, p);
 }
 bool Available() {
     return false;
@@ -462,6 +528,12 @@ void PixelSpans::TintRow(std::uint8_t* pixels, std::size_t count, const std::uin
     if (tint[0] == 255 && tint[1] == 255 && tint[2] == 255 && tint[3] == 255)
         return;
     PIXEL_SPANS_BY_WIDTH(TintRow(pixels, count, tint));
+}
+
+void PixelSpans::PackRow(std::uint32_t* target, const std::uint8_t* source, std::size_t count,
+                         const WordLayout& layout) {
+    const one::Packing packing(layout);
+    PIXEL_SPANS_BY_WIDTH(PackRow(target, source, count, packing));
 }
 
 #undef PIXEL_SPANS_BY_WIDTH

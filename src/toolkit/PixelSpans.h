@@ -47,6 +47,19 @@ public:
     // Multiplies count pixels by a tint, channel by channel (x * t / 255, rounded).
     static void TintRow(std::uint8_t* pixels, std::size_t count, const std::uint8_t tint[4]);
     static bool RowIsOpaque(const std::uint8_t* pixels, std::size_t count);
+
+    // Where a 32-bit word keeps each colour channel: the shift of its lowest
+    // bit (32 or more for a channel the word lacks), and bits every word has
+    // set (an opaque window's alpha).
+    struct WordLayout {
+        int red = 0;
+        int green = 8;
+        int blue = 16;
+        std::uint32_t fixed = 0;
+    };
+    // count RGBA pixels as words of that layout; their alpha is dropped.
+    static void PackRow(std::uint32_t* target, const std::uint8_t* source, std::size_t count,
+                        const WordLayout& layout);
 };
 
 }  // namespace toolkit

@@ -4,46 +4,17 @@
 #include <bit>
 #include <cmath>
 
+#include "toolkit/PixelSpans.h"
+
 namespace toolkit {
 
 namespace {
 
-// Where a window channel lies: the shift of its lowest bit.
-struct Packing {
-    int red, green, blue;
-    std::uint32_t opaque;
-    explicit Packing(const WindowPicture::Pixels& p)
-        : red(std::countr_zero(p.redMask)),
-          green(std::countr_zero(p.greenMask)),
-          blue(std::countr_zero(p.blueMask)),
-          opaque(p.alphaMask) {}
-    // Frame pixels (R, G, B, A in memory order) as window pixels.
-    void Pack(const std::uint8_t* rgba, std::size_t count, std::uint32_t* out) const {
-        // The usual layouts, with their shifts fixed so that the loop runs
-        // several pixels a step: blue lowest (X11's), and the frame's own.
-        if (red == 16 && green == 8 && blue == 0) {
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::uint32_t p = Load(rgba + i * 4);
-                out[i] = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu) | opaque;
-            }
-            return;
-        }
-        if (red == 0 && green == 8 && blue == 16) {
-            for (std::size_t i = 0; i < count; ++i)
-                out[i] = (Load(rgba + i * 4) & 0xFFFFFFu) | opaque;
-            return;
-        }
-        for (std::size_t i = 0; i < count; ++i, rgba += 4)
-            out[i] = (static_cast<std::uint32_t>(rgba[0]) << red) |
-                     (static_cast<std::uint32_t>(rgba[1]) << green) |
-                     (static_cast<std::uint32_t>(rgba[2]) << blue) | opaque;
-    }
-    // Four bytes as the little-endian word they make (R lowest).
-    static std::uint32_t Load(const std::uint8_t* p) {
-        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-    }
-};
+// Where the window keeps each channel; a mask is one channel's byte.
+PixelSpans::WordLayout LayoutOf(const WindowPicture::Pixels& pixels) {
+    return {std::countr_zero(pixels.redMask), std::countr_zero(pixels.greenMask),
+            std::countr_zero(pixels.blueMask), pixels.alphaMask};
+}
 
 }  // namespace
 
@@ -139,7 +110,7 @@ void WindowPicture::Draw(const engine::Texture& frame, PixelBox windowBox, Pixel
         return;
     const bool frameFits = frame.width() == frameWidth_ && frame.height() == frameHeight_;
     const std::uint32_t bar = target.alphaMask;
-    const Packing packing(target);
+    const PixelSpans::WordLayout layout = LayoutOf(target);
     // The columns of the frame inside the box, the same on every row.
     const int x0 = frameFits ? std::clamp(placed_.x0, windowBox.x0, windowBox.x1) : windowBox.x1;
     const int x1 = frameFits ? std::clamp(placed_.x1, x0, windowBox.x1) : windowBox.x1;
@@ -160,7 +131,8 @@ void WindowPicture::Draw(const engine::Texture& frame, PixelBox windowBox, Pixel
             continue;
         }
         std::fill(out + windowBox.x0, out + x0, bar);
-        packing.Pack(SampleRow(frame, y, x0, x1), static_cast<std::size_t>(x1 - x0), out + x0);
+        PixelSpans::PackRow(out + x0, SampleRow(frame, y, x0, x1), static_cast<std::size_t>(x1 - x0),
+                            layout);
         std::fill(out + x1, out + windowBox.x1, bar);
     }
 }

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engine/Texture.h"
+#include "toolkit/PixelSpans.h"
 #include "toolkit/WindowPicture.h"
 
 namespace {
 
 using toolkit::PixelBox;
+using toolkit::PixelSpans;
 using toolkit::WindowPicture;
 
 // Window pixels laid out as an X11 window keeps them (blue in the low byte).
@@ -129,6 +131,30 @@ TEST(WindowPicture, PacksEachChannelWhereTheWindowsMasksSay) {
         window.view.alphaMask = layout.alpha;
         picture.Draw(frame, picture.whole(), window.view);
         EXPECT_EQ(window.data, std::vector<std::uint32_t>(frame.width(), layout.expected));
+    }
+    // Every width packs a picture of any colours as the one-pixel step does,
+    // shrunk into the window as under a display, so the row ends are ragged.
+    engine::Texture scribbled(72, 128, engine::Color::black());
+    std::mt19937 random(11);
+    Scribble(scribbled, {0, 0, scribbled.width(), scribbled.height()}, random);
+    auto drawn = [&](const Layout& layout, PixelSpans::Width width) {
+        PixelSpans::set_width(width);
+        WindowPicture picture;
+        picture.Fit(scribbled.width(), scribbled.height(), 65, 115);
+        WindowPixels window(65, 115);
+        window.view.redMask = layout.red;
+        window.view.greenMask = layout.green;
+        window.view.blueMask = layout.blue;
+        window.view.alphaMask = layout.alpha;
+        picture.Draw(scribbled, picture.whole(), window.view);
+        PixelSpans::set_width(PixelSpans::widest());
+        return window.data;
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        const std::vector<std::uint32_t> expected = drawn(layout, PixelSpans::Width::OnePixel);
+        EXPECT_EQ(drawn(layout, PixelSpans::Width::Four), expected) << "four wide";
+        EXPECT_EQ(drawn(layout, PixelSpans::Width::Eight), expected) << "eight wide";
     }
 }
 
