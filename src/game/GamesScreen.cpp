@@ -529,6 +529,10 @@ void GamesScreen::DeclineSelected(GamePtr game) {
         if (!self)
             return;
         if (response.Result == Internal::Completed) {
+            // The overview reload does not touch the stored dashboard, which
+            // the games badge counts: recount it, or the declined game stays
+            // on the badge until home reloads.
+            GameManager::GetAwaitingGames();
             self->UpdateContent();
             if (self->_turnPopup && self->_turnPopup->IsVisible())
                 self->_turnPopup->RemoveGameFromList(game);

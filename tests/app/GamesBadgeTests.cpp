@@ -1,6 +1,6 @@
 // The games badge on the navigation bar counts the games awaiting the
-// player's turn; a challenge that comes or goes through its message popup
-// changes it at once, not at home's next dashboard.
+// player's turn; a challenge that comes, or goes through its message popup
+// or the games screen, changes it at once, not at home's next dashboard.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +15,10 @@
 #include "device/SimulatedPushMessaging.h"
 #include "engine/GameObject.h"
 #include "game/FirstGamePopup.h"
+#include "game/GamesScreen.h"
+#include "game/TurnBlock.h"
+#include "game/TurnPopup.h"
+#include "game/TurnUIItem.h"
 #include "support/OtherPlayerCalls.h"
 #include "support/UiTap.h"
 #include "toolkit/Text.h"
@@ -29,6 +33,7 @@ namespace {
 using device::HttpMethod;
 
 constexpr const char* kGeneralKnowledge = "59bac81d-b1f3-4de5-9c28-21bb8432f2a9";
+constexpr const char* kBar = "UICanvas/NavigationBar/";
 
 class GamesBadgeTest : public AppSceneFixture {
 protected:
@@ -112,5 +117,98 @@ TEST_F(GamesBadgeTest, AChallengeCountsOnTheBarWhenItComesAndNoLongerOnceDecline
     EXPECT_TRUE(CurrentIs<HomeScreen>());
     EXPECT_EQ(RequestsTo("GET", "/dashboard"), dashboards) << "no reload of home stood in";
 }
+
+// The first shown row of a games list that offers Decline, and that button.
+toolkit::UIButton* DeclineOnFirstRow(engine::GameObject* list) {
+    for (TurnUIItem* row : list->GetComponentsInChildren<TurnUIItem>()) {
+        if (!row->data() || !row->gameObject()->activeInHierarchy())
+            continue;
+        for (toolkit::UIButton* button :
+             row->gameObject()->GetComponentsInChildren<toolkit::UIButton>())
+            if (button->gameObject()->name() == "Decline")
+                return button;
+    }
+    return nullptr;
+}
+
+// Where on the games screen the player declines a challenge: its row in the
+// block of games awaiting the turn, or in the turn popup that block's show
+// more opens.
+struct DeclinePlace {
+    const char* name;
+    bool throughTurnPopup;
+};
+
+class GamesBadgeDeclineTest : public GamesBadgeTest,
+                              public ::testing::WithParamInterface<DeclinePlace> {
+protected:
+    GamesScreen* Games() { return world.world().FindObjectOfType<GamesScreen>(); }
+    TurnBlock* AwaitingBlock() {
+        GamesScreen* games = Games();
+        if (games == nullptr)
+            return nullptr;
+        for (const auto& block : games->turnBlocks())
+            if (block && block->GamesStatus == GameStatus::UserTurn)
+                return block.get();
+        return nullptr;
+    }
+    // The Decline the player taps, once the list that holds it is shown.
+    toolkit::UIButton* ReachDecline() {
+        TurnBlock* block = AwaitingBlock();
+        if (!world.RunUntil([&] {
+                block = AwaitingBlock();
+                return block != nullptr && block->gameObject()->activeInHierarchy() &&
+                       DeclineOnFirstRow(block->gameObject()) != nullptr;
+            }))
+            return nullptr;
+        if (!GetParam().throughTurnPopup)
+            return DeclineOnFirstRow(block->gameObject());
+        EXPECT_TRUE(TapWhenReachable(block->_showMoreButton->gameObject()->path()));
+        TurnPopup* popup = Games()->_turnPopup.get();
+        toolkit::UIButton* decline = nullptr;
+        world.RunUntil([&] {
+            decline = popup->IsVisible() ? DeclineOnFirstRow(popup->gameObject()) : nullptr;
+            return decline != nullptr;
+        });
+        return decline;
+    }
+};
+
+// Bob has three challenges when he opens his games; declining one there
+// takes it off the bar's count at once, without a visit home.
+TEST_P(GamesBadgeDeclineTest, DecliningOnTheGamesScreenRecountsTheBarAtOnce) {
+    StartApp();
+    SignUpThroughScreens("bob@mail.test");
+    toolkit::UIPopup* firstGame = WaitForPopup(FirstGamePopup::TEMPLATE_NAME);
+    ASSERT_NE(firstGame, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(firstGame->GetButton("later")->gameObject()));
+    world.Settle(1);
+    const std::string bob = UserManager::PlayerData()->user->id;
+    for (const char* challenger : {"alice@mail.test", "carol@mail.test", "dave@mail.test"})
+        ASSERT_NO_FATAL_FAILURE(ChallengeAndPlayFirstTurn(challenger, bob));
+    // Home counts them on its next visit; then to the games.
+    ASSERT_TRUE(TapWhenReachable(std::string(kBar) + "Games"));
+    ASSERT_TRUE(RunUntilCurrent<GamesScreen>());
+    ASSERT_TRUE(TapWhenReachable(std::string(kBar) + "Home"));
+    ASSERT_TRUE(RunUntilCurrent<HomeScreen>());
+    ASSERT_TRUE(world.RunUntil([&] { return BarBadgeShows(3); }));
+    ASSERT_TRUE(TapWhenReachable(std::string(kBar) + "Games"));
+    ASSERT_TRUE(RunUntilCurrent<GamesScreen>());
+
+    toolkit::UIButton* decline = ReachDecline();
+    ASSERT_NE(decline, nullptr);
+    const std::size_t dashboards = RequestsTo("GET", "/dashboard");
+    ASSERT_TRUE(TapWhenReachable(decline->gameObject()->path()));
+    EXPECT_TRUE(world.RunUntil([&] { return BarBadgeShows(2); }));
+    world.Settle(1);
+    EXPECT_TRUE(BarBadgeShows(2));
+    EXPECT_TRUE(CurrentIs<GamesScreen>());
+    EXPECT_EQ(RequestsTo("GET", "/dashboard"), dashboards) << "no reload of home stood in";
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, GamesBadgeDeclineTest,
+                         ::testing::Values(DeclinePlace{"GamesList", false},
+                                           DeclinePlace{"TurnPopup", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
