@@ -53,6 +53,16 @@ protected:
     static bool TapButton(toolkit::UIPopup* popup, const std::string& name) {
         return testsupport::TapObject(popup->GetButton(name)->gameObject());
     }
+    // A push granting 50 coins reaches the device.
+    static void DeliverCoinsReward() {
+        auto* push = dynamic_cast<device::SimulatedPushMessaging*>(
+            &device::Services::Get<device::PushMessaging>());
+        ASSERT_NE(push, nullptr);
+        device::PushNotification reward;
+        reward.data = {
+            {"extra", R"({"type": "rewarded", "rewards": [{"type": "coins", "amount": 50}]})"}};
+        push->Deliver(reward);
+    }
 
     // The posts the client made to the character and game start routes, in order.
     std::vector<std::string> StartingSteps() const {
@@ -219,12 +229,7 @@ TEST_F(FirstGamePopupTest, ARewardTakenUpOnTheFirstArrivalShowsAloneAndThePopupF
     const std::shared_ptr<localserver::AnswerGate> dashboard = server.Hold("GET", "/dashboard");
     SignUpThroughScreens("rewarded@mail.test");
     ASSERT_TRUE(world.RunUntil([&] { return dashboard->waiting() == 1; }));
-    auto* push = dynamic_cast<device::SimulatedPushMessaging*>(
-        &device::Services::Get<device::PushMessaging>());
-    ASSERT_NE(push, nullptr);
-    device::PushNotification reward;
-    reward.data = {{"extra", R"({"type": "rewarded", "rewards": [{"type": "coins", "amount": 50}]})"}};
-    push->Deliver(reward);
+    ASSERT_NO_FATAL_FAILURE(DeliverCoinsReward());
     world.Settle(1);
     EXPECT_TRUE(toolkit::UIPopup::VisiblePopups().empty()) << "home waits for its dashboard";
 
@@ -250,12 +255,7 @@ TEST_F(FirstGamePopupTest, AMessageThatCameWhileItShowedFollowsWhenThePlayerPuts
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(world.RunUntil(
         [&] { return popup->container()->visibility() == toolkit::VisibilityState::Visible; }, 10));
-    auto* push = dynamic_cast<device::SimulatedPushMessaging*>(
-        &device::Services::Get<device::PushMessaging>());
-    ASSERT_NE(push, nullptr);
-    device::PushNotification reward;
-    reward.data = {{"extra", R"({"type": "rewarded", "rewards": [{"type": "coins", "amount": 50}]})"}};
-    push->Deliver(reward);
+    ASSERT_NO_FATAL_FAILURE(DeliverCoinsReward());
     world.Settle(1);
     EXPECT_EQ(toolkit::UIPopup::VisiblePopups(), std::vector<toolkit::UIPopup*>{popup});
 

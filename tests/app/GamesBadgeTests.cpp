@@ -46,6 +46,17 @@ protected:
         return testsupport::CallAsOtherPlayer(server.baseUrl(), token, method, path, body, wait);
     }
 
+    // Bob signs up through the screens and puts off the first-game popup, so
+    // home is his with nothing on it.
+    void SignUpBobAndPutOffHisFirstGame() {
+        StartApp();
+        SignUpThroughScreens("bob@mail.test");
+        toolkit::UIPopup* firstGame = WaitForPopup(FirstGamePopup::TEMPLATE_NAME);
+        ASSERT_NE(firstGame, nullptr);
+        ASSERT_TRUE(testsupport::TapObject(firstGame->GetButton("later")->gameObject()));
+        world.Settle(1);
+    }
+
     // A new player challenges `opponentId` and plays the first turn, after
     // which the server sends the opponent the challenge.
     void ChallengeAndPlayFirstTurn(const std::string& email, const std::string& opponentId) {
@@ -93,12 +104,7 @@ protected:
 // popup's arrival counts it on the bar, and declining it takes it off
 // again, both without home asking for its dashboard.
 TEST_F(GamesBadgeTest, AChallengeCountsOnTheBarWhenItComesAndNoLongerOnceDeclined) {
-    StartApp();
-    SignUpThroughScreens("bob@mail.test");
-    toolkit::UIPopup* firstGame = WaitForPopup(FirstGamePopup::TEMPLATE_NAME);
-    ASSERT_NE(firstGame, nullptr);
-    ASSERT_TRUE(testsupport::TapObject(firstGame->GetButton("later")->gameObject()));
-    world.Settle(1);
+    ASSERT_NO_FATAL_FAILURE(SignUpBobAndPutOffHisFirstGame());
     ASSERT_TRUE(BarBadgeHidden());
     const std::string bob = UserManager::PlayerData()->user->id;
     const std::size_t dashboards = RequestsTo("GET", "/dashboard");
@@ -177,12 +183,7 @@ protected:
 // Bob has three challenges when he opens his games; declining one there
 // takes it off the bar's count at once, without a visit home.
 TEST_P(GamesBadgeDeclineTest, DecliningOnTheGamesScreenRecountsTheBarAtOnce) {
-    StartApp();
-    SignUpThroughScreens("bob@mail.test");
-    toolkit::UIPopup* firstGame = WaitForPopup(FirstGamePopup::TEMPLATE_NAME);
-    ASSERT_NE(firstGame, nullptr);
-    ASSERT_TRUE(testsupport::TapObject(firstGame->GetButton("later")->gameObject()));
-    world.Settle(1);
+    ASSERT_NO_FATAL_FAILURE(SignUpBobAndPutOffHisFirstGame());
     const std::string bob = UserManager::PlayerData()->user->id;
     for (const char* challenger : {"alice@mail.test", "carol@mail.test", "dave@mail.test"})
         ASSERT_NO_FATAL_FAILURE(ChallengeAndPlayFirstTurn(challenger, bob));
