@@ -18,12 +18,8 @@
 #include <memory>
 #include <string>
 
-#include "DesktopServices.h"
 #include "HomeScreenRoad.h"
 #include "Scene.h"
-#include "api/ApiManager.h"
-#include "device/HttpClient.h"
-#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "localserver/GameServer.h"
 #include "localserver/SeedData.h"
@@ -69,10 +65,7 @@ struct HomeScreenApp {
     HomeScreenApp() {
         engine::Debug::SetConsoleOutput(false);
         server.Start();
-        device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
-        ApiManager::SetApiUrl(server.baseUrl());
-        engine::Application::set_targetFrameRate(60);
-        InstallDesktopServices();
+        benchroad::ConnectAppTo(server);
         residentBeforeScene = ResidentMegabytes();
         heapBeforeScene = HeapInUseMegabytes();
         BuildScene(world.world());

@@ -25,12 +25,8 @@
 #include <thread>
 #include <vector>
 
-#include "DesktopServices.h"
 #include "HomeScreenRoad.h"
 #include "Scene.h"
-#include "api/ApiManager.h"
-#include "device/HttpClient.h"
-#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "localserver/GameServer.h"
 #include "localserver/SeedData.h"
@@ -69,10 +65,7 @@ public:
     bool Prepare() {
         testsupport::TestWorld world;
         engine::Debug::SetConsoleOutput(false);
-        device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
-        ApiManager::SetApiUrl(server.baseUrl());
-        engine::Application::set_targetFrameRate(60);
-        InstallDesktopServices();
+        benchroad::ConnectAppTo(server);
         BuildScene(world.world());
         testsupport::ScriptedPlayer player(world);
         player.WatchScene();

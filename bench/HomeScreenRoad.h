@@ -2,14 +2,28 @@
 
 #include <string>
 
+#include "DesktopServices.h"
 #include "accounts/EmailSignUpScreen.h"
 #include "accounts/LoginScreen.h"
 #include "accounts/TutorialScreen.h"
+#include "api/ApiManager.h"
+#include "device/HttpClient.h"
+#include "engine/Application.h"
+#include "localserver/GameServer.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TestWorld.h"
 #include "ui/HomeScreen.h"
 
 namespace benchroad {
+
+// The app's services as a player's desktop has them, speaking to `server`
+// at the frame rate players get.
+inline void ConnectAppTo(const localserver::GameServer& server) {
+    device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
+    ApiManager::SetApiUrl(server.baseUrl());
+    engine::Application::set_targetFrameRate(60);
+    InstallDesktopServices();
+}
 
 // The road of a first start through the app's own screens: the tutorial, an
 // e-mail account, home, and the first-game popup put off until later; then

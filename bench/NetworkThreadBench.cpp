@@ -30,13 +30,10 @@
 #include <thread>
 #include <vector>
 
-#include "DesktopServices.h"
 #include "HomeScreenRoad.h"
 #include "Scene.h"
-#include "api/ApiManager.h"
 #include "device/HttpClient.h"
 #include "device/HttpRequest.h"
-#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "localserver/GameServer.h"
 #include "localserver/HttpsServer.h"
@@ -332,10 +329,7 @@ struct AppAtHome {
     bool Reach() {
         engine::Debug::SetConsoleOutput(false);
         server.Start();
-        device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
-        ApiManager::SetApiUrl(server.baseUrl());
-        engine::Application::set_targetFrameRate(60);
-        InstallDesktopServices();
+        benchroad::ConnectAppTo(server);
         BuildScene(test.world());
         player = std::make_unique<testsupport::ScriptedPlayer>(test);
         player->WatchScene();
