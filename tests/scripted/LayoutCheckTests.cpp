@@ -175,6 +175,10 @@ constexpr Subject kSubjects[] = {
     {"TournamentScreen", "AGameTurn", "TournamentAfterAGame"},
     {"ChallengeSharePopup", "AGameTurn", "Result+ChallengeSharePopup"},
     {"HomeScreen", "AGameTurn", "HomeAfterAGame"},
+    {"HomeScreen", "ALongDisplayName", "LongName+Home"},
+    {"FightScreen", "ALongDisplayName", "LongName+Fight"},
+    {"ChallengeResultScreen", "ALongDisplayName", "LongName+Result"},
+    {"ChallengeSharePopup", "ALongDisplayName", "LongName+ChallengeSharePopup"},
     {"FightingPopup", "AFriendsGamesAndChat", "Full+FightingPopup"},
     {"ChallengedPopup", "AFriendsGamesAndChat", "Full+ChallengedPopup"},
     {"HomeScreen", "AFriendsGamesAndChat", "FullHome"},
@@ -560,6 +564,42 @@ TEST_F(LayoutCheck, AGameTurn) {
     player.Tap("Back");
     player.WaitForScreen<HomeScreen>();
     Shoot("HomeAfterAGame");
+}
+
+// A player who gave a name of several words in the profile: where the name
+// is shown, it keeps to its box instead of running into what lies below.
+TEST_F(LayoutCheck, ALongDisplayName) {
+    constexpr const char* kLongName = "Maximilian Alexander Hohenberg";
+    SignUpByEmail("long.display.name@example.com", "secret-123");
+    player.Whenever("FirstGamePopup", "Later");
+    player.Tap("Settings");
+    player.WaitForScreen<SettingsScreen>();
+    player.Tap("Profile");
+    player.WaitForScreen<ProfileScreen>();
+    player.Type("Name", kLongName);
+    player.WaitUntil("the new name stored", [&] {
+        return UserManager::PlayerData()->user->name == kLongName;
+    });
+    GoHome();
+    Shoot("LongName+Home");
+
+    player.Tap("Tournament");
+    player.WaitForScreen<TournamentScreen>();
+    player.Tap("Play 50 coins");
+    player.WaitForPopup("BotSelectionPopup");
+    player.Tap("Slow Joe");
+    PlayTurn(Answers::Right);
+    player.WaitForScreen<GameModeScreen>();
+    player.Tap("Fight");
+    player.WaitForScreen<FightScreen>();
+    player.WaitUntil("the fight's first question", [this] {
+        return player.SeesCaption("Question 1 of 7");
+    });
+    Shoot("LongName+Fight");
+    player.WaitForScreen<ChallengeResultScreen>();
+    Shoot("LongName+Result");
+    player.Tap("Continue");
+    ShootPopup("LongName+ChallengeSharePopup", "ChallengeSharePopup");
 }
 
 // A player with a friend (long names on both sides), games in every state
