@@ -186,6 +186,7 @@ constexpr Subject kSubjects[] = {
     {"LeaderboardScreen", "AFriendsGamesAndChat", "FullLeaderboard"},
     {"ChatScreen", "AFriendsGamesAndChat", "FullChat"},
     {"ChatScreen", "AFriendsGamesAndChat", "FullConversation"},
+    {"ChatScreen", "AFriendsGamesAndChat", "FullConversation+LongReply"},
     {"FriendGamesScreen", "AFriendsGamesAndChat", "FullFriendGames"},
     {"HistoryScreen", "AFriendsGamesAndChat", "FullHistory"},
     {"GameModePopup", "AFriendsGamesAndChat", "FullHistory+GameModePopup"},
@@ -623,7 +624,8 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     PlayTurn(friendToken, mine["id"]);
     for (const char* message :
          {"Another round?", "That last question on capitals was a hard one, I had to guess "
-                            "between two cities that I have never been to. Rematch tomorrow?"})
+                            "between two cities that I have never been to. Rematch tomorrow?",
+          "Found it: https://quiz.example.com/questions/capitals/the-one-with-two-cities"})
         Call(friendToken, HttpMethod::Post, "/chat", {{"to", myId}, {"message", message}});
 
     // The friend's moves arrive as push messages; the first is looked at.
@@ -652,6 +654,11 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     player.Tap("ConversationRow");
     player.WaitForCaption("Another round?");
     Shoot("FullConversation");
+    // A reply longer than the field shows its end while it is typed.
+    player.Type("Write a message...",
+                "I have never been to either of them, but I remember the one with the big "
+                "river and the bridges from a film, so next time I will know it. Rematch!");
+    Shoot("FullConversation+LongReply");
     player.Tap("Play");
     player.WaitForScreen<FriendGamesScreen>();
     Shoot("FullFriendGames");
