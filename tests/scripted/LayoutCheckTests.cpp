@@ -175,6 +175,10 @@ constexpr Subject kSubjects[] = {
     {"TournamentScreen", "AGameTurn", "TournamentAfterAGame"},
     {"ChallengeSharePopup", "AGameTurn", "Result+ChallengeSharePopup"},
     {"HomeScreen", "AGameTurn", "HomeAfterAGame"},
+    {"HomeScreen", "ALongDisplayName", "LongName+Home"},
+    {"FightScreen", "ALongDisplayName", "LongName+Fight"},
+    {"ChallengeResultScreen", "ALongDisplayName", "LongName+Result"},
+    {"ChallengeSharePopup", "ALongDisplayName", "LongName+ChallengeSharePopup"},
     {"FightingPopup", "AFriendsGamesAndChat", "Full+FightingPopup"},
     {"ChallengedPopup", "AFriendsGamesAndChat", "Full+ChallengedPopup"},
     {"HomeScreen", "AFriendsGamesAndChat", "FullHome"},
@@ -182,6 +186,7 @@ constexpr Subject kSubjects[] = {
     {"LeaderboardScreen", "AFriendsGamesAndChat", "FullLeaderboard"},
     {"ChatScreen", "AFriendsGamesAndChat", "FullChat"},
     {"ChatScreen", "AFriendsGamesAndChat", "FullConversation"},
+    {"ChatScreen", "AFriendsGamesAndChat", "FullConversation+LongReply"},
     {"FriendGamesScreen", "AFriendsGamesAndChat", "FullFriendGames"},
     {"HistoryScreen", "AFriendsGamesAndChat", "FullHistory"},
     {"GameModePopup", "AFriendsGamesAndChat", "FullHistory+GameModePopup"},
@@ -562,6 +567,42 @@ TEST_F(LayoutCheck, AGameTurn) {
     Shoot("HomeAfterAGame");
 }
 
+// A player who gave a name of several words in the profile: where the name
+// is shown, it keeps to its box instead of running into what lies below.
+TEST_F(LayoutCheck, ALongDisplayName) {
+    constexpr const char* kLongName = "Maximilian Alexander Hohenberg";
+    SignUpByEmail("long.display.name@example.com", "secret-123");
+    player.Whenever("FirstGamePopup", "Later");
+    player.Tap("Settings");
+    player.WaitForScreen<SettingsScreen>();
+    player.Tap("Profile");
+    player.WaitForScreen<ProfileScreen>();
+    player.Type("Name", kLongName);
+    player.WaitUntil("the new name stored", [&] {
+        return UserManager::PlayerData()->user->name == kLongName;
+    });
+    GoHome();
+    Shoot("LongName+Home");
+
+    player.Tap("Tournament");
+    player.WaitForScreen<TournamentScreen>();
+    player.Tap("Play 50 coins");
+    player.WaitForPopup("BotSelectionPopup");
+    player.Tap("Slow Joe");
+    PlayTurn(Answers::Right);
+    player.WaitForScreen<GameModeScreen>();
+    player.Tap("Fight");
+    player.WaitForScreen<FightScreen>();
+    player.WaitUntil("the fight's first question", [this] {
+        return player.SeesCaption("Question 1 of 7");
+    });
+    Shoot("LongName+Fight");
+    player.WaitForScreen<ChallengeResultScreen>();
+    Shoot("LongName+Result");
+    player.Tap("Continue");
+    ShootPopup("LongName+ChallengeSharePopup", "ChallengeSharePopup");
+}
+
 // A player with a friend (long names on both sides), games in every state
 // between them and a chat: the lists full.
 TEST_F(LayoutCheck, AFriendsGamesAndChat) {
@@ -583,7 +624,8 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     PlayTurn(friendToken, mine["id"]);
     for (const char* message :
          {"Another round?", "That last question on capitals was a hard one, I had to guess "
-                            "between two cities that I have never been to. Rematch tomorrow?"})
+                            "between two cities that I have never been to. Rematch tomorrow?",
+          "Found it: https://quiz.example.com/questions/capitals/the-one-with-two-cities"})
         Call(friendToken, HttpMethod::Post, "/chat", {{"to", myId}, {"message", message}});
 
     // The friend's moves arrive as push messages; the first is looked at.
@@ -612,6 +654,11 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     player.Tap("ConversationRow");
     player.WaitForCaption("Another round?");
     Shoot("FullConversation");
+    // A reply longer than the field shows its end while it is typed.
+    player.Type("Write a message...",
+                "I have never been to either of them, but I remember the one with the big "
+                "river and the bridges from a film, so next time I will know it. Rematch!");
+    Shoot("FullConversation+LongReply");
     player.Tap("Play");
     player.WaitForScreen<FriendGamesScreen>();
     Shoot("FullFriendGames");
