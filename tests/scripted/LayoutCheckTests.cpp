@@ -67,6 +67,7 @@
 #include "scripted/ScriptedAppFixture.h"
 #include "support/LayoutCheck.h"
 #include "toolkit/PopupTemplates.h"
+#include "toolkit/RectTransform.h"
 #include "toolkit/SceneSnapshot.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
@@ -555,6 +556,14 @@ TEST_F(LayoutCheck, AGameTurn) {
     Shoot("Fight");
     player.WaitForScreen<ChallengeResultScreen>();
     Shoot("Result");
+    // A tournament game offers no rematch and no video: Continue stands
+    // alone, in the middle.
+    engine::GameObject* result = player.CurrentScreen()->gameObject();
+    engine::GameObject* continueButton = result->Find("Buttons/Continue");
+    ASSERT_NE(continueButton, nullptr);
+    const engine::Rect button = toolkit::RectTransform::Of(continueButton)->worldRect();
+    const engine::Rect screen = toolkit::RectTransform::Of(result)->worldRect();
+    EXPECT_NEAR(button.x + button.width / 2, screen.x + screen.width / 2, 1);
     player.Tap("Continue");
     // A won game offers to share it.
     ShootPopup("Result+ChallengeSharePopup", "ChallengeSharePopup");
