@@ -118,6 +118,7 @@ HomeScreenButtonsController* BuildTiles(engine::GameObject* parent, HomeScreen* 
     character->loopAnimation = loop;
     auto* daily = BuildTile<HomeScreenButton>("DailyChallenge", go, {column, row},
                                               "Daily challenge", "{0} wins", pictures::Calendar());
+    daily->singularTemplate = "{0} win";
     auto* missions = BuildTile<HomeScreenButton>("Missions", go, {-column, -row}, "Missions",
                                                  "{0} left", pictures::Missions());
     auto* tournament = BuildTile<TopicHomeScreenButton>("Tournament", go, {column, -row},

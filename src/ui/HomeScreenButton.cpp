@@ -1,5 +1,6 @@
 #include "ui/HomeScreenButton.h"
 
+#include "engine/CompositeFormat.h"
 #include "engine/GameObject.h"
 #include "toolkit/TweenAnimation.h"
 #include "toolkit/UIView.h"
@@ -19,8 +20,12 @@ void HomeScreenButton::OnDestroy() {
 }
 
 void HomeScreenButton::SetText(const std::string& text) {
-    if (valueLabel)
-        valueLabel->SetText(text);
+    if (valueLabel) {
+        if (text == "1" && !singularTemplate.empty())
+            valueLabel->SetText(engine::CompositeFormat(singularTemplate, {text}), false);
+        else
+            valueLabel->SetText(text);
+    }
     if (infoLabelObject)
         infoLabelObject->SetActive(!text.empty());
 }

@@ -33,6 +33,9 @@ public:
     engine::Ref<FormatLabel> valueLabel;
     engine::Ref<toolkit::UIView> view;
     engine::Ref<engine::GameObject> infoLabelObject;
+    // The text for a value of 1 ("{0} win"), where the label's template reads
+    // as a plural; empty when the template suits every value.
+    std::string singularTemplate;
 
 protected:
     void Awake() override;

@@ -176,6 +176,22 @@ TEST_F(HomeScreenTest, TwoGuardedButtonsWithinASecondOpenOnlyTheFirstScreen) {
     EXPECT_EQ(ShopScreen::PredefinedIAPType, VirtualGoodsManager::IAPType::coins);
 }
 
+TEST_F(HomeScreenTest, TheDailyChallengeTileCountsOneWinInTheSingular) {
+    server.ScriptSequence("GET", "/dashboard",
+                          {ServerAnswer::Json(200, DashboardBody(1, 1, 0)),
+                           ServerAnswer::Json(200, DashboardBody(1, 2, 0))});
+    SignIn();
+    ShowHome();
+    EXPECT_EQ(Text("Canvas/Screens/HomeScreen/TilesArea/Tiles/DailyChallenge/Value"), "1 win");
+    EXPECT_EQ(Text("Canvas/Screens/HomeScreen/TilesArea/Tiles/Missions/Value"), "1 left");
+
+    // The plural template survives the singular text shown in between.
+    manager->TryShowObject<MissionsScreen>(false);
+    world.RunFor(1.0);
+    ShowHome();
+    EXPECT_EQ(Text("Canvas/Screens/HomeScreen/TilesArea/Tiles/DailyChallenge/Value"), "2 wins");
+}
+
 TEST_F(HomeScreenTest, GamesAwaitingATurnSetTheBadgeAndNoneHidesIt) {
     server.ScriptSequence("GET", "/dashboard",
                           {ServerAnswer::Json(200, DashboardBody(0, 0, 3)),
