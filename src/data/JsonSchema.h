@@ -16,6 +16,7 @@
 
 #include "data/DateTime.h"
 #include "data/EnumNames.h"
+#include "data/InlineText.h"
 #include "data/Json.h"
 #include "json/JsonNode.h"
 #include "json/ShortText.h"
@@ -171,6 +172,26 @@ struct JsonValue<std::string> {
         if (value.empty())
             return std::nullopt;
         return Json(value);
+    }
+};
+
+// Short texts held in place, read and written as any text.
+template <std::size_t N>
+struct JsonValue<InlineText<N>> {
+    static void Read(const JsonNode& json, InlineText<N>& out, JsonReadContext& context) {
+        if (json.is_string()) {
+            out = json.String();
+            return;
+        }
+        std::string text;
+        JsonValue<std::string>::Read(json, text, context);
+        out = text;
+    }
+    static void ReadNull(InlineText<N>& out, JsonReadContext&) { out.clear(); }
+    static std::optional<Json> Write(const InlineText<N>& value) {
+        if (value.empty())
+            return std::nullopt;
+        return Json(value.str());
     }
 };
 
