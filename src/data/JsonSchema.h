@@ -17,6 +17,7 @@
 #include "data/DateTime.h"
 #include "data/EnumNames.h"
 #include "data/InlineText.h"
+#include "data/RecordChunk.h"
 #include "data/Json.h"
 #include "json/JsonNode.h"
 #include "json/ShortText.h"
@@ -263,19 +264,36 @@ struct JsonValue<std::optional<T>> {
     }
 };
 
+// Records that come by the hundred in one list (a games overview) opt in to
+// being stored a chunk at a time (RecordChunk).
+template <typename R>
+inline constexpr bool kReadInChunks = false;
+
+template <typename T>
+struct ChunkedRecordList : std::false_type {};
+template <typename R>
+requires kReadInChunks<R>
+struct ChunkedRecordList<std::shared_ptr<R>> : std::true_type {};
+
 template <typename T>
 struct JsonValue<std::vector<T>> {
     static void Read(const JsonNode& json, std::vector<T>& out, JsonReadContext& context) {
         if (!json.is_array())
             jsonvalue::Mismatch(json, "an array");
         std::vector<T> items;
-        items.reserve(json.size());
+        const std::size_t size = json.size();
+        items.reserve(size);
+        [[maybe_unused]] std::optional<RecordChunkFeed> feed;
+        if constexpr (ChunkedRecordList<T>::value)
+            feed.emplace(size);
         std::size_t i = 0;
         for (JsonNode element : json.Items()) {
             JsonReadContext::Scope scope(context, i++);
             T item{};
             if (element.is_null()) {
                 JsonValue<T>::ReadNull(item, context);
+            } else if constexpr (ChunkedRecordList<T>::value) {
+                JsonValue<T>::Read(element, item, context, *feed);
             } else {
                 JsonValue<T>::Read(element, item, context);
             }
@@ -574,6 +592,15 @@ struct JsonValue<std::shared_ptr<R>> {
         if (!json.is_object())
             jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
         auto record = std::make_shared<R>();
+        R::Schema().Read(json, *record, context);
+        out = std::move(record);
+    }
+    // One record of a list stored by chunks.
+    static void Read(const JsonNode& json, std::shared_ptr<R>& out, JsonReadContext& context,
+                     RecordChunkFeed& feed) {
+        if (!json.is_object())
+            jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
+        auto record = feed.Make<R>();
         R::Schema().Read(json, *record, context);
         out = std::move(record);
     }
