@@ -589,26 +589,29 @@ private:
 template <JsonRecordType R>
 struct JsonValue<std::shared_ptr<R>> {
     static void Read(const JsonNode& json, std::shared_ptr<R>& out, JsonReadContext& context) {
-        if (!json.is_object())
-            jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
-        auto record = std::make_shared<R>();
-        R::Schema().Read(json, *record, context);
-        out = std::move(record);
+        ReadInto(json, out, context, [] { return std::make_shared<R>(); });
     }
     // One record of a list stored by chunks.
     static void Read(const JsonNode& json, std::shared_ptr<R>& out, JsonReadContext& context,
                      RecordChunkFeed& feed) {
-        if (!json.is_object())
-            jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
-        auto record = feed.Make<R>();
-        R::Schema().Read(json, *record, context);
-        out = std::move(record);
+        ReadInto(json, out, context, [&feed] { return feed.Make<R>(); });
     }
     static void ReadNull(std::shared_ptr<R>& out, JsonReadContext&) { out.reset(); }
     static std::optional<Json> Write(const std::shared_ptr<R>& value) {
         if (!value)
             return std::nullopt;
         return R::Schema().Write(*value);
+    }
+
+private:
+    template <typename Make>
+    static void ReadInto(const JsonNode& json, std::shared_ptr<R>& out, JsonReadContext& context,
+                         Make make) {
+        if (!json.is_object())
+            jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
+        std::shared_ptr<R> record = make();
+        R::Schema().Read(json, *record, context);
+        out = std::move(record);
     }
 };
 

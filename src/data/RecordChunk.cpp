@@ -14,7 +14,7 @@ std::size_t RoundUp(std::size_t bytes) {
 
 RecordChunk::~RecordChunk() {
     if (bytes_ != nullptr)
-        ::operator delete(bytes_, capacity_, std::align_val_t(kAlignment));
+        ::operator delete(bytes_, std::align_val_t(kAlignment));
 }
 
 bool RecordChunk::Holds(const void* pointer) const {
@@ -37,7 +37,7 @@ void* RecordChunk::Allocate(std::size_t bytes, std::size_t alignment) {
     return ::operator new(bytes, std::align_val_t(alignment));
 }
 
-void RecordChunk::Deallocate(void* pointer, std::size_t bytes, std::size_t alignment) {
+void RecordChunk::Deallocate(void* pointer, std::size_t alignment) {
     if (!Holds(pointer))
-        ::operator delete(pointer, bytes, std::align_val_t(alignment));
+        ::operator delete(pointer, std::align_val_t(alignment));
 }

@@ -23,7 +23,7 @@ public:
     void* Allocate(std::size_t bytes, std::size_t alignment);
     // Memory from the chunk goes back with the chunk; anything the chunk had
     // no room for was taken from the heap and goes back there.
-    void Deallocate(void* pointer, std::size_t bytes, std::size_t alignment);
+    void Deallocate(void* pointer, std::size_t alignment);
 
     void Retain() { users_.fetch_add(1, std::memory_order_relaxed); }
     void Release() {
@@ -60,7 +60,8 @@ public:
         return static_cast<T*>(pointer);
     }
     void deallocate(T* pointer, std::size_t n) {
-        chunk_->Deallocate(pointer, n * sizeof(T), alignof(T));
+        static_cast<void>(n);
+        chunk_->Deallocate(pointer, alignof(T));
         chunk_->Release();
     }
 
