@@ -31,6 +31,13 @@ void GameObject::MarkChanged() {
     MarkLayoutPath();
 }
 
+std::uint64_t GameObject::latestStampOnPath() const {
+    std::uint64_t latest = 0;
+    for (const GameObject* go = this; go != nullptr; go = go->parent_)
+        latest = std::max(latest, go->pictureStamp_);
+    return latest;
+}
+
 void GameObject::MarkChildrenChanged() {
     ScenePicture::Stamp();
     MarkLayoutPath();
