@@ -82,6 +82,7 @@ void GameObject::RefreshActivation() {
         const bool live = active && c->enabled_ && !c->IsDestroyed();
         if (live && !c->liveEnabled_) {
             c->liveEnabled_ = true;
+            if (!c->started_) world_.startPending_ = true;
             c->RunHook("OnEnable", &Component::OnEnable);
         } else if (!live && c->liveEnabled_) {
             c->liveEnabled_ = false;
@@ -111,6 +112,7 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
         if (component->enabled_ && !component->IsDestroyed() && !component->liveEnabled_ &&
             activeInHierarchy()) {
             component->liveEnabled_ = true;
+            world_.startPending_ = true;
             component->RunHook("OnEnable", &Component::OnEnable);
         }
     }

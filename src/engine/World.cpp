@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "engine/Application.h"
@@ -71,6 +72,7 @@ GameObject* World::Find(std::string_view path) const {
 void World::Register(Component* component) {
     component->dispatchIndex_ = dispatch_.size();
     dispatch_.push_back(component);
+    ++dispatchVersion_;
 }
 
 void World::Unregister(Component* component) {
@@ -118,6 +120,28 @@ void World::ForEachLive(F&& f) {
     }
 }
 
+void World::RunFrameHook(std::uint8_t hookBit, const char* hookName,
+                         void (Component::*hook)()) {
+    FrameHookList& list = frameHookLists_[std::countr_zero(hookBit)];
+    if (list.stale || list.dispatchVersion != dispatchVersion_) {
+        list.indexes.clear();
+        for (std::size_t i = 0; i < dispatch_.size(); ++i)
+            if (dispatch_[i] != nullptr && (dispatch_[i]->emptyFrameHooks_ & hookBit) == 0)
+                list.indexes.push_back(i);
+        list.dispatchVersion = dispatchVersion_;
+        list.stale = false;
+    }
+    // Indexes, not pointers: a component destroyed meanwhile leaves a hole in
+    // dispatch_, and one added meanwhile waits for the next pass, as it would
+    // in a walk of dispatch_ itself.
+    for (const std::size_t index : list.indexes) {
+        Component* c = dispatch_[index];
+        if (c == nullptr || !c->liveEnabled_ || c->IsDestroyed() || !c->started_) continue;
+        c->RunHook(hookName, hook);
+        if ((c->emptyFrameHooks_ & hookBit) != 0) list.stale = true;
+    }
+}
+
 void World::Step() {
     graveyard_.clear();
     FrameTime& t = time_;
@@ -132,31 +156,29 @@ void World::Step() {
 
     RunTickers(Phase::FrameStart);
 
-    ForEachLive([](Component* c) {
-        if (!c->started_) {
-            c->started_ = true;
-            c->RunHook("Start", &Component::Start);
-        }
-    });
+    if (startPending_) {
+        // Cleared first: a Start that enables another component asks again.
+        startPending_ = false;
+        ForEachLive([](Component* c) {
+            if (!c->started_) {
+                c->started_ = true;
+                c->RunHook("Start", &Component::Start);
+            }
+        });
+    }
 
     t.fixedAccumulator += t.deltaTime;
     while (t.fixedAccumulator + 1e-9 >= Time::kFixedDeltaTime) {
         t.fixedAccumulator -= Time::kFixedDeltaTime;
         t.fixedTime += Time::kFixedDeltaTime;
         t.inFixedStep = true;
-        ForEachLive([](Component* c) {
-            if (c->started_) c->RunHook("FixedUpdate", &Component::FixedUpdate);
-        });
+        RunFrameHook(Component::kFixedUpdateHook, "FixedUpdate", &Component::FixedUpdate);
         t.inFixedStep = false;
     }
 
-    ForEachLive([](Component* c) {
-        if (c->started_) c->RunHook("Update", &Component::Update);
-    });
+    RunFrameHook(Component::kUpdateHook, "Update", &Component::Update);
     routines_.Resume(false);
-    ForEachLive([](Component* c) {
-        if (c->started_) c->RunHook("LateUpdate", &Component::LateUpdate);
-    });
+    RunFrameHook(Component::kLateUpdateHook, "LateUpdate", &Component::LateUpdate);
     RunTickers(Phase::Render);
     routines_.Resume(true);
 
@@ -200,6 +222,7 @@ void World::ProcessPendingDestroys() {
         std::erase(dispatch_, nullptr);
         for (std::size_t i = 0; i < dispatch_.size(); ++i) dispatch_[i]->dispatchIndex_ = i;
         dispatchHasHoles_ = false;
+        ++dispatchVersion_;
     }
 }
 
