@@ -82,10 +82,11 @@ void GameObject::RefreshActivation() {
         const bool live = active && c->enabled_ && !c->IsDestroyed();
         if (live && !c->liveEnabled_) {
             c->liveEnabled_ = true;
-            if (!c->started_) world_.startPending_ = true;
+            world_.NoteLivenessChanged(c->started_);
             c->RunHook("OnEnable", &Component::OnEnable);
         } else if (!live && c->liveEnabled_) {
             c->liveEnabled_ = false;
+            world_.NoteLivenessChanged(true);
             c->RunHook("OnDisable", &Component::OnDisable);
         }
         if (!active) world_.routines().StopAllOwnedBy(c.get());
@@ -112,7 +113,7 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
         if (component->enabled_ && !component->IsDestroyed() && !component->liveEnabled_ &&
             activeInHierarchy()) {
             component->liveEnabled_ = true;
-            world_.startPending_ = true;
+            world_.NoteLivenessChanged(false);
             component->RunHook("OnEnable", &Component::OnEnable);
         }
     }

@@ -101,6 +101,9 @@ private:
     void ForEachLive(F&& f);
     // Calls one frame hook on every live, started component that may
     // override it, in registration order.
+    // A component became live or stopped being live; one not started yet
+    // waits for the next Start pass.
+    void NoteLivenessChanged(bool started);
     void RunFrameHook(std::uint8_t hookBit, const char* hookName, void (Component::*hook)());
 
     std::unique_ptr<Clock> clock_;
@@ -108,13 +111,14 @@ private:
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> dispatch_;
     bool dispatchHasHoles_ = false;
-    // Moves on when components are added to dispatch_ or its holes closed.
-    std::uint64_t dispatchVersion_ = 0;
-    // Per frame hook, where in dispatch_ the components lie that are not
+    // Moves on when a component is added, becomes live or stops being live,
+    // or dispatch_'s holes close.
+    std::uint64_t frameHookVersion_ = 0;
+    // Per frame hook, where in dispatch_ the live components lie that are not
     // known to leave it empty: a frame walks these, not every component.
     struct FrameHookList {
-        std::vector<std::size_t> indexes;
-        std::uint64_t dispatchVersion = 0;
+        std::vector<std::uint32_t> indexes;
+        std::uint64_t version = 0;
         bool stale = true;
     };
     FrameHookList frameHookLists_[3];

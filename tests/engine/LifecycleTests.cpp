@@ -70,7 +70,8 @@ TEST_F(LifecycleTest, InactiveObjectDefersAwakeAndSkipsUpdates) {
 // adding another component during its Update: each hook reaches exactly the
 // components that override it, in the order they were added, frame after
 // frame; a component added during a pass starts the next frame; one
-// disabled misses its hooks until enabled again.
+// disabled misses its hooks until enabled again, and one enabled by a hook
+// earlier in a pass is reached in that pass.
 class UpdateOnly : public engine::Component {
 public:
     std::function<void()> onUpdate;
@@ -116,6 +117,15 @@ TEST_F(LifecycleTest, FrameHooksReachTheirOverridersInOrderAsComponentsComeAndGo
     world.RunFrames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "c.LateUpdate", "a.Update",
                                                  "b.LateUpdate", "c.LateUpdate"}));
+    // Enabled again by an Update earlier in the same pass, it updates at once.
+    auto* later = engine::GameObject::Create("d")->AddComponent<UpdateOnly>();
+    world.RunFrames(1);
+    later->set_enabled(false);
+    journal.clear();
+    adder->onUpdate = [later] { later->set_enabled(true); };
+    world.RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "d.Update", "b.LateUpdate",
+                                                 "c.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredAndRefsReadNullAfterwards) {
