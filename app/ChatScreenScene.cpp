@@ -226,6 +226,9 @@ void BuildChatView(engine::GameObject* parent, ChatScreen* screen) {
     toolkit::Text* text =
         Label("Text", field, {470, 100}, {0, 0}, "", 28, toolkit::TextAnchor::MiddleLeft);
     text->set_enableWordWrapping(true);
+    // A reply taller than the field keeps to it: its end while it is typed,
+    // its start ending in an ellipsis once the field is left.
+    text->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
     input->set_textComponent(text);
     input->set_placeholder(Label("Placeholder", field, {470, 100}, {0, 0}, kPlaceholder, 28,
                                  toolkit::TextAnchor::MiddleLeft));

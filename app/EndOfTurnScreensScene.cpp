@@ -10,6 +10,7 @@
 #include "match/ChallengeCompleteScreen.h"
 #include "match/ChallengeResultScreen.h"
 #include "match/CharacterController.h"
+#include "toolkit/HorizontalLayoutGroup.h"
 #include "toolkit/Image.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
@@ -115,13 +116,22 @@ ChallengeResultScreen* BuildChallengeResultScreen(engine::GameObject* screensPar
 
     engine::GameObject* buttons = Centered("Buttons", go, {680, 120}, {0, -480})->gameObject();
     screen->_buttonsUiView = FadingView(buttons, "ChallengeResult", "Buttons", true, kFade);
-    Button("Continue", buttons, {-230, 0}, "Continue")->OnClick +=
+    // The buttons stand side by side in the middle: a tournament game's
+    // result, without rematch and video, leaves Continue alone at the centre.
+    auto* row = buttons->AddComponent<toolkit::HorizontalLayoutGroup>();
+    row->set_spacing(10);
+    row->set_childAlignment(toolkit::TextAnchor::MiddleCenter);
+    row->set_childControlWidth(false);
+    row->set_childControlHeight(false);
+    row->set_childForceExpandWidth(false);
+    row->set_childForceExpandHeight(false);
+    Button("Continue", buttons, {0, 0}, "Continue")->OnClick +=
         engine::Delegate<>::Bind(screen, &ChallengeResultScreen::Continue);
     screen->_rematchUIButton =
         Button("Rematch", buttons, {0, 0}, "Rematch", theme::ButtonStyle::Secondary);
     screen->_rematchUIButton->OnClick += engine::Delegate<>::Bind(screen, &ChallengeResultScreen::PlayAgain);
     screen->_watchAdUIButton =
-        Button("WatchAd", buttons, {230, 0}, "+50 coins", theme::ButtonStyle::Positive);
+        Button("WatchAd", buttons, {0, 0}, "+50 coins", theme::ButtonStyle::Positive);
     screen->_watchAdUIButton->OnClick +=
         engine::Delegate<>::Bind(screen, &ChallengeResultScreen::ShowRewardedVideo);
     go->SetActive(true);

@@ -94,9 +94,9 @@ FightUserUIItem* Header(const char* name, engine::GameObject* parent, float side
     auto* header = go->AddComponent<FightUserUIItem>();
     header->avatarImage = Avatar(go, {-side * 115, 0});
     header->defaultAvatar = pictures::DefaultAvatar();
-    header->nameLabel =
+    header->nameLabel = OneLine(
         Label("Name", go, {220, 40}, {side * 40, 28}, "", 26,
-              side < 0 ? toolkit::TextAnchor::MiddleLeft : toolkit::TextAnchor::MiddleRight);
+              side < 0 ? toolkit::TextAnchor::MiddleLeft : toolkit::TextAnchor::MiddleRight));
     RoundedBox("BarBack", go, {220, 16}, {side * 40, -6}, kBarBackColour, 8);
     toolkit::Image* bar = ColourBox("Bar", go, {220, 16}, {side * 40, -6}, colour);
     bar->set_type(toolkit::Image::Type::Filled);
@@ -177,8 +177,8 @@ PrefightUserUIItem* Card(const char* name, engine::GameObject* parent, float sid
     auto* card = go->AddComponent<PrefightUserUIItem>();
     card->avatarImage = Avatar(go, {-side * 100, 0});
     card->defaultAvatar = pictures::DefaultAvatar();
-    card->nameLabel = Label("Name", go, {190, 44}, {side * 40, 18}, "", 30);
-    card->_usernameText = Label("Username", go, {190, 34}, {side * 40, -24}, "", 22);
+    card->nameLabel = OneLine(Label("Name", go, {190, 44}, {side * 40, 18}, "", 30));
+    card->_usernameText = OneLine(Label("Username", go, {190, 34}, {side * 40, -24}, "", 22));
     toolkit::UIView* view = SlidingView(go, name,
                                         side < 0 ? toolkit::ViewAnimation::Direction::Left
                                                  : toolkit::ViewAnimation::Direction::Right);

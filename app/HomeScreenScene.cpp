@@ -179,8 +179,8 @@ DetailedUserUIItem* BuildPlayerCard(engine::GameObject* parent, HomeScreen* home
     card->avatarImage->set_raycastTarget(false);
     card->avatarImage->set_texture(pictures::DefaultAvatar());
     card->defaultAvatar = pictures::DefaultAvatar();
-    card->nameLabel = Label("Name", go, {440, 50}, {90, 70}, "", 34);
-    card->usernameLabel = Label("Username", go, {440, 40}, {90, 28}, "", 26);
+    card->nameLabel = OneLine(Label("Name", go, {440, 50}, {90, 70}, "", 34));
+    card->usernameLabel = OneLine(Label("Username", go, {440, 40}, {90, 28}, "", 26));
     // Shown only while the player has no picture.
     toolkit::UIButton* changeAvatar = CaptionButton("ChangeAvatar", go, {56, 56}, {-185, -35}, "+",
                                                     kButtonColour, 40);

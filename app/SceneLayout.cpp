@@ -99,6 +99,12 @@ toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vecto
     return text;
 }
 
+toolkit::Text* OneLine(toolkit::Text* label) {
+    label->set_enableWordWrapping(false);
+    label->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
+    return label;
+}
+
 toolkit::UIButton* CaptionButton(const char* name, engine::GameObject* parent, engine::Vector2 size,
                                  engine::Vector2 position, const char* caption,
                                  engine::Color colour, float fontSize) {

@@ -53,6 +53,9 @@ toolkit::UIView* FadingView(engine::GameObject* go, const std::string& category,
 toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vector2 size,
                      engine::Vector2 position, const std::string& designed, float fontSize,
                      toolkit::TextAnchor anchor = toolkit::TextAnchor::MiddleCenter);
+// A label for a text of any length (a player's name): one line, ending in an
+// ellipsis rather than running past its box into its neighbours.
+toolkit::Text* OneLine(toolkit::Text* label);
 // A coloured box with rounded corners and a caption that the caller binds;
 // it shows pressed and disabled; its button is named after the object.
 toolkit::UIButton* CaptionButton(const char* name, engine::GameObject* parent, engine::Vector2 size,

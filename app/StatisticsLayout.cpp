@@ -31,12 +31,9 @@ toolkit::Image* Box(const char* name, engine::GameObject* parent, engine::Vector
 }
 
 void EndInEllipsis(UserUIItem* item) {
-    for (toolkit::Text* label : {item->nameLabel.get(), item->usernameLabel.get()}) {
-        if (label == nullptr)
-            continue;
-        label->set_enableWordWrapping(false);
-        label->set_overflowMode(toolkit::Text::Overflow::Ellipsis);
-    }
+    for (toolkit::Text* label : {item->nameLabel.get(), item->usernameLabel.get()})
+        if (label != nullptr)
+            OneLine(label);
 }
 
 void AddProfileButton(UserUIItem* item) {

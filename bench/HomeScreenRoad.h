@@ -16,13 +16,18 @@
 
 namespace benchroad {
 
-// The app's services as a player's desktop has them, speaking to `server`
-// at the frame rate players get.
-inline void ConnectAppTo(const localserver::GameServer& server) {
-    device::HttpClient::SetCaBundle(localserver::GameServer::caFile());
-    ApiManager::SetApiUrl(server.baseUrl());
+// The app's services as a player's desktop has them, speaking to the game
+// server at `url` (its certificate issued by the CA in `caFile`) at the frame
+// rate players get.
+inline void ConnectAppTo(const std::string& url, const std::string& caFile) {
+    device::HttpClient::SetCaBundle(caFile);
+    ApiManager::SetApiUrl(url);
     engine::Application::set_targetFrameRate(60);
     InstallDesktopServices();
+}
+
+inline void ConnectAppTo(const localserver::GameServer& server) {
+    ConnectAppTo(server.baseUrl(), localserver::GameServer::caFile());
 }
 
 // The road of a first start through the app's own screens: the tutorial, an

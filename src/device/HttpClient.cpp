@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -479,16 +481,26 @@ void ConfigureMethodAndBody(CURL* easy, const HttpRequestMessage& message) {
 // Waking a sleeping thread is by far the dearest part of a hand-over (a
 // system call and, on a virtual machine, an interrupt sent to another core),
 // so the main thread wakes the network thread only when it is asleep or about
-// to be: requests sent while it is awake are taken on its next turn.
+// to be: requests sent while it is awake are taken on its next turn. The wake
+// is a write to an eventfd the poll watches besides libcurl's sockets: a
+// counter's increment, cheaper than the write to libcurl's own wake-up socket.
+// While nothing is in flight but long polls, the thread sleeps on the core the
+// main thread last ran on, so that the wake that brings it work stays on that
+// core instead of interrupting another; woken, it may run anywhere again.
 class NetworkThread {
 public:
     // libcurl and the TLS library are set up on the network thread too: the
     // frame that sends the first request only starts the thread. Until the
     // thread first sleeps, nothing wakes it, so the multi handle it makes is
     // never used before it exists.
-    NetworkThread() : thread_([this] { Run(); }) {}
+    NetworkThread()
+        : wakeUp_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), thread_([this] { Run(); }) {}
 
-    ~NetworkThread() { Stop(); }
+    ~NetworkThread() {
+        Stop();
+        if (wakeUp_ >= 0)
+            close(wakeUp_);
+    }
 
     // At process exit: the thread must be gone before libcurl and the TLS
     // library are torn down under it. A second call finds it gone.
@@ -537,7 +549,12 @@ public:
     void WakeIfAsleep() {
         if (asleep_.load(std::memory_order_seq_cst) &&
             asleep_.exchange(false, std::memory_order_seq_cst))
-            curl_multi_wakeup(multi_);
+            Wake();
+    }
+
+    // Where the main thread runs now; the thread sleeps there while idle.
+    void NoteMainCore() {
+        mainCore_.store(sched_getcpu(), std::memory_order_relaxed);
     }
 
     // The transfers handed back since the last call (finished, or dropped
@@ -552,6 +569,41 @@ private:
 
     static void StopNetworkAtExit();
 
+    void Wake() {
+        const std::uint64_t one = 1;
+        if (wakeUp_ < 0 || write(wakeUp_, &one, sizeof one) != sizeof one)
+            curl_multi_wakeup(multi_);
+    }
+
+    // Asleep on the main thread's core, the thread is woken there without an
+    // interrupt sent to another core, and runs once the frame leaves the core
+    // (a batch thread does not preempt); woken, it may run anywhere again.
+    void MoveToMainCore() {
+        const int core = mainCore_.load(std::memory_order_relaxed);
+        if (core < 0 || core >= CPU_SETSIZE || !CPU_ISSET(core, &anywhere_))
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(core, &one);
+        movedToMainCore_ = pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+    }
+
+    void MayRunAnywhere() {
+        if (movedToMainCore_)
+            pthread_setaffinity_np(pthread_self(), sizeof anywhere_, &anywhere_);
+        movedToMainCore_ = false;
+    }
+
+    // libcurl shortens the wait to its own next timer.
+    void Sleep() {
+        curl_waitfd wakeUp{wakeUp_, CURL_WAIT_POLLIN, 0};
+        curl_multi_poll(multi_, &wakeUp, wakeUp_ >= 0 ? 1 : 0, 1000, nullptr);
+        if ((wakeUp.revents & CURL_WAIT_POLLIN) != 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t read = ::read(wakeUp_, &count, sizeof count);
+        }
+    }
+
     void Run() {
         // A batch thread never preempts the one running where it wakes: woken
         // by a send or by its sockets, it takes a free core or waits for the
@@ -559,6 +611,7 @@ private:
         // latency and never the frame its time.
         sched_param batch{};
         pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+        pthread_getaffinity_np(pthread_self(), sizeof anywhere_, &anywhere_);
         curl_global_init(CURL_GLOBAL_DEFAULT);
         // The TLS library tears itself down at exit in a handler it has just
         // registered, and handlers run last registered first: this one stops
@@ -572,11 +625,17 @@ private:
                 DropWithdrawn();
             if (!active_.empty())
                 Perform();
+            // With nothing in flight but transfers that wait without a
+            // time-out (a long poll), it is the main thread that wakes it.
+            const bool mainThreadWakes = activeWithTimeOut_ == 0;
+            if (mainThreadWakes)
+                MoveToMainCore();
             asleep_.store(true, std::memory_order_seq_cst);
             if (!WorkWaiting())
-                // libcurl shortens the wait to its own next timer.
-                curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+                Sleep();
             asleep_.store(false, std::memory_order_relaxed);
+            if (mainThreadWakes)
+                MayRunAnywhere();
         }
         // Nobody takes them back any more: the pool's memory goes at exit.
         while (!active_.empty()) {
@@ -669,9 +728,13 @@ private:
     void Activate(HttpTransfer& transfer) {
         transfer.activeIndex = active_.size();
         active_.push_back(&transfer);
+        if (transfer.message->timeoutSeconds > 0)
+            ++activeWithTimeOut_;
     }
 
     void Deactivate(HttpTransfer& transfer) {
+        if (transfer.message->timeoutSeconds > 0)
+            --activeWithTimeOut_;
         HttpTransfer* moved = active_.back();
         active_[transfer.activeIndex] = moved;
         moved->activeIndex = transfer.activeIndex;
@@ -704,14 +767,22 @@ private:
     // the thread asleep.
     CURLM* multi_ = nullptr;
 
+    // Made before the thread starts; written by the main thread to wake it.
+    const int wakeUp_;
+    std::atomic<int> mainCore_{-1};
+
     HandOverList incoming_;
     HandOverList finished_;
     std::atomic<bool> withdrawals_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<bool> asleep_{false};
 
-    // The network thread's own: the transfers on the multi handle.
+    // The network thread's own: the transfers on the multi handle; the cores
+    // it may run on, and whether it sleeps on the main thread's instead.
     std::vector<HttpTransfer*> active_;
+    std::size_t activeWithTimeOut_ = 0;
+    cpu_set_t anywhere_{};
+    bool movedToMainCore_ = false;
 
     // Last, so that everything above exists when the thread starts.
     std::thread thread_;
@@ -885,6 +956,7 @@ void HttpClient::Cancel(HttpRequest* request, const char* reason) {
 void HttpClient::Poll() {
     if (!networkStarted || NetworkThread::ended)
         return;
+    Network().NoteMainCore();
     WakeForTheFrame();
     ClientState& s = S();
     for (HttpTransfer* transfer = Network().TakeFinished(); transfer != nullptr;) {

@@ -131,19 +131,25 @@ void InputField::ShowText() {
     if (textComponent_ != nullptr) {
         // What the player typed is shown as typed: no markup of theirs takes effect.
         textComponent_->SetTextLiteral(displayText());
-        if (focused_ && lineType_ == LineType::SingleLine)
+        if (focused_)
             KeepEndInSight();
     }
     if (placeholder_ != nullptr)
         placeholder_->set_enabled(text_.empty());
 }
 
-// Typing goes on at the end of the text. While a single line is edited, a
-// text wider than its label shows its end after an ellipsis, as a field
-// scrolls to keep the caret in sight; once the edit ends it shows from the start.
+// Typing goes on at the end of the text. While it is edited, a text too
+// wide for a single line's label, or too tall for a multi-line one, shows
+// its end after an ellipsis, as a field scrolls to keep the caret in sight;
+// once the edit ends it shows from the start.
 void InputField::KeepEndInSight() {
-    const float width = textComponent_->rectTransform()->rect().width;
-    if (width <= 0 || textComponent_->GetPreferredValues(0).x <= width)
+    const engine::Rect box = textComponent_->rectTransform()->rect();
+    const bool singleLine = lineType_ == LineType::SingleLine;
+    auto fits = [&] {
+        return singleLine ? textComponent_->GetPreferredValues(0).x <= box.width
+                          : textComponent_->GetPreferredValues(box.width).y <= box.height;
+    };
+    if (box.width <= 0 || (!singleLine && box.height <= 0) || fits())
         return;
     const std::string shown = displayText();
     const auto characters = Characters(shown);
@@ -159,7 +165,7 @@ void InputField::KeepEndInSight() {
     while (low < high) {
         const std::size_t middle = (low + high) / 2;
         textComponent_->SetTextLiteral(withoutFirst(middle));
-        if (textComponent_->GetPreferredValues(0).x <= width)
+        if (fits())
             high = middle;
         else
             low = middle + 1;

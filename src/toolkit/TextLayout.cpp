@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "toolkit/Rasterizer.h"
 #include "toolkit/Text.h"
@@ -29,6 +30,27 @@ std::string CaseOf(std::string text, const TextStyle& style) {
             c = static_cast<char>(style.uppercase ? std::toupper(static_cast<unsigned char>(c))
                                                   : std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+// The bytes of the longest run of whole characters from the start of the
+// word that fits the width; at least one character, so that a line always
+// takes something.
+template <typename Measure>
+std::size_t FittingPrefix(std::string_view word, float maxWidth, const Measure& measure) {
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 1; i <= word.size(); ++i)
+        if (i == word.size() || (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80)
+            ends.push_back(i);
+    std::size_t low = 0;
+    std::size_t high = ends.size() - 1;
+    while (low < high) {
+        const std::size_t middle = (low + high + 1) / 2;
+        if (measure(word.substr(0, ends[middle])) <= maxWidth + 0.5f)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return ends[low];
 }
 
 enum class TokenKind { Word, Space, Break };
@@ -115,17 +137,33 @@ void TextLayout::BreakLines(const std::vector<TextRun>& runs, const TextLayoutSe
             }
             const bool isSpace = kind == TokenKind::Space;
             Line* line = &lines_.back();
-            if (settings.wrap && !isSpace && !line->pieces.empty()) {
+            if (settings.wrap && !isSpace) {
                 const int pixelSize = PixelSizeOf(DrawnSize(run.style, settings.fontSize), ppu_);
-                const float width = static_cast<float>(FontLibrary::MeasureWidth(
-                    FontLibrary::FaceOf(run.style.bold, run.style.italic), pixelSize, token));
-                if (line->width + width > maxWidth + 0.5f) {
+                const auto face = FontLibrary::FaceOf(run.style.bold, run.style.italic);
+                const auto measure = [&](std::string_view part) {
+                    return static_cast<float>(
+                        FontLibrary::MeasureWidth(face, pixelSize, std::string(part)));
+                };
+                float width = measure(token);
+                if (!line->pieces.empty() && line->width + width > maxWidth + 0.5f) {
                     while (!line->pieces.empty() && line->pieces.back().isSpace) {
                         line->width -= line->pieces.back().width;
                         line->pieces.pop_back();
                     }
                     lines_.emplace_back();
                     line = &lines_.back();
+                }
+                // A word wider than a whole line (a link, say) breaks between
+                // its letters instead of running out of its box.
+                while (width > maxWidth + 0.5f && line->pieces.empty()) {
+                    const std::size_t cut = FittingPrefix(token, maxWidth, measure);
+                    if (cut >= token.size())
+                        break;
+                    AddPiece(*line, token.substr(0, cut), run, settings, false);
+                    token.erase(0, cut);
+                    lines_.emplace_back();
+                    line = &lines_.back();
+                    width = measure(token);
                 }
             }
             // A wrapped line does not start with the space it was broken at.

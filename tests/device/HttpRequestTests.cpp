@@ -320,6 +320,31 @@ TEST_F(HttpRequestTest, ManyRequestsWithAbortsAmongThemEachEndWithTheirOwnAnswer
     }
 }
 
+// While nothing but a long poll is in flight, the network thread sleeps where
+// the main thread last ran: requests sent one after another beside it are
+// each taken up and answered, and the poll's own answer, arriving on its
+// socket, still wakes the thread.
+TEST_F(HttpRequestTest, RequestsBesideAHeldLongPollAreAnsweredAndSoIsThePoll) {
+    const auto gate = server.ScriptHeld("GET", "/poll", ServerAnswer::Json(200, "{\"push\": 1}"));
+    server.Script("GET", "/quick", ServerAnswer::Json(200, "{\"quick\": true}"));
+    HttpRequest poll(HttpMethod::Get, Url("/poll"));
+    poll.SetTimeout(0);
+    poll.Send();
+    ASSERT_TRUE(world.WaitUntil([&] { return server.requestCount() == 1; }));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("request " + std::to_string(i));
+        HttpRequest quick(HttpMethod::Get, Url("/quick"));
+        ASSERT_TRUE(Run(quick));
+        EXPECT_EQ(quick.responseCode(), 200);
+        EXPECT_EQ(quick.text(), "{\"quick\": true}");
+        EXPECT_FALSE(poll.isDone());
+    }
+    gate->Open();
+    ASSERT_TRUE(world.WaitUntil([&] { return poll.isDone(); }));
+    EXPECT_EQ(poll.result(), HttpResult::Success);
+    EXPECT_EQ(poll.text(), "{\"push\": 1}");
+}
+
 // A request still on the wire at process exit, held by something that ends
 // after the network thread (a service kept by a static), is let go quietly.
 TEST_F(HttpRequestTest, ARequestInFlightAtExitEndsAfterTheNetworkQuietly) {

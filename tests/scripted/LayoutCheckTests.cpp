@@ -67,6 +67,7 @@
 #include "scripted/ScriptedAppFixture.h"
 #include "support/LayoutCheck.h"
 #include "toolkit/PopupTemplates.h"
+#include "toolkit/RectTransform.h"
 #include "toolkit/SceneSnapshot.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
@@ -175,6 +176,10 @@ constexpr Subject kSubjects[] = {
     {"TournamentScreen", "AGameTurn", "TournamentAfterAGame"},
     {"ChallengeSharePopup", "AGameTurn", "Result+ChallengeSharePopup"},
     {"HomeScreen", "AGameTurn", "HomeAfterAGame"},
+    {"HomeScreen", "ALongDisplayName", "LongName+Home"},
+    {"FightScreen", "ALongDisplayName", "LongName+Fight"},
+    {"ChallengeResultScreen", "ALongDisplayName", "LongName+Result"},
+    {"ChallengeSharePopup", "ALongDisplayName", "LongName+ChallengeSharePopup"},
     {"FightingPopup", "AFriendsGamesAndChat", "Full+FightingPopup"},
     {"ChallengedPopup", "AFriendsGamesAndChat", "Full+ChallengedPopup"},
     {"HomeScreen", "AFriendsGamesAndChat", "FullHome"},
@@ -182,6 +187,7 @@ constexpr Subject kSubjects[] = {
     {"LeaderboardScreen", "AFriendsGamesAndChat", "FullLeaderboard"},
     {"ChatScreen", "AFriendsGamesAndChat", "FullChat"},
     {"ChatScreen", "AFriendsGamesAndChat", "FullConversation"},
+    {"ChatScreen", "AFriendsGamesAndChat", "FullConversation+LongReply"},
     {"FriendGamesScreen", "AFriendsGamesAndChat", "FullFriendGames"},
     {"HistoryScreen", "AFriendsGamesAndChat", "FullHistory"},
     {"GameModePopup", "AFriendsGamesAndChat", "FullHistory+GameModePopup"},
@@ -550,6 +556,14 @@ TEST_F(LayoutCheck, AGameTurn) {
     Shoot("Fight");
     player.WaitForScreen<ChallengeResultScreen>();
     Shoot("Result");
+    // A tournament game offers no rematch and no video: Continue stands
+    // alone, in the middle.
+    engine::GameObject* result = player.CurrentScreen()->gameObject();
+    engine::GameObject* continueButton = result->Find("Buttons/Continue");
+    ASSERT_NE(continueButton, nullptr);
+    const engine::Rect button = toolkit::RectTransform::Of(continueButton)->worldRect();
+    const engine::Rect screen = toolkit::RectTransform::Of(result)->worldRect();
+    EXPECT_NEAR(button.x + button.width / 2, screen.x + screen.width / 2, 1);
     player.Tap("Continue");
     // A won game offers to share it.
     ShootPopup("Result+ChallengeSharePopup", "ChallengeSharePopup");
@@ -560,6 +574,42 @@ TEST_F(LayoutCheck, AGameTurn) {
     player.Tap("Back");
     player.WaitForScreen<HomeScreen>();
     Shoot("HomeAfterAGame");
+}
+
+// A player who gave a name of several words in the profile: where the name
+// is shown, it keeps to its box instead of running into what lies below.
+TEST_F(LayoutCheck, ALongDisplayName) {
+    constexpr const char* kLongName = "Maximilian Alexander Hohenberg";
+    SignUpByEmail("long.display.name@example.com", "secret-123");
+    player.Whenever("FirstGamePopup", "Later");
+    player.Tap("Settings");
+    player.WaitForScreen<SettingsScreen>();
+    player.Tap("Profile");
+    player.WaitForScreen<ProfileScreen>();
+    player.Type("Name", kLongName);
+    player.WaitUntil("the new name stored", [&] {
+        return UserManager::PlayerData()->user->name == kLongName;
+    });
+    GoHome();
+    Shoot("LongName+Home");
+
+    player.Tap("Tournament");
+    player.WaitForScreen<TournamentScreen>();
+    player.Tap("Play 50 coins");
+    player.WaitForPopup("BotSelectionPopup");
+    player.Tap("Slow Joe");
+    PlayTurn(Answers::Right);
+    player.WaitForScreen<GameModeScreen>();
+    player.Tap("Fight");
+    player.WaitForScreen<FightScreen>();
+    player.WaitUntil("the fight's first question", [this] {
+        return player.SeesCaption("Question 1 of 7");
+    });
+    Shoot("LongName+Fight");
+    player.WaitForScreen<ChallengeResultScreen>();
+    Shoot("LongName+Result");
+    player.Tap("Continue");
+    ShootPopup("LongName+ChallengeSharePopup", "ChallengeSharePopup");
 }
 
 // A player with a friend (long names on both sides), games in every state
@@ -583,7 +633,8 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     PlayTurn(friendToken, mine["id"]);
     for (const char* message :
          {"Another round?", "That last question on capitals was a hard one, I had to guess "
-                            "between two cities that I have never been to. Rematch tomorrow?"})
+                            "between two cities that I have never been to. Rematch tomorrow?",
+          "Found it: https://quiz.example.com/questions/capitals/the-one-with-two-cities"})
         Call(friendToken, HttpMethod::Post, "/chat", {{"to", myId}, {"message", message}});
 
     // The friend's moves arrive as push messages; the first is looked at.
@@ -612,6 +663,11 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     player.Tap("ConversationRow");
     player.WaitForCaption("Another round?");
     Shoot("FullConversation");
+    // A reply longer than the field shows its end while it is typed.
+    player.Type("Write a message...",
+                "I have never been to either of them, but I remember the one with the big "
+                "river and the bridges from a film, so next time I will know it. Rematch!");
+    Shoot("FullConversation+LongReply");
     player.Tap("Play");
     player.WaitForScreen<FriendGamesScreen>();
     Shoot("FullFriendGames");

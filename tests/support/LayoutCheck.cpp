@@ -210,11 +210,30 @@ private:
         found_.push_back({object->path(), kind, std::move(detail)});
     }
 
+    // A picture with clear pixels (a camera's drawing shown over a screen),
+    // or none yet, hides nothing under it, whatever its colour's alpha.
+    bool SeeThrough(toolkit::Graphic* graphic) {
+        auto* raw = dynamic_cast<toolkit::RawImage*>(graphic);
+        if (raw == nullptr || raw->texture() == nullptr)
+            return false;
+        const auto known = seeThrough_.find(graphic);
+        if (known != seeThrough_.end())
+            return known->second;
+        const engine::Texture& picture = *raw->texture();
+        const std::uint8_t* pixels = picture.data();
+        const std::size_t bytes = picture.pitch() * static_cast<std::size_t>(picture.height());
+        // An empty picture (a camera that has drawn nothing yet) shows nothing.
+        bool clear = bytes == 0;
+        for (std::size_t alpha = 3; alpha < bytes && !clear; alpha += 4)
+            clear = pixels[alpha] < kHidingAlpha * 255;
+        return seeThrough_[graphic] = clear;
+    }
+
     // Whether an opaque panel drawn later covers the box whole.
     bool HiddenAfter(std::size_t order, const Rect& box) {
         for (std::size_t k = order + 1; k < drawn_.size(); ++k) {
             toolkit::Graphic* over = drawn_[k];
-            if (!IsPanel(over) || over->EffectiveAlpha() < kHidingAlpha)
+            if (!IsPanel(over) || over->EffectiveAlpha() < kHidingAlpha || SeeThrough(over))
                 continue;
             const Rect covered = Intersect(over->rectTransform()->worldRect(),
                                            clips_.Of(over->gameObject()).all);
@@ -361,6 +380,7 @@ private:
     std::unordered_map<toolkit::Graphic*, std::size_t> orderOf_;
     ClipFinder clips_;
     std::vector<LayoutViolation> found_;
+    std::unordered_map<const toolkit::Graphic*, bool> seeThrough_;
 };
 
 }  // namespace

@@ -11,12 +11,15 @@ namespace {
 
 class TextLayoutTest : public testsupport::UiTest {
 protected:
-    toolkit::Text* Label(const std::string& text, toolkit::Text::Overflow overflow) {
+    // A name's label: one line unless asked to wrap.
+    toolkit::Text* Label(const std::string& text, toolkit::Text::Overflow overflow,
+                         bool wrap = false, engine::Vector2 size = {150, 40}) {
         toolkit::RectTransform* rt = toolkit::RectTransform::Create("Label", canvas->gameObject());
-        rt->set_sizeDelta({150, 40});
+        rt->set_sizeDelta(size);
         auto* label = rt->gameObject()->AddComponent<toolkit::Text>();
         label->set_text(text);
         label->set_fontSize(24);
+        label->set_enableWordWrapping(wrap);
         label->set_overflowMode(overflow);
         return label;
     }
@@ -45,6 +48,29 @@ TEST_F(TextLayoutTest, AWordWiderThanItsBoxEndsInAnEllipsisAtTheEdge) {
     EXPECT_FALSE(fits.cut());
     EXPECT_EQ(fits.LineBoxes()[0].width,
               Layout(Label("Ann", toolkit::Text::Overflow::Overflow)).LineBoxes()[0].width);
+}
+
+// A wrapped text keeps to its box's width: a word wider than a whole line
+// (a link in a chat message) breaks between its letters, the words around
+// it wrap as words.
+TEST_F(TextLayoutTest, AWrappedWordWiderThanTheLineBreaksBetweenItsLetters) {
+    const std::string link = "https://quiz.example.com/questions/capitals";
+    const toolkit::TextLayout layout =
+        Layout(Label("See " + link + " now", toolkit::Text::Overflow::Overflow, true, {150, 400}));
+    ASSERT_GE(layout.lineCount(), 4u);
+    float letters = 0;
+    for (std::size_t i = 0; i < layout.lineCount(); ++i) {
+        EXPECT_LE(layout.LineBoxes()[i].width, 150.5f) << "line " << i;
+        letters += layout.LineBoxes()[i].width;
+    }
+    const auto widthOf = [this](const std::string& text) {
+        return Layout(Label(text, toolkit::Text::Overflow::Overflow)).LineBoxes()[0].width;
+    };
+    // Nothing is lost or doubled, and the words around the link stay whole
+    // on lines of their own.
+    EXPECT_NEAR(letters, widthOf("See" + link + "now"), 3);
+    EXPECT_EQ(layout.LineBoxes().front().width, widthOf("See"));
+    EXPECT_EQ(layout.LineBoxes().back().width, widthOf("now"));
 }
 
 }  // namespace

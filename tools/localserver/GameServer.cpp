@@ -162,11 +162,17 @@ void GameServer::Push(const std::string& userId, const std::string& type, Json p
 
 void GameServer::PushGame(const std::string& userId, const std::string& type, const Game& game) {
     const SeedTopic* topic = seed_.FindTopic(game.topicId);
-    const Player* sender = players_.Find(game.challenger.userId == userId ? game.challengee.userId
-                                                                          : game.challenger.userId);
+    const std::string& senderId =
+        game.challenger.userId == userId ? game.challengee.userId : game.challenger.userId;
+    // A bot in the other seat is named as a player would be, by its username.
+    std::string senderName;
+    if (const Player* sender = players_.Find(senderId))
+        senderName = sender->username;
+    else if (const SeedBot* bot = seed_.FindBot(senderId))
+        senderName = bot->username;
     Push(userId, type,
          {{"game", GameJson(game)},
-          {"opponent_name", sender != nullptr ? sender->username : std::string()},
+          {"opponent_name", senderName},
           {"topic_title", topic != nullptr ? topic->title : std::string()}});
 }
 
