@@ -148,6 +148,8 @@ BILINEAR_ROWS_AVX2 inline __m256i LoadWeights(const std::uint16_t* w) {
 }
 
 // Eight pixels a step; returns how many it did, the rest left to four.
+// Neighbours: every pixel's second column follows its first (LoadPairs4).
+template <bool kNeighbours>
 BILINEAR_ROWS_AVX2 std::size_t BlendColumnsEight(const std::uint16_t* blended,
                                                  const std::size_t* firstOffsets,
                                                  const std::size_t* secondOffsets,
@@ -156,37 +158,22 @@ BILINEAR_ROWS_AVX2 std::size_t BlendColumnsEight(const std::uint16_t* blended,
                                                  std::size_t count, std::uint8_t* out) {
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
-        const __m256i low = Between(Gather4(blended, firstOffsets + i),
-                                    Gather4(blended, secondOffsets + i),
-                                    LoadWeights(firstWeights + i * 4),
-                                    LoadWeights(secondWeights + i * 4));
-        const __m256i high = Between(
-            Gather4(blended, firstOffsets + i + 4), Gather4(blended, secondOffsets + i + 4),
-            LoadWeights(firstWeights + i * 4 + 16), LoadWeights(secondWeights + i * 4 + 16));
-        // The pack works within each 16-byte half: put the pixels back in order.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4),
-                            _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8));
-    }
-    return i;
-}
-
-// The same for columns that are neighbours (see LoadPairs4): one load per
-// pixel instead of two.
-BILINEAR_ROWS_AVX2 std::size_t BlendNeighbourColumnsEight(const std::uint16_t* blended,
-                                                          const std::size_t* offsets,
-                                                          const std::uint16_t* firstWeights,
-                                                          const std::uint16_t* secondWeights,
-                                                          std::size_t count, std::uint8_t* out) {
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const ColumnPairs lowPairs = LoadPairs4(blended, offsets + i);
-        const ColumnPairs highPairs = LoadPairs4(blended, offsets + i + 4);
+        ColumnPairs lowPairs, highPairs;
+        if constexpr (kNeighbours) {
+            lowPairs = LoadPairs4(blended, firstOffsets + i);
+            highPairs = LoadPairs4(blended, firstOffsets + i + 4);
+        } else {
+            lowPairs = {Gather4(blended, firstOffsets + i), Gather4(blended, secondOffsets + i)};
+            highPairs = {Gather4(blended, firstOffsets + i + 4),
+                         Gather4(blended, secondOffsets + i + 4)};
+        }
         const __m256i low = Between(lowPairs.first, lowPairs.second,
                                     LoadWeights(firstWeights + i * 4),
                                     LoadWeights(secondWeights + i * 4));
         const __m256i high = Between(highPairs.first, highPairs.second,
                                      LoadWeights(firstWeights + i * 4 + 16),
                                      LoadWeights(secondWeights + i * 4 + 16));
+        // The pack works within each 16-byte half: put the pixels back in order.
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i * 4),
                             _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8));
     }
@@ -292,12 +279,10 @@ void BilinearRows::BlendColumns(std::size_t count, std::uint8_t* out, bool eight
     auto second = [&](std::size_t i) { return blended + secondOffsets_[i]; };
     std::size_t i = 0;
 #if defined(BILINEAR_ROWS_EIGHT)
-    if (eight && neighbours_)
-        i = BlendNeighbourColumnsEight(blended, firstOffsets_.data(), firstWeights_.data(),
-                                       secondWeights_.data(), count, out);
-    else if (eight)
-        i = BlendColumnsEight(blended, firstOffsets_.data(), secondOffsets_.data(),
-                              firstWeights_.data(), secondWeights_.data(), count, out);
+    if (eight)
+        i = (neighbours_ ? BlendColumnsEight<true> : BlendColumnsEight<false>)(
+            blended, firstOffsets_.data(), secondOffsets_.data(), firstWeights_.data(),
+            secondWeights_.data(), count, out);
 #else
     (void)eight;
 #endif
