@@ -47,12 +47,15 @@ engine::TexturePtr Draw(int width, int height, Color background, const Drawing& 
     return texture;
 }
 
-// One sprite per name, drawn the first time it is asked for.
+// One sprite per name, painted the first time it is drawn: screens are built
+// at start with every icon they may show, and most are never opened.
 toolkit::SpritePtr Cached(const std::string& name, const Drawing& drawing) {
     static std::map<std::string, toolkit::SpritePtr> made;
     toolkit::SpritePtr& sprite = made[name];
     if (!sprite)
-        sprite = toolkit::Sprite::Create(Draw(kIcon, kIcon, Color::clear(), drawing), name);
+        sprite = toolkit::Sprite::CreatePaintedOnDemand(
+            [drawing] { return Draw(kIcon, kIcon, Color::clear(), drawing); },
+            Rect{0, 0, kIcon, kIcon}, {}, name);
     return sprite;
 }
 
@@ -607,6 +610,11 @@ engine::TexturePtr TopicPlaceholder(const std::string& name) {
         p.FillCircle({64, 98}, 8, mark);
     });
     return tile;
+}
+
+toolkit::SpritePtr Renamed(const toolkit::SpritePtr& picture, const std::string& name) {
+    return toolkit::Sprite::CreatePaintedOnDemand([picture] { return picture->texture(); },
+                                                  picture->rect(), picture->border(), name);
 }
 
 void Show(toolkit::Image* image, const toolkit::SpritePtr& icon, bool keepTint) {

@@ -68,6 +68,10 @@ toolkit::SpritePtr CheckMark();
 // A video screen struck through by a red ring: "no more ads".
 toolkit::SpritePtr NoAds();
 
+// The picture under another name (an atlas's), painted when either is first
+// drawn and sharing its texture.
+toolkit::SpritePtr Renamed(const toolkit::SpritePtr& picture, const std::string& name);
+
 // Puts an icon on an image, keeping its shape (the image's colour is set to
 // white for full-colour icons so they show as drawn).
 void Show(toolkit::Image* image, const toolkit::SpritePtr& icon, bool keepTint = false);

@@ -42,19 +42,14 @@ toolkit::SpritePtr PlainSprite(const char* name, engine::Color colour) {
     return toolkit::Sprite::Create(std::make_shared<engine::Texture>(8, 8, colour), name);
 }
 
-// The game's own picture under the atlas's name for it.
-toolkit::SpritePtr Renamed(const toolkit::SpritePtr& picture, const char* name) {
-    return toolkit::Sprite::Create(picture->texture(), picture->rect(), picture->border(), name);
-}
-
 // The reward pictures by amount: a coin for the smallest bucket, a pile of
 // coins above it.
 std::shared_ptr<toolkit::SpriteAtlas> RewardAtlas() {
     static std::shared_ptr<toolkit::SpriteAtlas> atlas = [] {
         auto made = std::make_shared<toolkit::SpriteAtlas>();
-        made->Add(Renamed(pictures::Coin(), "Coins300"));
+        made->Add(pictures::Renamed(pictures::Coin(), "Coins300"));
         for (const char* name : {"Coins1000", "Coins5000", "Coins10000", "Coins50000", "Coins"})
-            made->Add(Renamed(pictures::CoinPile(), name));
+            made->Add(pictures::Renamed(pictures::CoinPile(), name));
         return made;
     }();
     return atlas;
@@ -174,9 +169,9 @@ DailyMissionUIItem* DailyMissionView(engine::GameObject* parent, int index) {
     item->rewardImage = ColourBox("RewardImage", row, {60, 60}, {230, 20}, engine::Color::white());
     item->rewardLabel =
         Label("Reward", row, {100, 40}, {240, -40}, "", 30, toolkit::TextAnchor::MiddleLeft);
-    item->fiftyFiftiesSprite = Renamed(pictures::FiftyFifty(), "FiftyFifties");
-    item->timeExtensionsSprite = Renamed(pictures::TimeExtension(), "TimeExtensions");
-    item->coinsSprite = Renamed(pictures::Coin(), "Coins");
+    item->fiftyFiftiesSprite = pictures::Renamed(pictures::FiftyFifty(), "FiftyFifties");
+    item->timeExtensionsSprite = pictures::Renamed(pictures::TimeExtension(), "TimeExtensions");
+    item->coinsSprite = pictures::Renamed(pictures::Coin(), "Coins");
     item->activeColor = engine::Color::white();
     item->completedColor = engine::Color{0.6f, 0.6f, 0.65f, 1};
     // A short pulse of the wins still to go.

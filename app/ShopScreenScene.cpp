@@ -156,13 +156,9 @@ toolkit::SpritePtr IconOf(IAPType category) {
     }
 }
 
-toolkit::SpritePtr Renamed(const toolkit::SpritePtr& picture, const std::string& name) {
-    return toolkit::Sprite::Create(picture->texture(), picture->rect(), {}, name);
-}
-
 void AddUnder(toolkit::SpriteAtlas& atlas, const toolkit::SpritePtr& picture,
               const std::string& name) {
-    atlas.Add(Renamed(picture, name));
+    atlas.Add(pictures::Renamed(picture, name));
 }
 
 // The pictures under the names the items look up: "<category>_shadow" is
@@ -176,7 +172,7 @@ std::shared_ptr<toolkit::SpriteAtlas> ItemAtlas() {
         for (char c : std::string("0123456789abcdefghijklmnopqrstuvwxyz")) {
             const std::string name = type + "_" + c;
             atlas->AddMadeOnDemand(name, [goods = GoodsOf(tab.category), name] {
-                return Renamed(pictures::Pack(goods), name);
+                return pictures::Renamed(pictures::Pack(goods), name);
             });
         }
     }
@@ -189,7 +185,7 @@ std::shared_ptr<toolkit::SpriteAtlas> CharacterAtlas() {
     // Drawn when a bundle shows them, as are the faces.
     for (const char* chest : {"bundle_bears_chest", "bundle_starter_chest"})
         atlas->AddMadeOnDemand(chest, [name = std::string(chest)] {
-            return Renamed(pictures::Chest(), name);
+            return pictures::Renamed(pictures::Chest(), name);
         });
     for (std::string_view skin : Constants::CHARACTERS_SKINS_ARRAY) {
         const std::string slug(skin);

@@ -12,11 +12,14 @@
 // Counters are megabytes. peak_mb is the process's high-water mark (VmHWM)
 // at the home screen; anon_mb and file_mb split what was resident there into
 // the heap and other private memory, and mapped files (library code).
+// MEMORY_BENCH_SMAPS=<folder> keeps the client's /proc smaps at home there
+// (smaps.headless, smaps.window), to see which mappings hold what.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -193,6 +196,9 @@ void BM_HomeScreenClientProcess(benchmark::State& state) {
         }
         machine.WaitForServerQuiet(2, 60);
         status = ReadAll("/proc/" + std::to_string(client->pid()) + "/status");
+        if (const char* keep = std::getenv("MEMORY_BENCH_SMAPS"))
+            std::ofstream(fs::path(keep) / (window ? "smaps.window" : "smaps.headless"))
+                << ReadAll("/proc/" + std::to_string(client->pid()) + "/smaps");
         client->Signal(SIGTERM);
         client->WaitForExit(60);
     }

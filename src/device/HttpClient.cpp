@@ -552,7 +552,8 @@ public:
             Wake();
     }
 
-    // Where the main thread runs now; the thread sleeps there while idle.
+    // Where the main thread runs now: the thread sleeps there while only the
+    // main thread can bring it work.
     void NoteMainCore() {
         mainCore_.store(sched_getcpu(), std::memory_order_relaxed);
     }

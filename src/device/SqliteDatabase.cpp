@@ -42,11 +42,16 @@ bool SqliteDatabase::Open(const std::string& path, const FirstRead& firstRead) {
         lastError_ = error;
         return false;
     }
+    // The check read every page into the cache; what the owner reads or
+    // writes later comes back from the file as it needs it.
+    sqlite3_db_release_memory(db_);
     return true;
 }
 
 bool SqliteDatabase::IsIntact() {
-    Statement check(*this, "PRAGMA integrity_check(1)");
+    // The file's own schema only: the whole check of every attached schema
+    // would set up the empty temporary one too, with a page cache of its own.
+    Statement check(*this, "PRAGMA main.integrity_check(1)");
     if (!check.StepRow())
         return false;
     if (check.ColumnText(0) != "ok") {

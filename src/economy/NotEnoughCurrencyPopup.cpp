@@ -31,10 +31,16 @@ void NotEnoughCurrencyPopup::SetData(int currencyDifference, IAPType type) {
         ExternalShopItem* item = externalShopItems[i].get();
         if (item == nullptr)
             continue;
-        if (i == 0)
+        if (i == 0) {
             item->SetType(type);
-        else if (i - 1 < best.size())
+            continue;
+        }
+        // A pack item left without a pack is not shown: as an item without a
+        // pack it would play a video like the free item, looking like nothing.
+        const bool hasPack = i - 1 < best.size();
+        if (hasPack)
             item->SetData(best[i - 1], type);
+        item->gameObject()->SetActive(hasPack);
     }
     initialMessageText_ = _messageTMP ? _messageTMP->text() : std::string();
     ShowShortfall();

@@ -18,4 +18,19 @@ std::shared_ptr<Sprite> Sprite::Create(engine::TexturePtr texture, engine::Rect 
     return sprite;
 }
 
+std::shared_ptr<Sprite> Sprite::CreatePaintedOnDemand(Painter paint, engine::Rect rect,
+                                                      SpriteBorder border, std::string name) {
+    auto sprite = Create(nullptr, rect, border, std::move(name));
+    sprite->paint_ = std::move(paint);
+    return sprite;
+}
+
+void Sprite::PaintNow() const {
+    // Cleared first: a painter that asks for its own sprite gets nothing
+    // rather than running again.
+    Painter paint = std::move(paint_);
+    paint_ = nullptr;
+    texture_ = paint();
+}
+
 }  // namespace toolkit

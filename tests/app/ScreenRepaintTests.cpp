@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Theme.h"
 #include "app/AppSceneFixture.h"
 #include "engine/Application.h"
 #include "engine/ScenePicture.h"
@@ -15,7 +16,11 @@
 #include "support/RenderCheck.h"
 #include "toolkit/CanvasRenderer.h"
 #include "toolkit/ScreenRepainter.h"
+#include "toolkit/Image.h"
 #include "toolkit/UIPopup.h"
+#include "ui/GlobalUIManager.h"
+#include "ui/NavButton.h"
+#include "ui/NavigationMenu.h"
 
 namespace {
 
@@ -80,6 +85,39 @@ TEST_F(ScreenRepaintTest, TheHomeScreenRepaintsOnlyWhatMovesAndLooksAsAWholeDraw
     EXPECT_GT(partial, frames / 2) << "the home screen at rest redraws part of the frame";
     EXPECT_GT(fromKept, frames / 2) << "its animations start from the backgrounds kept under them";
     EXPECT_LT(largest, 0.5) << "what moves at rest covers a small part of the screen";
+}
+
+// The bar's icons for a selected button are painted when one is first
+// selected: that frame, and each after it, is the whole drawing.
+TEST_F(ScreenRepaintTest, AnIconPaintedWhenFirstSelectedShowsAsAWholeDrawing) {
+    ASSERT_NE(popup, nullptr);
+    popup->Hide(false);
+    ASSERT_TRUE(world.RunUntil([&] { return VisiblePopup(FirstGamePopup::TEMPLATE_NAME) == nullptr; }));
+    NavigationMenu* bar = GlobalUIManager::Instance()->_navigationMenu.get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(world.RunUntil([&] { return bar->IsVisible(); }));
+    auto* games = world.world().Find("UICanvas/NavigationBar/Games")->GetComponent<NavButton>();
+    ASSERT_NE(games, nullptr);
+    // Points of the icon's box in the selection's colour, in the window's frame.
+    const auto accentPoints = [&] {
+        int count = 0;
+        for (float across = 0.05f; across < 1; across += 0.1f)
+            for (float up = 0.05f; up < 1; up += 0.1f)
+                count += testsupport::Near(testsupport::PixelWithin(frame, games->_mainIcon->gameObject(),
+                                                                    across, up),
+                                           testsupport::Opaque(theme::colour::kAccent), 12);
+        return count;
+    };
+    StepAndCompare();
+    EXPECT_FALSE(games->_selectionSprite->painted()) << "home shows the button unselected";
+    EXPECT_EQ(accentPoints(), 0);
+
+    ASSERT_TRUE(TapWhenReachable("UICanvas/NavigationBar/Games"));
+    for (int i = 0; i < 90; ++i)
+        StepAndCompare();
+    EXPECT_TRUE(games->_selectionSprite->painted());
+    EXPECT_EQ(games->_mainIcon->sprite(), games->_selectionSprite);
+    EXPECT_GT(accentPoints(), 10) << "the icon shows in the selection's colour";
 }
 
 }  // namespace

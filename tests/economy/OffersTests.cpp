@@ -11,6 +11,7 @@
 #include "economy/ShopFixture.h"
 #include "economy/VirtualGoodsManager.h"
 #include "support/UiTap.h"
+#include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
@@ -74,6 +75,18 @@ TEST_F(NotEnoughCurrencyPopupTest, TheBestPacksFillThePackItemsWhileTheyLast) {
     EXPECT_EQ(popup->externalShopItems[2]->Data(), nullptr);
     EXPECT_EQ(popup->externalShopItems[3]->Data(), nullptr);
     EXPECT_EQ(Message(popup), "You need 10 more coins.");
+    // Items left without a pack are not shown (a tap on one would play a
+    // video); the free item and the pack stand together in the middle.
+    EXPECT_TRUE(video->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(first->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(popup->externalShopItems[2]->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(popup->externalShopItems[3]->gameObject()->activeInHierarchy());
+    world.Settle(0.5);
+    const engine::Rect left = toolkit::RectTransform::Of(video->gameObject())->worldRect();
+    const engine::Rect right = toolkit::RectTransform::Of(first->gameObject())->worldRect();
+    const engine::Rect panel =
+        toolkit::RectTransform::Of(popup->UIPopup()->gameObject())->worldRect();
+    EXPECT_NEAR((left.x + right.xMax()) / 2, panel.x + panel.width / 2, 1);
 }
 
 TEST_F(NotEnoughCurrencyPopupTest, TheVideoItemAsksForARewardedVideoOfTheCurrency) {

@@ -151,6 +151,43 @@ TEST_F(CanvasRendererTest, SlicedSpriteKeepsItsBordersAndStretchesTheCentre) {
             << "at " << p.x << "," << p.y << ": " << PixelAt(*screen, p.x, p.y);
 }
 
+// A picture painted when first drawn draws as the same picture given at once,
+// simple or sliced, and its painter runs once, when it first shows.
+TEST_F(CanvasRendererTest, ASpritePaintedOnDemandIsPaintedWhenFirstShownAndDrawsTheSame) {
+    const auto paintFrame = [] {
+        auto texture = std::make_shared<engine::Texture>(6, 6, Color{0, 0, 1, 1});
+        for (int y = 2; y < 4; ++y)
+            for (int x = 1; x < 5; ++x)
+                texture->SetPixel(x, y, {0, 1, 0, 0.5f});
+        return texture;
+    };
+    for (const toolkit::Image::Type type : {toolkit::Image::Type::Simple, toolkit::Image::Type::Sliced}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        int painted = 0;
+        auto onDemand = toolkit::Sprite::CreatePaintedOnDemand(
+            [&] {
+                ++painted;
+                return paintFrame();
+            },
+            {0, 0, 6, 6}, {2, 2, 2, 2}, "frame");
+        auto* image = Panel("Frame", canvas->gameObject(), 10, 10, 60, 40, Color::white());
+        image->set_sprite(onDemand);
+        image->set_type(type);
+        image->gameObject()->SetActive(false);
+        testsupport::RenderScreen();
+        EXPECT_EQ(painted, 0) << "not painted while hidden";
+        EXPECT_EQ(onDemand->size(), (engine::Vector2{6, 6}));
+
+        image->gameObject()->SetActive(true);
+        auto shown = testsupport::RenderScreen();
+        testsupport::RenderScreen();
+        EXPECT_EQ(painted, 1);
+        image->set_sprite(toolkit::Sprite::Create(paintFrame(), {0, 0, 6, 6}, {2, 2, 2, 2}));
+        EXPECT_EQ(testsupport::DifferingPixels(*shown, *testsupport::RenderScreen()), 0);
+        engine::Object::DestroyImmediate(image->gameObject());
+    }
+}
+
 TEST_F(CanvasRendererTest, RectMaskClipsChildrenToTheViewport) {
     RectTransform* viewport = RectAt("Viewport", canvas->gameObject(), 20, 20, 60, 60);
     viewport->gameObject()->AddComponent<toolkit::RectMask2D>();
