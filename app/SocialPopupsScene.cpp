@@ -29,7 +29,7 @@ toolkit::Text* RowLabel(const char* name, engine::GameObject* row, engine::Vecto
     text->set_fontSize(fontSize);
     text->set_alignment(toolkit::TextAnchor::MiddleLeft);
     text->set_raycastTarget(false);
-    return text;
+    return OneLine(text);
 }
 
 template <typename Item>

@@ -17,8 +17,11 @@ namespace theme {
 
 namespace {
 
+constexpr int kCircleSide = 128;
+
 // Sprites are shared by every image that uses them; one per shape is made
-// the first time it is asked for and kept for the run.
+// the first time it is asked for and kept for the run. Each is painted when
+// first drawn: screens are built at start, and most are never opened.
 toolkit::SpritePtr SlicedRoundedSprite(float radius, float outline) {
     static std::map<std::pair<int, int>, toolkit::SpritePtr> made;
     const int r = std::max(1, static_cast<int>(std::lround(radius)));
@@ -27,11 +30,13 @@ toolkit::SpritePtr SlicedRoundedSprite(float radius, float outline) {
     if (!sprite) {
         // Corners, and two pixels of plain middle to stretch.
         const int side = 2 * r + 2;
-        auto texture = toolkit::RoundedRectTexture(side, side, static_cast<float>(r), outline);
         const float border = static_cast<float>(r);
-        sprite = toolkit::Sprite::Create(texture, {0, 0, static_cast<float>(side),
-                                                   static_cast<float>(side)},
-                                         {border, border, border, border}, "rounded");
+        sprite = toolkit::Sprite::CreatePaintedOnDemand(
+            [side, r, outline] {
+                return toolkit::RoundedRectTexture(side, side, static_cast<float>(r), outline);
+            },
+            {0, 0, static_cast<float>(side), static_cast<float>(side)},
+            {border, border, border, border}, "rounded");
     }
     return sprite;
 }
@@ -50,25 +55,29 @@ toolkit::SpritePtr ColouredRoundedSprite(engine::Color fill, float radius, engin
                                          float outlineWidth) {
     const int r = std::max(1, static_cast<int>(std::lround(radius)));
     const int side = 2 * r + 2;
-    auto texture = std::make_shared<engine::Texture>(side, side, engine::Color::clear());
-    toolkit::ShapePainter painter(*texture);
     const engine::Rect box{0, 0, static_cast<float>(side), static_cast<float>(side)};
-    painter.FillRoundedRect(box, static_cast<float>(r), fill);
-    if (outlineWidth > 0)
-        painter.StrokeRoundedRect(box, static_cast<float>(r), outlineWidth, outline);
     const float border = static_cast<float>(r);
-    return toolkit::Sprite::Create(texture, box, {border, border, border, border}, "rounded");
+    return toolkit::Sprite::CreatePaintedOnDemand(
+        [fill, r, outline, outlineWidth, side, box] {
+            auto texture = std::make_shared<engine::Texture>(side, side, engine::Color::clear());
+            toolkit::ShapePainter painter(*texture);
+            painter.FillRoundedRect(box, static_cast<float>(r), fill);
+            if (outlineWidth > 0)
+                painter.StrokeRoundedRect(box, static_cast<float>(r), outlineWidth, outline);
+            return texture;
+        },
+        box, {border, border, border, border}, "rounded");
 }
 
 toolkit::SpritePtr CircleSprite() {
-    static toolkit::SpritePtr sprite;
-    if (!sprite) {
-        constexpr int kSide = 128;
-        auto texture = std::make_shared<engine::Texture>(kSide, kSide, engine::Color::clear());
-        toolkit::ShapePainter(*texture).FillCircle({kSide / 2.0f, kSide / 2.0f}, kSide / 2.0f - 1,
-                                                  engine::Color::white());
-        sprite = toolkit::Sprite::Create(texture, "circle");
-    }
+    static const toolkit::SpritePtr sprite = toolkit::Sprite::CreatePaintedOnDemand(
+        [] {
+            auto texture = std::make_shared<engine::Texture>(kCircleSide, kCircleSide, engine::Color::clear());
+            toolkit::ShapePainter(*texture).FillCircle({kCircleSide / 2.0f, kCircleSide / 2.0f},
+                                                      kCircleSide / 2.0f - 1, engine::Color::white());
+            return texture;
+        },
+        {0, 0, kCircleSide, kCircleSide}, {}, "circle");
     return sprite;
 }
 
@@ -91,8 +100,9 @@ void RoundFilledBar(toolkit::Image* fill, engine::Vector2 size) {
         return;
     const int width = std::max(1, static_cast<int>(std::lround(size.x)));
     const int height = std::max(1, static_cast<int>(std::lround(size.y)));
-    auto texture = toolkit::RoundedRectTexture(width, height, height / 2.0f);
-    fill->set_sprite(toolkit::Sprite::Create(texture, "bar"));
+    fill->set_sprite(toolkit::Sprite::CreatePaintedOnDemand(
+        [width, height] { return toolkit::RoundedRectTexture(width, height, height / 2.0f); },
+        {0, 0, static_cast<float>(width), static_cast<float>(height)}, {}, "bar"));
     fill->set_type(toolkit::Image::Type::Filled);
 }
 

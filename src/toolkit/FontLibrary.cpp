@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
-#include <map>
+#include <iterator>
 #include <tuple>
 #include <unordered_map>
 
@@ -36,11 +36,17 @@ struct RunKeyHash {
     }
 };
 
+struct OpenFont {
+    int size;
+    TTF_Font* font;
+};
+
 struct Library {
     std::string folder = "/usr/share/fonts/truetype/dejavu";
     bool ttfReady = false;
     bool faceFailed[4] = {false, false, false, false};
-    std::map<std::pair<int, int>, TTF_Font*> fonts;
+    // Per face, its open fonts, the most recently used first.
+    std::list<OpenFont> fonts[4];
     std::unordered_map<RunKey, int, RunKeyHash> widths;
     // Least recently used runs at the back.
     std::list<std::pair<RunKey, engine::TexturePtr>> runs;
@@ -48,12 +54,15 @@ struct Library {
                        RunKeyHash>
         runIndex;
     std::size_t runBytes = 0;
+    std::size_t maxOpenSizes = FontLibrary::kMaxOpenSizesPerFace;
 
     ~Library() { Close(); }
     void Close() {
-        for (auto& [key, font] : fonts)
-            TTF_CloseFont(font);
-        fonts.clear();
+        for (std::list<OpenFont>& faceFonts : fonts) {
+            for (const OpenFont& open : faceFonts)
+                TTF_CloseFont(open.font);
+            faceFonts.clear();
+        }
         widths.clear();
         runs.clear();
         runIndex.clear();
@@ -72,15 +81,26 @@ Library& Lib() {
     return library;
 }
 
+// A font of the face at the size: one open at it already, else the face's
+// least recently used font set to it once the face has all it may keep open.
 TTF_Font* Open(FontLibrary::Face face, int pixelSize) {
     Library& lib = Lib();
     const int size = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
-    const auto key = std::make_pair(static_cast<int>(face), size);
-    if (auto it = lib.fonts.find(key); it != lib.fonts.end())
-        return it->second;
     const int index = static_cast<int>(face);
+    std::list<OpenFont>& open = lib.fonts[index];
+    for (auto it = open.begin(); it != open.end(); ++it)
+        if (it->size == size) {
+            open.splice(open.begin(), open, it);
+            return it->font;
+        }
     if (lib.faceFailed[index])
         return nullptr;
+    if (open.size() >= std::max<std::size_t>(lib.maxOpenSizes, 1) &&
+        TTF_SetFontSize(open.back().font, size) == 0) {
+        open.back().size = size;
+        open.splice(open.begin(), open, std::prev(open.end()));
+        return open.front().font;
+    }
     if (!lib.ttfReady) {
         if (TTF_Init() != 0) {
             engine::Debug::LogError(std::string("Fonts: cannot start SDL_ttf: ") + TTF_GetError());
@@ -97,7 +117,7 @@ TTF_Font* Open(FontLibrary::Face face, int pixelSize) {
         lib.faceFailed[index] = true;
         return nullptr;
     }
-    lib.fonts[key] = font;
+    open.push_front({size, font});
     return font;
 }
 
@@ -186,6 +206,21 @@ engine::TexturePtr FontLibrary::RenderRun(Face face, int pixelSize, const std::s
 
 std::size_t FontLibrary::CachedRunBytes() {
     return Lib().runBytes;
+}
+
+void FontLibrary::set_maxOpenSizesPerFace(std::size_t count) {
+    Lib().maxOpenSizes = count;
+}
+
+std::size_t FontLibrary::maxOpenSizesPerFace() {
+    return Lib().maxOpenSizes;
+}
+
+std::size_t FontLibrary::OpenFontCount() {
+    std::size_t count = 0;
+    for (const std::list<OpenFont>& faceFonts : Lib().fonts)
+        count += faceFonts.size();
+    return count;
 }
 
 }  // namespace toolkit

@@ -8,8 +8,8 @@
 namespace toolkit {
 
 // The fonts text is drawn with: one family in four faces, opened with
-// SDL_ttf at each pixel size asked for and kept open. Measured widths and
-// rendered runs of text are cached, since labels rarely change.
+// SDL_ttf. Measured widths and rendered runs of text are cached, since labels
+// rarely change, so a font is asked for only by text not drawn before.
 class FontLibrary {
 public:
     enum class Face { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
@@ -41,6 +41,19 @@ public:
     static constexpr std::size_t kMaxCachedRunBytes = 8u << 20;
     // The pixels of the runs cached now.
     static std::size_t CachedRunBytes();
+
+    // Each open font holds its face's tables and glyphs (over 100 KB), and
+    // text that scales (a popup growing in) asks for a new pixel size every
+    // frame: past this many sizes of a face, its least recently used font is
+    // set to the new size rather than another opened. Setting a size costs
+    // as much as opening one, so the limit stays above the few sizes any one
+    // screen lays out.
+    static constexpr std::size_t kMaxOpenSizesPerFace = 12;
+    // The limit in force (kMaxOpenSizesPerFace unless set, as a benchmark's
+    // reference sets it).
+    static void set_maxOpenSizesPerFace(std::size_t count);
+    static std::size_t maxOpenSizesPerFace();
+    static std::size_t OpenFontCount();
 
     // Closes every font and empties the caches.
     static void CloseAll();

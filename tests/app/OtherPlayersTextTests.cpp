@@ -16,6 +16,7 @@
 #include "game/ChallengePopup.h"
 #include "social/ChallengeSharePopup.h"
 #include "social/ConnectionUserUIItem.h"
+#include "support/LayoutCheck.h"
 #include "support/TestWorld.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIPopup.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr const char* kName = "<b>Bo</b><size=200>";
 constexpr const char* kHandle = "<color=red>bo";
 constexpr const char* kTopic = "<i>Space</i>";
+constexpr const char* kLongName = "Maximilian Alexander Hohenberg";
+constexpr const char* kLongTopic = "The Human Body from Head to Toe";
 
 std::shared_ptr<BaseUserData> User(const std::string& id, const std::string& name,
                                    const std::string& username) {
@@ -140,6 +143,35 @@ TEST_P(OtherPlayersTextTest, MarkupShowsAsWritten) {
         EXPECT_NE(s.label->plainText().find(s.text), std::string::npos)
             << s.label->gameObject()->name() << " shows \"" << s.label->plainText() << "\"";
     }
+}
+
+// Names are as long as players make them: a long name of several words and a
+// long topic title keep to their boxes instead of running into what lies around.
+TEST_P(OtherPlayersTextTest, LongNamesKeepToTheirBoxes) {
+    engine::GameObject* canvas = world.world().Find("UICanvas");
+    ASSERT_NE(canvas, nullptr);
+    const std::vector<Shown> shown = GetParam().show(canvas);
+    ASSERT_FALSE(shown.empty()) << "the app builds no " << GetParam().name;
+    for (const Shown& s : shown) {
+        ASSERT_NE(s.label, nullptr);
+        std::string text = s.label->plainText();
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{kName, kLongName}, {kTopic, kLongTopic}})
+            for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+        s.label->SetTextLiteral(text);
+    }
+    // Looked at as drawn: a popup shown, a row as it stands.
+    engine::GameObject* scope = shown.front().label->gameObject();
+    while (scope->parent() != nullptr && scope->GetComponent<toolkit::UIPopup>() == nullptr &&
+           scope->parent() != canvas)
+        scope = scope->parent();
+    if (auto* popup = scope->GetComponent<toolkit::UIPopup>())
+        popup->Show();
+    world.Settle(1);
+    for (const testsupport::LayoutViolation& v : testsupport::CheckLayout(scope))
+        if (v.kind == "text-overflow" || v.kind == "text-overlap")
+            ADD_FAILURE() << v.path << " | " << v.kind << "    # " << v.detail;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,6 +14,7 @@
 // (x,y wxh) in screen pixels from the top-left). Support/LayoutCheck.h tells
 // what each kind means.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,8 @@
 #include "scripted/ScriptedAppFixture.h"
 #include "support/LayoutCheck.h"
 #include "toolkit/PopupTemplates.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/SceneSnapshot.h"
 #include "ui/GlobalUIManager.h"
@@ -1093,6 +1096,14 @@ TEST_F(LayoutCheck, AFirstGameAndTheNext) {
     ShootPopup("Result+AdRemovalPopup", "AdRemovalPopup");
     player.Tap("Not now");
     ShootPopup("AfterASecondGame+RatingPopup", "RatingPopup");
+    // The answer that likes the app, the first, is the one that stands out
+    // in green; the other is the quiet grey.
+    const std::vector<toolkit::UIButton*>& answers = player.WaitForPopup("RatingPopup")->buttons();
+    ASSERT_EQ(answers.size(), 2u);
+    const engine::Color yes = answers[0]->gameObject()->GetComponent<toolkit::Image>()->color();
+    const engine::Color no = answers[1]->gameObject()->GetComponent<toolkit::Image>()->color();
+    EXPECT_GT(yes.g - std::max(yes.r, yes.b), 0.2f);
+    EXPECT_LT(std::abs(no.g - no.r), 0.05f);
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(CanvasRendererTest, SlicedSpriteKeepsItsBordersAndStretchesTheCentre) {
 }
 
 // A picture painted when first drawn draws as the same picture given at once,
-// simple or sliced, and its painter runs once, when it first shows.
+// simple, sliced or filled, and its painter runs once, when it first shows.
 TEST_F(CanvasRendererTest, ASpritePaintedOnDemandIsPaintedWhenFirstShownAndDrawsTheSame) {
     const auto paintFrame = [] {
         auto texture = std::make_shared<engine::Texture>(6, 6, Color{0, 0, 1, 1});
@@ -161,7 +161,8 @@ TEST_F(CanvasRendererTest, ASpritePaintedOnDemandIsPaintedWhenFirstShownAndDraws
                 texture->SetPixel(x, y, {0, 1, 0, 0.5f});
         return texture;
     };
-    for (const toolkit::Image::Type type : {toolkit::Image::Type::Simple, toolkit::Image::Type::Sliced}) {
+    for (const toolkit::Image::Type type : {toolkit::Image::Type::Simple, toolkit::Image::Type::Sliced,
+                                            toolkit::Image::Type::Filled}) {
         SCOPED_TRACE(static_cast<int>(type));
         int painted = 0;
         auto onDemand = toolkit::Sprite::CreatePaintedOnDemand(
@@ -173,6 +174,7 @@ TEST_F(CanvasRendererTest, ASpritePaintedOnDemandIsPaintedWhenFirstShownAndDraws
         auto* image = Panel("Frame", canvas->gameObject(), 10, 10, 60, 40, Color::white());
         image->set_sprite(onDemand);
         image->set_type(type);
+        image->set_fillAmount(0.7f);
         image->gameObject()->SetActive(false);
         testsupport::RenderScreen();
         EXPECT_EQ(painted, 0) << "not painted while hidden";
