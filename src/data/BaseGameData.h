@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/CurrencyMap.h"
+#include "data/InlineText.h"
 #include "data/JsonSchema.h"
 #include "data/TopicData.h"
 
@@ -56,7 +57,8 @@ public:
     std::int32_t challengee_score = 0;
     UserGameState challengee_state{};
     UserGameResult challengee_result = UserGameResult::undefined;
-    std::string questions_hash;
+    // The server's hash of the question set: 32 hex digits.
+    InlineText<32> questions_hash;
     std::string winner;
     std::shared_ptr<TopicData> Topic;
     std::optional<CurrencyMap> forfeit_penalty;

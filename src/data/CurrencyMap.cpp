@@ -67,11 +67,11 @@ CurrencyMap CurrencyMap::ReadDifferenceList(JsonNode array, JsonReadContext& con
         JsonNode amount;
         JsonNode characters;
         for (const JsonMember& member : element.Members()) {
-            if (member.key == "type")
+            if (ShortTextEqual(member.key, "type"))
                 typeNode = member.value;
-            else if (member.key == "amount")
+            else if (ShortTextEqual(member.key, "amount"))
                 amount = member.value;
-            else if (member.key == "value")
+            else if (ShortTextEqual(member.key, "value"))
                 characters = member.value;
         }
         IAPType type{};

@@ -12,6 +12,7 @@
 #include "data/Json.h"
 #include "json/JsonNode.h"
 #include "data/JsonReadContext.h"
+#include "data/SmallList.h"
 #include "economy/VirtualGoodsManager.h"
 
 using IAPType = VirtualGoodsManager::IAPType;
@@ -57,5 +58,6 @@ public:
     bool operator==(const CurrencyMap& other) const = default;
 
 private:
-    std::vector<Entry> entries_;
+    // Maps hold one to a few currencies: a game's penalty is two.
+    SmallList<Entry, 2> entries_;
 };

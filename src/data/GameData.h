@@ -80,6 +80,10 @@ private:
 
 using GameStatus = GameData::GameStatus;
 
+// Overviews and games pages bring games by the hundred.
+template <>
+inline constexpr bool kReadInChunks<GameData> = true;
+
 template <>
 struct EnumNames<GameData::GameStatus> {
     using E = GameData::GameStatus;

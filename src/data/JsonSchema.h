@@ -16,6 +16,8 @@
 
 #include "data/DateTime.h"
 #include "data/EnumNames.h"
+#include "data/InlineText.h"
+#include "data/RecordChunk.h"
 #include "data/Json.h"
 #include "json/JsonNode.h"
 #include "json/ShortText.h"
@@ -174,6 +176,26 @@ struct JsonValue<std::string> {
     }
 };
 
+// Short texts held in place, read and written as any text.
+template <std::size_t N>
+struct JsonValue<InlineText<N>> {
+    static void Read(const JsonNode& json, InlineText<N>& out, JsonReadContext& context) {
+        if (json.is_string()) {
+            out = json.String();
+            return;
+        }
+        std::string text;
+        JsonValue<std::string>::Read(json, text, context);
+        out = text;
+    }
+    static void ReadNull(InlineText<N>& out, JsonReadContext&) { out.clear(); }
+    static std::optional<Json> Write(const InlineText<N>& value) {
+        if (value.empty())
+            return std::nullopt;
+        return Json(value.str());
+    }
+};
+
 template <NamedEnum E>
 struct JsonValue<E> {
     static void Read(const JsonNode& json, E& out, JsonReadContext&) {
@@ -242,19 +264,36 @@ struct JsonValue<std::optional<T>> {
     }
 };
 
+// Records that come by the hundred in one list (a games overview) opt in to
+// being stored a chunk at a time (RecordChunk).
+template <typename R>
+inline constexpr bool kReadInChunks = false;
+
+template <typename T>
+struct ChunkedRecordList : std::false_type {};
+template <typename R>
+requires kReadInChunks<R>
+struct ChunkedRecordList<std::shared_ptr<R>> : std::true_type {};
+
 template <typename T>
 struct JsonValue<std::vector<T>> {
     static void Read(const JsonNode& json, std::vector<T>& out, JsonReadContext& context) {
         if (!json.is_array())
             jsonvalue::Mismatch(json, "an array");
         std::vector<T> items;
-        items.reserve(json.size());
+        const std::size_t size = json.size();
+        items.reserve(size);
+        [[maybe_unused]] std::optional<RecordChunkFeed> feed;
+        if constexpr (ChunkedRecordList<T>::value)
+            feed.emplace(size);
         std::size_t i = 0;
         for (JsonNode element : json.Items()) {
             JsonReadContext::Scope scope(context, i++);
             T item{};
             if (element.is_null()) {
                 JsonValue<T>::ReadNull(item, context);
+            } else if constexpr (ChunkedRecordList<T>::value) {
+                JsonValue<T>::Read(element, item, context, *feed);
             } else {
                 JsonValue<T>::Read(element, item, context);
             }
@@ -550,17 +589,29 @@ private:
 template <JsonRecordType R>
 struct JsonValue<std::shared_ptr<R>> {
     static void Read(const JsonNode& json, std::shared_ptr<R>& out, JsonReadContext& context) {
-        if (!json.is_object())
-            jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
-        auto record = std::make_shared<R>();
-        R::Schema().Read(json, *record, context);
-        out = std::move(record);
+        ReadInto(json, out, context, [] { return std::make_shared<R>(); });
+    }
+    // One record of a list stored by chunks.
+    static void Read(const JsonNode& json, std::shared_ptr<R>& out, JsonReadContext& context,
+                     RecordChunkFeed& feed) {
+        ReadInto(json, out, context, [&feed] { return feed.Make<R>(); });
     }
     static void ReadNull(std::shared_ptr<R>& out, JsonReadContext&) { out.reset(); }
     static std::optional<Json> Write(const std::shared_ptr<R>& value) {
         if (!value)
             return std::nullopt;
         return R::Schema().Write(*value);
+    }
+
+private:
+    template <typename Make>
+    static void ReadInto(const JsonNode& json, std::shared_ptr<R>& out, JsonReadContext& context,
+                         Make make) {
+        if (!json.is_object())
+            jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
+        std::shared_ptr<R> record = make();
+        R::Schema().Read(json, *record, context);
+        out = std::move(record);
     }
 };
 

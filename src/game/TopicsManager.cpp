@@ -33,7 +33,7 @@ constexpr const char* kSampleTopicJson = R"({
 })";
 
 struct Catalogue {
-    std::map<std::string, std::shared_ptr<TopicData>> generalTopics;
+    TopicsManager::TopicRegistry generalTopics;
     std::map<TopicsManager::CategoryPtr, TopicList> topicsInCategory;
     std::shared_ptr<TopicData> sampleTopic;
     std::shared_ptr<TopicData> sampleHistoryTopic;
@@ -151,7 +151,7 @@ void TopicAnswered(const std::shared_ptr<TopicData>& topic, const ServerResponse
 
 }  // namespace
 
-const std::map<std::string, std::shared_ptr<TopicData>>& TopicsManager::GeneralTopics() {
+const TopicsManager::TopicRegistry& TopicsManager::GeneralTopics() {
     return Topics().generalTopics;
 }
 
@@ -213,18 +213,13 @@ void TopicsManager::GetEligibleTopicsInCategoryWithOpponent(const std::string& o
 }
 
 std::shared_ptr<TopicData> TopicsManager::GetGeneralTopic(const std::string& id) {
-    auto& topics = Topics().generalTopics;
-    std::shared_ptr<TopicData> topic;
-    auto found = topics.find(id);
-    if (found != topics.end()) {
-        topic = found->second;
-    } else {
-        topic = std::make_shared<TopicData>();
-        topic->id = id;
-        topics[id] = topic;
+    auto [filed, added] = Topics().generalTopics.try_emplace(id);
+    if (added) {
+        filed->second = std::make_shared<TopicData>();
+        filed->second->id = id;
     }
-    TryRequestTopic(topic);
-    return topic;
+    TryRequestTopic(filed->second);
+    return filed->second;
 }
 
 void TopicsManager::TryRequestTopic(const std::shared_ptr<TopicData>& topic) {

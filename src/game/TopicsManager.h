@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ class UserFullData;
 class TopicsManager : public Singleton<TopicsManager> {
 public:
     using TopicList = std::vector<std::shared_ptr<TopicData>>;
+    // One shared record per topic id. Hashed: every game read resolves its
+    // topic here, so a large overview looks up as many ids as it has games.
+    using TopicRegistry = std::unordered_map<std::string, std::shared_ptr<TopicData>>;
     // A category's topics, eligible ones first; none when they could not be loaded.
     using TopicsCallback = std::function<void(std::optional<TopicList>)>;
     using CategoryPtr = std::shared_ptr<CategoryData>;
@@ -66,7 +70,7 @@ public:
     // "Quiz Manager :: " + text; these lines are always written.
     static void DebugLog(const std::string& text);
 
-    static const std::map<std::string, std::shared_ptr<TopicData>>& GeneralTopics();
+    static const TopicRegistry& GeneralTopics();
     // The topics of each category loaded since the categories were last
     // requested, keyed by the category object itself.
     static const std::map<CategoryPtr, TopicList>& TempTopicsInCategoryDictionary();

@@ -9,8 +9,10 @@
 #include "data/GameData.h"
 #include "data/GameStruct.h"
 #include "data/JsonRecord.h"
+#include "data/OverviewData.h"
 #include "data/QuestionOutcome.h"
 #include "data/UserFullData.h"
+#include "game/GameManager.h"
 #include "game/TopicsManager.h"
 #include "support/LogRecorder.h"
 #include "support/TestWorld.h"
@@ -114,6 +116,87 @@ TEST_F(GameRecordsTest, TheTopicComesFromTheGameOrTheCatalogue) {
     EXPECT_EQ(filed->title, "Space");
     EXPECT_EQ(filed->ImageData(), embedded->Topic->ImageData()) << "one shared handle";
     EXPECT_EQ(embedded->Topic->ImageData()->LocalFileName(), "Topic+-+Space/3.png");
+}
+
+// The hash of the question set is held in the record; a server that sends a
+// longer text, or a number, loses none of it.
+TEST_F(GameRecordsTest, TheQuestionSetHashKeepsWhatTheServerSent) {
+    struct Case {
+        const char* value;  // as written in the game's JSON
+        const char* read;
+    };
+    const Case cases[] = {
+        {R"("5d41402abc4b2a76b9719d911017c592")", "5d41402abc4b2a76b9719d911017c592"},
+        {R"("5d41402abc4b2a76b9719d911017c592aaf4c61ddcc5e8a2")",
+         "5d41402abc4b2a76b9719d911017c592aaf4c61ddcc5e8a2"},
+        {R"("ab")", "ab"},
+        {"12345", "12345"},
+        {R"("")", ""},
+        {"null", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto game = GameData::ParseFromString(std::string(R"({"id": "g", "topic_id": "t",
+            "questions_hash": )") + c.value + "}");
+        EXPECT_EQ(game->questions_hash, c.read);
+        const Json written = JsonRecord::ToJson(*game);
+        if (std::string_view(c.read).empty()) {
+            EXPECT_FALSE(written.contains("questions_hash")) << "an empty text is left out";
+        } else {
+            EXPECT_EQ(written.value("questions_hash", ""), c.read);
+        }
+    }
+}
+
+// The games of an overview are stored a chunk at a time: games kept after
+// the overview is gone stay whole, still know their own shared pointer, and
+// the registry merges a later copy into them.
+TEST_F(GameRecordsTest, GamesOfAnOverviewOutliveItAndMergeIntoTheRegistry) {
+    auto overviewText = [](int score) {
+        Json items = Json::array();
+        for (int i = 0; i < 40; ++i) {
+            items.push_back({{"id", "g" + std::to_string(i)},
+                             {"topic_id", "t"},
+                             {"challenger", "me"},
+                             {"challenger_state", "guessing"},
+                             {"challenger_score", score + i},
+                             {"challengee", "u" + std::to_string(i)},
+                             {"challengee_state", "waiting"},
+                             {"questions_hash", std::string(32 + i % 3, 'a' + i % 26)},
+                             {"forfeit_penalty", Json::array({{{"type", "coins"}, {"amount", -i}}})}});
+        }
+        return JsonText::Compact({{"users_turn", {{"total_items", 40}, {"items", items}}}});
+    };
+    std::vector<std::shared_ptr<GameData>> kept;
+    {
+        auto overview = JsonRecord::Parse<OverviewData>(overviewText(100));
+        ASSERT_EQ(overview->users_turn->items.size(), 40u);
+        for (const auto& game : overview->users_turn->items)
+            GameManager::RegisterNewOrUpdateExistingGame(game);
+        for (std::size_t i : {0u, 15u, 16u, 17u, 39u})
+            kept.push_back(overview->users_turn->items[i]);
+    }
+    for (const auto& game : kept) {
+        const int i = std::stoi(game->id.substr(1));
+        SCOPED_TRACE(game->id);
+        EXPECT_EQ(game->challenger_score, 100 + i);
+        EXPECT_EQ(game->challengee, "u" + std::to_string(i));
+        EXPECT_EQ(game->questions_hash, std::string(32 + i % 3, 'a' + i % 26));
+        ASSERT_TRUE(game->forfeit_penalty);
+        EXPECT_EQ(game->forfeit_penalty->Amount(IAPType::coins), -i);
+        EXPECT_EQ(game->weak_from_this().lock(), game);
+    }
+
+    auto later = JsonRecord::Parse<OverviewData>(overviewText(500));
+    for (const auto& game : kept) {
+        const int i = std::stoi(game->id.substr(1));
+        auto filed = GameManager::RegisterNewOrUpdateExistingGame(
+            later->users_turn->items[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(filed, game) << "the registry keeps the first record of a game";
+        EXPECT_EQ(game->challenger_score, 500 + i);
+    }
+    for (const auto& game : kept)
+        GameManager::RemoveGame(game);
 }
 
 TEST_F(GameRecordsTest, ToStringLeavesOutScoresResultsAndTopic) {

@@ -21,6 +21,41 @@ constexpr const char* kWallet = R"({
     "consume_status": {"a": "done"}
 })";
 
+// Maps hold their first entries in place and move to the heap beyond: every
+// length reads, copies, moves and compares alike.
+TEST_F(WalletRecordsTest, DifferenceListsOfAnyLengthCopyAndMoveWhole) {
+    const char* const types[] = {"coins", "league_points", "combos", "fifty_fifties",
+                                 "time_extensions"};
+    for (std::size_t length = 0; length <= 5; ++length) {
+        SCOPED_TRACE(length);
+        Json list = Json::array();
+        for (std::size_t i = 0; i < length; ++i)
+            list.push_back({{"type", types[i]}, {"amount", static_cast<int>(10 * i) - 7}});
+        const JsonDocument document = JsonText::Parse(JsonText::Compact(list));
+        JsonReadContext context;
+        const CurrencyMap read = CurrencyMap::ReadDifferenceList(document.Root(), context);
+        ASSERT_EQ(read.size(), length);
+
+        CurrencyMap copy = read;
+        EXPECT_EQ(copy, read);
+        CurrencyMap moved = std::move(copy);
+        EXPECT_EQ(moved, read);
+        CurrencyMap assigned;
+        assigned.Set(IAPType::bundles, 1);
+        assigned = moved;
+        EXPECT_EQ(assigned, read);
+        moved.Add(IAPType::bundles, 3);
+        EXPECT_NE(moved, read);
+
+        std::size_t i = 0;
+        for (const auto& [type, value] : assigned) {
+            EXPECT_EQ(EnumName(type), types[i]);
+            EXPECT_EQ(std::get<std::int32_t>(value), static_cast<int>(10 * i) - 7);
+            ++i;
+        }
+    }
+}
+
 TEST_F(WalletRecordsTest, WalletAnswerReadsBalancesAndDifferences) {
     auto wallet = JsonRecord::Parse<CurrenciesData>(kWallet);
     EXPECT_EQ(wallet->coins, 46142);
