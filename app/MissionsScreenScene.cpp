@@ -5,6 +5,7 @@
 
 #include "GamePictures.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "economy/CompletedMissionUIItem.h"
 #include "economy/DailyChallengeScreen.h"
 #include "economy/DailyMissionUIItem.h"
@@ -119,6 +120,8 @@ engine::GameObject* CompletedRow(engine::GameObject* parent) {
     toolkit::Text* label =
         Label("Label", buttonImage->gameObject(), {240, 60}, {0, 0}, "Claim Reward", 28);
     button->set_label(label);
+    // Pressed, and dimmed once the reward is claimed and it no longer acts.
+    theme::SetButtonStates(button);
     item->uiButton = button;
     item->buttonUiView = buttonImage->gameObject()->AddComponent<toolkit::UIView>();
     const engine::Ref<CompletedMissionUIItem> target(item);

@@ -15,6 +15,8 @@
 #include "match/CharacterScreen.h"
 #include "match/FightScreen.h"
 #include "scripted/ScriptedAppFixture.h"
+#include "toolkit/Image.h"
+#include "toolkit/UIButton.h"
 #include "ui/HomeScreen.h"
 
 namespace {
@@ -246,6 +248,15 @@ TEST_F(MissionRoad, AMissionCompletedByPlayIsClaimedAndItsRewardCredited) {
     EXPECT_EQ(player.ReadLabel("CurrenciesUpdatePopup/Coins", "Amount"), "50");
     player.Tap("Ok");
     player.WaitForCaption("Claimed!");
+    // A claimed reward's button no longer looks like one to tap.
+    toolkit::UIButton* claimed = nullptr;
+    for (toolkit::UIButton* button :
+         player.CurrentScreen()->gameObject()->GetComponentsInChildren<toolkit::UIButton>())
+        if (button->buttonName() == "ClaimButton" && button->labelText() == "Claimed!")
+            claimed = button;
+    ASSERT_NE(claimed, nullptr);
+    const auto* claimedLook = claimed->gameObject()->GetComponent<toolkit::Image>();
+    EXPECT_LT(claimedLook->tintedColor().a, claimedLook->color().a);
     player.Tap("Close");
     player.WaitForScreen<HomeScreen>();
     // Home fills its tiles again from the dashboard it reloads on arrival.
