@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -51,9 +52,12 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The frame hooks' own bodies do nothing but say so: the world leaves a
+    // hook that no class of the component overrides out of its frames after
+    // the first call. An override never calls them.
+    virtual void FixedUpdate() { emptyFrameHooks_ |= kFixedUpdateHook; }
+    virtual void Update() { emptyFrameHooks_ |= kUpdateHook; }
+    virtual void LateUpdate() { emptyFrameHooks_ |= kLateUpdateHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -87,6 +91,9 @@ private:
     bool liveEnabled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyHooksRun_ = false;
     std::size_t dispatchIndex_ = 0;
+    enum FrameHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+    // The frame hooks found to be the empty ones above.
+    std::uint8_t emptyFrameHooks_ = 0;
 };
 
 }  // namespace engine

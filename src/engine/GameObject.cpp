@@ -31,6 +31,13 @@ void GameObject::MarkChanged() {
     MarkLayoutPath();
 }
 
+std::uint64_t GameObject::latestStampOnPath() const {
+    std::uint64_t latest = 0;
+    for (const GameObject* go = this; go != nullptr; go = go->parent_)
+        latest = std::max(latest, go->pictureStamp_);
+    return latest;
+}
+
 void GameObject::MarkChildrenChanged() {
     ScenePicture::Stamp();
     MarkLayoutPath();
@@ -75,9 +82,11 @@ void GameObject::RefreshActivation() {
         const bool live = active && c->enabled_ && !c->IsDestroyed();
         if (live && !c->liveEnabled_) {
             c->liveEnabled_ = true;
+            world_.NoteLivenessChanged(c->started_);
             c->RunHook("OnEnable", &Component::OnEnable);
         } else if (!live && c->liveEnabled_) {
             c->liveEnabled_ = false;
+            world_.NoteLivenessChanged(true);
             c->RunHook("OnDisable", &Component::OnDisable);
         }
         if (!active) world_.routines().StopAllOwnedBy(c.get());
@@ -104,6 +113,7 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
         if (component->enabled_ && !component->IsDestroyed() && !component->liveEnabled_ &&
             activeInHierarchy()) {
             component->liveEnabled_ = true;
+            world_.NoteLivenessChanged(false);
             component->RunHook("OnEnable", &Component::OnEnable);
         }
     }

@@ -60,6 +60,9 @@ public:
     // what it shows changed since a drawing when any object on its path to
     // the root has a later stamp than the drawing.
     std::uint64_t pictureStamp() const { return pictureStamp_; }
+    // The latest stamp of this object and every object above it: where it
+    // lies and how big it is changed since a count only if this is later.
+    std::uint64_t latestStampOnPath() const;
     // What the layout pass reads and clears.
     bool layoutPending() const { return layoutPending_; }
     bool subtreeLayoutPending() const { return subtreeLayoutPending_; }

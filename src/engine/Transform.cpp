@@ -57,9 +57,12 @@ Vector3 Transform::position() const {
     return p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
 }
 
+// Through the local setters: a move in world terms is a move all the same,
+// for layout, the picture and whatever keeps a placement while nothing
+// above it is stamped.
 void Transform::set_position(Vector3 world) {
     const Transform* p = parent();
-    localPosition_ = p != nullptr ? p->InverseTransformPoint(world) : world;
+    set_localPosition(p != nullptr ? p->InverseTransformPoint(world) : world);
 }
 
 float Transform::rotation() const {
@@ -69,7 +72,7 @@ float Transform::rotation() const {
 
 void Transform::set_rotation(float degrees) {
     const Transform* p = parent();
-    localRotation_ = degrees - (p != nullptr ? p->rotation() : 0.0f);
+    set_localRotation(degrees - (p != nullptr ? p->rotation() : 0.0f));
 }
 
 Vector3 Transform::lossyScale() const {

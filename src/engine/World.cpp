@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "engine/Application.h"
@@ -71,6 +72,13 @@ GameObject* World::Find(std::string_view path) const {
 void World::Register(Component* component) {
     component->dispatchIndex_ = dispatch_.size();
     dispatch_.push_back(component);
+    ++frameHookVersion_;
+}
+
+void World::NoteLivenessChanged(bool started) {
+    ++frameHookVersion_;
+    if (!started)
+        startPending_ = true;
 }
 
 void World::Unregister(Component* component) {
@@ -118,6 +126,42 @@ void World::ForEachLive(F&& f) {
     }
 }
 
+void World::RunFrameHook(std::uint8_t hookBit, const char* hookName,
+                         void (Component::*hook)()) {
+    FrameHookList& list = frameHookLists_[std::countr_zero(hookBit)];
+    if (list.stale || list.version != frameHookVersion_) {
+        list.indexes.clear();
+        for (std::size_t i = 0; i < dispatch_.size(); ++i)
+            if (dispatch_[i] != nullptr && dispatch_[i]->liveEnabled_ &&
+                (dispatch_[i]->emptyFrameHooks_ & hookBit) == 0)
+                list.indexes.push_back(static_cast<std::uint32_t>(i));
+        list.version = frameHookVersion_;
+        list.stale = false;
+    }
+    // Indexes, not pointers: a component destroyed meanwhile leaves a hole in
+    // dispatch_. Components added meanwhile wait for the next pass, as they
+    // would in a walk of dispatch_ itself.
+    const std::size_t passEnd = dispatch_.size();
+    const std::uint64_t version = frameHookVersion_;
+    auto call = [&](Component* c) {
+        if (c == nullptr || !c->liveEnabled_ || c->IsDestroyed() || !c->started_ ||
+            (c->emptyFrameHooks_ & hookBit) != 0)
+            return;
+        c->RunHook(hookName, hook);
+        if ((c->emptyFrameHooks_ & hookBit) != 0) list.stale = true;
+    };
+    for (const std::uint32_t index : list.indexes) {
+        call(dispatch_[index]);
+        if (frameHookVersion_ != version) {
+            // A hook enabled or disabled components: the rest of the pass
+            // walks dispatch_ itself, so that one enabled further on is
+            // reached this frame as before.
+            for (std::size_t i = index + 1; i < passEnd; ++i) call(dispatch_[i]);
+            return;
+        }
+    }
+}
+
 void World::Step() {
     graveyard_.clear();
     FrameTime& t = time_;
@@ -132,31 +176,29 @@ void World::Step() {
 
     RunTickers(Phase::FrameStart);
 
-    ForEachLive([](Component* c) {
-        if (!c->started_) {
-            c->started_ = true;
-            c->RunHook("Start", &Component::Start);
-        }
-    });
+    if (startPending_) {
+        // Cleared first: a Start that enables another component asks again.
+        startPending_ = false;
+        ForEachLive([](Component* c) {
+            if (!c->started_) {
+                c->started_ = true;
+                c->RunHook("Start", &Component::Start);
+            }
+        });
+    }
 
     t.fixedAccumulator += t.deltaTime;
     while (t.fixedAccumulator + 1e-9 >= Time::kFixedDeltaTime) {
         t.fixedAccumulator -= Time::kFixedDeltaTime;
         t.fixedTime += Time::kFixedDeltaTime;
         t.inFixedStep = true;
-        ForEachLive([](Component* c) {
-            if (c->started_) c->RunHook("FixedUpdate", &Component::FixedUpdate);
-        });
+        RunFrameHook(Component::kFixedUpdateHook, "FixedUpdate", &Component::FixedUpdate);
         t.inFixedStep = false;
     }
 
-    ForEachLive([](Component* c) {
-        if (c->started_) c->RunHook("Update", &Component::Update);
-    });
+    RunFrameHook(Component::kUpdateHook, "Update", &Component::Update);
     routines_.Resume(false);
-    ForEachLive([](Component* c) {
-        if (c->started_) c->RunHook("LateUpdate", &Component::LateUpdate);
-    });
+    RunFrameHook(Component::kLateUpdateHook, "LateUpdate", &Component::LateUpdate);
     RunTickers(Phase::Render);
     routines_.Resume(true);
 
@@ -200,6 +242,7 @@ void World::ProcessPendingDestroys() {
         std::erase(dispatch_, nullptr);
         for (std::size_t i = 0; i < dispatch_.size(); ++i) dispatch_[i]->dispatchIndex_ = i;
         dispatchHasHoles_ = false;
+        ++frameHookVersion_;
     }
 }
 
@@ -213,6 +256,7 @@ void World::DestroyNow(Object* object) {
     std::shared_ptr<Object> keep = c->shared_from_this();
     if (c->liveEnabled_) {
         c->liveEnabled_ = false;
+        NoteLivenessChanged(true);
         c->RunHook("OnDisable", &Component::OnDisable);
     }
     if (!c->destroyHooksRun_) {
@@ -238,6 +282,7 @@ void World::RunDestroyHooks(GameObject* go) {
     for (const std::shared_ptr<Component>& c : components) {
         if (c->liveEnabled_) {
             c->liveEnabled_ = false;
+            NoteLivenessChanged(true);
             c->RunHook("OnDisable", &Component::OnDisable);
         }
     }

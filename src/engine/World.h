@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -98,12 +99,32 @@ private:
     void RunTickers(Phase phase);
     template <typename F>
     void ForEachLive(F&& f);
+    // Calls one frame hook on every live, started component that may
+    // override it, in registration order.
+    // A component became live or stopped being live; one not started yet
+    // waits for the next Start pass.
+    void NoteLivenessChanged(bool started);
+    void RunFrameHook(std::uint8_t hookBit, const char* hookName, void (Component::*hook)());
 
     std::unique_ptr<Clock> clock_;
     FrameTime time_;
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> dispatch_;
     bool dispatchHasHoles_ = false;
+    // Moves on when a component is added, becomes live or stops being live,
+    // or dispatch_'s holes close.
+    std::uint64_t frameHookVersion_ = 0;
+    // Per frame hook, where in dispatch_ the live components lie that are not
+    // known to leave it empty: a frame walks these, not every component.
+    struct FrameHookList {
+        std::vector<std::uint32_t> indexes;
+        std::uint64_t version = 0;
+        bool stale = true;
+    };
+    FrameHookList frameHookLists_[3];
+    // A component became live that has not started: the next frame's Start
+    // pass has work.
+    bool startPending_ = false;
     std::vector<std::weak_ptr<Object>> pendingDestroy_;
     // Destroyed objects stay allocated until the next frame begins, so that a
     // caller still on the stack (a component destroying its own object at

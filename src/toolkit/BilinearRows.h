@@ -21,7 +21,7 @@ public:
         int x0, x1, weight;
     };
     // The columns, in output order; the texels they name lie in a row.
-    void SetColumns(std::vector<Column> columns);
+    void SetColumns(const std::vector<Column>& columns);
     std::size_t count() const { return columns_.size(); }
 
     // The first count samples between two texel rows, the second weighing
@@ -37,6 +37,9 @@ private:
     void BlendColumns(std::size_t count, std::uint8_t* out, bool eight) const;
 
     std::vector<Column> columns_;
+    // Every column's second texel is its first or the one after it, as in
+    // any scaling: each pixel's two columns are read with one load.
+    bool neighbours_ = true;
     int firstX_ = 0;
     int lastX_ = 0;
     // Per output pixel, where its two columns lie in blendedRows_, and per

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/ScenePicture.h"
 #include "engine/Time.h"
 #include "toolkit/Mask.h"
 #include "toolkit/RectMask2D.h"
@@ -35,6 +36,7 @@ void ScrollRect::Awake() {
 
 void ScrollRect::set_viewport(RectTransform* viewport) {
     viewport_ = viewport;
+    restSeen_ = 0;
     ClipTo(viewport_);
 }
 
@@ -151,6 +153,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
         return;
     dragging_ = true;
     velocity_ = {};
+    restSeen_ = 0;
     // From the press, not from where the drag threshold was passed: the
     // content follows the finger exactly.
     lastDragPoint_ = viewport()->WorldToLocal(data.pressPosition);
@@ -192,9 +195,29 @@ void ScrollRect::OnScroll(Vector2 delta) {
         MoveContent(AllowedAxes(Overshoot()));
 }
 
+bool ScrollRect::StillAtRest() const {
+    if (restSeen_ == 0 || dragging_ || engine::ScenePicture::structureVersion() != restStructure_)
+        return false;
+    // Every change of placement or size stamps the object changed, and the
+    // content's bounds in the view follow from those on the two paths alone.
+    return content_->gameObject()->latestStampOnPath() <= restSeen_ &&
+           viewport()->gameObject()->latestStampOnPath() <= restSeen_;
+}
+
+void ScrollRect::NoteRest(std::uint64_t seen) {
+    restSeen_ = seen;
+    restStructure_ = engine::ScenePicture::structureVersion();
+}
+
 void ScrollRect::LateUpdate() {
     if (content_ == nullptr)
         return;
+    // A view at rest that nothing has moved stays at rest: its bounds, its
+    // position and what it reported are as they were.
+    if (StillAtRest())
+        return;
+    restSeen_ = 0;
+    bool resting = false;
     const double dt = engine::Time::unscaledDeltaTime();
     if (dragging_) {
         if (dt > 0 && inertia_) {
@@ -228,9 +251,13 @@ void ScrollRect::LateUpdate() {
             }
         } else {
             velocity_ = {};
+            resting = true;
         }
     }
     pendingDragOffset_ = {};
+    // Read before the bounds: what changes from here on (a listener moving
+    // the content, say) is stamped later.
+    const std::uint64_t seen = engine::ScenePicture::version();
     const Rect bounds = contentBounds();
     const Vector2 normalized = normalizedPosition();
     if (bounds != lastContentBounds_ || !(normalized == lastNormalized_)) {
@@ -240,6 +267,8 @@ void ScrollRect::LateUpdate() {
         if (!first)
             onValueChanged.Invoke(normalized);
     }
+    if (resting)
+        NoteRest(seen);
 }
 
 }  // namespace toolkit

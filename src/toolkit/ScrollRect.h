@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "toolkit/EventHandlers.h"
@@ -26,30 +28,30 @@ public:
     engine::Event<engine::Vector2> onValueChanged;
 
     RectTransform* content() const { return content_; }
-    void set_content(RectTransform* content) { content_ = content; }
+    void set_content(RectTransform* content) { content_ = content, restSeen_ = 0; }
     // The visible area; the scroll rect's own rectangle when none is set.
     RectTransform* viewport() const;
     void set_viewport(RectTransform* viewport);
     bool horizontal() const { return horizontal_; }
-    void set_horizontal(bool value) { horizontal_ = value; }
+    void set_horizontal(bool value) { horizontal_ = value, restSeen_ = 0; }
     bool vertical() const { return vertical_; }
-    void set_vertical(bool value) { vertical_ = value; }
+    void set_vertical(bool value) { vertical_ = value, restSeen_ = 0; }
     MovementType movementType() const { return movementType_; }
-    void set_movementType(MovementType type) { movementType_ = type; }
+    void set_movementType(MovementType type) { movementType_ = type, restSeen_ = 0; }
     // Seconds an elastic overshoot takes to settle back.
     float elasticity() const { return elasticity_; }
-    void set_elasticity(float seconds) { elasticity_ = seconds; }
+    void set_elasticity(float seconds) { elasticity_ = seconds, restSeen_ = 0; }
     bool inertia() const { return inertia_; }
-    void set_inertia(bool value) { inertia_ = value; }
+    void set_inertia(bool value) { inertia_ = value, restSeen_ = 0; }
     // Fraction of the velocity left after one second.
     float decelerationRate() const { return decelerationRate_; }
-    void set_decelerationRate(float rate) { decelerationRate_ = rate; }
+    void set_decelerationRate(float rate) { decelerationRate_ = rate, restSeen_ = 0; }
     float scrollSensitivity() const { return scrollSensitivity_; }
     void set_scrollSensitivity(float value) { scrollSensitivity_ = value; }
 
     engine::Vector2 velocity() const { return velocity_; }
-    void set_velocity(engine::Vector2 v) { velocity_ = v; }
-    void StopMovement() { velocity_ = {}; }
+    void set_velocity(engine::Vector2 v) { velocity_ = v, restSeen_ = 0; }
+    void StopMovement() { velocity_ = {}, restSeen_ = 0; }
     bool isDragging() const { return dragging_; }
 
     engine::Vector2 normalizedPosition() const;
@@ -79,6 +81,11 @@ private:
     engine::Vector2 Overshoot(engine::Vector2 extraOffset = {}) const;
     engine::Vector2 AllowedAxes(engine::Vector2 v) const;
     void SetAxis(int axis, float value);
+    // Whether the content is still as it rested at the end of a frame: no
+    // drag, no velocity, no overshoot to spring back from, and nothing on
+    // the content's or the viewport's path to the root changed since.
+    bool StillAtRest() const;
+    void NoteRest(std::uint64_t seen);
 
     RectTransform* content_ = nullptr;
     RectTransform* viewport_ = nullptr;
@@ -96,6 +103,10 @@ private:
     engine::Vector2 pendingDragOffset_{};
     engine::Vector2 lastNormalized_{-1, -1};
     engine::Rect lastContentBounds_{};
+    // The picture count the rest was seen at (0: not at rest), and the
+    // structure count then (a parent, an activation or a component changed).
+    std::uint64_t restSeen_ = 0;
+    std::uint64_t restStructure_ = 0;
 };
 
 }  // namespace toolkit

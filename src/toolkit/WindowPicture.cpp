@@ -56,6 +56,7 @@ void WindowPicture::Fit(int frameWidth, int frameHeight, int windowWidth, int wi
     const int height = placed_.y1 - placed_.y0;
     oneToOne_ = width == frameWidth_ && height == frameHeight_;
     columns_ = Taps(frameWidth_, width);
+    sampledX0_ = sampledX1_ = -1;
     rows_ = Taps(frameHeight_, height);
 }
 
@@ -91,6 +92,20 @@ PixelBox WindowPicture::WindowBoxOf(PixelBox frameBox) const {
     return PixelBox{x0, y0, x1, y1};
 }
 
+void WindowPicture::SampleColumns(int x0, int x1) {
+    // Boxes changing frame after frame in the same place sample the same
+    // columns: set up once while the box's columns and the fit stay.
+    if (sampledX0_ == x0 && sampledX1_ == x1)
+        return;
+    sampledX0_ = x0, sampledX1_ = x1;
+    sampledColumns_.clear();
+    for (int x = x0; x < x1; ++x) {
+        const Tap& tap = columns_[static_cast<std::size_t>(x - placed_.x0)];
+        sampledColumns_.push_back({tap.first, tap.second, static_cast<int>(tap.weight)});
+    }
+    sampler_.SetColumns(sampledColumns_);
+}
+
 const std::uint8_t* WindowPicture::SampleRow(const engine::Texture& frame, int windowY, int x0,
                                              int x1) {
     const Tap& row = rows_[static_cast<std::size_t>(windowY - placed_.y0)];
@@ -114,15 +129,8 @@ void WindowPicture::Draw(const engine::Texture& frame, PixelBox windowBox, Pixel
     // The columns of the frame inside the box, the same on every row.
     const int x0 = frameFits ? std::clamp(placed_.x0, windowBox.x0, windowBox.x1) : windowBox.x1;
     const int x1 = frameFits ? std::clamp(placed_.x1, x0, windowBox.x1) : windowBox.x1;
-    if (!oneToOne_ && x1 > x0) {
-        std::vector<BilinearRows::Column> columns;
-        columns.reserve(static_cast<std::size_t>(x1 - x0));
-        for (int x = x0; x < x1; ++x) {
-            const Tap& tap = columns_[static_cast<std::size_t>(x - placed_.x0)];
-            columns.push_back({tap.first, tap.second, static_cast<int>(tap.weight)});
-        }
-        sampler_.SetColumns(std::move(columns));
-    }
+    if (!oneToOne_ && x1 > x0)
+        SampleColumns(x0, x1);
     for (int y = windowBox.y0; y < windowBox.y1; ++y) {
         auto* out = reinterpret_cast<std::uint32_t*>(target.data +
                                                      static_cast<std::size_t>(y) * target.pitch);

@@ -60,6 +60,8 @@ private:
     // The frame's pixels of columns x0..x1 of a window row, in the frame's
     // byte order.
     const std::uint8_t* SampleRow(const engine::Texture& frame, int windowY, int x0, int x1);
+    // Sets the sampler to window columns x0..x1 of the placed frame.
+    void SampleColumns(int x0, int x1);
 
     int frameWidth_ = 0, frameHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
@@ -68,6 +70,9 @@ private:
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
     BilinearRows sampler_;
+    // The window columns the sampler is set to (none after a fit).
+    int sampledX0_ = -1, sampledX1_ = -1;
+    std::vector<BilinearRows::Column> sampledColumns_;
     std::vector<std::uint8_t> sampled_;
 };
 

@@ -66,6 +66,68 @@ TEST_F(LifecycleTest, InactiveObjectDefersAwakeAndSkipsUpdates) {
     EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable"}));
 }
 
+// Components that override some frame hooks and not others, one of them
+// adding another component during its Update: each hook reaches exactly the
+// components that override it, in the order they were added, frame after
+// frame; a component added during a pass starts the next frame; one
+// disabled misses its hooks until enabled again, and one enabled by a hook
+// earlier in a pass is reached in that pass.
+class UpdateOnly : public engine::Component {
+public:
+    std::function<void()> onUpdate;
+
+protected:
+    void Update() override {
+        if (gJournal != nullptr) gJournal->push_back(name() + ".Update");
+        if (onUpdate) {
+            auto step = std::move(onUpdate);
+            step();
+        }
+    }
+};
+class LateUpdateOnly : public engine::Component {
+protected:
+    void Start() override {
+        if (gJournal != nullptr) gJournal->push_back(name() + ".Start");
+    }
+    void LateUpdate() override {
+        if (gJournal != nullptr) gJournal->push_back(name() + ".LateUpdate");
+    }
+};
+class NoFrameHooks : public engine::Component {};
+
+TEST_F(LifecycleTest, FrameHooksReachTheirOverridersInOrderAsComponentsComeAndGo) {
+    auto* go = engine::GameObject::Create("a");
+    go->AddComponent<NoFrameHooks>();
+    auto* adder = go->AddComponent<UpdateOnly>();
+    go->AddComponent<NoFrameHooks>();
+    auto* late = engine::GameObject::Create("b")->AddComponent<LateUpdateOnly>();
+    world.RunFrames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.Start", "a.Update", "b.LateUpdate",
+                                                 "a.Update", "b.LateUpdate"}));
+    journal.clear();
+    adder->onUpdate = [] { engine::GameObject::Create("c")->AddComponent<LateUpdateOnly>(); };
+    world.RunFrames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "b.LateUpdate", "c.Start", "a.Update",
+                                                 "b.LateUpdate", "c.LateUpdate"}));
+    journal.clear();
+    late->set_enabled(false);
+    world.RunFrames(1);
+    late->set_enabled(true);
+    world.RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "c.LateUpdate", "a.Update",
+                                                 "b.LateUpdate", "c.LateUpdate"}));
+    // Enabled again by an Update earlier in the same pass, it updates at once.
+    auto* later = engine::GameObject::Create("d")->AddComponent<UpdateOnly>();
+    world.RunFrames(1);
+    later->set_enabled(false);
+    journal.clear();
+    adder->onUpdate = [later] { later->set_enabled(true); };
+    world.RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "d.Update", "b.LateUpdate",
+                                                 "c.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredAndRefsReadNullAfterwards) {
     auto* go = engine::GameObject::Create("a");
     auto* probe = go->AddComponent<Probe>();

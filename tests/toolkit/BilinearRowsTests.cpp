@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/Texture.h"
+#include "toolkit/BilinearRows.h"
 #include "toolkit/PixelSpans.h"
 #include "toolkit/Rasterizer.h"
 
@@ -90,3 +92,76 @@ TEST(BilinearRowsTest, ScaledPicturesAreTheSameAtEveryWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+// Columns as a scaling by a factor gives them: each pixel between a texel and
+// the next, the first and last ones clamped to a texel blended with itself
+// (with a weight left over, as the rasterizer's clamp leaves it).
+std::vector<toolkit::BilinearRows::Column> ScaledColumns(int texels, int pixels) {
+    std::vector<toolkit::BilinearRows::Column> columns;
+    for (int i = 0; i < pixels; ++i) {
+        const float x = (static_cast<float>(i) + 0.5f) * static_cast<float>(texels) /
+                            static_cast<float>(pixels) - 0.5f;
+        const int fx = static_cast<int>(std::floor(x));
+        const int weight = static_cast<int>((x - static_cast<float>(fx)) * 256.0f);
+        columns.push_back({std::clamp(fx, 0, texels - 1), std::clamp(fx + 1, 0, texels - 1), weight});
+    }
+    return columns;
+}
+
+std::vector<std::uint8_t> Sampled(PixelSpans::Width width,
+                                  const std::vector<toolkit::BilinearRows::Column>& columns,
+                                  const engine::Texture& rows, int rowWeight) {
+    PixelSpans::set_width(width);
+    toolkit::BilinearRows sampler;
+    sampler.SetColumns(columns);
+    std::vector<std::uint8_t> out(columns.size() * 4);
+    sampler.Sample(rows.data(), rows.data() + rows.pitch(), rowWeight, columns.size(), out.data());
+    PixelSpans::set_width(PixelSpans::widest());
+    return out;
+}
+
+}  // namespace
+
+// The sampler straight, over the column sets it meets: every step width gives
+// the one-pixel step's bytes, for runs of every remainder after the wide
+// steps, texels blended with themselves at either end, and columns that are
+// not neighbours.
+TEST(BilinearRowsTest, SamplesAreTheSameAtEveryWidth) {
+    using Column = toolkit::BilinearRows::Column;
+    struct Case {
+        const char* name;
+        std::vector<Column> columns;
+    };
+    const Case cases[] = {
+        {"shrunk to 0.9", ScaledColumns(40, 36)},
+        {"shrunk to a third", ScaledColumns(39, 13)},
+        {"enlarged", ScaledColumns(7, 33)},
+        {"one pixel", ScaledColumns(40, 1)},
+        {"seven pixels", ScaledColumns(8, 7)},
+        {"nine pixels", ScaledColumns(10, 9)},
+        {"the last texel with itself, weighted",
+         {{36, 37, 128}, {37, 38, 200}, {38, 39, 17}, {39, 39, 255}, {39, 39, 90}}},
+        {"the first texel with itself, weighted",
+         {{0, 0, 255}, {0, 0, 1}, {0, 1, 64}, {1, 2, 255}, {2, 3, 0}, {3, 3, 128}, {3, 4, 9},
+          {4, 5, 100}, {5, 6, 250}}},
+        {"not neighbours",
+         {{0, 2, 128}, {3, 1, 77}, {5, 9, 255}, {9, 9, 3}, {12, 13, 40}, {20, 19, 8}, {7, 30, 199},
+          {39, 0, 61}, {14, 15, 128}, {2, 2, 0}, {31, 33, 250}}},
+    };
+    const engine::Texture rows = Noise(40, 2);
+    for (const Case& c : cases)
+        for (const int rowWeight : {0, 1, 77, 128, 255}) {
+            const std::vector<std::uint8_t> expected =
+                Sampled(PixelSpans::Width::OnePixel, c.columns, rows, rowWeight);
+            EXPECT_EQ(FirstDifference(Sampled(PixelSpans::Width::Four, c.columns, rows, rowWeight),
+                                      expected),
+                      -1)
+                << c.name << ", row weight " << rowWeight;
+            EXPECT_EQ(FirstDifference(Sampled(PixelSpans::Width::Eight, c.columns, rows, rowWeight),
+                                      expected),
+                      -1)
+                << c.name << ", row weight " << rowWeight;
+        }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,56 @@ TEST_F(ScrollTest, DraggingMovesTheContentWithinItsBoundsAndKeepsMomentum) {
     toolkit::EventSystem::Drag({200, 450}, {200, -1550}, 10);
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+}
+
+// A view that has come to rest keeps following whatever moves its content
+// or its view: each change below leaves the content past an end, and an
+// elastic view springs back from it and reports where it went.
+TEST_F(ScrollTest, AViewAtRestSpringsBackFromWhateverMovesItPastAnEnd) {
+    scroll->set_movementType(toolkit::ScrollRect::MovementType::Elastic);
+    RectTransform* view = scroll->viewport();
+    const Vector2 viewSize = view->sizeDelta();
+    content->set_anchoredPosition({0, -500});
+    const engine::Vector3 pastTheTop = content->transform().position();
+    struct Case {
+        const char* name;
+        std::function<void()> disturb;
+        float restsAt;  // the content's top below the view's top
+    };
+    const Case cases[] = {
+        {"pulled past the end", [&] { content->set_anchoredPosition({0, 1700}); }, 1500},
+        {"moved in world terms past the start",
+         [&] { content->transform().set_position(pastTheTop); }, 0},
+        {"content shortened", [&] { content->set_sizeDelta({0, 1000}); }, 500},
+        {"view made taller", [&] { view->set_sizeDelta({viewSize.x, 800}); }, 1200},
+        {"the elastic turned on again",
+         [&] {
+             scroll->set_movementType(toolkit::ScrollRect::MovementType::Unrestricted);
+             content->set_anchoredPosition({0, 1600});
+             world.RunFrames(3);
+             scroll->set_movementType(toolkit::ScrollRect::MovementType::Elastic);
+         },
+         1500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        content->set_sizeDelta({0, 2000});
+        view->set_sizeDelta(viewSize);
+        content->set_anchoredPosition({0, 1500});
+        world.RunFor(1);
+        ASSERT_FLOAT_EQ(content->anchoredPosition().y, 1500);
+        reported.clear();
+        c.disturb();
+        world.RunFor(2);
+        EXPECT_NEAR(content->anchoredPosition().y, c.restsAt, 0.01);
+        EXPECT_FALSE(reported.empty());
+        EXPECT_FLOAT_EQ(scroll->velocity().y, 0);
+    }
+    // At rest, a velocity given to it sends it gliding.
+    world.RunFor(1);
+    scroll->set_velocity({0, -2000});
+    world.RunFrames(2);
+    EXPECT_LT(content->anchoredPosition().y, 1500);
 }
 
 TEST_F(ScrollTest, RowsOutsideTheMaskAreNotHit) {

@@ -63,6 +63,30 @@ TEST_P(WindowPictureTest, BoxByBoxIsTheWholePicture) {
     EXPECT_EQ(kept.data, whole.data);
 }
 
+// Every step width scales the frame to the one-pixel step's bytes, boxes of
+// every width and place drawn with one picture, its columns set anew or kept.
+TEST_P(WindowPictureTest, EveryStepWidthGivesTheOnePixelPicture) {
+    const WindowSize size = GetParam();
+    engine::Texture frame(72, 128, engine::Color::black());
+    std::mt19937 random(11);
+    Scribble(frame, {0, 0, frame.width(), frame.height()}, random);
+    auto drawn = [&](PixelSpans::Width width) {
+        PixelSpans::set_width(width);
+        WindowPicture picture;
+        picture.Fit(frame.width(), frame.height(), size.width, size.height);
+        WindowPixels window(size.width, size.height);
+        const PixelBox boxes[] = {{0, 0, 72, 128}, {3, 5, 40, 9},  {3, 60, 40, 70},
+                                  {0, 0, 1, 128},  {71, 0, 72, 1}, {17, 17, 26, 100}};
+        for (const PixelBox& box : boxes)
+            picture.Draw(frame, picture.WindowBoxOf(box), window.view);
+        PixelSpans::set_width(PixelSpans::widest());
+        return window.data;
+    };
+    const std::vector<std::uint32_t> expected = drawn(PixelSpans::Width::OnePixel);
+    EXPECT_EQ(drawn(PixelSpans::Width::Four), expected);
+    EXPECT_EQ(drawn(PixelSpans::Width::Eight), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPictureTest,
                          testing::Values(WindowSize{72, 128},    // one to one
                                          WindowSize{65, 115},    // shrunk, as fitted to a display
