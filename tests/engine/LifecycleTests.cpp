@@ -254,6 +254,36 @@ TEST_F(WorldTest, SetParentKeepsWorldPositionWhenAsked) {
     EXPECT_EQ(b->transform().position(), engine::Vector3(-7, 4));
 }
 
+// A move or turn given in world terms is a change of the object like any
+// other: it is stamped for the picture and waits for layout; the same place
+// again is no change.
+TEST_F(WorldTest, WorldPlacementSettersMarkTheObjectChangedOnlyWhenItMoves) {
+    auto* parent = engine::GameObject::Create("parent");
+    parent->transform().set_localPosition({10, 0});
+    auto* child = engine::GameObject::Create("child", parent);
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"moved", [&] { child->transform().set_position({3, 4}); }, true},
+        {"moved to where it is", [&] { child->transform().set_position({3, 4}); }, false},
+        {"turned", [&] { child->transform().set_rotation(30); }, true},
+        {"turned to where it is", [&] { child->transform().set_rotation(30); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.RunFrames(1);
+        child->ClearLayoutPending();
+        const std::uint64_t before = child->pictureStamp();
+        c.set();
+        EXPECT_EQ(child->pictureStamp() > before, c.changes);
+        EXPECT_EQ(child->layoutPending(), c.changes);
+    }
+    EXPECT_EQ(child->transform().localPosition(), engine::Vector3(-7, 4));
+}
+
 // Counts fixed steps and frames, to check the frame clock.
 class StepCounter : public engine::Component {
 public:
