@@ -466,7 +466,9 @@ void MeasureWakeUps(benchmark::State& state, Wake wake, Sleep sleep) {
     sleeper.join();
 }
 
-void BM_WakeThreadAsleepInMultiPoll(benchmark::State& state) {
+// A thread asleep in curl_multi_poll woken by curl_multi_wakeup, as the
+// network thread is.
+void MeasureMultiPollWakeUps(benchmark::State& state) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     CURLM* multi = curl_multi_init();
     MeasureWakeUps(
@@ -474,6 +476,8 @@ void BM_WakeThreadAsleepInMultiPoll(benchmark::State& state) {
         [multi] { curl_multi_poll(multi, nullptr, 0, 1000, nullptr); });
     curl_multi_cleanup(multi);
 }
+
+void BM_WakeThreadAsleepInMultiPoll(benchmark::State& state) { MeasureMultiPollWakeUps(state); }
 BENCHMARK(BM_WakeThreadAsleepInMultiPoll)->Iterations(5000);
 
 // The same poll woken through an eventfd of its own among the poll's extra
@@ -526,12 +530,7 @@ void BM_WakeThreadAsleepInMultiPollOnSameCore(benchmark::State& state) {
     CPU_ZERO(&one);
     CPU_SET(sched_getcpu(), &one);
     pthread_setaffinity_np(pthread_self(), sizeof one, &one);
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURLM* multi = curl_multi_init();
-    MeasureWakeUps(
-        state, [multi] { curl_multi_wakeup(multi); },
-        [multi] { curl_multi_poll(multi, nullptr, 0, 1000, nullptr); });
-    curl_multi_cleanup(multi);
+    MeasureMultiPollWakeUps(state);
     pthread_setaffinity_np(pthread_self(), sizeof before, &before);
 }
 BENCHMARK(BM_WakeThreadAsleepInMultiPollOnSameCore)->Iterations(5000);
