@@ -39,7 +39,7 @@ constexpr float kListWidth = 680;
 
 // Texts as designed.
 constexpr const char* kNoChatText = "No chats yet.\nStart one with a friend!";
-constexpr const char* kNoConnectionsText = "All your friends are already in your chats.";
+constexpr const char* kNoConnectionsText = "No friend to start a new chat with.";
 constexpr const char* kNewChat = "New chat";
 constexpr const char* kBack = "Back";
 constexpr const char* kSend = "Send";
