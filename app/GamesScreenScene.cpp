@@ -98,8 +98,9 @@ engine::GameObject* BuildGameRow(engine::GameObject* parent) {
     engine::GameObject* row = rect->gameObject();
     row->AddComponent<toolkit::Image>()->set_color(kPopupColour);
     Kind* item = row->AddComponent<Kind>();
-    // The opponent's picture at the row's start, their names beside it.
-    item->_userUiItem = BuildUserItem(row, {230, 90}, {-130, 0});
+    // The opponent's picture at the row's start, their names beside it,
+    // ending short of the row's middle, where a finished game shows its result.
+    item->_userUiItem = BuildUserItem(row, {190, 90}, {-145, 0});
     AvatarPicture(item->_userUiItem.get(), row, {80, 80}, {-290, 0});
     if constexpr (std::is_same_v<Kind, UserTurnUIItem>) {
         toolkit::UIButton* play =
@@ -120,7 +121,9 @@ engine::GameObject* BuildGameRow(engine::GameObject* parent) {
         Bind(nudge, static_cast<TurnUIItem*>(item), &TurnUIItem::NudgeClicked);
         item->_nudgeButton = nudge->gameObject();
     } else if constexpr (std::is_same_v<Kind, HistoryUIItem>) {
-        item->_resultLabel = Label("Result", row, {100, 40}, {50, 0}, "", 24);
+        // Between the names and the buttons, with room on either side so
+        // that the result reads as a word of its own, not a button's caption.
+        item->_resultLabel = Label("Result", row, {120, 40}, {10, 0}, "", 24);
         toolkit::UIButton* replay =
             CaptionButton("Replay", row, {120, 70}, {165, 0}, "Replay", kButtonColour);
         Bind(replay, static_cast<TurnUIItem*>(item), &TurnUIItem::ReplayClicked);

@@ -56,6 +56,8 @@ constexpr const char* kTotal = "Total";
 constexpr const char* kReplay = "Replay";
 constexpr const char* kViewAll = "View all";
 constexpr const char* kClose = "Close";
+constexpr const char* kNoGamesTitle = "No games together yet";
+constexpr const char* kNoGamesText = "Your finished games with this player\nwill show up here.";
 
 template <typename Target>
 void Bind(toolkit::UIButton* button, Target* target, void (Target::*handler)()) {
@@ -257,6 +259,13 @@ HistoryScreen* BuildHistoryScreen(engine::GameObject* screensParent,
     screen->_opponentTotalScoreText = Label("OpponentTotal", go, {200, 76}, {190, 165}, "0", 60);
 
     screen->_scrollRect = BuildBlocksList(go, screen);
+    // Over the empty list, outside its content, so the list stays as high as
+    // its blocks.
+    engine::GameObject* note = Centered("NoGamesNote", go, {640, 180}, {0, -20})->gameObject();
+    Label("Title", note, {640, 56}, {0, 44}, kNoGamesTitle, 34);
+    Label("Text", note, {640, 90}, {0, -30}, kNoGamesText, 26);
+    note->SetActive(false);
+    screen->_noGamesNote = note;
     const std::shared_ptr<engine::Prefab> rowTemplate =
         engine::Prefab::Create("HistoryGameRow", &BuildGameRow);
     screen->_blockTemplate = engine::Prefab::Create(

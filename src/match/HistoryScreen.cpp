@@ -191,6 +191,7 @@ void HistoryScreen::HistoryAnswered(const ServerResponse& response) {
             categories.push_back(category);
     if (categories.empty()) {
         GamesHistoryLoaded({});
+        ShowNoGamesNote(true);
         return;
     }
     RequestCategories(categories);
@@ -319,6 +320,11 @@ void HistoryScreen::UpdateView() {
     StackBlocks(_turnBlocks, _contentLayoutGroup.get(), _scrollRect.get());
 }
 
+void HistoryScreen::ShowNoGamesNote(bool shown) {
+    if (_noGamesNote)
+        _noGamesNote->SetActive(shown);
+}
+
 void HistoryScreen::ShowMoreClicked(CategoryPtr category) {
     if (!_historyPopup || !category)
         return;
@@ -340,6 +346,7 @@ void HistoryScreen::Dispose() {
     _turnBlocks.clear();
     _categoryHistoryDatas.clear();
     _batch = {};
+    ShowNoGamesNote(false);
     UpdateView();
 }
 

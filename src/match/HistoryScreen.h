@@ -55,6 +55,9 @@ public:
     engine::Ref<toolkit::Text> _opponentTotalScoreText;
     engine::Ref<CharacterController> _playerCharacter;
     engine::Ref<CharacterController> _opponentCharacter;
+    // Tells the player they have no finished game with this opponent yet;
+    // shown only once the server has answered that there is none.
+    engine::Ref<engine::GameObject> _noGamesNote;
 
     // The back button.
     void Back();
@@ -102,6 +105,7 @@ private:
                          InternalResponse response);
     void ShowReplayModes(const GameData& game);
     void UpdateView();
+    void ShowNoGamesNote(bool shown);
     void Dispose();
     // Ends the current load: its answers still on the way are dropped.
     void ForgetLoad() { ++_loadGeneration; }

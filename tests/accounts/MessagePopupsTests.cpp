@@ -157,7 +157,7 @@ TEST_F(MessagePopupsTest, ChallengedPlayLaterHidesTheItemAndTakesUpTheNextMessag
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->analyticsName(), "home_screen:challenged_popup");
     auto* script = popup->gameObject()->GetComponentInChildren<ChallengePopup>(true);
-    EXPECT_EQ(script->_messageTMP->text(), "Bo challenged you\nin Space!");
+    EXPECT_EQ(script->_messageTMP->text(), "Bo challenged you in Space!");
     EXPECT_EQ(script->_opponentUiItem->Data->id, "op-1");
     EXPECT_EQ(script->_playerUiItem->Data->id, "me-1");
     EXPECT_EQ(script->_topicUiItem->topic()->id, "topic-1");
@@ -325,7 +325,7 @@ TEST_P(NudgedPlayTest, PlayFollowsThePlayersState) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(
         popup->gameObject()->GetComponentInChildren<ChallengePopup>(true)->_messageTMP->text(),
-        "Bo is waiting for you\nin Space!");
+        "Bo is waiting for you in Space!");
 
     ASSERT_TRUE(Tap(popup, 0));  // play
     Settle(4);
@@ -351,7 +351,7 @@ TEST_F(MessagePopupsTest, ForfeitedShowsOpponentAndTopicAndClosingRemovesTheMess
     EXPECT_EQ(script->_opponentUiItem->Data->id, "op-1");
     ASSERT_TRUE(script->_topicUiItem->topic());
     EXPECT_EQ(script->_topicUiItem->topic()->id, "topic-1");
-    EXPECT_EQ(script->_messageTMP->text(), "Bo forfeited the game\nin Space.");
+    EXPECT_EQ(script->_messageTMP->text(), "Bo forfeited the game in Space.");
     EXPECT_FALSE(GameManager::FindGame("g4"));  // a forfeited game is not filed
     EXPECT_EQ(NotificationManager::MessagePool().size(), 1u);
 

@@ -32,6 +32,31 @@ constexpr const char* kHandle = "<color=red>bo";
 constexpr const char* kTopic = "<i>Space</i>";
 constexpr const char* kLongName = "Maximilian Alexander Hohenberg";
 constexpr const char* kLongTopic = "The Human Body from Head to Toe";
+// A handle as one long word, the kind that cannot be broken between words.
+constexpr const char* kLongHandle = "bartholomewmaximilian";
+
+// The text with the other player's name and the topic made long.
+std::string WithLongNames(std::string text, const std::string& longName,
+                          const std::string& topic = kLongTopic) {
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{kName, longName}, {kTopic, topic}})
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    return text;
+}
+
+// The text with its line breaks inside a sentence made spaces: how it reads
+// when only the words decide where its lines end.
+std::string BrokenOnlyAfterSentences(std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        const auto last = text.find_last_not_of(' ', at == 0 ? 0 : at - 1);
+        const bool endsSentence =
+            at > 0 && last != std::string::npos && std::string(".!?:").find(text[last]) != std::string::npos;
+        if (!endsSentence)
+            text[at] = ' ';
+    }
+    return text;
+}
 
 std::shared_ptr<BaseUserData> User(const std::string& id, const std::string& name,
                                    const std::string& username) {
@@ -154,12 +179,7 @@ TEST_P(OtherPlayersTextTest, LongNamesKeepToTheirBoxes) {
     ASSERT_FALSE(shown.empty()) << "the app builds no " << GetParam().name;
     for (const Shown& s : shown) {
         ASSERT_NE(s.label, nullptr);
-        std::string text = s.label->plainText();
-        for (const auto& [from, to] :
-             {std::pair<std::string, std::string>{kName, kLongName}, {kTopic, kLongTopic}})
-            for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-                text.replace(at, from.size(), to);
-        s.label->SetTextLiteral(text);
+        s.label->SetTextLiteral(WithLongNames(s.label->plainText(), kLongName));
     }
     // Looked at as drawn: a popup shown, a row as it stands.
     engine::GameObject* scope = shown.front().label->gameObject();
@@ -172,6 +192,41 @@ TEST_P(OtherPlayersTextTest, LongNamesKeepToTheirBoxes) {
     for (const testsupport::LayoutViolation& v : testsupport::CheckLayout(scope))
         if (v.kind == "text-overflow" || v.kind == "text-overlap")
             ADD_FAILURE() << v.path << " | " << v.kind << "    # " << v.detail;
+}
+
+// A message made long by a long name wraps where its words do: a line break
+// set inside a sentence would leave a short line of one word under the wrapped
+// name. Between sentences a break stays.
+TEST_P(OtherPlayersTextTest, LongNamesLeaveNoShortLinesInTheirMessages) {
+    engine::GameObject* canvas = world.world().Find("UICanvas");
+    ASSERT_NE(canvas, nullptr);
+    const std::vector<Shown> shown = GetParam().show(canvas);
+    ASSERT_FALSE(shown.empty()) << "the app builds no " << GetParam().name;
+    engine::GameObject* scope = shown.front().label->gameObject();
+    while (scope->parent() != nullptr && scope->GetComponent<toolkit::UIPopup>() == nullptr &&
+           scope->parent() != canvas)
+        scope = scope->parent();
+    if (auto* popup = scope->GetComponent<toolkit::UIPopup>())
+        popup->Show();
+    world.Settle(1);
+    std::vector<std::string> written;
+    for (const Shown& s : shown)
+        written.push_back(s.label->plainText());
+    // A topic of everyday length as well as a long one: a break that a long
+    // topic hides shows with a short one.
+    for (const char* topic : {"World Capitals", kLongTopic}) {
+        for (const char* longName : {kLongName, kLongHandle}) {
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                toolkit::Text& label = *shown[i].label;
+                const std::string text = WithLongNames(written[i], longName, topic);
+                label.SetTextLiteral(BrokenOnlyAfterSentences(text));
+                const std::size_t wordsNeed = testsupport::DrawnLineBoxes(label).size();
+                label.SetTextLiteral(text);
+                EXPECT_EQ(testsupport::DrawnLineBoxes(label).size(), wordsNeed)
+                    << label.gameObject()->name() << ": \"" << text << "\"";
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -211,7 +211,7 @@ TEST_F(ChallengePopupTest, TheMessageTakesOneOrBothValues) {
     ChallengePopup* challenged = Open("ChallengedPopup");
     ASSERT_NE(challenged, nullptr);
     challenged->SetData(nullptr, nullptr, nullptr, "Bob", "Space");
-    EXPECT_EQ(challenged->_messageTMP->text(), "Bob challenged you\nin Space!");
+    EXPECT_EQ(challenged->_messageTMP->text(), "Bob challenged you in Space!");
     EXPECT_TRUE(log.Contains("playerData: null, opponentData: null, topicData: null, "
                              "messageParam1: Bob, messageParam2: Space"));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "game/GameManager.h"
 #include "game/GameModeScreen.h"
 #include "game/GamesScreen.h"
+#include "game/HistoryUIItem.h"
 #include "game/TurnBlock.h"
 #include "game/TurnUIItem.h"
 #include "localserver/JsonAnswer.h"
@@ -31,11 +33,15 @@
 #include "match/ChallengeResultScreen.h"
 #include "match/ChallengeScreen.h"
 #include "match/FightScreen.h"
+#include "support/LayoutCheck.h"
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
 #include "toolkit/EventSystem.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
+#include "ui/UserUIItem.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
 #include "ui/ProgressUIManager.h"
@@ -164,6 +170,10 @@ protected:
             },
             30))
             << "no row for " << anyGame_;
+    }
+    void OpenWithRowOf(const std::string& gameId) {
+        anyGame_ = gameId;
+        Open();
     }
     // The row that shows the game, in whichever block lists it.
     TurnUIItem* RowOf(const std::string& gameId) const {
@@ -305,6 +315,37 @@ TEST_F(GamesScreenRowActionsTest, NudgeTellsThePlayerOnlyWhenTheServerTookIt) {
     ASSERT_TRUE(world.RunUntil([&] { return Requests("POST", "/games/" + game + "/nudge") == 2; }, 30));
     world.RunFor(1.0);
     EXPECT_EQ(Shown().size(), shownBefore);
+}
+
+// A finished game's result reads on its own: each result the row can show
+// keeps a line's height of room from the row's buttons, and the opponent's
+// names, however long, end before it.
+TEST_F(GamesScreenRowActionsTest, AFinishedGamesResultStandsClearOfItsButtonsAndNames) {
+    const std::string game = PlayedBotGame(Until::Redeemed);
+    OpenWithRowOf(game);
+    auto* row = dynamic_cast<HistoryUIItem*>(RowOf(game));
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->_resultLabel);
+    toolkit::Text& result = *row->_resultLabel;
+    for (const char* shown : {"WINNER", "LOSER", "TIE"}) {
+        result.set_text(shown);
+        world.RunFrames(1);
+        const std::vector<engine::Rect> lines = testsupport::DrawnLineBoxes(result);
+        ASSERT_EQ(lines.size(), 1u) << shown;
+        const engine::Rect& drawn = lines.front();
+        for (const char* button : {"Replay", "Rematch"}) {
+            engine::GameObject* target = Descendant(row->gameObject(), button);
+            ASSERT_NE(target, nullptr) << "no " << button << " on the row";
+            const engine::Rect box = toolkit::RectTransform::Of(target)->worldRect();
+            const float room = std::max(box.x - drawn.xMax(), drawn.x - box.xMax());
+            EXPECT_GE(room, drawn.height) << shown << " beside " << button;
+        }
+        for (toolkit::Text* name :
+             {row->_userUiItem->nameLabel.get(), row->_userUiItem->usernameLabel.get()}) {
+            const engine::Rect box = name->rectTransform()->worldRect();
+            EXPECT_LE(box.xMax(), drawn.x) << shown << " beside " << name->gameObject()->name();
+        }
+    }
 }
 
 TEST_F(GamesScreenRowActionsTest, ReplayLoadsTheOutcomesAndOffersTheClassicReplay) {

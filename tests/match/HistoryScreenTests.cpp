@@ -36,6 +36,7 @@
 #include "match/HistoryScreen.h"
 #include "localserver/AnswerGate.h"
 #include "localserver/JsonAnswer.h"
+#include "support/LayoutCheck.h"
 #include "support/PopupRecorder.h"
 #include "support/ScreenWaits.h"
 #include "support/UiTap.h"
@@ -201,6 +202,8 @@ TEST_F(HistoryScreenTest, TwoDecidedGamesShowTwoCategoriesWithTheServersScores) 
     EXPECT_EQ(screen->_playerTotalScoreText->text(), std::to_string(Wins(both, "win")));
     EXPECT_EQ(screen->_opponentTotalScoreText->text(), std::to_string(Wins(both, "loss")));
     EXPECT_EQ(BlockTitles(), (std::set<std::string>{"General", "Science"}));
+    ASSERT_TRUE(screen->_noGamesNote);
+    EXPECT_FALSE(screen->_noGamesNote->activeInHierarchy());
 
     struct Case {
         const char* category;
@@ -252,6 +255,18 @@ TEST_F(HistoryScreenTest, AnOpponentWithoutFinishedGamesShowsZeroTotalsAndNoBloc
     EXPECT_EQ(screen->_opponentTotalScoreText->text(), "0");
     EXPECT_FLOAT_EQ(ContentHeight(), Padding().top + Padding().bottom);
     EXPECT_TRUE(screen->CanShowGamePopups);
+    // Where the blocks would stand, the screen says there is nothing yet,
+    // drawn whole and clear of the players' header.
+    ASSERT_TRUE(screen->_noGamesNote);
+    EXPECT_TRUE(screen->_noGamesNote->activeInHierarchy());
+    const std::vector<toolkit::Text*> lines =
+        screen->_noGamesNote->GetComponentsInChildren<toolkit::Text>();
+    ASSERT_FALSE(lines.empty());
+    for (toolkit::Text* line : lines)
+        EXPECT_FALSE(line->plainText().empty()) << line->gameObject()->name();
+    for (const testsupport::LayoutViolation& v : testsupport::CheckLayout(screen->gameObject()))
+        if (v.kind == "text-overflow" || v.kind == "text-overlap" || v.kind == "text-cut")
+            ADD_FAILURE() << v.path << " | " << v.kind << "    # " << v.detail;
 }
 
 TEST_F(HistoryScreenTest, ViewAllOpensThePanelWithEveryGameOfTheCategory) {
