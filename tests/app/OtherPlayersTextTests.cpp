@@ -155,6 +155,19 @@ protected:
         BuildUiRoot(world.world());
         world.RunFrames(2);
     }
+
+    // Looked at as drawn: a popup shown, a row as it stands. Answers what to
+    // look at: the popup, or the row.
+    engine::GameObject* ShowAsDrawn(const std::vector<Shown>& shown, engine::GameObject* canvas) {
+        engine::GameObject* scope = shown.front().label->gameObject();
+        while (scope->parent() != nullptr && scope->GetComponent<toolkit::UIPopup>() == nullptr &&
+               scope->parent() != canvas)
+            scope = scope->parent();
+        if (auto* popup = scope->GetComponent<toolkit::UIPopup>())
+            popup->Show();
+        world.Settle(1);
+        return scope;
+    }
 };
 
 TEST_P(OtherPlayersTextTest, MarkupShowsAsWritten) {
@@ -181,14 +194,7 @@ TEST_P(OtherPlayersTextTest, LongNamesKeepToTheirBoxes) {
         ASSERT_NE(s.label, nullptr);
         s.label->SetTextLiteral(WithLongNames(s.label->plainText(), kLongName));
     }
-    // Looked at as drawn: a popup shown, a row as it stands.
-    engine::GameObject* scope = shown.front().label->gameObject();
-    while (scope->parent() != nullptr && scope->GetComponent<toolkit::UIPopup>() == nullptr &&
-           scope->parent() != canvas)
-        scope = scope->parent();
-    if (auto* popup = scope->GetComponent<toolkit::UIPopup>())
-        popup->Show();
-    world.Settle(1);
+    engine::GameObject* scope = ShowAsDrawn(shown, canvas);
     for (const testsupport::LayoutViolation& v : testsupport::CheckLayout(scope))
         if (v.kind == "text-overflow" || v.kind == "text-overlap")
             ADD_FAILURE() << v.path << " | " << v.kind << "    # " << v.detail;
@@ -202,13 +208,7 @@ TEST_P(OtherPlayersTextTest, LongNamesLeaveNoShortLinesInTheirMessages) {
     ASSERT_NE(canvas, nullptr);
     const std::vector<Shown> shown = GetParam().show(canvas);
     ASSERT_FALSE(shown.empty()) << "the app builds no " << GetParam().name;
-    engine::GameObject* scope = shown.front().label->gameObject();
-    while (scope->parent() != nullptr && scope->GetComponent<toolkit::UIPopup>() == nullptr &&
-           scope->parent() != canvas)
-        scope = scope->parent();
-    if (auto* popup = scope->GetComponent<toolkit::UIPopup>())
-        popup->Show();
-    world.Settle(1);
+    ShowAsDrawn(shown, canvas);
     std::vector<std::string> written;
     for (const Shown& s : shown)
         written.push_back(s.label->plainText());
