@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -93,6 +94,7 @@ public:
 namespace {
 
 constexpr const char* kDefaultCaBundle = "/etc/ssl/certs/ca-certificates.crt";
+constexpr double kNoTimeOut = std::numeric_limits<double>::infinity();
 
 // The main thread's transfers, made in blocks and used again: a send takes
 // one ready-made, so that issuing requests neither allocates nor touches a
@@ -193,6 +195,11 @@ struct ClientState {
     // renders: newest first, linked through `queued`.
     HttpTransfer* pendingNewest = nullptr;
     HttpTransfer* pendingOldest = nullptr;
+    // No transfer in flight times out on the world clock before this, so
+    // that a frame need not look at every one of them: the earliest time-out
+    // when it was last worked out, or an earlier one since sent. Transfers
+    // that finished may leave it early, which costs one look too many.
+    double earliestTimeOut = kNoTimeOut;
     // Every transfer there is; kept across worlds, since the network thread
     // may still hold some of the last world's.
     TransferPool pool;
@@ -863,6 +870,7 @@ engine::StaticReset reset{[] {
     s.caBundle.clear();
     s.caBundleLoaded = false;
     s.sharedCaBundle.reset();
+    s.earliestTimeOut = kNoTimeOut;
 }};
 
 // Fills the request from its finished transfer, on the main thread.
@@ -879,18 +887,32 @@ void Deliver(HttpRequest* request, HttpTransfer& transfer) {
                                                            transfer.errorBuffer));
 }
 
+// When a transfer sent at `startedAt` with `timeout` seconds times out.
+double TimeOutAt(double startedAt, int timeout) {
+    return timeout > 0 ? startedAt + timeout : kNoTimeOut;
+}
+
 void ExpireByWorldClock() {
     if (engine::World::Current() == nullptr)
         return;
+    ClientState& s = S();
     const double now = engine::Time::realtimeSinceStartup();
-    for (HttpTransfer* transfer = S().first; transfer != nullptr;) {
+    // A microsecond early, so that rounding in the sum never lets a due
+    // time-out wait for the next frame.
+    if (now < s.earliestTimeOut - 1e-6)
+        return;
+    double earliest = kNoTimeOut;
+    for (HttpTransfer* transfer = s.first; transfer != nullptr;) {
         HttpTransfer* next = transfer->next;
         const int timeout = transfer->message->timeoutSeconds;
         if (timeout > 0 && now - transfer->startedAt >= timeout)
             HttpClientAccess::Fail(Forget(transfer),
                                    TransportErrorText(CURLE_OPERATION_TIMEDOUT, 0, nullptr));
+        else
+            earliest = std::min(earliest, TimeOutAt(transfer->startedAt, timeout));
         transfer = next;
     }
+    s.earliestTimeOut = earliest;
 }
 
 const std::shared_ptr<const std::string>& SharedCaBundle() {
@@ -929,6 +951,8 @@ void HttpClient::Start(HttpRequest* request) {
     transfer->startedAt = engine::Time::realtimeSinceStartup();
     transfer->message = HttpClientAccess::Message(*request);
     transfer->caBundle = SharedCaBundle();
+    s.earliestTimeOut = std::min(
+        s.earliestTimeOut, TimeOutAt(transfer->startedAt, transfer->message->timeoutSeconds));
     HttpClientAccess::Attach(request, transfer);
     Register(transfer);
     if (WakeNow()) {
