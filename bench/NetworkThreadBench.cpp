@@ -11,8 +11,9 @@
 // The frames of the assembled app on its home screen while 50 requests are
 // issued in one of them to a server the client has no connection to yet (each
 // needs its own TLS handshake: that server closes connections after
-// answering), against the idle home-screen frames measured the same way in the
-// same run.
+// answering), against idle home-screen frames stepped the same way in the
+// same run: medians over repetitions, so that one preemption does not decide
+// the figure.
 //
 // A hand-over to a thread that sleeps costs the waking thread one wake-up:
 // measured beside the client, it is the floor of the client's share.
@@ -599,6 +600,8 @@ struct SceneRun {
     double longest = 0;       // its longest frame, the issuing one included
     double issuing = 0;       // the frame that issued the 50 requests
     double sends = 0;         // the 50 requests made and sent, within it
+    double making = 0;        // of those, the caller's making of the requests
+    double sendCalls = 0;     // and the client's Send() calls (wall time, both)
     int frames = 0;           // frames after the issuing one until all were answered
     bool longestIssuing = false;
     bool longestAnswering = false;  // the longest frame took answers in
@@ -621,10 +624,14 @@ SceneRun FiftyNewRequests(testsupport::TestWorld& test, int timeoutSeconds) {
         test.clock().Advance(testsupport::TestWorld::kFrame);
         run.sends = Measure([&] {
                         for (int i = 0; i < 50; ++i) {
+                            const double begin = WallSeconds();
                             auto request = std::make_unique<device::HttpRequest>(
                                 device::HttpMethod::Get, url);
                             request->SetTimeout(timeoutSeconds);
+                            const double made = WallSeconds();
                             request->Send();
+                            run.sendCalls += WallSeconds() - made;
+                            run.making += made - begin;
                             requests.push_back(std::move(request));
                         }
                     }).cpu;
@@ -674,7 +681,8 @@ void BM_HomeFrameWith50NewRequests(benchmark::State& state) {
         return;
     }
     testsupport::TestWorld& test = app.test;
-    std::vector<double> longest, issuing, sends, idleLongest, otherProcess, elsewhere, frames;
+    std::vector<double> longest, issuing, sends, making, sendCalls, idleFirst, idleLongest,
+        otherProcess, elsewhere, frames;
     double idleCpu = 0;
     int64_t idleFrames = 0;
     double movingIdleCpu = 0;
@@ -689,6 +697,8 @@ void BM_HomeFrameWith50NewRequests(benchmark::State& state) {
         longest.push_back(run.longest);
         issuing.push_back(run.issuing);
         sends.push_back(run.sends);
+        making.push_back(run.making);
+        sendCalls.push_back(run.sendCalls);
         frames.push_back(run.frames);
         longestIssuing += run.longestIssuing ? 1 : 0;
         longestAnswering += run.longestAnswering ? 1 : 0;
@@ -698,6 +708,8 @@ void BM_HomeFrameWith50NewRequests(benchmark::State& state) {
         double idleRunLongest = 0;
         for (int i = 0; i <= run.frames; ++i) {
             const FrameCost idle = SceneFrame(test, /*first=*/i == 0);
+            if (i == 0)
+                idleFirst.push_back(idle.cpu);
             idleCpu += idle.cpu;
             idleRunLongest = std::max(idleRunLongest, idle.cpu);
             idleWallLongest = std::max(idleWallLongest, idle.wall);
@@ -729,6 +741,12 @@ void BM_HomeFrameWith50NewRequests(benchmark::State& state) {
     state.counters["longest_frame_cpu_us"] = longestUs;
     state.counters["issuing_frame_cpu_us"] = Median(issuing) * 1e6;
     state.counters["sends_cpu_us"] = Median(sends) * 1e6;
+    state.counters["making_requests_us"] = Median(making) * 1e6;
+    state.counters["send_calls_us"] = Median(sendCalls) * 1e6;
+    // The idle sequence's first frame, which moves the clock on after frames
+    // that did not, as the issuing frame does: what that frame costs without
+    // the requests.
+    state.counters["idle_first_frame_cpu_us"] = Median(idleFirst) * 1e6;
     state.counters["idle_longest_cpu_us"] = idleLongestUs;
     state.counters["other_process_longest_cpu_us"] = otherProcessUs;
     state.counters["elsewhere_longest_cpu_us"] = Median(elsewhere) * 1e6;
@@ -739,6 +757,7 @@ void BM_HomeFrameWith50NewRequests(benchmark::State& state) {
     state.counters["longest_vs_idle_longest"] = longestUs / idleLongestUs;
     state.counters["longest_vs_other_process"] = longestUs / otherProcessUs;
     state.counters["issuing_vs_idle"] = Median(issuing) * 1e6 / idleUs;
+    state.counters["issuing_vs_idle_first"] = Median(issuing) / Median(idleFirst);
     state.counters["idle_longest_vs_idle"] = idleLongestUs / idleUs;
     // Which frame was the longest: the issuing one, one that took answers in
     // (shares of the repetitions; the rest took nothing in).

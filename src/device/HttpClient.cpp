@@ -185,14 +185,12 @@ struct ClientState {
     int tickerId = 0;
     std::string caBundle;
     bool caBundleLoaded = false;
-    // Whether this frame's hand-overs already woke the network thread, and
-    // whether some since then went without.
-    bool wokenThisFrame = false;
+    // Whether hand-overs since the last wake went without one.
     bool wakeOwed = false;
     // The bundle's path as the transfers share it, made once per setting.
     std::shared_ptr<const std::string> sharedCaBundle;
-    // Sent in this frame after the first, handed over together when the frame
-    // renders: newest first, linked through `queued`.
+    // Sent in this frame, handed over together when the frame renders:
+    // newest first, linked through `queued`.
     HttpTransfer* pendingNewest = nullptr;
     HttpTransfer* pendingOldest = nullptr;
     // No transfer in flight times out on the world clock before this, so
@@ -811,25 +809,22 @@ void NetworkThread::StopNetworkAtExit() {
         Network().Stop();
 }
 
-// In a frame, the first hand-over wakes the network thread; the ones after it
-// (50 sends in one frame) go without, and the frame's render phase (or the
-// next frame's start) wakes it once for all of them if it went back to sleep
-// in between. Without a world every hand-over wakes it.
+// A frame's hand-overs (50 sends in one frame, aborts among them) go without
+// a wake; the frame's render phase (or the next frame's start) hands its sends
+// over in one exchange and wakes the thread once for all of them, and only if
+// it sleeps. A wake is a system call and, to another core, an interrupt: one
+// early in the frame would also find the thread asleep again by the time the
+// rest follow. Without a world every hand-over wakes it.
 bool WakeNow() {
     ClientState& s = S();
     if (s.tickerWorld == nullptr)
         return true;
-    if (s.wokenThisFrame) {
-        s.wakeOwed = true;
-        return false;
-    }
-    s.wokenThisFrame = true;
-    return true;
+    s.wakeOwed = true;
+    return false;
 }
 
 void WakeForTheFrame() {
     ClientState& s = S();
-    s.wokenThisFrame = false;
     if (s.pendingNewest != nullptr) {
         Network().SubmitChain(s.pendingNewest, s.pendingOldest);
         s.pendingNewest = s.pendingOldest = nullptr;
@@ -865,7 +860,6 @@ engine::StaticReset reset{[] {
     WithdrawAll("Request aborted");
     s.tickerWorld = nullptr;
     s.tickerId = 0;
-    s.wokenThisFrame = false;
     s.wakeOwed = false;
     s.caBundle.clear();
     s.caBundleLoaded = false;
@@ -959,8 +953,6 @@ void HttpClient::Start(HttpRequest* request) {
         Network().Submit(transfer, true);
         return;
     }
-    // The frame's first send woke the thread already; the rest go over
-    // together, once, when the frame renders.
     transfer->queued = s.pendingNewest;
     s.pendingNewest = transfer;
     if (s.pendingOldest == nullptr)
