@@ -211,6 +211,30 @@ TEST_F(ClassicReplayTest, TheListRevealsRowByRowAndScrollsFromTheSecondQuestion)
     EXPECT_TRUE(List().scrollRect->enabled());
 }
 
+// The world-space rows a row's rectangle covers, bottom and top.
+std::pair<float, float> VerticalSpan(const toolkit::RectTransform& rect) {
+    const std::array<engine::Vector3, 4> corners = rect.GetWorldCorners();
+    return {corners[0].y, corners[1].y};
+}
+
+TEST_F(ClassicReplayTest, EveryRowOfAFullGameIsInViewWhenItAppears) {
+    // A seven-question game as the server sends it, some questions missed by both.
+    Game({{true, false}, {false, true}, {false, false}, {true, true}, {false, false},
+          {true, false}, {false, true}});
+    Open();
+    const auto viewport = VerticalSpan(*List().scrollRect->viewport());
+    const std::size_t rows = screen->rows().size();
+    for (std::size_t i = 0; i < rows; ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        ASSERT_TRUE(
+            world.RunUntil([&] { return AnimatedRows() > static_cast<int>(i); }, 10));
+        const auto row = VerticalSpan(*toolkit::RectTransform::Of(List().items[i]->gameObject()));
+        // The whole row lies inside the viewport, so the player sees it come.
+        EXPECT_GE(row.first, viewport.first - 1);
+        EXPECT_LE(row.second, viewport.second + 1);
+    }
+}
+
 TEST_F(ClassicReplayTest, AGameOfOneQuestionNeverScrollsByItself) {
     Game({{true, true}});
     testsupport::LogRecorder logs;
