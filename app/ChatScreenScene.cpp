@@ -15,7 +15,6 @@
 #include "toolkit/Image.h"
 #include "toolkit/InputField.h"
 #include "toolkit/RectTransform.h"
-#include "toolkit/ScrollRect.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIView.h"
@@ -145,15 +144,6 @@ engine::GameObject* MessageRow(engine::GameObject* parent, bool player) {
     return row;
 }
 
-// A list's box that the player drags up and down, showing its rows only
-// inside it.
-toolkit::RectTransform* ListViewport(const char* name, engine::GameObject* parent,
-                                     engine::Vector2 size, engine::Vector2 position) {
-    toolkit::RectTransform* viewport = Centered(name, parent, size, position);
-    viewport->gameObject()->AddComponent<toolkit::ScrollRect>()->set_horizontal(false);
-    return viewport;
-}
-
 engine::GameObject* SubView(const char* name, engine::GameObject* parent) {
     engine::GameObject* go = Stretched(name, parent)->gameObject();
     FadingView(go, "Chat", name, true, kFade);
@@ -177,7 +167,7 @@ void BuildConversationsView(engine::GameObject* parent, ChatScreen* screen) {
          &ChatScreen::ShowConnections);
     Bind(Button("DeleteAllButton", view, {220, 70}, {0, -470}, kDeleteAll, kBlockColour), screen,
          &ChatScreen::DeleteConversations);
-    toolkit::RectTransform* viewport = ListViewport("List", view, {kListWidth, 900}, {0, 40});
+    toolkit::RectTransform* viewport = VerticalScrollView("List", view, {kListWidth, 900}, {0, 40});
     auto* list = viewport->gameObject()->AddComponent<ConversationsScrollAdapter>();
     list->params.defaultItemSize = kRowHeight;
     list->params.spacing = 8;
@@ -189,7 +179,7 @@ void BuildConnectionsView(engine::GameObject* parent, ChatScreen* screen) {
     engine::GameObject* view = SubView("Connections", parent);
     screen->_connectionsContainerUiView = view->GetComponent<toolkit::UIView>();
     Bind(Button("BackButton", view, {180, 80}, {-240, 560}, kBack), screen, &ChatScreen::Back);
-    toolkit::RectTransform* viewport = ListViewport("List", view, {kListWidth, 940}, {0, 10});
+    toolkit::RectTransform* viewport = VerticalScrollView("List", view, {kListWidth, 940}, {0, 10});
     auto* list = viewport->gameObject()->AddComponent<ChatConnectionsScrollAdapter>();
     list->params.defaultItemSize = kRowHeight;
     list->params.spacing = 8;
@@ -217,7 +207,7 @@ void BuildChatView(engine::GameObject* parent, ChatScreen* screen) {
     userItem->CanAnimate = false;
     screen->_activeChatUserUiItem = userItem;
 
-    toolkit::RectTransform* viewport = ListViewport("Messages", view, {kListWidth, 720}, {0, 20});
+    toolkit::RectTransform* viewport = VerticalScrollView("Messages", view, {kListWidth, 720}, {0, 20});
     auto* list = viewport->gameObject()->AddComponent<ChatScrollAdapter>();
     list->params.defaultItemSize = kMessageRowHeight;
     list->params.spacing = 10;
