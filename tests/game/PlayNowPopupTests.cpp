@@ -190,7 +190,9 @@ TEST_F(PlayNowPopupTest, LongListsOfOpponentsAndTopicsAreDraggedToTheirLastEntri
     PlayNowPopup* popup = Open();
     auto* opponents = popup->_friendsScrollAdapter.get();
     auto* topicStrip = popup->_topicsToggleScrollAdapter.get();
-    ASSERT_TRUE(RunUntil([&] { return opponents->Data.Count() == 9 && topicStrip->Data.Count() == 6; }));
+    // Nine users' records come from the server: however slow it is, no
+    // time-out runs out meanwhile.
+    ASSERT_TRUE(world.WaitUntil([&] { return opponents->Data.Count() == 9 && topicStrip->Data.Count() == 6; }));
     Settle();
     ASSERT_GT(opponents->contentSize(), opponents->viewportSize() * 2);
     ASSERT_GT(topicStrip->contentSize(), topicStrip->viewportSize());
