@@ -68,6 +68,39 @@ namespace {
 // What a frame loop leaves between two frames (a real one leaves 16 ms).
 constexpr auto kFramePause = std::chrono::microseconds(50);
 
+// The cores this program may run on, as it started.
+cpu_set_t& AnyCore() {
+    static cpu_set_t cores = [] {
+        cpu_set_t all;
+        sched_getaffinity(0, sizeof all, &all);
+        return all;
+    }();
+    return cores;
+}
+
+// While this lives, the calling thread runs on the core it runs on now (or,
+// `held` false, wherever it may).
+class HeldToThisCore {
+public:
+    explicit HeldToThisCore(bool held) : held_(held) {
+        if (!held_)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+    }
+    ~HeldToThisCore() {
+        if (held_)
+            pthread_setaffinity_np(pthread_self(), sizeof AnyCore(), &AnyCore());
+    }
+    HeldToThisCore(const HeldToThisCore&) = delete;
+    HeldToThisCore& operator=(const HeldToThisCore&) = delete;
+
+private:
+    bool held_;
+};
+
 const std::string& Kilobyte() {
     static const std::string body = "{\"padding\": \"" + std::string(1024 - 15, 'x') + "\"}";
     return body;
@@ -582,6 +615,8 @@ double LongestFrameWhileFiftyElsewhere(testsupport::TestWorld& test, bool inProc
     KilobyteServer server(/*keepAlive=*/false);
     std::atomic<bool> done{false};
     std::thread elsewhere([&] {
+        // Free of the core the frames may be held to.
+        pthread_setaffinity_np(pthread_self(), sizeof AnyCore(), &AnyCore());
         if (inProcess)
             BareFiftyAtOnce(server.baseUrl() + "/kb", CaFile());
         else
@@ -672,6 +707,11 @@ SceneRun FiftyNewRequests(testsupport::TestWorld& test, int timeoutSeconds) {
 // longest frame of the scene, against the median of each one's longest of as
 // many idle frames stepped the same way, and against the mean idle frame.
 // The time reported per iteration is the scene's longest frame.
+//
+// A frame after the frame loop's pause often runs on another core than the
+// last one, its caches cold: with `main_on_one_core` the frames (scene and
+// references alike) are held to one core, which shows the frames apart from
+// the scheduler's moves; the client's network thread may still run anywhere.
 void BM_HomeFrameWith50NewRequests(benchmark::State& state) {
     constexpr int kMovingIdleFrames = 200;
     const int timeoutSeconds = static_cast<int>(state.range(0));
@@ -680,6 +720,7 @@ void BM_HomeFrameWith50NewRequests(benchmark::State& state) {
         state.SkipWithError("the road to the home screen stopped");
         return;
     }
+    const HeldToThisCore held(state.range(1) != 0);
     testsupport::TestWorld& test = app.test;
     std::vector<double> longest, issuing, sends, making, sendCalls, idleFirst, idleLongest,
         otherProcess, elsewhere, frames;
@@ -768,9 +809,10 @@ void BM_HomeFrameWith50NewRequests(benchmark::State& state) {
     state.counters["idle_wall_max_us"] = idleWallLongest * 1e6;
 }
 BENCHMARK(BM_HomeFrameWith50NewRequests)
-    ->ArgName("timeout_s")
-    ->Arg(ApiManager::DEFAULT_TIMEOUT)
-    ->Arg(0)
+    ->ArgNames({"timeout_s", "main_on_one_core"})
+    ->Args({ApiManager::DEFAULT_TIMEOUT, 0})
+    ->Args({0, 0})
+    ->Args({ApiManager::DEFAULT_TIMEOUT, 1})
     ->UseManualTime()
     ->Iterations(40)
     ->Unit(benchmark::kMicrosecond);
@@ -781,6 +823,7 @@ BENCHMARK(BM_HomeFrameWith50NewRequests)
 int main(int argc, char** argv) {
     if (argc == 3 && argv[1] == kServeSwitch)
         return ServeForBench(argv[2]);
+    AnyCore();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
