@@ -146,7 +146,10 @@ std::unique_ptr<X11Presenter> X11Presenter::ForWindow(SDL_Window* window) {
         return nullptr;
     impl->visual = attributes.visual;
     impl->depth = attributes.depth;
-    impl->gc = XCreateGC(impl->display, impl->window, 0, nullptr);
+    // Puts raise no exposure events that would pile up unread.
+    XGCValues values{};
+    values.graphics_exposures = False;
+    impl->gc = XCreateGC(impl->display, impl->window, GCGraphicsExposures, &values);
     impl->completionType = XShmGetEventBase(impl->display) + ShmCompletion;
     int width = 0, height = 0;
     SDL_GetWindowSizeInPixels(window, &width, &height);
@@ -170,9 +173,13 @@ int X11Presenter::putsInFlight() const {
 void X11Presenter::AwaitPut() {
     XEvent event;
     while (impl_->putPending) {
-        // Reads what the display sent without blocking.
-        while (XCheckTypedEvent(impl_->display, impl_->completionType, &event))
-            impl_->putPending = false;
+        // Reads what the display sent without blocking; nothing else is
+        // asked for on this connection, and nothing is left to pile up.
+        while (XPending(impl_->display) > 0) {
+            XNextEvent(impl_->display, &event);
+            if (event.type == impl_->completionType)
+                impl_->putPending = false;
+        }
         if (!impl_->putPending)
             return;
         pollfd connection{ConnectionNumber(impl_->display), POLLIN, 0};
