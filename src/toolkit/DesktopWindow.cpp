@@ -431,49 +431,49 @@ SDL_Surface* DesktopWindow::WritableSurface(SDL_Surface* surface) {
     return shadow;
 }
 
+namespace {
+
+// Window pixels of any 32-bit format as an opaque picture: the window is
+// opaque, whatever the format says of alpha.
+engine::TexturePtr OpaqueCopy(int width, int height, Uint32 format, const void* pixels,
+                              int pitch) {
+    auto shown = std::make_shared<engine::Texture>(width, height);
+    if (SDL_ConvertPixels(width, height, format, pixels, pitch, SDL_PIXELFORMAT_RGBA32,
+                          shown->data(), static_cast<int>(shown->pitch())) != 0) {
+        engine::Debug::LogError(std::string("Window: cannot read the window back: ") +
+                                SDL_GetError());
+        return nullptr;
+    }
+    for (std::size_t i = 3; i < shown->pitch() * static_cast<std::size_t>(shown->height()); i += 4)
+        shown->data()[i] = 255;
+    return shown;
+}
+
+}  // namespace
+
 engine::TexturePtr DesktopWindow::ReadShownFrame() {
+    // The window's pixels as last sent to the display.
     if (impl_->presenter) {
         const WindowPicture::Pixels* pixels = impl_->presenter->Shown();
         if (pixels == nullptr)
             return nullptr;
-        auto shown = std::make_shared<engine::Texture>(pixels->width, pixels->height);
-        const Uint32 format = SDL_MasksToPixelFormatEnum(32, pixels->redMask, pixels->greenMask,
-                                                         pixels->blueMask, pixels->alphaMask);
-        if (SDL_ConvertPixels(pixels->width, pixels->height, format, pixels->data, pixels->pitch,
-                              SDL_PIXELFORMAT_RGBA32, shown->data(),
-                              static_cast<int>(shown->pitch())) != 0) {
-            engine::Debug::LogError(std::string("Window: cannot read the window back: ") +
-                                    SDL_GetError());
-            return nullptr;
-        }
-        for (std::size_t i = 3; i < shown->pitch() * static_cast<std::size_t>(shown->height());
-             i += 4)
-            shown->data()[i] = 255;
-        return shown;
+        return OpaqueCopy(pixels->width, pixels->height,
+                          SDL_MasksToPixelFormatEnum(32, pixels->redMask, pixels->greenMask,
+                                                     pixels->blueMask, pixels->alphaMask),
+                          pixels->data, pixels->pitch);
     }
-    // The window's pixels as last sent to the display.
     SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
     if (surface == nullptr) {
         engine::Debug::LogError(std::string("Window: cannot read the window back: ") +
                                 SDL_GetError());
         return nullptr;
     }
-    auto shown = std::make_shared<engine::Texture>(surface->w, surface->h);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return nullptr;
-    const int read = SDL_ConvertPixels(surface->w, surface->h, surface->format->format,
-                                       surface->pixels, surface->pitch, SDL_PIXELFORMAT_RGBA32,
-                                       shown->data(), static_cast<int>(shown->pitch()));
+    engine::TexturePtr shown = OpaqueCopy(surface->w, surface->h, surface->format->format,
+                                          surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    if (read != 0) {
-        engine::Debug::LogError(std::string("Window: cannot read the window back: ") +
-                                SDL_GetError());
-        return nullptr;
-    }
-    // The window is opaque, whatever the read-back format says of alpha.
-    for (std::size_t i = 3; i < shown->pitch() * static_cast<std::size_t>(shown->height()); i += 4)
-        shown->data()[i] = 255;
     return shown;
 }
 
