@@ -43,6 +43,7 @@
 #include "support/PopupRecorder.h"
 #include "support/TestWorld.h"
 #include "support/UiTap.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScrollRect.h"
@@ -346,6 +347,24 @@ TEST_F(ClassicReplayTest, CloseOnAFirstViewingPausesAndAsksBeforeFinishing) {
     EXPECT_EQ(engine::Time::timeScale(), 1);
     ASSERT_TRUE(world.RunUntil([&] { return IsCurrent(typeid(ChallengeResultScreen)); }, 15));
     EXPECT_EQ(FinishRequests(), 1u);
+}
+
+TEST_F(ClassicReplayTest, TheBackKeyOnTheSkipQuestionCancelsItAndTheReplayGoesOn) {
+    Game({{true, false}, {false, true}});
+    Open();
+    ASSERT_TRUE(testsupport::TapPath(std::string(kScreenPath) + "Close"));
+    world.RunFrames(2);
+    ASSERT_NE(toolkit::UIPopup::VisibleQueuedPopup(), nullptr);
+    ASSERT_EQ(engine::Time::timeScale(), 0);
+    const int animated = AnimatedRows();
+
+    toolkit::EventSystem::PressBack();
+    world.RunFor(1);
+    EXPECT_EQ(toolkit::UIPopup::VisibleQueuedPopup(), nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    ASSERT_TRUE(world.RunUntil([&] { return AnimatedRows() > animated; }, 5));
+    EXPECT_TRUE(IsCurrent(typeid(ChallengeHistoryScreen)));
+    EXPECT_EQ(FinishRequests(), 0u);
 }
 
 TEST_F(ClassicReplayTest, AFailedFinishShowsThePopupOfItsKindAndItsActionLeadsOn) {
