@@ -1,9 +1,13 @@
 #include "UiSceneData.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "EconomyPopupsScene.h"
 #include "FirstGamePopupsScene.h"
 #include "MessagePopupsScene.h"
 #include "PlayNowPopupScene.h"
+#include "PopupBoxFit.h"
 #include "ShareCardsScene.h"
 #include "SocialPopupsScene.h"
 #include "Theme.h"
@@ -13,6 +17,28 @@
 #include "toolkit/PopupTemplates.h"
 #include "toolkit/SoundManager.h"
 #include "toolkit/ViewAnimation.h"
+
+namespace {
+
+// The popups that hold only their labels and buttons, their texts mostly set
+// by the caller: their box follows the texts, from a card that still reads
+// as a popup to one that leaves the screen's edges clear.
+constexpr const char* kLabelFittedPopups[] = {
+    "OneOptionNoSubtitleShortPopup", "OneOptionNoSubtitlePopup", "OneOptionPopup",
+    "OneOptionWithClosePopup",       "SimpleMessagePopup",       "TwoOptionsPopup",
+    "TwoOptionsHighPopup",           "TwoOptionsRedButtonPopup", "TwoOptionsRedButtonHighPopup",
+    "SingleInputFieldPopup",         "RatingPopup",              "AdsPopup",
+    "AdRemovalPopup",
+};
+constexpr float kFittedPopupMinHeight = 240;
+constexpr float kFittedPopupMaxHeight = 1100;
+
+bool FollowsItsLabels(const std::string& name) {
+    return std::find(std::begin(kLabelFittedPopups), std::end(kLabelFittedPopups), name) !=
+           std::end(kLabelFittedPopups);
+}
+
+}  // namespace
 
 bool RegisterPopupTemplates(const std::string& file) {
     std::string error;
@@ -24,11 +50,14 @@ bool RegisterPopupTemplates(const std::string& file) {
     }
     for (toolkit::PopupTemplate& data : *templates) {
         const std::string name = data.name;
+        const bool fitted = FollowsItsLabels(name);
         toolkit::PopupTemplates::Register(
             name,
-            [data = std::move(data)](engine::GameObject* parent) {
+            [data = std::move(data), fitted](engine::GameObject* parent) {
                 auto* popup = data.Build(parent);
                 theme::DecoratePopup(popup);
+                if (fitted)
+                    FitPopupBoxToLabels(popup, kFittedPopupMinHeight, kFittedPopupMaxHeight);
                 return popup;
             });
     }
