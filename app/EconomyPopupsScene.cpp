@@ -20,7 +20,7 @@ namespace {
 
 constexpr engine::Vector2 kItemSize{140, 150};
 constexpr float kItemSpacing = 150;
-constexpr float kItemsY = -30;
+constexpr float kItemsY = -10;
 constexpr engine::Color kItemColour = theme::colour::kSurfaceRaised;
 
 // Item 0 plays a video; the others show the currency's best packs.

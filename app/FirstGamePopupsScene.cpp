@@ -36,7 +36,7 @@ constexpr float kCharactersY = 200;
 // The message's box, from the top of the card's labels (the title above it).
 constexpr engine::Vector2 kMessageSize{632, 44};
 constexpr float kMessageFontSize = 26;
-constexpr float kMessageBelowLabelsTop = -170;
+constexpr float kMessageBelowLabelsTop = -120;
 constexpr engine::Color kButtonColour{0.16f, 0.24f, 0.48f, 1};
 constexpr engine::Color kHighlight{1, 0.84f, 0.25f, 1};
 constexpr engine::Color kNameColour{1, 1, 1, 1};
@@ -45,7 +45,7 @@ constexpr engine::Color kPickedNameColour{0.07f, 0.1f, 0.22f, 1};
 constexpr engine::Color kPopupText{0.1f, 0.12f, 0.22f, 1};
 constexpr engine::Color kStageColour{0.16f, 0.24f, 0.48f, 1};
 constexpr engine::Vector2 kStageSize{300, 400};
-constexpr float kStageY = -10;
+constexpr float kStageY = -20;
 
 engine::GameObject* Container(toolkit::UIPopup* popup) {
     return popup->containerRect() != nullptr ? popup->containerRect()->gameObject()

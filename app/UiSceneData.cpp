@@ -28,7 +28,7 @@ constexpr const char* kLabelFittedPopups[] = {
     "OneOptionWithClosePopup",       "SimpleMessagePopup",       "TwoOptionsPopup",
     "TwoOptionsHighPopup",           "TwoOptionsRedButtonPopup", "TwoOptionsRedButtonHighPopup",
     "SingleInputFieldPopup",         "RatingPopup",              "AdsPopup",
-    "AdRemovalPopup",
+    "AdRemovalPopup",                "FreeCoinsPopup",           "FreeRewardPopup",
 };
 constexpr float kFittedPopupMinHeight = 240;
 constexpr float kFittedPopupMaxHeight = 1100;
