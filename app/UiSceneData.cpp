@@ -29,6 +29,8 @@ constexpr const char* kLabelFittedPopups[] = {
     "TwoOptionsHighPopup",           "TwoOptionsRedButtonPopup", "TwoOptionsRedButtonHighPopup",
     "SingleInputFieldPopup",         "RatingPopup",              "AdsPopup",
     "AdRemovalPopup",                "FreeCoinsPopup",           "FreeRewardPopup",
+    "DailyChallengeCompletedPopup",  "JOEPopup",                 "GameModePopup",
+    "SearchUserPopup",
 };
 constexpr float kFittedPopupMinHeight = 240;
 constexpr float kFittedPopupMaxHeight = 1100;
