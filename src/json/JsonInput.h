@@ -113,6 +113,8 @@ public:
     JsonPass& pass() const { return *pass_; }
 
 private:
+    // A member's key: in place when it has no escapes, as most keys have.
+    static std::string_view Key(simdjson::ondemand::field& field);
     void EnterContainer();
     [[noreturn]] void Fail(simdjson::error_code code) const;
 
@@ -177,9 +179,7 @@ void JsonInput::Members(Read&& read) {
         simdjson::ondemand::field field;
         if (const auto code = std::move(member).get(field))
             Fail(code);
-        std::string_view key;
-        if (const auto code = field.unescaped_key().get(key))
-            Fail(code);
+        const std::string_view key = Key(field);
         JsonInput value(field.value(), depth_ + 1, *pass_);
         read(key, value);
         if (!value.read())
