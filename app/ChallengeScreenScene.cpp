@@ -103,6 +103,9 @@ toolkit::PopupTemplate PlacedPopup(const char* name, std::vector<toolkit::PopupT
     popup.hideAnimation = Fade();
     popup.overlayShow = Fade();
     popup.overlayHide = Fade();
+    // Only its buttons carry the turn on: closed by the back key, it would leave
+    // the turn waiting for them.
+    popup.hideOnBackButton = false;
     return popup;
 }
 

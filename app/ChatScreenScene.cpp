@@ -167,7 +167,7 @@ void BuildConversationsView(engine::GameObject* parent, ChatScreen* screen) {
          &ChatScreen::ShowConnections);
     Bind(Button("DeleteAllButton", view, {220, 70}, {0, -470}, kDeleteAll, kBlockColour), screen,
          &ChatScreen::DeleteConversations);
-    toolkit::RectTransform* viewport = Centered("List", view, {kListWidth, 900}, {0, 40});
+    toolkit::RectTransform* viewport = VerticalScrollView("List", view, {kListWidth, 900}, {0, 40});
     auto* list = viewport->gameObject()->AddComponent<ConversationsScrollAdapter>();
     list->params.defaultItemSize = kRowHeight;
     list->params.spacing = 8;
@@ -179,7 +179,7 @@ void BuildConnectionsView(engine::GameObject* parent, ChatScreen* screen) {
     engine::GameObject* view = SubView("Connections", parent);
     screen->_connectionsContainerUiView = view->GetComponent<toolkit::UIView>();
     Bind(Button("BackButton", view, {180, 80}, {-240, 560}, kBack), screen, &ChatScreen::Back);
-    toolkit::RectTransform* viewport = Centered("List", view, {kListWidth, 940}, {0, 10});
+    toolkit::RectTransform* viewport = VerticalScrollView("List", view, {kListWidth, 940}, {0, 10});
     auto* list = viewport->gameObject()->AddComponent<ChatConnectionsScrollAdapter>();
     list->params.defaultItemSize = kRowHeight;
     list->params.spacing = 8;
@@ -207,7 +207,7 @@ void BuildChatView(engine::GameObject* parent, ChatScreen* screen) {
     userItem->CanAnimate = false;
     screen->_activeChatUserUiItem = userItem;
 
-    toolkit::RectTransform* viewport = Centered("Messages", view, {kListWidth, 720}, {0, 20});
+    toolkit::RectTransform* viewport = VerticalScrollView("Messages", view, {kListWidth, 720}, {0, 20});
     auto* list = viewport->gameObject()->AddComponent<ChatScrollAdapter>();
     list->params.defaultItemSize = kMessageRowHeight;
     list->params.spacing = 10;

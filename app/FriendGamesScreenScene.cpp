@@ -11,7 +11,6 @@
 #include "toolkit/Image.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
-#include "toolkit/ScrollRect.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIView.h"
@@ -67,8 +66,7 @@ void BuildFriendGamesScreen(engine::GameObject* screens) {
     userItem->CanAnimate = false;
     screen->_userUiItem = userItem;
 
-    toolkit::RectTransform* viewport = Centered("Categories", go, {720, 860}, {0, -70});
-    viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
+    toolkit::RectTransform* viewport = VerticalScrollView("Categories", go, {720, 860}, {0, -70});
     auto* list = viewport->gameObject()->AddComponent<CategoriesScrollAdapter>();
     list->params.defaultItemSize = kCategoryRowHeight;
     list->_rowTemplate = BuildCategoryRow;

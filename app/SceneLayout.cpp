@@ -10,6 +10,7 @@
 #include "toolkit/Image.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/ScrollRect.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIView.h"
@@ -31,6 +32,15 @@ toolkit::RectTransform* Centered(const char* name, engine::GameObject* parent, e
     rt->set_sizeDelta(size);
     rt->set_anchoredPosition(position);
     return rt;
+}
+
+toolkit::RectTransform* VerticalScrollView(const char* name, engine::GameObject* parent,
+                                           engine::Vector2 size, engine::Vector2 position) {
+    toolkit::RectTransform* viewport = Centered(name, parent, size, position);
+    // Clear, yet it takes the touches that fall between the rows.
+    viewport->gameObject()->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
+    viewport->gameObject()->AddComponent<toolkit::ScrollRect>()->set_horizontal(false);
+    return viewport;
 }
 
 toolkit::VerticalLayoutGroup* StackedColumn(engine::GameObject* go, float spacing) {

@@ -27,6 +27,11 @@ toolkit::RectTransform* Stretched(const char* name, engine::GameObject* parent);
 // One of a fixed size, placed from its parent's centre.
 toolkit::RectTransform* Centered(const char* name, engine::GameObject* parent, engine::Vector2 size,
                                  engine::Vector2 position);
+// A list's box, of a fixed size from its parent's centre, that the player
+// drags up and down anywhere inside it, between its rows too; its rows show
+// only inside it.
+toolkit::RectTransform* VerticalScrollView(const char* name, engine::GameObject* parent,
+                                           engine::Vector2 size, engine::Vector2 position);
 
 // A column layout on the object that stacks its children top down, centred,
 // each keeping the size it was built with.

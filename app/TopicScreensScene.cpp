@@ -258,8 +258,7 @@ TopicsScreen* BuildTopicsScreen(engine::GameObject* screensParent) {
             target->ShowInfoPopup();
     };
 
-    toolkit::RectTransform* viewport = Centered("Categories", go, {720, 860}, {0, 60});
-    viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
+    toolkit::RectTransform* viewport = VerticalScrollView("Categories", go, {720, 860}, {0, 60});
     auto* list = viewport->gameObject()->AddComponent<CategoriesScrollAdapter>();
     list->params.defaultItemSize = kCategoryRowHeight;
     list->_rowTemplate = BuildCategoryRow;

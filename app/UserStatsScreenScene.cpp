@@ -16,10 +16,8 @@
 #include "social/TopicsStatsScrollAdapter.h"
 #include "social/UserStatsScreen.h"
 #include "toolkit/Image.h"
-#include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScrollContentDecorator.h"
-#include "toolkit/ScrollRect.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIView.h"
@@ -184,10 +182,9 @@ engine::GameObject* BuildListHeader(UserStatsScreen* screen, engine::GameObject*
 }
 
 void BuildTopicList(UserStatsScreen* screen, engine::GameObject* go) {
-    toolkit::RectTransform* viewport = Centered("TopicList", go, {kListWidth, 750}, {0, -260});
+    toolkit::RectTransform* viewport =
+        VerticalScrollView("TopicList", go, {kListWidth, 750}, {0, -260});
     engine::GameObject* list = viewport->gameObject();
-    list->AddComponent<toolkit::ScrollRect>()->set_horizontal(false);
-    list->AddComponent<toolkit::RectMask2D>();
     auto* adapter = list->AddComponent<TopicsStatsScrollAdapter>();
     adapter->params.defaultItemSize = kCardHeight;
     adapter->params.spacing = 16;

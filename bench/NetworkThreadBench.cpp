@@ -11,8 +11,9 @@
 // The frames of the assembled app on its home screen while 50 requests are
 // issued in one of them to a server the client has no connection to yet (each
 // needs its own TLS handshake: that server closes connections after
-// answering), against the idle home-screen frames measured the same way in the
-// same run.
+// answering), against idle home-screen frames stepped the same way in the
+// same run: medians over repetitions, so that one preemption does not decide
+// the figure.
 //
 // A hand-over to a thread that sleeps costs the waking thread one wake-up:
 // measured beside the client, it is the floor of the client's share.
@@ -50,6 +51,7 @@
 
 #include "HomeScreenRoad.h"
 #include "Scene.h"
+#include "api/ApiManager.h"
 #include "device/HttpClient.h"
 #include "device/HttpRequest.h"
 #include "engine/Debug.h"
@@ -65,6 +67,39 @@ namespace {
 
 // What a frame loop leaves between two frames (a real one leaves 16 ms).
 constexpr auto kFramePause = std::chrono::microseconds(50);
+
+// The cores this program may run on, as it started.
+cpu_set_t& AnyCore() {
+    static cpu_set_t cores = [] {
+        cpu_set_t all;
+        sched_getaffinity(0, sizeof all, &all);
+        return all;
+    }();
+    return cores;
+}
+
+// While this lives, the calling thread runs on the core it runs on now (or,
+// `held` false, wherever it may).
+class HeldToThisCore {
+public:
+    explicit HeldToThisCore(bool held) : held_(held) {
+        if (!held_)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+    }
+    ~HeldToThisCore() {
+        if (held_)
+            pthread_setaffinity_np(pthread_self(), sizeof AnyCore(), &AnyCore());
+    }
+    HeldToThisCore(const HeldToThisCore&) = delete;
+    HeldToThisCore& operator=(const HeldToThisCore&) = delete;
+
+private:
+    bool held_;
+};
 
 const std::string& Kilobyte() {
     static const std::string body = "{\"padding\": \"" + std::string(1024 - 15, 'x') + "\"}";
@@ -553,6 +588,24 @@ struct AppAtHome {
     }
 };
 
+// The middle of a list of figures (the mean of the two middle ones); 0 for none.
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// A frame of the scene as the frame loop steps it after its pause: the first
+// of a scene moves the clock on by a frame (as the frame that issues the
+// requests does); the rest leave it standing, so that no time-out on the
+// world clock fires however slow the machine is while answers are awaited.
+FrameCost SceneFrame(testsupport::TestWorld& test, bool first) {
+    std::this_thread::sleep_for(kFramePause);
+    return Measure([&] { test.RunFrames(1, first ? testsupport::TestWorld::kFrame : 0); });
+}
+
 // The longest of the home-screen frames stepped while 50 new connections are
 // made at once to a new server by a bare libcurl loop: `inProcess`, on a
 // thread of this process (as the client's network thread makes them), else
@@ -562,6 +615,8 @@ double LongestFrameWhileFiftyElsewhere(testsupport::TestWorld& test, bool inProc
     KilobyteServer server(/*keepAlive=*/false);
     std::atomic<bool> done{false};
     std::thread elsewhere([&] {
+        // Free of the core the frames may be held to.
+        pthread_setaffinity_np(pthread_self(), sizeof AnyCore(), &AnyCore());
         if (inProcess)
             BareFiftyAtOnce(server.baseUrl() + "/kb", CaFile());
         else
@@ -569,119 +624,197 @@ double LongestFrameWhileFiftyElsewhere(testsupport::TestWorld& test, bool inProc
         done.store(true);
     });
     double longest = 0;
-    while (!done.load()) {
-        std::this_thread::sleep_for(kFramePause);
-        longest = std::max(longest, Measure([&] { test.RunFrames(1, 0); }).cpu);
-    }
+    for (bool first = true; !done.load(); first = false)
+        longest = std::max(longest, SceneFrame(test, first).cpu);
     elsewhere.join();
     return longest;
 }
 
-// Each iteration: idle home-screen frames; the same frames while a bare loop
-// makes 50 new connections in the server process, and again on a thread of
-// this process; then a server the client has never
-// connected to, 50 requests issued within one frame and frames stepped until
-// all are answered. The time reported is the longest of those frames' CPU
-// (the issuing frame included); the counters compare it, and the issuing
-// frame, with the idle frames' mean, give the sends' own share of the issuing
-// frame, and the wall times apart.
+// What one repetition of the scene measured.
+struct SceneRun {
+    double longest = 0;       // its longest frame, the issuing one included
+    double issuing = 0;       // the frame that issued the 50 requests
+    double sends = 0;         // the 50 requests made and sent, within it
+    double making = 0;        // of those, the caller's making of the requests
+    double sendCalls = 0;     // and the client's Send() calls (wall time, both)
+    int frames = 0;           // frames after the issuing one until all were answered
+    bool longestIssuing = false;
+    bool longestAnswering = false;  // the longest frame took answers in
+    double wallLongest = 0;
+    bool failed = false;
+};
+
+// A server the client has never connected to (it closes every connection
+// after its answer, so each request needs a TLS handshake of its own); 50
+// requests made and sent within one frame, as the app's API makes them
+// (with `timeoutSeconds`), then frames until all are answered.
+SceneRun FiftyNewRequests(testsupport::TestWorld& test, int timeoutSeconds) {
+    auto server = std::make_unique<KilobyteServer>(/*keepAlive=*/false);
+    const std::string url = server->baseUrl() + "/kb";
+    std::vector<std::unique_ptr<device::HttpRequest>> requests;
+    requests.reserve(50);
+    SceneRun run;
+    std::this_thread::sleep_for(kFramePause);
+    const FrameCost issuing = Measure([&] {
+        test.clock().Advance(testsupport::TestWorld::kFrame);
+        run.sends = Measure([&] {
+                        for (int i = 0; i < 50; ++i) {
+                            const double begin = WallSeconds();
+                            auto request = std::make_unique<device::HttpRequest>(
+                                device::HttpMethod::Get, url);
+                            request->SetTimeout(timeoutSeconds);
+                            const double made = WallSeconds();
+                            request->Send();
+                            run.sendCalls += WallSeconds() - made;
+                            run.making += made - begin;
+                            requests.push_back(std::move(request));
+                        }
+                    }).cpu;
+        test.world().Step();
+    });
+    run.issuing = run.longest = issuing.cpu;
+    run.longestIssuing = true;
+    run.wallLongest = issuing.wall;
+    std::size_t answered = 0;
+    auto countAnswered = [&] {
+        return static_cast<std::size_t>(std::count_if(
+            requests.begin(), requests.end(), [](const auto& r) { return r->isDone(); }));
+    };
+    while ((answered = countAnswered()) < requests.size()) {
+        const FrameCost later = SceneFrame(test, /*first=*/false);
+        ++run.frames;
+        run.wallLongest = std::max(run.wallLongest, later.wall);
+        if (later.cpu > run.longest) {
+            run.longest = later.cpu;
+            run.longestIssuing = false;
+            run.longestAnswering = countAnswered() > answered;
+        }
+    }
+    for (const auto& r : requests)
+        run.failed = run.failed || r->responseCode() != 200;
+    return run;
+}
+
+// Each iteration (a repetition of the scene): the 50-request scene; then as
+// many idle home-screen frames as the scene had, stepped the same way (the
+// first moving the clock on, the same pause before each); the same frames
+// while a bare loop makes 50 new connections in the server process, and
+// again on a thread of this process; and 200 idle frames as the app runs
+// them at 60 fps, each moving the clock on.
+//
+// One preemption or interrupt may make any frame the longest of its
+// repetition, so the figures are medians over the repetitions: of each one's
+// longest frame of the scene, against the median of each one's longest of as
+// many idle frames stepped the same way, and against the mean idle frame.
+// The time reported per iteration is the scene's longest frame.
+//
+// A frame after the frame loop's pause often runs on another core than the
+// last one, its caches cold: with `main_on_one_core` the frames (scene and
+// references alike) are held to one core, which shows the frames apart from
+// the scheduler's moves; the client's network thread may still run anywhere.
 void BM_HomeFrameWith50NewRequests(benchmark::State& state) {
-    constexpr int kIdleFrames = 200;
+    constexpr int kMovingIdleFrames = 200;
+    const int timeoutSeconds = static_cast<int>(state.range(0));
     AppAtHome app;
     if (!app.Reach()) {
         state.SkipWithError("the road to the home screen stopped");
         return;
     }
+    const HeldToThisCore held(state.range(1) != 0);
     testsupport::TestWorld& test = app.test;
+    std::vector<double> longest, issuing, sends, making, sendCalls, idleFirst, idleLongest,
+        otherProcess, elsewhere, frames;
     double idleCpu = 0;
+    int64_t idleFrames = 0;
+    double movingIdleCpu = 0;
+    int longestIssuing = 0;
+    int longestAnswering = 0;
+    double sceneWallLongest = 0;
     double idleWallLongest = 0;
-    double idleLongestCpu = 0;
-    double otherProcessLongest = 0;
-    double elsewhereLongest = 0;
-    double sendsCpu = 0;
-    double issuingCpu = 0;
-    double issuingWallLongest = 0;
-    double longestCpu = 0;
-    double laterWallLongest = 0;
-    int64_t laterFrames = 0;
     for (auto _ : state) {
-        double iterationIdleLongest = 0;
-        for (int i = 0; i < kIdleFrames; ++i) {
-            std::this_thread::sleep_for(kFramePause);
-            const FrameCost idle = Measure([&] { test.RunFrames(1); });
-            idleCpu += idle.cpu;
-            idleWallLongest = std::max(idleWallLongest, idle.wall);
-            iterationIdleLongest = std::max(iterationIdleLongest, idle.cpu);
-        }
-        idleLongestCpu += iterationIdleLongest;
-        otherProcessLongest += LongestFrameWhileFiftyElsewhere(test, /*inProcess=*/false);
-        elsewhereLongest += LongestFrameWhileFiftyElsewhere(test, /*inProcess=*/true);
+        const SceneRun run = FiftyNewRequests(test, timeoutSeconds);
+        if (run.failed)
+            state.SkipWithError("transfer failed");
+        longest.push_back(run.longest);
+        issuing.push_back(run.issuing);
+        sends.push_back(run.sends);
+        making.push_back(run.making);
+        sendCalls.push_back(run.sendCalls);
+        frames.push_back(run.frames);
+        longestIssuing += run.longestIssuing ? 1 : 0;
+        longestAnswering += run.longestAnswering ? 1 : 0;
+        sceneWallLongest = std::max(sceneWallLongest, run.wallLongest);
+        state.SetIterationTime(run.longest);
 
-        auto server = std::make_unique<KilobyteServer>(/*keepAlive=*/false);
-        const std::string url = server->baseUrl() + "/kb";
-        std::vector<std::unique_ptr<device::HttpRequest>> requests;
-        requests.reserve(50);
-        std::this_thread::sleep_for(kFramePause);
-        const FrameCost issuing = Measure([&] {
-            test.clock().Advance(testsupport::TestWorld::kFrame);
-            sendsCpu += Measure([&] {
-                            for (int i = 0; i < 50; ++i) {
-                                requests.push_back(std::make_unique<device::HttpRequest>(
-                                    device::HttpMethod::Get, url));
-                                requests.back()->Send();
-                            }
-                        }).cpu;
-            test.world().Step();
-        });
-        double iterationLongest = issuing.cpu;
-        auto answered = [&] {
-            return std::all_of(requests.begin(), requests.end(),
-                               [](const auto& r) { return r->isDone(); });
-        };
-        while (!answered()) {
-            std::this_thread::sleep_for(kFramePause);
-            // The clock stands still: no time-out fires while the machine is slow.
-            const FrameCost later = Measure([&] { test.RunFrames(1, 0); });
-            iterationLongest = std::max(iterationLongest, later.cpu);
-            ++laterFrames;
-            laterWallLongest = std::max(laterWallLongest, later.wall);
+        double idleRunLongest = 0;
+        for (int i = 0; i <= run.frames; ++i) {
+            const FrameCost idle = SceneFrame(test, /*first=*/i == 0);
+            if (i == 0)
+                idleFirst.push_back(idle.cpu);
+            idleCpu += idle.cpu;
+            idleRunLongest = std::max(idleRunLongest, idle.cpu);
+            idleWallLongest = std::max(idleWallLongest, idle.wall);
         }
-        for (const auto& r : requests)
-            if (r->responseCode() != 200)
-                state.SkipWithError("transfer failed");
-        state.SetIterationTime(iterationLongest);
-        issuingCpu += issuing.cpu;
-        issuingWallLongest = std::max(issuingWallLongest, issuing.wall);
-        longestCpu += iterationLongest;
-        requests.clear();
-        server.reset();
+        idleFrames += run.frames + 1;
+        idleLongest.push_back(idleRunLongest);
+
+        otherProcess.push_back(LongestFrameWhileFiftyElsewhere(test, /*inProcess=*/false));
+        elsewhere.push_back(LongestFrameWhileFiftyElsewhere(test, /*inProcess=*/true));
+        for (int i = 0; i < kMovingIdleFrames; ++i) {
+            std::this_thread::sleep_for(kFramePause);
+            movingIdleCpu += Measure([&] { test.RunFrames(1); }).cpu;
+        }
     }
-    const auto iterations = static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    const double idleUs = idleCpu * 1e6 / (iterations * kIdleFrames);
-    const double longestUs = longestCpu * 1e6 / iterations;
+    const double repetitions = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    const double idleUs = idleCpu * 1e6 / static_cast<double>(std::max<int64_t>(1, idleFrames));
+    const double movingIdleUs = movingIdleCpu * 1e6 / (repetitions * kMovingIdleFrames);
+    const double longestUs = Median(longest) * 1e6;
+    const double idleLongestUs = Median(idleLongest) * 1e6;
+    const double otherProcessUs = Median(otherProcess) * 1e6;
+    // The idle frames: stepped as the scene's (the reference of the target),
+    // and as the app at 60 fps runs them.
     state.counters["idle_frame_cpu_us"] = idleUs;
-    state.counters["idle_longest_cpu_us"] = idleLongestCpu * 1e6 / iterations;
-    state.counters["frames_until_answered"] = static_cast<double>(laterFrames) / iterations;
-    state.counters["other_process_longest_cpu_us"] = otherProcessLongest * 1e6 / iterations;
-    state.counters["elsewhere_longest_cpu_us"] = elsewhereLongest * 1e6 / iterations;
-    state.counters["sends_cpu_us"] = sendsCpu * 1e6 / iterations;
-    state.counters["issuing_frame_cpu_us"] = issuingCpu * 1e6 / iterations;
-    state.counters["issuing_vs_idle"] = issuingCpu * 1e6 / iterations / idleUs;
+    state.counters["moving_idle_frame_cpu_us"] = movingIdleUs;
+    // Medians over the repetitions: the scene's longest frame, the issuing
+    // frame and the sends within it; the longest of as many idle frames; the
+    // longest while 50 connections are made in the server process or on a
+    // thread of this process.
     state.counters["longest_frame_cpu_us"] = longestUs;
+    state.counters["issuing_frame_cpu_us"] = Median(issuing) * 1e6;
+    state.counters["sends_cpu_us"] = Median(sends) * 1e6;
+    state.counters["making_requests_us"] = Median(making) * 1e6;
+    state.counters["send_calls_us"] = Median(sendCalls) * 1e6;
+    // The idle sequence's first frame, which moves the clock on after frames
+    // that did not, as the issuing frame does: what that frame costs without
+    // the requests.
+    state.counters["idle_first_frame_cpu_us"] = Median(idleFirst) * 1e6;
+    state.counters["idle_longest_cpu_us"] = idleLongestUs;
+    state.counters["other_process_longest_cpu_us"] = otherProcessUs;
+    state.counters["elsewhere_longest_cpu_us"] = Median(elsewhere) * 1e6;
+    state.counters["frames_until_answered"] = Median(frames);
+    // The target's ratio, and the longest against the other references.
     state.counters["longest_vs_idle"] = longestUs / idleUs;
-    // Against frames that issue nothing: the longest of the idle ones, and the
-    // longest while another process makes the 50 connections (what the
-    // machine alone does to the longest frame).
-    state.counters["idle_longest_vs_idle"] = idleLongestCpu * 1e6 / iterations / idleUs;
-    state.counters["longest_vs_other_process"] = longestCpu / otherProcessLongest;
-    // The worst wall times seen: idle, issuing and later frames apart.
+    state.counters["longest_vs_moving_idle"] = longestUs / movingIdleUs;
+    state.counters["longest_vs_idle_longest"] = longestUs / idleLongestUs;
+    state.counters["longest_vs_other_process"] = longestUs / otherProcessUs;
+    state.counters["issuing_vs_idle"] = Median(issuing) * 1e6 / idleUs;
+    state.counters["issuing_vs_idle_first"] = Median(issuing) / Median(idleFirst);
+    state.counters["idle_longest_vs_idle"] = idleLongestUs / idleUs;
+    // Which frame was the longest: the issuing one, one that took answers in
+    // (shares of the repetitions; the rest took nothing in).
+    state.counters["longest_is_issuing"] = longestIssuing / repetitions;
+    state.counters["longest_takes_answers"] = longestAnswering / repetitions;
+    // The worst wall times seen (which also count being descheduled).
+    state.counters["scene_wall_max_us"] = sceneWallLongest * 1e6;
     state.counters["idle_wall_max_us"] = idleWallLongest * 1e6;
-    state.counters["issuing_wall_max_us"] = issuingWallLongest * 1e6;
-    state.counters["later_wall_max_us"] = laterWallLongest * 1e6;
 }
 BENCHMARK(BM_HomeFrameWith50NewRequests)
+    ->ArgNames({"timeout_s", "main_on_one_core"})
+    ->Args({ApiManager::DEFAULT_TIMEOUT, 0})
+    ->Args({0, 0})
+    ->Args({ApiManager::DEFAULT_TIMEOUT, 1})
     ->UseManualTime()
-    ->Iterations(30)
+    ->Iterations(40)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -690,6 +823,7 @@ BENCHMARK(BM_HomeFrameWith50NewRequests)
 int main(int argc, char** argv) {
     if (argc == 3 && argv[1] == kServeSwitch)
         return ServeForBench(argv[2]);
+    AnyCore();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

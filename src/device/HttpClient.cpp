@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -93,6 +94,7 @@ public:
 namespace {
 
 constexpr const char* kDefaultCaBundle = "/etc/ssl/certs/ca-certificates.crt";
+constexpr double kNoTimeOut = std::numeric_limits<double>::infinity();
 
 // The main thread's transfers, made in blocks and used again: a send takes
 // one ready-made, so that issuing requests neither allocates nor touches a
@@ -183,16 +185,19 @@ struct ClientState {
     int tickerId = 0;
     std::string caBundle;
     bool caBundleLoaded = false;
-    // Whether this frame's hand-overs already woke the network thread, and
-    // whether some since then went without.
-    bool wokenThisFrame = false;
+    // Whether hand-overs since the last wake went without one.
     bool wakeOwed = false;
     // The bundle's path as the transfers share it, made once per setting.
     std::shared_ptr<const std::string> sharedCaBundle;
-    // Sent in this frame after the first, handed over together when the frame
-    // renders: newest first, linked through `queued`.
+    // Sent in this frame, handed over together when the frame renders:
+    // newest first, linked through `queued`.
     HttpTransfer* pendingNewest = nullptr;
     HttpTransfer* pendingOldest = nullptr;
+    // No transfer in flight times out on the world clock before this, so
+    // that a frame need not look at every one of them: the earliest time-out
+    // when it was last worked out, or an earlier one since sent. Transfers
+    // that finished may leave it early, which costs one look too many.
+    double earliestTimeOut = kNoTimeOut;
     // Every transfer there is; kept across worlds, since the network thread
     // may still hold some of the last world's.
     TransferPool pool;
@@ -804,25 +809,22 @@ void NetworkThread::StopNetworkAtExit() {
         Network().Stop();
 }
 
-// In a frame, the first hand-over wakes the network thread; the ones after it
-// (50 sends in one frame) go without, and the frame's render phase (or the
-// next frame's start) wakes it once for all of them if it went back to sleep
-// in between. Without a world every hand-over wakes it.
+// A frame's hand-overs (50 sends in one frame, aborts among them) go without
+// a wake; the frame's render phase (or the next frame's start) hands its sends
+// over in one exchange and wakes the thread once for all of them, and only if
+// it sleeps. A wake is a system call and, to another core, an interrupt: one
+// early in the frame would also find the thread asleep again by the time the
+// rest follow. Without a world every hand-over wakes it.
 bool WakeNow() {
     ClientState& s = S();
     if (s.tickerWorld == nullptr)
         return true;
-    if (s.wokenThisFrame) {
-        s.wakeOwed = true;
-        return false;
-    }
-    s.wokenThisFrame = true;
-    return true;
+    s.wakeOwed = true;
+    return false;
 }
 
 void WakeForTheFrame() {
     ClientState& s = S();
-    s.wokenThisFrame = false;
     if (s.pendingNewest != nullptr) {
         Network().SubmitChain(s.pendingNewest, s.pendingOldest);
         s.pendingNewest = s.pendingOldest = nullptr;
@@ -858,11 +860,11 @@ engine::StaticReset reset{[] {
     WithdrawAll("Request aborted");
     s.tickerWorld = nullptr;
     s.tickerId = 0;
-    s.wokenThisFrame = false;
     s.wakeOwed = false;
     s.caBundle.clear();
     s.caBundleLoaded = false;
     s.sharedCaBundle.reset();
+    s.earliestTimeOut = kNoTimeOut;
 }};
 
 // Fills the request from its finished transfer, on the main thread.
@@ -879,18 +881,32 @@ void Deliver(HttpRequest* request, HttpTransfer& transfer) {
                                                            transfer.errorBuffer));
 }
 
+// When a transfer sent at `startedAt` with `timeout` seconds times out.
+double TimeOutAt(double startedAt, int timeout) {
+    return timeout > 0 ? startedAt + timeout : kNoTimeOut;
+}
+
 void ExpireByWorldClock() {
     if (engine::World::Current() == nullptr)
         return;
+    ClientState& s = S();
     const double now = engine::Time::realtimeSinceStartup();
-    for (HttpTransfer* transfer = S().first; transfer != nullptr;) {
+    // A microsecond early, so that rounding in the sum never lets a due
+    // time-out wait for the next frame.
+    if (now < s.earliestTimeOut - 1e-6)
+        return;
+    double earliest = kNoTimeOut;
+    for (HttpTransfer* transfer = s.first; transfer != nullptr;) {
         HttpTransfer* next = transfer->next;
         const int timeout = transfer->message->timeoutSeconds;
         if (timeout > 0 && now - transfer->startedAt >= timeout)
             HttpClientAccess::Fail(Forget(transfer),
                                    TransportErrorText(CURLE_OPERATION_TIMEDOUT, 0, nullptr));
+        else
+            earliest = std::min(earliest, TimeOutAt(transfer->startedAt, timeout));
         transfer = next;
     }
+    s.earliestTimeOut = earliest;
 }
 
 const std::shared_ptr<const std::string>& SharedCaBundle() {
@@ -929,14 +945,14 @@ void HttpClient::Start(HttpRequest* request) {
     transfer->startedAt = engine::Time::realtimeSinceStartup();
     transfer->message = HttpClientAccess::Message(*request);
     transfer->caBundle = SharedCaBundle();
+    s.earliestTimeOut = std::min(
+        s.earliestTimeOut, TimeOutAt(transfer->startedAt, transfer->message->timeoutSeconds));
     HttpClientAccess::Attach(request, transfer);
     Register(transfer);
     if (WakeNow()) {
         Network().Submit(transfer, true);
         return;
     }
-    // The frame's first send woke the thread already; the rest go over
-    // together, once, when the frame renders.
     transfer->queued = s.pendingNewest;
     s.pendingNewest = transfer;
     if (s.pendingOldest == nullptr)

@@ -257,6 +257,9 @@ engine::Routine ChallengeHistoryScreen::ShowItems(
                             ->set_verticalNormalizedPosition(position);
                 },
                 this);
+            // The duration is the reveal's own pace, so only an even scroll keeps
+            // each row in view as it appears; an easing one runs ahead of it.
+            smoothScrollTween->SetEase(toolkit::Ease::Linear);
         }
         const float delay = DelayFor(*row);
         if (delay > 0)

@@ -64,5 +64,8 @@ void ReplayFinishing::AskToSkip(const std::string& analyticsPath, Action onSkip)
     popup->SetButtonsNames({"cancel", "skip"});
     UIPopupExtensions::SetButtonsCallbacks(popup,
                                            {[] { AppManager::Unpause(); }, std::move(onSkip)});
+    // The back key closes the question as Cancel does: every way out of it lets
+    // the replay go on.
+    popup->OnHideStart += [] { AppManager::Unpause(); };
     popup->AddToQueue();
 }

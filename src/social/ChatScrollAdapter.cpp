@@ -39,14 +39,25 @@ void ChatScrollAdapter::SetItems(std::vector<ChatPtr> items) {
 
 void ChatScrollAdapter::AddItemAtEnd(ChatPtr item) {
     Data.InsertItemsAtEnd({std::move(item)}, _params.freezeContentEndEdgeOnCountChange);
+    // A scroll on its way to the end (the player's own message, sent as the
+    // edit ended) ends at the message just added, not at the one before it.
+    if (_scrollToLast && _scrollToLast->IsActive()) {
+        _scrollToLast->Kill();
+        _scrollToLast = nullptr;
+        ScrollTo(Data.Count() - 1, 1, 1);
+    }
 }
 
 void ChatScrollAdapter::SmoothScrollToLast(double seconds) {
     if (Data.Count() > 0)
-        SmoothScrollTo(Data.Count() - 1, seconds, 1, 1);
+        _scrollToLast = SmoothScrollTo(Data.Count() - 1, seconds, 1, 1);
 }
 
 void ChatScrollAdapter::Dispose() {
+    if (_scrollToLast) {
+        _scrollToLast->Kill();
+        _scrollToLast = nullptr;
+    }
     if (!IsInitialized())
         return;
     Data.ResetItems({}, false);

@@ -6,6 +6,7 @@
 #include "data/ChatData.h"
 #include "toolkit/ScrollAdapter.h"
 #include "toolkit/SimpleDataHolder.h"
+#include "toolkit/Tween.h"
 #include "toolkit/ViewsHolder.h"
 
 class ChatMessageUIItem;
@@ -83,4 +84,6 @@ private:
 
     // A second layout pass is due for rows that changed their message.
     bool _twinPassPending = false;
+    // The scroll to the last message while it runs.
+    toolkit::TweenPtr _scrollToLast;
 };

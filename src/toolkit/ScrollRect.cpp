@@ -148,9 +148,27 @@ Vector2 ScrollRect::Overshoot(Vector2 extra) const {
     return out;
 }
 
+ScrollRect* ScrollRect::OuterFor(Vector2 movement) const {
+    const bool upAndDown = std::abs(movement.y) > std::abs(movement.x);
+    if (upAndDown ? vertical_ : horizontal_)
+        return nullptr;
+    for (engine::GameObject* go = gameObject()->parent(); go != nullptr; go = go->parent()) {
+        auto* outer = go->GetComponent<ScrollRect>();
+        if (outer != nullptr && outer->isActiveAndEnabled() &&
+            (upAndDown ? outer->vertical_ : outer->horizontal_))
+            return outer;
+    }
+    return nullptr;
+}
+
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!isActiveAndEnabled())
         return;
+    dragHandedTo_ = OuterFor(data.position - data.pressPosition);
+    if (dragHandedTo_) {
+        dragHandedTo_->OnBeginDrag(data);
+        return;
+    }
     dragging_ = true;
     velocity_ = {};
     restSeen_ = 0;
@@ -160,6 +178,10 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
 }
 
 void ScrollRect::OnDrag(PointerEventData& data) {
+    if (dragHandedTo_) {
+        dragHandedTo_->OnDrag(data);
+        return;
+    }
     if (!dragging_ || !isActiveAndEnabled())
         return;
     const Vector2 point = viewport()->WorldToLocal(data.position);
@@ -179,13 +201,21 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     pendingDragOffset_ = pendingDragOffset_ + offset;
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) {
+void ScrollRect::OnEndDrag(PointerEventData& data) {
     dragging_ = false;
+    if (engine::Ref<ScrollRect> outer = dragHandedTo_) {
+        dragHandedTo_ = nullptr;
+        outer->OnEndDrag(data);
+    }
 }
 
 void ScrollRect::OnScroll(Vector2 delta) {
     if (!isActiveAndEnabled())
         return;
+    if (ScrollRect* outer = OuterFor(delta)) {
+        outer->OnScroll(delta);
+        return;
+    }
     // Wheel up shows what lies above: the content moves down.
     Vector2 offset{-delta.x * scrollSensitivity_, -delta.y * scrollSensitivity_};
     if (vertical_ && !horizontal_)

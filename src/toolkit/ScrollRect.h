@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Object.h"
 #include "toolkit/EventHandlers.h"
 
 namespace toolkit {
@@ -16,7 +17,9 @@ class RectTransform;
 // clips the content (it is given a RectMask2D unless it masks already), so
 // rows scrolled out of it neither draw over what lies around nor take taps.
 // onValueChanged reports the normalized position once a frame when the
-// content has moved.
+// content has moved. A drag or wheel turn mostly along an axis it does not
+// scroll goes to the scroll view around it that does (a row of tiles in a
+// page moves sideways, the page up and down).
 class ScrollRect : public engine::Component,
                    public IBeginDragHandler,
                    public IDragHandler,
@@ -81,6 +84,9 @@ private:
     engine::Vector2 Overshoot(engine::Vector2 extraOffset = {}) const;
     engine::Vector2 AllowedAxes(engine::Vector2 v) const;
     void SetAxis(int axis, float value);
+    // The nearest scroll view above this one that scrolls along the main axis
+    // of a movement this one does not scroll along; null when this one does.
+    ScrollRect* OuterFor(engine::Vector2 movement) const;
     // Whether the content is still as it rested at the end of a frame: no
     // drag, no velocity, no overshoot to spring back from, and nothing on
     // the content's or the viewport's path to the root changed since.
@@ -99,6 +105,8 @@ private:
 
     engine::Vector2 velocity_{};
     bool dragging_ = false;
+    // The outer scroll view the current drag was handed to.
+    engine::Ref<ScrollRect> dragHandedTo_;
     engine::Vector2 lastDragPoint_{};
     engine::Vector2 pendingDragOffset_{};
     engine::Vector2 lastNormalized_{-1, -1};

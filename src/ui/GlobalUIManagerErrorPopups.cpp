@@ -28,7 +28,10 @@ void GlobalUIManager::ShowErrorPopup(toolkit::UIPopup* popup, std::string_view a
                                      const std::vector<Action>& actions) {
     UIPopupExtensions::SetPopupAnalyticsName(popup, "", analyticsName);
     popup->SetButtonsNames(buttonNames);
+    // The caller waits for one of the buttons: neither an overlay tap nor the
+    // back key may close the popup without a choice.
     popup->set_hideOnClickOverlay(false);
+    popup->set_hideOnBackButton(false);
     popup->SetLabelsTexts(texts);
     popup->SetButtonsLabels(buttonLabels);
     UIPopupExtensions::SetButtonsCallbacks(popup, actions);

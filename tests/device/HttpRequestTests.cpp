@@ -10,6 +10,7 @@
 #include "device/HttpRequest.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "support/LoopbackServer.h"
 #include "support/TestWorld.h"
 
@@ -183,6 +184,46 @@ TEST_F(HttpRequestTest, TimeOutFollowsTheWorldClock) {
     world.RunFor(0.6);
     EXPECT_TRUE(resumed);
     EXPECT_EQ(request.error(), "Request timeout");
+}
+
+// Requests with time-outs of their own, sent at different times and not in
+// the order they are due, beside one answered at once: each times out at its
+// own moment on the world clock, no sooner and no later than a frame after.
+TEST_F(HttpRequestTest, EachTimeOutFallsDueAtItsOwnMomentOnTheWorldClock) {
+    ServerAnswer held = ServerAnswer::Json(200, "{}");
+    held.gate = std::make_shared<testsupport::AnswerGate>();  // never let through
+    server.Script("GET", "/held", held);
+    server.Script("GET", "/quick", ServerAnswer::Json(200, "{}"));
+    struct Case {
+        const char* path;
+        double sentAt;
+        int timeout;
+        double dueAt;  // seconds on the world clock; 0: answered, never due
+    };
+    const std::vector<Case> cases = {
+        {"/quick", 0, 2, 0}, {"/held", 0, 10, 10}, {"/held", 1, 3, 4}, {"/held", 2, 6, 8}};
+    std::vector<std::unique_ptr<HttpRequest>> requests;
+    const double start = engine::Time::realtimeSinceStartup();
+    auto now = [start] { return engine::Time::realtimeSinceStartup() - start; };
+    for (const Case& c : cases) {
+        world.RunFor(c.sentAt - now());
+        requests.push_back(std::make_unique<HttpRequest>(HttpMethod::Get, Url(c.path)));
+        requests.back()->SetTimeout(c.timeout);
+        requests.back()->Send();
+    }
+    ASSERT_TRUE(world.WaitUntil([&] { return requests[0]->isDone(); }));
+    EXPECT_EQ(requests[0]->result(), HttpResult::Success);
+    for (double checkAt : {3.9, 4.1, 7.9, 8.1, 9.9, 10.1}) {
+        world.RunFor(checkAt - now());
+        for (std::size_t i = 1; i < cases.size(); ++i) {
+            SCOPED_TRACE(std::string("sent at ") + std::to_string(cases[i].sentAt) + ", checked at " +
+                         std::to_string(checkAt));
+            EXPECT_EQ(requests[i]->isDone(), cases[i].dueAt <= checkAt);
+            if (requests[i]->isDone()) {
+                EXPECT_EQ(requests[i]->error(), "Request timeout");
+            }
+        }
+    }
 }
 
 TEST_F(HttpRequestTest, AnUntrustedServerIsRefused) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "TopicScreensScene.h"
 #include "TopicsFixture.h"
@@ -19,6 +23,7 @@
 #include "game/TopicsScrollAdapter.h"
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/PopupTemplates.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
@@ -132,6 +137,67 @@ TEST_F(TopicsScreenTest, ShowingClearsTheOpponentAndListsTheCategoriesWithTheirT
     EXPECT_TRUE(screen->_suggestionView->IsVisible());
     EXPECT_TRUE(screen->CanShowGamePopups);
     EXPECT_EQ(server.RequestsTo("GET", "/categories").size(), 1u);
+}
+
+// More categories than the screen holds, one with more topics than its row:
+// the page follows a finger going up or down, on a tile or between the rows,
+// and a row follows one going sideways.
+TEST_F(TopicsScreenTest, APageOfCategoriesScrollsUpAndDownAndARowOfTopicsSideways) {
+    Json categories = Json::array();
+    for (int c = 1; c <= 6; ++c)
+        categories.push_back({{"id", "c" + std::to_string(c)}, {"title", "Category " + std::to_string(c)}});
+    server.Script("GET", "/categories", ServerAnswer::Json(200, PageOf(categories)));
+    Json many = Json::array();
+    for (int t = 1; t <= 8; ++t)
+        many.push_back(TopicJson("m" + std::to_string(t), "Topic " + std::to_string(t), true, "c1"));
+    server.Script("GET", "/categories/c1/topics", ServerAnswer::Json(200, PageOf(many)));
+    for (int c = 2; c <= 6; ++c)
+        server.Script("GET", "/categories/c" + std::to_string(c) + "/topics",
+                      ServerAnswer::Json(200, PageOf(Json::array({TopicJson(
+                                                  "t" + std::to_string(c), "One", true,
+                                                  "c" + std::to_string(c))}))));
+    manager->TryShowObject<TopicsScreen>(false);
+    ASSERT_TRUE(RunUntil([&] {
+        return Row(0) && Row(0)->_topicsScrollAdapter->Data.Count() == 8 && Row(1) &&
+               Row(1)->_topicsScrollAdapter->Data.Count() == 1;
+    }));
+    world.RunFor(1.0);
+    CategoriesScrollAdapter* page = List();
+    ASSERT_GT(page->contentSize(), page->viewportSize() + 300);
+    ASSERT_GT(Row(0)->_topicsScrollAdapter->contentSize(), Row(0)->_topicsScrollAdapter->viewportSize());
+    auto tileCentre = [&] {
+        auto* holder = Row(0)->_topicsScrollAdapter->GetItemViewsHolderIfVisible(0);
+        EXPECT_NE(holder, nullptr);
+        return holder != nullptr ? testsupport::ScreenCenterOf(holder->item->_button->gameObject())
+                                 : engine::Vector2{};
+    };
+    const engine::Vector2 listCentre = testsupport::ScreenCenterOf(page->gameObject());
+
+    struct Case {
+        const char* what;
+        std::function<engine::Vector2()> from;
+        engine::Vector2 by;
+        bool pageMoves, rowMoves;
+    };
+    const std::vector<Case> cases = {
+        {"up on a tile", tileCentre, {0, 150}, true, false},
+        {"down between the rows", [&] { return engine::Vector2{listCentre.x + 320, listCentre.y}; },
+         {0, -1200}, true, false},
+        {"sideways on a tile", tileCentre, {-300, 0}, false, true},
+    };
+    for (const Case& c : cases) {
+        const double pageBefore = page->scrollOffset();
+        const double rowBefore = Row(0)->_topicsScrollAdapter->scrollOffset();
+        const engine::Vector2 from = c.from();
+        toolkit::EventSystem::Drag(from, {from.x + c.by.x, from.y + c.by.y}, 10);
+        world.RunFor(1.0);
+        EXPECT_EQ(std::abs(page->scrollOffset() - pageBefore) > 50, c.pageMoves)
+            << c.what << ": the page from " << pageBefore << " to " << page->scrollOffset();
+        ASSERT_NE(Row(0), nullptr) << c.what;
+        EXPECT_EQ(std::abs(Row(0)->_topicsScrollAdapter->scrollOffset() - rowBefore) > 50, c.rowMoves)
+            << c.what << ": the row from " << rowBefore << " to "
+            << Row(0)->_topicsScrollAdapter->scrollOffset();
+    }
 }
 
 TEST_F(TopicsScreenTest, AnOpenTopicOpensThePlayNowPopupPresetWithIt) {

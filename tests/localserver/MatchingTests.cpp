@@ -87,6 +87,30 @@ TEST_F(MatchingTest, TwoPlayersAskingForARandomMatchPlayEachOther) {
     EXPECT_NE(StartRandom(kTopic)["id"], gameId);
 }
 
+TEST_F(MatchingTest, ARandomGameGivenUpBeforeAnyoneJoinedLeavesItsOwnersListsAndItsSeat) {
+    UseServer({.randomMatchWaitSeconds = 3600});
+    for (const bool turnPlayed : {false, true}) {
+        SCOPED_TRACE(turnPlayed ? "given up waiting for a match" : "given up mid-turn");
+        SignUp(std::string(turnPlayed ? "eve" : "fay") + "@quiz.example");
+        const std::string gameId = StartRandom(kTopic)["id"];
+        if (turnPlayed)
+            PlayTurn(gameId);
+        else
+            Ok([&](Callback done) { ApiManager::RequestFetchQuestion(gameId, done); });
+        Ok([&](Callback done) { ApiManager::RequestForfeitGame(gameId, done); });
+
+        const json overview = Ok([](Callback done) { ApiManager::RequestGamesOverview(done); });
+        for (const char* group :
+             {"users_turn", "awaiting_match", "pending_match", "opponents_turn", "history"}) {
+            SCOPED_TRACE(group);
+            EXPECT_EQ(overview[group]["total_items"], 0);
+        }
+        // Nobody is seated in a game its owner left.
+        SignUp(std::string(turnPlayed ? "gus" : "hal") + "@quiz.example");
+        EXPECT_NE(StartRandom(kTopic)["id"], gameId);
+    }
+}
+
 TEST_F(MatchingTest, WhenNobodyComesABotTakesTheSeatAndTheResultIsPushed) {
     UseServer({.randomMatchWaitSeconds = 0.2});
     const Account ann = SignUp("ann@quiz.example");

@@ -25,6 +25,7 @@
 #include "game/GameModeScreen.h"
 #include "support/LogRecorder.h"
 #include "support/UiTap.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/TimerService.h"
@@ -376,6 +377,38 @@ TEST_F(ChallengeScreenTest, ThePersonalizedAdsPromptStoresTheChoiceBeforeTheTurn
     for (const char* event : {"challenge_screen:personalized_ads_popup", "challenge_screen:personalized_ads_on",
                               "challenge_screen:ads_popup:personalized_ads:on"})
         EXPECT_NE(std::find(design.begin(), design.end(), event), design.end()) << event;
+}
+
+// Each of these popups only goes away through its buttons, which carry the turn
+// on; the back key leaving the turn without them would strand the player.
+TEST_F(ChallengeScreenTest, TheBackKeyLeavesOpenThePopupsThatCarryTheTurnOn) {
+    SignIn(/*fiftyFifties=*/2, /*timeExtensions=*/5, /*personalizedAds=*/false);
+    StartGame();
+    ScriptQuestions({QuestionJson(1, 3, 20), QuestionJson(2, 3, 20)});
+    OpenQuestionScreen(false);
+    const auto pressBack = [&](toolkit::UIPopup* popup, const char* name) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->IsVisible());
+        toolkit::EventSystem::PressBack();
+        world.RunFor(0.5);
+        EXPECT_TRUE(popup->IsVisible());
+    };
+
+    pressBack(VisiblePopup("IDFAPopup"), "personalized ads prompt");
+    EXPECT_TRUE(Requests("GET", "/games/g1/question").empty());
+    TapPopupButton(VisiblePopup("IDFAPopup"), "random_ads_only");
+    ASSERT_TRUE(world.RunUntil([&] { return screen->_powerUpPopup->IsVisible(); }, 5));
+
+    pressBack(screen->_powerUpPopup.get(), "running-low dialog");
+    EXPECT_TRUE(Requests("GET", "/games/g1/question").empty());
+    TapPopupButton(screen->_powerUpPopup.get(), "play");
+    ASSERT_TRUE(WaitForQuestion(1));
+
+    ASSERT_TRUE(world.RunUntil([&] { return screen->_timeIsUpPopup->IsVisible(); }, 30));
+    pressBack(screen->_timeIsUpPopup.get(), "time-is-up notice");
+    TapPopupButton(screen->_timeIsUpPopup.get(), "continue");
+    EXPECT_TRUE(WaitForQuestion(2));
 }
 
 TEST_F(ChallengeScreenTest, AFailedPersonalizedAdsUpdateStartsTheTurnWithTheSettingAsItWas) {

@@ -43,6 +43,7 @@
 #include "support/PopupRecorder.h"
 #include "support/TestWorld.h"
 #include "support/UiTap.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScrollRect.h"
@@ -211,6 +212,30 @@ TEST_F(ClassicReplayTest, TheListRevealsRowByRowAndScrollsFromTheSecondQuestion)
     EXPECT_TRUE(List().scrollRect->enabled());
 }
 
+// The world-space rows a row's rectangle covers, bottom and top.
+std::pair<float, float> VerticalSpan(const toolkit::RectTransform& rect) {
+    const std::array<engine::Vector3, 4> corners = rect.GetWorldCorners();
+    return {corners[0].y, corners[1].y};
+}
+
+TEST_F(ClassicReplayTest, EveryRowOfAFullGameIsInViewWhenItAppears) {
+    // A seven-question game as the server sends it, some questions missed by both.
+    Game({{true, false}, {false, true}, {false, false}, {true, true}, {false, false},
+          {true, false}, {false, true}});
+    Open();
+    const auto viewport = VerticalSpan(*List().scrollRect->viewport());
+    const std::size_t rows = screen->rows().size();
+    for (std::size_t i = 0; i < rows; ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        ASSERT_TRUE(
+            world.RunUntil([&] { return AnimatedRows() > static_cast<int>(i); }, 10));
+        const auto row = VerticalSpan(*toolkit::RectTransform::Of(List().items[i]->gameObject()));
+        // The whole row lies inside the viewport, so the player sees it come.
+        EXPECT_GE(row.first, viewport.first - 1);
+        EXPECT_LE(row.second, viewport.second + 1);
+    }
+}
+
 TEST_F(ClassicReplayTest, AGameOfOneQuestionNeverScrollsByItself) {
     Game({{true, true}});
     testsupport::LogRecorder logs;
@@ -322,6 +347,24 @@ TEST_F(ClassicReplayTest, CloseOnAFirstViewingPausesAndAsksBeforeFinishing) {
     EXPECT_EQ(engine::Time::timeScale(), 1);
     ASSERT_TRUE(world.RunUntil([&] { return IsCurrent(typeid(ChallengeResultScreen)); }, 15));
     EXPECT_EQ(FinishRequests(), 1u);
+}
+
+TEST_F(ClassicReplayTest, TheBackKeyOnTheSkipQuestionCancelsItAndTheReplayGoesOn) {
+    Game({{true, false}, {false, true}});
+    Open();
+    ASSERT_TRUE(testsupport::TapPath(std::string(kScreenPath) + "Close"));
+    world.RunFrames(2);
+    ASSERT_NE(toolkit::UIPopup::VisibleQueuedPopup(), nullptr);
+    ASSERT_EQ(engine::Time::timeScale(), 0);
+    const int animated = AnimatedRows();
+
+    toolkit::EventSystem::PressBack();
+    world.RunFor(1);
+    EXPECT_EQ(toolkit::UIPopup::VisibleQueuedPopup(), nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    ASSERT_TRUE(world.RunUntil([&] { return AnimatedRows() > animated; }, 5));
+    EXPECT_TRUE(IsCurrent(typeid(ChallengeHistoryScreen)));
+    EXPECT_EQ(FinishRequests(), 0u);
 }
 
 TEST_F(ClassicReplayTest, AFailedFinishShowsThePopupOfItsKindAndItsActionLeadsOn) {

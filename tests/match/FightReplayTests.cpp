@@ -48,6 +48,7 @@
 #include "support/PopupRecorder.h"
 #include "support/TestWorld.h"
 #include "support/UiTap.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/AnimationState.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/RawImage.h"
@@ -386,17 +387,25 @@ TEST_F(FightReplayTest, SkipOnAFirstViewingLeadsToTheSameFinishingAsTheEnd) {
 }
 
 TEST_F(FightReplayTest, CancelOnTheSkipQuestionLetsTheFightGoOn) {
-    Game({{true, false}, {false, true}}, "tie", "tie");
-    Open();
-    ASSERT_TRUE(RunUntilTurn(1));
-    TapClose();
-    world.RunFrames(2);
-    toolkit::UIPopup* popup = toolkit::UIPopup::VisibleQueuedPopup();
-    ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(testsupport::TapObject(popup->buttons().at(0)->gameObject()));
-    EXPECT_EQ(engine::Time::timeScale(), 1);
-    ASSERT_TRUE(RunUntilIntro(IntroType::Tie));
-    EXPECT_EQ(FinishRequests(), 0u);
+    // Cancel, or the back key, which closes the question as Cancel does.
+    for (const bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "the back key" : "Cancel");
+        Game({{true, false}, {false, true}}, "tie", "tie");
+        Open();
+        ASSERT_TRUE(RunUntilTurn(1));
+        TapClose();
+        world.RunFrames(2);
+        toolkit::UIPopup* popup = toolkit::UIPopup::VisibleQueuedPopup();
+        ASSERT_NE(popup, nullptr);
+        if (backKey)
+            toolkit::EventSystem::PressBack();
+        else
+            ASSERT_TRUE(testsupport::TapObject(popup->buttons().at(0)->gameObject()));
+        world.RunFrames(1);
+        EXPECT_EQ(engine::Time::timeScale(), 1);
+        ASSERT_TRUE(RunUntilIntro(IntroType::Tie));
+        EXPECT_EQ(FinishRequests(), 0u);
+    }
 }
 
 TEST_F(FightReplayTest, AFailedFinishShowsThePopupOfItsKindAndItsActionLeadsOn) {

@@ -25,9 +25,13 @@
 #include "social/ChatScreen.h"
 #include "social/ChatScrollAdapter.h"
 #include "social/ConversationsScrollAdapter.h"
+#include "support/LayoutCheck.h"
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/InputField.h"
+#include "toolkit/RectMask2D.h"
+#include "toolkit/RectTransform.h"
 #include "toolkit/SoundManager.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
@@ -119,6 +123,19 @@ protected:
         return view->visibility() == toolkit::VisibilityState::Visible;
     }
     void Type(const std::string& text) { screen->_messageInput->set_text(text); }
+    // The part of an object's box that the masks over it let be seen.
+    static engine::Rect SeenPart(engine::GameObject* object) {
+        engine::Rect seen = toolkit::RectTransform::Of(object)->worldRect();
+        for (engine::GameObject* go = object->parent(); go != nullptr; go = go->parent()) {
+            const auto* mask = go->GetComponent<toolkit::RectMask2D>();
+            if (mask == nullptr || !mask->enabled())
+                continue;
+            const engine::Rect box = toolkit::RectTransform::Of(go)->worldRect();
+            const float x = std::max(seen.x, box.x), y = std::max(seen.y, box.y);
+            seen = {x, y, std::min(seen.xMax(), box.xMax()) - x, std::min(seen.yMax(), box.yMax()) - y};
+        }
+        return seen;
+    }
 
     ChatScreen* screen = nullptr;
 };
@@ -415,6 +432,62 @@ TEST_F(ChatScreenTest, ALongMessageGrowsItsRow) {
     EXPECT_GT(list->itemSize(1), list->itemSize(0) + 40);
     for (const auto& chat : list->Data.List())
         EXPECT_FALSE(chat->HasPendingSizeChange);
+}
+
+// A chat longer than its list: the messages stay inside the list, the player
+// drags back to the older ones, and a message sent with the Send button (which
+// also ends the edit and scrolls to the end) is shown whole at the list's end.
+TEST_F(ChatScreenTest, ALongChatStaysInItsListScrollsBackAndEndsWithTheMessageSent) {
+    Open({ConversationJson("bea", "me", "2024-05-01T00:00:00Z")});
+    std::vector<std::string> messages;
+    for (int i = 10; i < 40; ++i)
+        messages.push_back(ChatJson("m" + std::to_string(i), "bea", "me",
+                                    "2024-05-01T10:" + std::to_string(i) + ":00Z",
+                                    "message number " + std::to_string(i)));
+    OpenChatWith("bea", messages);
+    auto* list = screen->_chatScrollAdapter.get();
+    ASSERT_GT(list->contentSize(), list->viewportSize() * 2);
+    EXPECT_NEAR(list->GetNormalizedPosition(), 0, 1e-3) << "opens on the newest message";
+    for (const testsupport::LayoutViolation& v : testsupport::CheckLayout(screen->gameObject()))
+        ADD_FAILURE() << v.kind << " at " << v.path << ": " << v.detail;
+    // What is seen of every row lies inside the list, clear of the header
+    // above it and the field below it.
+    const engine::Rect listBox = toolkit::RectTransform::Of(list->gameObject())->worldRect();
+    ASSERT_FALSE(list->boundHolders().empty());
+    for (toolkit::ViewsHolder* row : list->boundHolders()) {
+        const engine::Rect seen = SeenPart(row->root);
+        EXPECT_TRUE(seen.height <= 0 || (seen.y >= listBox.y - 1 && seen.yMax() <= listBox.yMax() + 1))
+            << "row " << row->itemIndex << " seen from " << seen.y << " to " << seen.yMax()
+            << ", the list from " << listBox.y << " to " << listBox.yMax();
+    }
+    // The header's buttons are not covered by rows: Back is reached.
+    EXPECT_TRUE(testsupport::TapPath(std::string(kScreen) + "/Chat/BackButton"));
+    Settle(0.6);
+    EXPECT_EQ(screen->state(), State::Conversations);
+    OpenChatWith("bea", messages);
+
+    // A drag down the list brings older messages into view.
+    const engine::Vector2 centre =
+        testsupport::ScreenCenterOf(screen->_chatScrollAdapter->gameObject());
+    toolkit::EventSystem::Drag(centre, {centre.x, centre.y - 300}, 8);
+    Settle(1.0);
+    EXPECT_GT(list->GetNormalizedPosition(), 0.05);
+
+    // Back at the end, a message is sent: the edit ends, the list scrolls,
+    // and the message filed while it scrolls is where it ends.
+    list->SetNormalizedPosition(0);
+    world.RunFrames(2);
+    server.Script("POST", "/chat",
+                  ServerAnswer::Json(201, ChatJson("sent", "me", "bea", "2024-05-01T11:00:00Z",
+                                                   "and one more from me")));
+    ASSERT_TRUE(testsupport::TapPath(std::string(kScreen) + "/Chat/Input"));
+    world.RunFrames(1);
+    Type("and one more from me");
+    ASSERT_TRUE(testsupport::TapPath(std::string(kScreen) + "/Chat/SendButton"));
+    ASSERT_TRUE(world.WaitUntil([&] { return ChatRows().size() == messages.size() + 1; }));
+    Settle(1.0);
+    EXPECT_EQ(ChatRows().back(), "sent");
+    EXPECT_NEAR(list->GetNormalizedPosition(), 0, 1e-3) << "the message sent is in view whole";
 }
 
 TEST(ChatConversationRowTest, AgesReadAsTheRowWritesThem) {

@@ -45,6 +45,7 @@
 #include "social/TopicGeneralStatsSharePopup.h"
 #include "toolkit/Image.h"
 #include "toolkit/RawImage.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/ScrollRect.h"
 #include "social/LeaderboardController.h"
 #include "social/LeagueRankingController.h"
@@ -322,6 +323,32 @@ TEST_F(StatisticsScreensTest, OwnStatisticsAfterDecidedGamesShowTheCountsAndTheT
     world.RunFrames(2);
     EXPECT_NE(VisiblePopup("PlayNowPopup"), nullptr);
     EXPECT_EQ(GameManager::Topic()->id, first->item->Data->topic_id);
+}
+
+// The blocks above the cards and the cards are one page: a drag up the page
+// brings the cards into view, a drag down goes back to the blocks.
+TEST_F(StatisticsScreensTest, APlayerDragsThePageFromTheBlocksToTheTopicCardsAndBack) {
+    const Account me = SignUp("drags@quiz.example");
+    PlayBotGame(kBots[0], kKnowledge);
+    PlayBotGame(kBots[1], kCapitals);
+    SignInWithRecord(me);
+    GlobalUIManager::Instance()->TryShowObject<UserStatsScreen>(false);
+    ASSERT_TRUE(Settle([&] { return StatsShownFor(me.id); }));
+    ASSERT_TRUE(Settle([&] { return stats->_topicsStatsScrollAdapter->Items().size() == 2; }));
+    world.RunFor(2.5);
+    auto* list = stats->_topicsStatsScrollAdapter.get();
+    ASSERT_GT(list->contentSize(), list->viewportSize());
+    EXPECT_NEAR(list->scrollOffset(), 0, 1e-3);
+
+    const engine::Vector2 centre = testsupport::ScreenCenterOf(list->gameObject());
+    toolkit::EventSystem::Drag(centre, {centre.x, centre.y + 500}, 10);
+    world.RunFor(1.5);
+    EXPECT_GT(list->scrollOffset(), 200) << "the page moved up under the finger";
+    EXPECT_NE(list->GetItemViewsHolderIfVisible(0), nullptr) << "the first card is in view";
+
+    toolkit::EventSystem::Drag(centre, {centre.x, centre.y - 900}, 10);
+    world.RunFor(1.5);
+    EXPECT_NEAR(list->scrollOffset(), 0, 1) << "back at the blocks";
 }
 
 TEST_F(StatisticsScreensTest, AnotherUsersProfileOpensOnTopAndItsPlayStartsAGameAgainstThem) {

@@ -9,6 +9,7 @@
 #include "device/RecordingUrlOpener.h"
 #include "device/Services.h"
 #include "support/UiTap.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
 #include "ui/GlobalUIManager.h"
@@ -108,6 +109,40 @@ TEST_F(ErrorPopupTest, WhileTheConnectionPopupIsUpOtherErrorPopupsAreDropped) {
     Tap("quit");
     EXPECT_TRUE(actions.empty());
     EXPECT_TRUE(Visible().empty());
+}
+
+// The caller waits for a choice on each of them; the back key makes none.
+TEST_F(ErrorPopupTest, TheBackKeyLeavesAnErrorPopupUpUntilAButtonIsChosen) {
+    struct Case {
+        const char* analyticsName;
+        const char* button;
+    };
+    for (const Case& c : {Case{"connection_error_popup", "retry"}, Case{"api_error_popup", "back"},
+                          Case{"maintenance_popup", "ok"}, Case{"internal_error_popup", "back"}}) {
+        SCOPED_TRACE(c.analyticsName);
+        actions.clear();
+        const auto chosen = [&] { actions.push_back("chosen"); };
+        const std::string name = c.analyticsName;
+        if (name == "connection_error_popup")
+            manager->ShowConnectionErrorNotification("Quit", "Try again", nullptr, chosen);
+        else if (name == "internal_error_popup")
+            manager->ShowInternalErrorNotification(chosen);
+        else
+            manager->ShowApiErrorNotification(
+                APIConstants::GetApiResponseDataByCode(name == "maintenance_popup" ? 503 : 500),
+                chosen);
+        world.RunFor(1.0);
+        ASSERT_EQ(Visible().size(), 1u);
+        ASSERT_EQ(Visible().front()->analyticsName(), name);
+
+        toolkit::EventSystem::PressBack();
+        world.RunFor(1.0);
+        ASSERT_EQ(Visible().size(), 1u);
+        EXPECT_TRUE(actions.empty());
+        Tap(c.button);
+        EXPECT_EQ(actions, Strings{"chosen"});
+        EXPECT_TRUE(Visible().empty());
+    }
 }
 
 struct ServerErrorCase {

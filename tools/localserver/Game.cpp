@@ -96,8 +96,11 @@ GameStatus Game::StatusFor(const std::string& userId) const {
     if (challenger.userId == userId) {
         if (Fits(challenger.state, kOwnerTurnMask))
             return GameStatus::UserTurn;
+        // A random game left before anyone took the seat waits for no one.
         if (challengee.userId.empty())
-            return GameStatus::PendingMatch;
+            return (challenger.state & (GameState::Forfeited | GameState::Cancelled)) != 0
+                       ? GameStatus::Undefined
+                       : GameStatus::PendingMatch;
         if (Fits(challenger.state, GameState::PrizeRedeemed))
             return GameStatus::History;
         if (Fits(challengee.state, kOpponentTurnMask))
