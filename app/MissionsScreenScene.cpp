@@ -197,7 +197,7 @@ MissionsScreen* BuildMissionsScreen(engine::GameObject* screensParent) {
     screen->IsConcurrentWithScreens = false;
 
     Label("Title", go, {640, 100}, {0, 560}, "Missions", 48);
-    toolkit::RectTransform* viewport = Centered("List", go, {kRowWidth, 960}, {0, -10});
+    toolkit::RectTransform* viewport = VerticalScrollView("List", go, {kRowWidth, 960}, {0, -10});
     auto* list = viewport->gameObject()->AddComponent<MissionsScrollAdapter>();
     list->params.defaultItemSize = kRowHeight;
     list->progressTemplate = ProgressRow;

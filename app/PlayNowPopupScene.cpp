@@ -103,13 +103,13 @@ engine::GameObject* PlayNowPopupWithParts(const Factory& build, engine::GameObje
     Caption("TopicsCaption", container, kTopicsCaptionY, "Pick a topic");
     Caption("FriendsCaption", container, kFriendsCaptionY, "Pick an opponent");
 
-    toolkit::RectTransform* topics = Centered("Topics", container, {640, 280}, {0, 300});
+    toolkit::RectTransform* topics = SidewaysScrollView("Topics", container, {640, 280}, {0, 300});
     auto* topicsList = topics->gameObject()->AddComponent<TopicsToggleScrollAdapter>();
     topicsList->params.axis = toolkit::Axis::Horizontal;
     topicsList->params.defaultItemSize = kTopicTileWidth;
     topicsList->_rowTemplate = BuildTopicToggleTile;
 
-    toolkit::RectTransform* friends = Centered("Friends", container, {640, 440}, {0, -120});
+    toolkit::RectTransform* friends = VerticalScrollView("Friends", container, {640, 440}, {0, -120});
     auto* friendsList = friends->gameObject()->AddComponent<FriendsToggleScrollAdapter>();
     friendsList->params.defaultItemSize = kFriendRowHeight;
     friendsList->_rowTemplate = BuildFriendToggleRow;

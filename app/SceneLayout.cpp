@@ -34,13 +34,30 @@ toolkit::RectTransform* Centered(const char* name, engine::GameObject* parent, e
     return rt;
 }
 
-toolkit::RectTransform* VerticalScrollView(const char* name, engine::GameObject* parent,
-                                           engine::Vector2 size, engine::Vector2 position) {
+namespace {
+
+toolkit::ScrollRect* ScrollView(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                                engine::Vector2 position) {
     toolkit::RectTransform* viewport = Centered(name, parent, size, position);
     // Clear, yet it takes the touches that fall between the rows.
     viewport->gameObject()->AddComponent<toolkit::Image>()->set_color({0, 0, 0, 0});
-    viewport->gameObject()->AddComponent<toolkit::ScrollRect>()->set_horizontal(false);
-    return viewport;
+    return viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
+}
+
+}  // namespace
+
+toolkit::RectTransform* VerticalScrollView(const char* name, engine::GameObject* parent,
+                                           engine::Vector2 size, engine::Vector2 position) {
+    toolkit::ScrollRect* scroll = ScrollView(name, parent, size, position);
+    scroll->set_horizontal(false);
+    return toolkit::RectTransform::Of(scroll->gameObject());
+}
+
+toolkit::RectTransform* SidewaysScrollView(const char* name, engine::GameObject* parent,
+                                           engine::Vector2 size, engine::Vector2 position) {
+    toolkit::ScrollRect* scroll = ScrollView(name, parent, size, position);
+    scroll->set_vertical(false);
+    return toolkit::RectTransform::Of(scroll->gameObject());
 }
 
 toolkit::VerticalLayoutGroup* StackedColumn(engine::GameObject* go, float spacing) {

@@ -32,6 +32,9 @@ toolkit::RectTransform* Centered(const char* name, engine::GameObject* parent, e
 // only inside it.
 toolkit::RectTransform* VerticalScrollView(const char* name, engine::GameObject* parent,
                                            engine::Vector2 size, engine::Vector2 position);
+// The same for a row the player drags sideways.
+toolkit::RectTransform* SidewaysScrollView(const char* name, engine::GameObject* parent,
+                                           engine::Vector2 size, engine::Vector2 position);
 
 // A column layout on the object that stacks its children top down, centred,
 // each keeping the size it was built with.

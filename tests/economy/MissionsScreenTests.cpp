@@ -20,6 +20,7 @@
 #include "support/LogRecorder.h"
 #include "support/RenderCheck.h"
 #include "support/UiTap.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/Image.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
@@ -33,6 +34,9 @@
 #include "ui/ProgressUIManager.h"
 
 namespace {
+
+// How far a long list reaches past the screen, at least.
+constexpr double kRowsBeyondTheScreen = 400;
 
 std::string Mission(const std::string& id, int percentage, bool redeemed, int amount = 300,
                     int current = 2, int max = 5) {
@@ -157,6 +161,31 @@ TEST_F(MissionsScreenTest, ClaimAddsTheRewardShowsItAndCountsTheMissionOff) {
     EXPECT_EQ(resource.at("amount"), 300);
     EXPECT_EQ(resource.at("item_type"), "Mission");
     EXPECT_EQ(resource.at("item_id"), "coins");
+}
+
+// More missions than the screen holds: the player drags the list up to the
+// last one, a completed mission, and claims it.
+TEST_F(MissionsScreenTest, TheLastOfALongListIsDraggedIntoViewAndClaimed) {
+    std::vector<std::string> many;
+    for (int i = 1; i <= 8; ++i)
+        many.push_back(Mission("m" + std::to_string(i), 40, false));
+    many.push_back(Mission("last", 100, false));
+    OpenOn(Page(many));
+    server.Script("POST", "/missions/{id}/redeem",
+                  ServerAnswer::Json(200, R"({"coins": 1300, "diff": [{"type": "coins", "amount": 300}]})"));
+    MissionsScrollAdapter* list = missions->scrollAdapter.get();
+    ASSERT_GT(list->contentSize(), list->viewportSize() + kRowsBeyondTheScreen);
+    const engine::Vector2 centre = testsupport::ScreenCenterOf(list->gameObject());
+    toolkit::EventSystem::Drag(centre, {centre.x, centre.y + 1500}, 12);
+    world.RunFor(1.0);
+    auto* holder = list->GetItemViewsHolderIfVisible(8);
+    ASSERT_NE(holder, nullptr) << "the list stands at " << list->scrollOffset();
+    CompletedMissionUIItem* row = Completed(holder->root->GetComponent<BaseMissionUIItem>());
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(row->uiButton->gameObject()));
+    ASSERT_TRUE(world.RunUntil([&] { return TopPopup() != nullptr; }, 10));
+    EXPECT_EQ(server.RequestsTo("POST", "/missions/last/redeem").size(), 1u);
+    EXPECT_EQ(row->uiButton->labelText(), "Claimed!");
 }
 
 TEST_F(MissionsScreenTest, FailedClaimsLeaveTheMissionUnredeemed) {

@@ -21,6 +21,7 @@
 #include "social/FriendsToggleScrollAdapter.h"
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/InputField.h"
 #include "toolkit/Text.h"
 #include "toolkit/TweenAnimation.h"
@@ -173,6 +174,44 @@ TEST_F(PlayNowPopupTest, AnIneligibleOpponentIsRefusedAndTheEarlierChoiceStays) 
     EXPECT_EQ(queued[0].labels.front(), "Select different opponent");
     EXPECT_TRUE(popup->selectedOpponent()->IsRandomOpponent);
     EXPECT_EQ(events.back(), "opponent_selection_popup:play_with_friend");
+}
+
+// More friends and topics than the popup holds: the player drags the
+// opponents up to the last friend and picks them, and the topics sideways.
+TEST_F(PlayNowPopupTest, LongListsOfOpponentsAndTopicsAreDraggedToTheirLastEntries) {
+    std::vector<std::string> friends;
+    for (int i = 1; i <= 8; ++i)
+        friends.push_back("friend" + std::to_string(i));
+    ScriptConnections(friends);
+    Json topics = Json::array();
+    for (int i = 1; i <= 6; ++i)
+        topics.push_back(TopicJson("t" + std::to_string(i), "Topic " + std::to_string(i)));
+    server.Script("GET", "/categories/c1/topics", ServerAnswer::Json(200, PageOf(topics)));
+    PlayNowPopup* popup = Open();
+    auto* opponents = popup->_friendsScrollAdapter.get();
+    auto* topicStrip = popup->_topicsToggleScrollAdapter.get();
+    // Nine users' records come from the server: however slow it is, no
+    // time-out runs out meanwhile.
+    ASSERT_TRUE(world.WaitUntil([&] { return opponents->Data.Count() == 9 && topicStrip->Data.Count() == 6; }));
+    Settle();
+    ASSERT_GT(opponents->contentSize(), opponents->viewportSize() * 2);
+    ASSERT_GT(topicStrip->contentSize(), topicStrip->viewportSize());
+
+    const engine::Vector2 listCentre = testsupport::ScreenCenterOf(opponents->gameObject());
+    toolkit::EventSystem::Drag(listCentre, {listCentre.x, listCentre.y + 900}, 12);
+    Settle();
+    auto* last = opponents->GetItemViewsHolderIfVisible(8);
+    ASSERT_NE(last, nullptr) << "the last friend is in view, the list at " << opponents->scrollOffset();
+    ASSERT_TRUE(testsupport::TapObject(last->root));
+    Settle();
+    ASSERT_TRUE(popup->selectedOpponent());
+    EXPECT_EQ(popup->selectedOpponent()->id, "friend8");
+
+    const engine::Vector2 stripCentre = testsupport::ScreenCenterOf(topicStrip->gameObject());
+    toolkit::EventSystem::Drag(stripCentre, {stripCentre.x - 600, stripCentre.y}, 12);
+    Settle();
+    EXPECT_NE(topicStrip->GetItemViewsHolderIfVisible(5), nullptr)
+        << "the last topic is in view, the strip at " << topicStrip->scrollOffset();
 }
 
 TEST_F(PlayNowPopupTest, APlayerWithoutConnectionsSeesThePlaceholderAndTheInviteLoop) {

@@ -157,7 +157,8 @@ TEST_F(TopicsScreenTest, APageOfCategoriesScrollsUpAndDownAndARowOfTopicsSideway
                                                   "t" + std::to_string(c), "One", true,
                                                   "c" + std::to_string(c))}))));
     manager->TryShowObject<TopicsScreen>(false);
-    ASSERT_TRUE(RunUntil([&] {
+    // Seven answers, however slow the server: no time-out runs out meanwhile.
+    ASSERT_TRUE(world.WaitUntil([&] {
         return Row(0) && Row(0)->_topicsScrollAdapter->Data.Count() == 8 && Row(1) &&
                Row(1)->_topicsScrollAdapter->Data.Count() == 1;
     }));
