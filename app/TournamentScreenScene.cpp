@@ -176,8 +176,8 @@ void BuildLeaderboard(TournamentScreen* screen, engine::GameObject* content) {
     cardsLayout->set_enabled(false);
     screen->_layoutGroups = {cardsLayout};
 
-    toolkit::RectTransform* viewport = Centered("Places", content, {kRowWidth, 1000}, {0, -120});
-    viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
+    toolkit::RectTransform* viewport =
+        VerticalScrollView("Places", content, {kRowWidth, 1000}, {0, -120});
     auto* list = viewport->gameObject()->AddComponent<TournamentScrollAdapter>();
     list->params.defaultItemSize = kRowHeight;
     list->rowTemplate = ListRow;
@@ -222,9 +222,8 @@ TournamentScreen* BuildTournamentScreen(engine::GameObject* screensParent) {
     auto* screen = go->AddComponent<TournamentScreen>();
     screen->IsConcurrentWithScreens = false;
 
-    toolkit::RectTransform* viewport = Centered("Scroll", go, {720, 1000}, {0, 60});
-    auto* scroll = viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
-    scroll->set_horizontal(false);
+    toolkit::RectTransform* viewport = VerticalScrollView("Scroll", go, {720, 1000}, {0, 60});
+    auto* scroll = viewport->gameObject()->GetComponent<toolkit::ScrollRect>();
     toolkit::RectTransform* content =
         Centered("Content", viewport->gameObject(), {720, 2300}, {0, 0});
     scroll->set_content(content);

@@ -5,6 +5,7 @@ CLIENT_PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libsimdjson-dev libsqlite3-dev libsodium-dev libssl-dev openssl
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+  libx11-dev libxext-dev
   xvfb xauth ca-certificates
 )
 

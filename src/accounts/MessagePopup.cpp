@@ -21,6 +21,9 @@ void MessagePopup::NameForAnalytics(toolkit::UIPopup* popup, const std::string& 
 
 void MessagePopup::SetActions(toolkit::UIPopup* popup, const std::vector<Action>& actions) {
     UIPopupExtensions::SetButtonsCallbacks(popup, actions);
+    // The buttons finish the message: closed by the back key, the popup would
+    // leave it unfinished and hold back every message after it.
+    popup->set_hideOnBackButton(false);
 }
 
 void MessagePopup::Hide(const engine::Ref<toolkit::UIPopup>& popup) {

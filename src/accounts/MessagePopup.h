@@ -37,6 +37,7 @@ public:
     // buttons in order, so that every tap reports "<popup>:<button>".
     static void NameForAnalytics(toolkit::UIPopup* popup, const std::string& templateName,
                                  const std::vector<std::string>& buttonNames);
+    // The buttons' actions, in order; only they close the popup, not the back key.
     static void SetActions(toolkit::UIPopup* popup, const std::vector<Action>& actions);
     // "OneOptionNoSubtitleShortPopup" with the title, the text and one "Ok"
     // without action, closed by its button or a tap on its overlay; shown at once.

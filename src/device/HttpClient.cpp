@@ -949,8 +949,11 @@ void HttpClient::Start(HttpRequest* request) {
         s.earliestTimeOut, TimeOutAt(transfer->startedAt, transfer->message->timeoutSeconds));
     HttpClientAccess::Attach(request, transfer);
     Register(transfer);
+    // The thread starts with the first send even when its hand-over waits for
+    // the frame, so that a driver that only polls (no frames) has it too.
+    NetworkThread& network = Network();
     if (WakeNow()) {
-        Network().Submit(transfer, true);
+        network.Submit(transfer, true);
         return;
     }
     transfer->queued = s.pendingNewest;

@@ -575,13 +575,7 @@ WorldToPixels CanvasRenderer::ScreenMapping(const engine::Texture& target) {
 }
 
 const engine::Texture* CanvasRenderer::TextureOf(const Graphic& graphic) {
-    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-        const Sprite* sprite = image->sprite().get();
-        return sprite != nullptr ? sprite->texture().get() : nullptr;
-    }
-    if (const auto* raw = dynamic_cast<const RawImage*>(&graphic))
-        return raw->texture().get();
-    return nullptr;
+    return graphic.shownTexture();
 }
 
 void CanvasRenderer::DrawGraphic(Graphic& graphic, const WorldToPixels& mapping,

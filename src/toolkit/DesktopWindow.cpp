@@ -18,6 +18,7 @@
 #include "toolkit/SceneSnapshot.h"
 #include "toolkit/ScreenRepainter.h"
 #include "toolkit/WindowPicture.h"
+#include "toolkit/X11Presenter.h"
 
 namespace toolkit {
 
@@ -31,6 +32,8 @@ struct DesktopWindow::Impl {
     ScreenRepainter repainter;
     // Scales the frame into the window, box by box.
     WindowPicture picture;
+    // On X11: sends the window's pixels without waiting at every frame.
+    std::unique_ptr<X11Presenter> presenter;
     // The scene's picture version the frame shows; 0 before the first.
     std::uint64_t shownVersion = 0;
     // The window's pixels do not hold the frame (new, resized): all of them
@@ -44,7 +47,8 @@ struct DesktopWindow::Impl {
     int renderTicker = 0;
     bool pointerDown = false;
     engine::Vector2 lastPointer;
-    std::vector<SDL_Rect> sent;
+    std::vector<PixelBox> sent;
+    std::vector<SDL_Rect> sentRects;
 
     ~Impl() {
         if (world != nullptr && engine::World::Current() == world) {
@@ -52,6 +56,8 @@ struct DesktopWindow::Impl {
             world->RemoveTicker(renderTicker);
         }
         SDL_StopTextInput();
+        // Its connection draws into the window, so it goes first.
+        presenter.reset();
         if (shadow != nullptr)
             SDL_FreeSurface(shadow);
         if (window != nullptr)
@@ -140,9 +146,12 @@ std::unique_ptr<DesktopWindow> DesktopWindow::OpenIfDisplay(engine::World& world
     // On X11 the window's own surface goes to the display through shared
     // memory, rectangle by rectangle; the default there would route it
     // through a GL texture that is uploaded and drawn whole at every update.
-    if (impl->window != nullptr && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+    if (impl->window != nullptr && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (impl->window == nullptr || SDL_GetWindowSurface(impl->window) == nullptr) {
+        impl->presenter = X11Presenter::ForWindow(impl->window);
+    }
+    if (impl->window == nullptr ||
+        (!impl->presenter && SDL_GetWindowSurface(impl->window) == nullptr)) {
         engine::Debug::LogWarning(std::string("Window: cannot open a window, running headless: ") +
                                   SDL_GetError());
         return nullptr;
@@ -188,6 +197,14 @@ int DesktopWindow::windowHeight() const {
 
 long long DesktopWindow::framesDrawn() const {
     return impl_->framesDrawn;
+}
+
+bool DesktopWindow::sendsWithoutWaiting() const {
+    return impl_->presenter != nullptr;
+}
+
+int DesktopWindow::framesInFlight() const {
+    return impl_->presenter ? impl_->presenter->putsInFlight() : 0;
 }
 
 engine::Vector2 DesktopWindow::ToScreen(int windowX, int windowY) const {
@@ -294,7 +311,55 @@ void DesktopWindow::Present() {
     ShowFrame(changed);
 }
 
+void DesktopWindow::ListBoxesToSend(const std::vector<PixelBox>& changed) {
+    // Only the window pixels that read a changed part of the frame are
+    // worked out again, and only they go to the display.
+    impl_->sent.clear();
+    if (impl_->windowStale) {
+        impl_->sent.push_back(impl_->picture.whole());
+        return;
+    }
+    for (const PixelBox& box : changed) {
+        const PixelBox reached = impl_->picture.WindowBoxOf(box);
+        if (!reached.IsEmpty())
+            impl_->sent.push_back(reached);
+    }
+}
+
+bool DesktopWindow::ShowFrameWithoutWaiting(const std::vector<PixelBox>& changed) {
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(impl_->window, &width, &height);
+    bool fresh = false;
+    WindowPicture::Pixels* pixels = impl_->presenter->Pixels(width, height, fresh);
+    if (pixels == nullptr)
+        return false;
+    if (fresh)
+        impl_->windowStale = true;
+    if (!impl_->picture.FitsSizes(impl_->frame.width(), impl_->frame.height(), width, height)) {
+        impl_->picture.Fit(impl_->frame.width(), impl_->frame.height(), width, height);
+        impl_->windowStale = true;
+    }
+    ListBoxesToSend(changed);
+    for (const PixelBox& box : impl_->sent)
+        impl_->picture.Draw(impl_->frame, box, *pixels);
+    // Uncovered: the display gets the window's pixels whole again.
+    if (impl_->needsPresent && !impl_->windowStale)
+        impl_->sent.assign(1, impl_->picture.whole());
+    if (!impl_->presenter->Send(impl_->sent))
+        return false;
+    impl_->windowStale = false;
+    impl_->needsPresent = false;
+    return true;
+}
+
 void DesktopWindow::ShowFrame(const std::vector<PixelBox>& changed) {
+    if (impl_->presenter) {
+        if (ShowFrameWithoutWaiting(changed))
+            return;
+        engine::Debug::LogWarning("Window: the display's shared memory failed, drawing through SDL");
+        impl_->presenter.reset();
+        impl_->windowStale = true;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
     if (surface == nullptr) {
         engine::Debug::LogError(std::string("Window: no surface to show the frame on: ") +
@@ -309,20 +374,10 @@ void DesktopWindow::ShowFrame(const std::vector<PixelBox>& changed) {
         impl_->picture.Fit(impl_->frame.width(), impl_->frame.height(), surface->w, surface->h);
         impl_->windowStale = true;
     }
-    // Only the window pixels that read a changed part of the frame are
-    // worked out again, and only they go to the display.
-    impl_->sent.clear();
-    if (impl_->windowStale) {
-        const PixelBox whole = impl_->picture.whole();
-        impl_->sent.push_back({whole.x0, whole.y0, whole.x1 - whole.x0, whole.y1 - whole.y0});
-    } else {
-        for (const PixelBox& box : changed) {
-            const PixelBox reached = impl_->picture.WindowBoxOf(box);
-            if (!reached.IsEmpty())
-                impl_->sent.push_back(
-                    {reached.x0, reached.y0, reached.x1 - reached.x0, reached.y1 - reached.y0});
-        }
-    }
+    ListBoxesToSend(changed);
+    impl_->sentRects.clear();
+    for (const PixelBox& box : impl_->sent)
+        impl_->sentRects.push_back({box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0});
     if (SDL_MUSTLOCK(drawn) && SDL_LockSurface(drawn) != 0)
         return;
     WindowPicture::Pixels pixels{static_cast<std::uint8_t*>(drawn->pixels), drawn->pitch,
@@ -332,21 +387,20 @@ void DesktopWindow::ShowFrame(const std::vector<PixelBox>& changed) {
                                  drawn->format->Gmask,
                                  drawn->format->Bmask,
                                  drawn->format->Amask};
-    for (const SDL_Rect& rect : impl_->sent)
-        impl_->picture.Draw(impl_->frame, {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h},
-                            pixels);
+    for (const PixelBox& box : impl_->sent)
+        impl_->picture.Draw(impl_->frame, box, pixels);
     if (SDL_MUSTLOCK(drawn))
         SDL_UnlockSurface(drawn);
     if (drawn != surface)
-        for (SDL_Rect rect : impl_->sent)
+        for (SDL_Rect rect : impl_->sentRects)
             SDL_BlitSurface(drawn, &rect, surface, &rect);
 
     int sentResult = 0;
     if (impl_->windowStale || impl_->needsPresent)
         sentResult = SDL_UpdateWindowSurface(impl_->window);
     else if (!impl_->sent.empty())
-        sentResult = SDL_UpdateWindowSurfaceRects(impl_->window, impl_->sent.data(),
-                                                  static_cast<int>(impl_->sent.size()));
+        sentResult = SDL_UpdateWindowSurfaceRects(impl_->window, impl_->sentRects.data(),
+                                                  static_cast<int>(impl_->sentRects.size()));
     if (sentResult != 0) {
         // Resized meanwhile: the next frame draws the window whole.
         impl_->windowStale = true;
@@ -377,30 +431,49 @@ SDL_Surface* DesktopWindow::WritableSurface(SDL_Surface* surface) {
     return shadow;
 }
 
+namespace {
+
+// Window pixels of any 32-bit format as an opaque picture: the window is
+// opaque, whatever the format says of alpha.
+engine::TexturePtr OpaqueCopy(int width, int height, Uint32 format, const void* pixels,
+                              int pitch) {
+    auto shown = std::make_shared<engine::Texture>(width, height);
+    if (SDL_ConvertPixels(width, height, format, pixels, pitch, SDL_PIXELFORMAT_RGBA32,
+                          shown->data(), static_cast<int>(shown->pitch())) != 0) {
+        engine::Debug::LogError(std::string("Window: cannot read the window back: ") +
+                                SDL_GetError());
+        return nullptr;
+    }
+    for (std::size_t i = 3; i < shown->pitch() * static_cast<std::size_t>(shown->height()); i += 4)
+        shown->data()[i] = 255;
+    return shown;
+}
+
+}  // namespace
+
 engine::TexturePtr DesktopWindow::ReadShownFrame() {
     // The window's pixels as last sent to the display.
+    if (impl_->presenter) {
+        const WindowPicture::Pixels* pixels = impl_->presenter->Shown();
+        if (pixels == nullptr)
+            return nullptr;
+        return OpaqueCopy(pixels->width, pixels->height,
+                          SDL_MasksToPixelFormatEnum(32, pixels->redMask, pixels->greenMask,
+                                                     pixels->blueMask, pixels->alphaMask),
+                          pixels->data, pixels->pitch);
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(impl_->window);
     if (surface == nullptr) {
         engine::Debug::LogError(std::string("Window: cannot read the window back: ") +
                                 SDL_GetError());
         return nullptr;
     }
-    auto shown = std::make_shared<engine::Texture>(surface->w, surface->h);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return nullptr;
-    const int read = SDL_ConvertPixels(surface->w, surface->h, surface->format->format,
-                                       surface->pixels, surface->pitch, SDL_PIXELFORMAT_RGBA32,
-                                       shown->data(), static_cast<int>(shown->pitch()));
+    engine::TexturePtr shown = OpaqueCopy(surface->w, surface->h, surface->format->format,
+                                          surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    if (read != 0) {
-        engine::Debug::LogError(std::string("Window: cannot read the window back: ") +
-                                SDL_GetError());
-        return nullptr;
-    }
-    // The window is opaque, whatever the read-back format says of alpha.
-    for (std::size_t i = 3; i < shown->pitch() * static_cast<std::size_t>(shown->height()); i += 4)
-        shown->data()[i] = 255;
     return shown;
 }
 

@@ -61,6 +61,12 @@ public:
     // last one did is not drawn again.
     long long framesDrawn() const;
 
+    // Whether the window's pixels go to the display without the frame
+    // waiting for it (X11 shared memory), and how many frames it has not yet
+    // said it read (a frame never waits for its own).
+    bool sendsWithoutWaiting() const;
+    int framesInFlight() const;
+
     // A window point (pixels from the top-left) in screen pixels (y up).
     engine::Vector2 ToScreen(int windowX, int windowY) const;
 
@@ -73,6 +79,11 @@ private:
     // Brings the window's pixels that read the changed boxes of the frame
     // up to date (all of them after a resize) and sends them to the display.
     void ShowFrame(const std::vector<PixelBox>& changed);
+    // The same through the window's own connection to the X11 display;
+    // false when that failed, and the window then goes through SDL.
+    bool ShowFrameWithoutWaiting(const std::vector<PixelBox>& changed);
+    // The window boxes to work out again for the changed frame boxes.
+    void ListBoxesToSend(const std::vector<PixelBox>& changed);
     // The 32-bit pixels the frame is scaled into: the window's own, or a
     // copy converted into them.
     SDL_Surface* WritableSurface(SDL_Surface* surface);

@@ -3,6 +3,10 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+namespace engine {
+class Texture;
+}
+
 namespace toolkit {
 
 class Canvas;
@@ -39,6 +43,8 @@ public:
     bool IsDrawn() const;
     // The colour's alpha times the alpha of every canvas group above it.
     float EffectiveAlpha() const;
+    // The texture whose pixels it shows (a sprite's, a raw image's), if any.
+    virtual const engine::Texture* shownTexture() const { return nullptr; }
 
 protected:
     void Awake() override;

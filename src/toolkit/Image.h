@@ -16,6 +16,9 @@ public:
     using FillOrigin = int;
 
     const SpritePtr& sprite() const { return sprite_; }
+    const engine::Texture* shownTexture() const override {
+        return sprite_ ? sprite_->texture().get() : nullptr;
+    }
     void set_sprite(SpritePtr sprite) {
         sprite_ = std::move(sprite);
         MarkLayoutChanged();

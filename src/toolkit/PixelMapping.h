@@ -62,6 +62,10 @@ struct PixelBox {
         return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
     }
     bool Intersects(const PixelBox& o) const { return !Intersect(o).IsEmpty(); }
+    // Whether every pixel of the other box lies in this one.
+    bool Contains(const PixelBox& o) const {
+        return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1;
+    }
     // The smallest box holding both; an empty box adds nothing.
     PixelBox Union(const PixelBox& o) const {
         if (o.IsEmpty())

@@ -122,7 +122,9 @@ struct TexelBlock {
 // independently, so their texel positions are worked out once. Each row is
 // sampled into a scratch row, then tinted and blended as a span.
 template <typename Block, typename Span, typename BlendRow, typename BlendColor>
-void DrawAxisAligned(std::vector<std::uint8_t>& scratch, BilinearRows& bilinear, const Span& span,
+void DrawAxisAligned(std::vector<std::uint8_t>& scratch,
+                     std::vector<BilinearRows::Column>& columns, BilinearRows& bilinear,
+                     const Span& span,
                      const Block& block, engine::Rect texels, float top,
                      const std::uint8_t tint[4], BlendRow&& blendRow, BlendColor&& blendColor) {
     if (span.x0 >= span.x1 || span.y0 >= span.y1)
@@ -135,7 +137,7 @@ void DrawAxisAligned(std::vector<std::uint8_t>& scratch, BilinearRows& bilinear,
     const bool rowsUniform = block.RowsUniform();
     const bool columnsUniform = !rowsUniform && block.ColumnsUniform();
     const std::size_t sampled = rowsUniform ? 1 : count;
-    std::vector<BilinearRows::Column> columns(sampled);
+    columns.resize(sampled);
     bool anyBetween = false;
     for (std::size_t k = 0; k < sampled; ++k) {
         const int i = span.x0 + static_cast<int>(k);
@@ -373,7 +375,7 @@ void Rasterizer::DrawTexture(const LocalToPixels& toPixels, engine::Rect rect,
         const std::uint8_t tint[4] = {
             static_cast<std::uint8_t>(cr), static_cast<std::uint8_t>(cg),
             static_cast<std::uint8_t>(cb), static_cast<std::uint8_t>(ca)};
-        DrawAxisAligned(scratch_, bilinear_, span, block, texels, top, tint,
+        DrawAxisAligned(scratch_, columns_, bilinear_, span, block, texels, top, tint,
                         [this](int x, int y, const std::uint8_t* row, std::size_t count) {
                             BlendRow(x, y, row, count);
                         },

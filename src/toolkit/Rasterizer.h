@@ -79,6 +79,8 @@ private:
     bool opaque_ = false;
     // One row of source pixels, sampled before it is blended as a span.
     std::vector<std::uint8_t> scratch_;
+    // The texel columns of the row being drawn.
+    std::vector<BilinearRows::Column> columns_;
     BilinearRows bilinear_;
     PixelBox* touched_ = nullptr;
     bool measureOnly_ = false;

@@ -10,6 +10,7 @@ namespace toolkit {
 class RawImage : public Graphic {
 public:
     const engine::TexturePtr& texture() const { return texture_; }
+    const engine::Texture* shownTexture() const override { return texture_.get(); }
     void set_texture(engine::TexturePtr texture) {
         texture_ = std::move(texture);
         MarkLayoutChanged();

@@ -40,9 +40,13 @@ void CopyBox(const engine::Texture& frame, PixelBox box, std::uint8_t* out) {
                     row);
 }
 
-void PasteBox(engine::Texture& frame, PixelBox box, const std::uint8_t* in) {
+// Writes the part of kept pixels (of the box `kept`) that lies in the box.
+void PasteBox(engine::Texture& frame, PixelBox box, PixelBox kept, const std::uint8_t* in) {
     const std::size_t row = static_cast<std::size_t>(box.x1 - box.x0) * 4;
-    for (int y = box.y0; y < box.y1; ++y, in += row)
+    const std::size_t keptRow = static_cast<std::size_t>(kept.x1 - kept.x0) * 4;
+    in += static_cast<std::size_t>(box.y0 - kept.y0) * keptRow +
+          static_cast<std::size_t>(box.x0 - kept.x0) * 4;
+    for (int y = box.y0; y < box.y1; ++y, in += keptRow)
         std::memcpy(frame.data() + static_cast<std::size_t>(y) * frame.pitch() +
                         static_cast<std::size_t>(box.x0) * 4,
                     in, row);
@@ -107,12 +111,13 @@ void ScreenRepainter::RepaintWhole(engine::Texture& frame, const Steps& steps) {
 }
 
 void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
-    objectChanged_.clear();
     const WorldToPixels mapping = CanvasRenderer::ScreenMapping(frame);
     const PixelBox whole{0, 0, frame.width(), frame.height()};
-    std::unordered_map<const Graphic*, Drawn> now;
-    now.reserve(steps.size());
-    std::vector<PixelBox> bounds(steps.size());
+    // What was drawn last time is updated in place: an idle frame allocates
+    // nothing, and what this drawing did not meet is gone.
+    ++drawing_;
+    std::vector<PixelBox>& bounds = bounds_;
+    bounds.assign(steps.size(), PixelBox{});
     Rasterizer measure(frame, Rasterizer::Target::Opaque);
     // What lies before the first changed graphic is as the last drawing left it.
     std::size_t firstChanged = steps.size();
@@ -124,13 +129,13 @@ void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
             continue;
         }
         const engine::Texture* texture = CanvasRenderer::TextureOf(*step.graphic);
-        const auto before = drawn_.find(step.graphic);
-        const bool known = before != drawn_.end();
-        Drawn drawn = known ? before->second : Drawn{};
+        const auto [entry, added] = drawn_.try_emplace(step.graphic);
+        const bool known = !added;
+        Drawn& drawn = entry->second;
         const bool changed = !known || drawn.clip != step.clip || drawn.layer != layer ||
                              drawn.texture != texture ||
                              (texture != nullptr && texture->pictureStamp() > drawnVersion_) ||
-                             ChangedSinceLastDrawing(step.graphic->gameObject());
+                             step.graphic->gameObject()->latestStampOnPath() > drawnVersion_;
         if (changed) {
             firstChanged = std::min(firstChanged, i);
             if (known)
@@ -142,17 +147,21 @@ void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
             measure.Track(nullptr, false);
             AddChanged(drawn.bounds.Intersect(whole));
         }
-        if (known)
-            drawn_.erase(before);
+        drawn.drawing = drawing_;
         bounds[i] = drawn.bounds;
-        now.emplace(step.graphic, drawn);
     }
     // What is no longer drawn leaves its place to what lies under it. It may
     // lie in a kept backdrop too, so those are not used this time.
-    const bool anyGone = !drawn_.empty();
-    for (const auto& [graphic, gone] : drawn_)
-        AddChanged(gone.bounds.Intersect(whole));
-    drawn_ = std::move(now);
+    bool anyGone = false;
+    for (auto it = drawn_.begin(); it != drawn_.end();) {
+        if (it->second.drawing == drawing_) {
+            ++it;
+            continue;
+        }
+        anyGone = true;
+        AddChanged(it->second.bounds.Intersect(whole));
+        it = drawn_.erase(it);
+    }
     if (anyGone)
         backdrops_.clear();
 
@@ -164,11 +173,23 @@ void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
         return;
     }
     std::vector<Backdrop> kept;
-    for (const PixelBox& box : changed_) {
-        Rasterizer rasterizer(frame, Rasterizer::Target::Opaque);
+    const bool keepsBackdrops = firstChanged > 0 && firstChanged < steps.size() && !anyGone;
+    Rasterizer rasterizer(frame, Rasterizer::Target::Opaque);
+    for (std::size_t k = 0; k < changed_.size(); ++k) {
+        PixelBox box = changed_[k];
         std::size_t from = 0;
-        if (Backdrop* backdrop = MatchingBackdrop(box, steps, firstChanged)) {
-            PasteBox(frame, box, backdrop->pixels.data());
+        Backdrop* backdrop = MatchingBackdrop(box, steps, firstChanged);
+        // An animation's box wanders by a few pixels from frame to frame: once
+        // it left the backgrounds kept for it, the next are kept for a box
+        // with room around it, which the following frames' boxes lie in.
+        if (backdrop == nullptr && keepsBackdrops && OverlapsKept(box)) {
+            box = PixelBox{box.x0 - kBackdropMargin, box.y0 - kBackdropMargin,
+                           box.x1 + kBackdropMargin, box.y1 + kBackdropMargin}
+                      .Intersect(whole);
+            changed_[k] = box;
+        }
+        if (backdrop != nullptr) {
+            PasteBox(frame, box, backdrop->box, backdrop->pixels.data());
             ++backdropsUsed_;
             kept.push_back(std::move(*backdrop));
             from = firstChanged;
@@ -197,7 +218,8 @@ ScreenRepainter::Backdrop* ScreenRepainter::MatchingBackdrop(PixelBox box, const
     if (firstChanged == 0 || firstChanged >= steps.size())
         return nullptr;
     for (Backdrop& backdrop : backdrops_) {
-        if (backdrop.box != box || backdrop.graphics.size() != firstChanged)
+        if (!backdrop.box.Contains(box) || backdrop.graphics.size() != firstChanged ||
+            backdrop.pixels.empty())
             continue;
         bool same = true;
         for (std::size_t i = 0; i < firstChanged && same; ++i)
@@ -206,6 +228,13 @@ ScreenRepainter::Backdrop* ScreenRepainter::MatchingBackdrop(PixelBox box, const
             return &backdrop;
     }
     return nullptr;
+}
+
+bool ScreenRepainter::OverlapsKept(PixelBox box) const {
+    for (const Backdrop& backdrop : backdrops_)
+        if (backdrop.box.Intersects(box))
+            return true;
+    return false;
 }
 
 ScreenRepainter::Backdrop ScreenRepainter::MakeBackdrop(const engine::Texture& frame, PixelBox box,
@@ -220,17 +249,6 @@ ScreenRepainter::Backdrop ScreenRepainter::MakeBackdrop(const engine::Texture& f
     }
     CopyBox(frame, box, backdrop.pixels.data());
     return backdrop;
-}
-
-bool ScreenRepainter::ChangedSinceLastDrawing(engine::GameObject* object) {
-    if (object == nullptr)
-        return false;
-    if (const auto known = objectChanged_.find(object); known != objectChanged_.end())
-        return known->second;
-    const bool changed =
-        object->pictureStamp() > drawnVersion_ || ChangedSinceLastDrawing(object->parent());
-    objectChanged_.emplace(object, changed);
-    return changed;
 }
 
 void ScreenRepainter::AddChanged(PixelBox box) {

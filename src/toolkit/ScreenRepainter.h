@@ -9,10 +9,6 @@
 #include "toolkit/CanvasRenderer.h"
 #include "toolkit/PixelMapping.h"
 
-namespace engine {
-class GameObject;
-}
-
 namespace toolkit {
 
 class Graphic;
@@ -44,6 +40,8 @@ public:
     static constexpr double kWholeShare = 0.6;
     // At most this many separate boxes are drawn; more are merged.
     static constexpr std::size_t kMaxBoxes = 6;
+    // The room kept around a moving box's backgrounds, in pixels.
+    static constexpr int kBackdropMargin = 8;
 
 private:
     struct Drawn {
@@ -53,6 +51,8 @@ private:
         const engine::Texture* texture = nullptr;
         // How many background steps come before it.
         int layer = 0;
+        // The last box drawing that met it.
+        std::uint64_t drawing = 0;
     };
     using Steps = std::vector<CanvasRenderer::ScreenStep>;
     // A changed box as the steps before the first changed graphic left it:
@@ -68,11 +68,12 @@ private:
 
     void RepaintWhole(engine::Texture& frame, const Steps& steps);
     void RepaintBoxes(engine::Texture& frame, const Steps& steps);
-    bool ChangedSinceLastDrawing(engine::GameObject* object);
     void AddChanged(PixelBox box);
     static std::vector<engine::Color> Backgrounds(const Steps& steps);
-    // The backdrop kept for the box if the steps before the first changed one
-    // are those it was made of, else none.
+    // Whether the box shares pixels with a kept backdrop.
+    bool OverlapsKept(PixelBox box) const;
+    // A backdrop kept for a box holding this one if the steps before the
+    // first changed one are those it was made of, else none.
     Backdrop* MatchingBackdrop(PixelBox box, const Steps& steps, std::size_t firstChanged);
     static Backdrop MakeBackdrop(const engine::Texture& frame, PixelBox box, const Steps& steps,
                                  std::size_t firstChanged);
@@ -84,8 +85,9 @@ private:
     std::vector<engine::Color> backgrounds_;
     std::unordered_map<const Graphic*, Drawn> drawn_;
     std::vector<PixelBox> changed_;
-    // Per drawing: whether an object's picture changed, path included.
-    std::unordered_map<const engine::GameObject*, bool> objectChanged_;
+    // Box drawings so far, and per step of the last one the pixels it may touch.
+    std::uint64_t drawing_ = 0;
+    std::vector<PixelBox> bounds_;
     // Made by the last drawing, for boxes that change again in the next.
     std::vector<Backdrop> backdrops_;
 };

@@ -1,5 +1,7 @@
 #include "toolkit/SkeletonGraphic.h"
 
+#include <utility>
+
 #include "engine/Time.h"
 
 namespace toolkit {
@@ -18,8 +20,8 @@ void SkeletonGraphic::SetSkeletonData(SkeletonDataPtr data) {
     MarkPictureChanged();
 }
 
-std::vector<float> SkeletonGraphic::DrawnPose() const {
-    std::vector<float> pose;
+void SkeletonGraphic::DrawnPose(std::vector<float>& pose) const {
+    pose.clear();
     const SkeletonData& data = skeleton_->data();
     pose.reserve(data.slots.size() * 6);
     for (std::size_t i = 0; i < data.slots.size(); ++i) {
@@ -32,7 +34,6 @@ std::vector<float> SkeletonGraphic::DrawnPose() const {
         pose.insert(pose.end(),
                     {attachment->r, attachment->g, attachment->b, attachment->a, at.x, at.y});
     }
-    return pose;
 }
 
 void SkeletonGraphic::Update() {
@@ -42,9 +43,9 @@ void SkeletonGraphic::Update() {
         unscaledTime ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime();
     state_->Update(static_cast<float>(delta) * timeScale);
     state_->Apply(*skeleton_);
-    std::vector<float> pose = DrawnPose();
-    if (pose != lastPose_) {
-        lastPose_ = std::move(pose);
+    DrawnPose(pose_);
+    if (pose_ != lastPose_) {
+        std::swap(lastPose_, pose_);
         MarkPictureChanged();
     }
 }

@@ -38,10 +38,12 @@ protected:
 private:
     // What the pose draws (each slot's colour and bone position), to tell a
     // frame that moved the picture from one that did not.
-    std::vector<float> DrawnPose() const;
+    void DrawnPose(std::vector<float>& pose) const;
 
     SkeletonDataPtr data_;
+    // The pose last drawn, and this frame's (kept to be filled again).
     std::vector<float> lastPose_;
+    std::vector<float> pose_;
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
 };

@@ -38,6 +38,7 @@
 #include "social/TournamentRewardPopup.h"
 #include "support/JsonTrees.h"
 #include "support/UiTap.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
@@ -177,6 +178,39 @@ TEST_F(MessagePopupsTest, ChallengedPlayLaterHidesTheItemAndTakesUpTheNextMessag
     EXPECT_NE(WaitForPopup("FriendSignedUpPopup"), nullptr);
     EXPECT_FALSE(IsShown("ChallengedPopup"));
     EXPECT_EQ(Kinds(), std::vector<MessageType>{MessageType::FriendSignup});
+}
+
+// The buttons finish a message; the back key closing its popup would leave it
+// unfinished and hold back every message after it.
+TEST_F(MessagePopupsTest, TheBackKeyLeavesAMessagesPopupUpAndTheMessagesAfterItStillCome) {
+    ASSERT_NO_FATAL_FAILURE(ShowHome());
+    ScriptChallenge("g1");
+    const Json fight = GameJson("g2", "fighting", "fighting");
+    server.Script("GET", "/games/g2", ServerAnswer::Json(200, fight.dump()));
+    Deliver(GameMessage("challenged", GameJson("g1", "waiting", "challenged")));
+    ASSERT_NE(WaitForPopup("ChallengedPopup"), nullptr);
+    // These wait behind the challenge, the newest first.
+    Deliver(GameMessage("fighting", fight));
+    Deliver(R"({"type": "friend_signup", "name": "Cy", "user_id": "u-7"})");
+    struct Step {
+        const char* templateName;
+        const char* later;
+    };
+    for (const Step& step : {Step{"ChallengedPopup", "play_later"}, Step{"FriendSignedUpPopup", ""},
+                             Step{"FightingPopup", "fight_later"}}) {
+        SCOPED_TRACE(step.templateName);
+        toolkit::UIPopup* popup = WaitForPopup(step.templateName);
+        ASSERT_NE(popup, nullptr);
+        toolkit::EventSystem::PressBack();
+        Settle(1);
+        ASSERT_TRUE(IsShown(step.templateName));
+        if (*step.later != '\0')
+            ASSERT_TRUE(Tap(popup, step.later));
+        else
+            ASSERT_TRUE(Tap(popup, 1));  // later
+        ASSERT_TRUE(world.RunUntil([&] { return !IsShown(step.templateName); }, 5));
+    }
+    EXPECT_TRUE(world.RunUntil([] { return NotificationManager::MessagePool().empty(); }, 5));
 }
 
 TEST_F(MessagePopupsTest, ChallengedAcceptOpensTheQuestionScreenWithoutTakingUpAnother) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -224,6 +226,23 @@ TEST_F(HttpRequestTest, EachTimeOutFallsDueAtItsOwnMomentOnTheWorldClock) {
             }
         }
     }
+}
+
+// A driver that only polls the client, without stepping frames (a tool or a
+// benchmark), still has its requests handed over and answered, the first
+// request of the process included.
+TEST_F(HttpRequestTest, ARequestIsAnsweredToADriverThatOnlyPolls) {
+    server.Script("GET", "/polled", ServerAnswer::Json(200, "{\"polled\": true}"));
+    HttpRequest request(HttpMethod::Get, Url("/polled"));
+    request.Send();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!request.isDone() && std::chrono::steady_clock::now() < giveUp) {
+        device::HttpClient::Poll();
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(request.isDone());
+    EXPECT_EQ(request.result(), HttpResult::Success);
+    EXPECT_EQ(request.text(), "{\"polled\": true}");
 }
 
 TEST_F(HttpRequestTest, AnUntrustedServerIsRefused) {

@@ -38,8 +38,10 @@
 #include "support/RenderCheck.h"
 #include "support/UiTap.h"
 #include "support/UiTest.h"
+#include "toolkit/EventSystem.h"
 #include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/ScrollRect.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
@@ -338,6 +340,50 @@ TEST_F(TournamentTest, TopCardsTakeTheFirstThreePlacesAndTheListTheRest) {
         manager->TryShowObject<TournamentOpenerScreen>(false);
         world.RunFor(1.0);
     }
+}
+
+// A long leaderboard: the page goes up under a finger anywhere on it until
+// its bottom, where the list of places takes the drags, and the list handed
+// back at its start lets the page come down again.
+TEST_F(TournamentTest, APlayerDragsThePageToTheListOfPlacesAndBack) {
+    OpenOn(Tournament(0, 5), Leaderboard(30));
+    toolkit::ScrollRect* page = screen->_screenScroll.get();
+    TournamentScrollAdapter* list = screen->_leaderboardScrollAdapter.get();
+    ASSERT_TRUE(Active(list->gameObject()));
+    ASSERT_NEAR(page->verticalNormalizedPosition(), 1, 1e-3);
+    auto drag = [&](engine::GameObject* from, float by) {
+        const engine::Vector2 at = testsupport::ScreenCenterOf(from);
+        toolkit::EventSystem::Drag(at, {at.x, at.y + by}, 12);
+        world.RunFor(1.5);
+    };
+    // From the words above the places, clear of any row or button, then
+    // from the middle of the page, over the places.
+    drag(screen->_progressLabel->gameObject(), 600);
+    drag(page->gameObject(), 800);
+    EXPECT_LT(page->verticalNormalizedPosition(), 0.05) << "the page at its bottom";
+    ASSERT_TRUE(list->dragEnabled()) << "the list takes over";
+    // On the part of the list the page shows.
+    auto onList = [&](float by) {
+        const engine::Rect pageBox = toolkit::RectTransform::Of(page->gameObject())->worldRect();
+        const engine::Rect listBox = toolkit::RectTransform::Of(list->gameObject())->worldRect();
+        const float top = std::min(pageBox.yMax(), listBox.yMax());
+        const float bottom = std::max(pageBox.y, listBox.y);
+        const engine::Vector2 at{listBox.x + listBox.width / 2, (top + bottom) / 2};
+        toolkit::EventSystem::Drag(at, {at.x, at.y + by}, 12);
+        world.RunFor(1.5);
+    };
+    onList(300);
+    EXPECT_GT(list->scrollOffset(), 100) << "the list moved up";
+    onList(-1500);
+    EXPECT_NEAR(list->scrollOffset(), 0, 1) << "the list back at its start";
+    // Below the list the page takes the drag again.
+    const engine::Rect pageBox = toolkit::RectTransform::Of(page->gameObject())->worldRect();
+    const engine::Rect listBox = toolkit::RectTransform::Of(list->gameObject())->worldRect();
+    const engine::Vector2 below{pageBox.x + pageBox.width / 2, pageBox.y + 30};
+    ASSERT_LT(below.y, listBox.y) << "room below the list";
+    toolkit::EventSystem::Drag(below, {below.x, below.y - 1500}, 12);
+    world.RunFor(1.5);
+    EXPECT_GT(page->verticalNormalizedPosition(), 0.5) << "the page came down again";
 }
 
 TEST_F(TournamentTest, PlayerRowShowsRankPointsAndExpectedPrize) {

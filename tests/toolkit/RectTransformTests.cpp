@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "support/UiTest.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/CanvasGroup.h"
@@ -12,6 +15,7 @@
 #include "toolkit/VerticalLayoutGroup.h"
 
 #include "engine/Application.h"
+#include "engine/Object.h"
 #include "engine/Routine.h"
 
 namespace {
@@ -225,6 +229,42 @@ TEST_F(RectTransformTest, CanvasGroupsMultiplyUntilOneIgnoresParents) {
     inner->set_ignoreParentGroups(true);
     EXPECT_FLOAT_EQ(toolkit::CanvasGroup::EffectiveAlpha(panel->gameObject()), 0.5f);
     EXPECT_TRUE(toolkit::CanvasGroup::AllowsRaycasts(panel->gameObject()));
+}
+
+// The groups above an object are asked for often (every graphic drawn, every
+// ray) and may be remembered; whatever changes which groups those are shows
+// in the next answer.
+TEST_F(RectTransformTest, CanvasGroupsFollowWhatChangesAboveAnObject) {
+    auto* outer = canvas->gameObject()->AddComponent<toolkit::CanvasGroup>();
+    outer->set_alpha(0.5f);
+    RectTransform* panel = Child("Panel", canvas);
+    RectTransform* label = Child("Label", panel);
+    RectTransform* side = Child("Side", canvas);
+    toolkit::CanvasGroup* added = nullptr;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float alpha;
+    };
+    const std::vector<Change> changes = {
+        {"a group added", [&] { added = panel->gameObject()->AddComponent<toolkit::CanvasGroup>(); added->set_alpha(0.4f); }, 0.2f},
+        {"a group switched off", [&] { added->set_enabled(false); }, 0.5f},
+        {"a group switched on", [&] { added->set_enabled(true); }, 0.2f},
+        {"a group that ignores its parents", [&] { added->set_ignoreParentGroups(true); }, 0.4f},
+        {"a group that heeds them again", [&] { added->set_ignoreParentGroups(false); }, 0.2f},
+        {"a move under a fading object", [&] {
+             side->gameObject()->AddComponent<toolkit::CanvasGroup>()->set_alpha(0.5f);
+             label->gameObject()->SetParent(side->gameObject(), false);
+         }, 0.25f},
+        {"a move back", [&] { label->gameObject()->SetParent(panel->gameObject(), false); }, 0.2f},
+        {"a group destroyed", [&] { engine::Object::Destroy(added); world.RunFrames(1); }, 0.5f},
+    };
+    EXPECT_FLOAT_EQ(toolkit::CanvasGroup::EffectiveAlpha(label->gameObject()), 0.5f);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        EXPECT_FLOAT_EQ(toolkit::CanvasGroup::EffectiveAlpha(label->gameObject()), change.alpha);
+    }
 }
 
 }  // namespace

@@ -202,6 +202,41 @@ TEST_F(ScreenRepainterTest, AnAnimationStartsFromTheBackgroundsKeptUnderIt) {
     }
 }
 
+// A graphic that moves by a few pixels frame after frame (a figure breathing)
+// leaves the box kept under it once; the backgrounds kept next have room
+// around the box, and the frames after it start from them wherever the box
+// goes inside that room. Each frame is the whole drawing, pixel for pixel.
+TEST_F(ScreenRepainterTest, AWanderingAnimationStartsFromBackgroundsKeptWithRoomAroundIt) {
+    struct Frame {
+        engine::Vector2 at;
+        bool fromKept;
+    };
+    RectTransform* badge = Find("Front/Badge")->GetComponent<RectTransform>();
+    const engine::Vector2 start = badge->anchoredPosition();
+    const std::vector<Frame> frames = {
+        {{1, 0}, false},   // the first move: the box's backgrounds are kept
+        {{3, 1}, false},   // out of that box: kept again, with room around
+        {{0, -2}, true},   // anywhere inside the room
+        {{-4, 2}, true},
+        {{2, 3}, true},
+        {{-5, -5}, true},
+        {{60, 0}, true},   // far away: the place left starts from what was kept
+        {{61, 1}, false},  // the new place's box left: kept again, with room
+        {{59, 2}, true},
+    };
+    world.RunFrames(1);
+    repainter.Repaint(frame);
+    for (const Frame& step : frames) {
+        SCOPED_TRACE(testing::Message() << "at " << step.at.x << ", " << step.at.y);
+        badge->set_anchoredPosition({start.x + step.at.x, start.y + step.at.y});
+        world.RunFrames(1);
+        repainter.Repaint(frame);
+        EXPECT_FALSE(repainter.lastWasWhole());
+        EXPECT_EQ(repainter.lastBackdropsUsed() > 0, step.fromKept);
+        EXPECT_EQ(DifferingPixels(frame, WholeDrawing()), 0);
+    }
+}
+
 TEST_F(ScreenRepainterTest, AColourChangeRedrawsOnlyThatGraphicsBox) {
     world.RunFrames(1);
     repainter.Repaint(frame);
