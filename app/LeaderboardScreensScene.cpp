@@ -172,10 +172,8 @@ TopicStatsScreen* BuildTopicStatsScreen(engine::GameObject* screensParent) {
         CaptionButton("ShareButton", go, {140, 70}, {280, 590}, "Share", theme::colour::kCorrect);
     screen->_shareUiButton->OnClick += engine::Delegate<>::Bind(screen, &TopicStatsScreen::Share);
 
-    toolkit::RectTransform* viewport = Centered("Page", go, {720, 1110}, {0, -75});
-    auto* scroll = viewport->gameObject()->AddComponent<toolkit::ScrollRect>();
-    scroll->set_horizontal(false);
-    viewport->gameObject()->AddComponent<toolkit::RectMask2D>();
+    toolkit::RectTransform* viewport = VerticalScrollView("Page", go, {720, 1110}, {0, -75});
+    auto* scroll = viewport->gameObject()->GetComponent<toolkit::ScrollRect>();
     toolkit::RectTransform* content =
         toolkit::RectTransform::Create("Content", viewport->gameObject());
     content->set_anchors({0, 1}, {1, 1});

@@ -707,6 +707,37 @@ TEST_F(StatisticsScreensTest, ATopicBoardOfFivePlayersListsTheRunnersUpBelowTheP
     }
 }
 
+// The topic board's page follows a finger put down on an empty part of it,
+// and one put down on a runner-up while the page has not reached its bottom.
+TEST_F(StatisticsScreensTest, TheTopicBoardsPageIsDraggedFromAnyPartOfIt) {
+    std::vector<Account> players;
+    for (const char* email : {"d1@quiz.example", "d2@quiz.example", "d3@quiz.example",
+                              "d4@quiz.example", "d5@quiz.example"}) {
+        players.push_back(SignUp(email));
+        PlayBotGame(kBots[0], kKnowledge);
+    }
+    SignInWithRecord(players.back());
+    TopicStatsScreen::PredefinedTopicData = TopicsManager::GetGeneralTopic(kKnowledge);
+    TopicStatsScreen::PredefinedLeaderboardType = LeaderboardType::Global;
+    GlobalUIManager::Instance()->TryShowObject<TopicStatsScreen>(false);
+    ASSERT_TRUE(Settle([&] { return Current<TopicStatsScreen>() && topicBoard->page(); }));
+    world.RunFor(1.5);
+    toolkit::ScrollRect* page = topicBoard->_scrollRect.get();
+    ASSERT_NEAR(page->verticalNormalizedPosition(), 1, 1e-3);
+    const engine::Rect box = toolkit::RectTransform::Of(page->gameObject())->worldRect();
+    // The page's right edge beside the podium holds nothing of its own.
+    const engine::Vector2 empty{box.xMax() - 12, box.y + box.height * 0.6f};
+    toolkit::EventSystem::Drag(empty, {empty.x, empty.y + 300}, 12);
+    world.RunFor(1.5);
+    EXPECT_LT(page->verticalNormalizedPosition(), 0.8) << "the page went up";
+    const float afterFirst = page->verticalNormalizedPosition();
+    const engine::Vector2 onList =
+        testsupport::ScreenCenterOf(topicBoard->_leaderboardController->gameObject());
+    toolkit::EventSystem::Drag(onList, {onList.x, onList.y - 200}, 12);
+    world.RunFor(1.5);
+    EXPECT_GT(page->verticalNormalizedPosition(), afterFirst + 0.05) << "the page came down";
+}
+
 TEST_F(StatisticsScreensTest, TheTopicBoardWithoutItsTopicSaysSoAndHides) {
     Register("notopic@quiz.example");
     TopicStatsScreen::PredefinedTopicData.reset();

@@ -1,5 +1,9 @@
 #include "localserver/HttpsServer.h"
 
+// A client opening many connections at once (a frame's worth of requests) must
+// not overflow the listen queue: an overflowed connect waits a whole second
+// for its retry.
+#define CPPHTTPLIB_LISTEN_BACKLOG 128
 #include <httplib.h>
 
 #include <chrono>
