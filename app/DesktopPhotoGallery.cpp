@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "PopupBoxFit.h"
 #include "SceneLayout.h"
 #include "accounts/MessagePopup.h"
 #include "device/FrameCall.h"
@@ -104,6 +105,8 @@ void DesktopPhotoGallery::PickImages(PickCallback onPicked) {
     popup->SetLabelsTexts({"Choose a picture", ""});
     popup->SetButtonsLabels({"Cancel"});
     popup->GetButton(0)->OnClick += [answer] { answer->Give({}); };
+    // The thumbnails take the card's room below the title.
+    KeepPopupBoxAsDesigned(popup->gameObject());
     engine::GameObject* container = popup->container()->gameObject();
     const engine::Ref<toolkit::UIPopup> shown(popup);
     const int columns = 3;

@@ -30,6 +30,9 @@ constexpr float kItemsY = 90;
 // the names under the pictures.
 constexpr float kPlayersRowAboveBottom = 270;
 constexpr float kLoneRowY = 20;
+// The goods' row of a currency popup: its centre this far under the
+// container's top, just below a two-line heading.
+constexpr float kGoodsRowBelowTop = 202;
 constexpr engine::Color kPopupInk{0.1f, 0.1f, 0.15f, 1};
 
 toolkit::Text* Caption(const char* name, engine::GameObject* parent, engine::Vector2 position,
@@ -152,7 +155,9 @@ void WireCurrencyPopup(toolkit::UIPopup* popup) {
     script->_messageTMP = MessageLabel(popup);
     // The goods granted stand side by side in the middle, however few of
     // them there are: the row leaves out the blocks of goods not granted.
-    engine::GameObject* row = Centered("Goods", content, {600, 80}, {0, kItemsY})->gameObject();
+    const float top = toolkit::RectTransform::Of(content)->sizeDelta().y / 2;
+    engine::GameObject* row =
+        Centered("Goods", content, {600, 80}, {0, top - kGoodsRowBelowTop})->gameObject();
     auto* layout = row->AddComponent<toolkit::HorizontalLayoutGroup>();
     layout->set_spacing(20);
     layout->set_childAlignment(toolkit::TextAnchor::MiddleCenter);
@@ -186,8 +191,10 @@ void WireNewConnectionPopup(toolkit::UIPopup* popup) {
     engine::GameObject* content = Content(popup);
     script->_messageTMP = MessageLabel(popup);
     script->_rewardedText = MessageLabel(popup);
-    script->_playerUiItem = UserItem("Player", content, -120);
-    script->_opponentUiItem = UserItem("Opponent", content, 120);
+    // Under the two lines of the message, names and all, above the buttons.
+    const float rowY = -toolkit::RectTransform::Of(content)->sizeDelta().y / 2 + kPlayersRowAboveBottom;
+    script->_playerUiItem = UserItem("Player", content, -120, rowY);
+    script->_opponentUiItem = UserItem("Opponent", content, 120, rowY);
 }
 
 

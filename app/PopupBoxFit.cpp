@@ -33,6 +33,19 @@ void FitPopupBoxToLabels(engine::GameObject* root, float minHeight, float maxHei
     auto* fit = container->AddComponent<PopupBoxFit>();
     fit->minHeight = minHeight;
     fit->maxHeight = maxHeight;
+    fit->designedHeight = toolkit::RectTransform::Of(container)->sizeDelta().y;
     container->AddComponent<toolkit::ContentSizeFitter>()->set_verticalFit(
         toolkit::ContentSizeFitter::FitMode::PreferredSize);
+}
+
+void KeepPopupBoxAsDesigned(engine::GameObject* root) {
+    engine::GameObject* container = root != nullptr ? root->Find("Container") : nullptr;
+    auto* fit = container != nullptr ? container->GetComponent<PopupBoxFit>() : nullptr;
+    if (fit == nullptr)
+        return;
+    if (auto* fitter = container->GetComponent<toolkit::ContentSizeFitter>())
+        fitter->set_enabled(false);
+    fit->set_enabled(false);
+    toolkit::RectTransform* box = toolkit::RectTransform::Of(container);
+    box->set_sizeDelta({box->sizeDelta().x, fit->designedHeight});
 }

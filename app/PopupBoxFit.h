@@ -18,7 +18,11 @@ public:
 
     float minHeight = 0;
     float maxHeight = 0;
+    float designedHeight = 0;
 };
 
 // Makes the container of the built popup under root follow its labels.
 void FitPopupBoxToLabels(engine::GameObject* root, float minHeight, float maxHeight);
+// For a caller that lays out parts of its own on the card: the card keeps
+// the template's height, whatever its labels hold.
+void KeepPopupBoxAsDesigned(engine::GameObject* root);

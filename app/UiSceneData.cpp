@@ -30,7 +30,7 @@ constexpr const char* kLabelFittedPopups[] = {
     "SingleInputFieldPopup",         "RatingPopup",              "AdsPopup",
     "AdRemovalPopup",                "FreeCoinsPopup",           "FreeRewardPopup",
     "DailyChallengeCompletedPopup",  "JOEPopup",                 "GameModePopup",
-    "SearchUserPopup",
+    "SearchUserPopup",               "NoUserFoundNotificationPopup", "FriendInvitePopup",
 };
 constexpr float kFittedPopupMinHeight = 240;
 constexpr float kFittedPopupMaxHeight = 1100;
