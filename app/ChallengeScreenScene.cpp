@@ -113,6 +113,8 @@ toolkit::UIPopup* BuildTimeIsUpPopup(engine::GameObject* parent, ChallengeScreen
     toolkit::PopupTemplate design = PlacedPopup(
         "TimeIsUpPopup", {{"Title", "Time is up!", 48}, {"Message", "Too slow this time.", 32}},
         {{"continue", "Continue", true, 0, kGreen}});
+    // Just the title and the line under it above the button: no bare card.
+    design.size = {600, 320};
     engine::GameObject* root = design.Build(parent);
     theme::DecoratePopup(root);
     auto* popup = root->GetComponent<toolkit::UIPopup>();

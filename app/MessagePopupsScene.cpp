@@ -28,7 +28,7 @@ constexpr float kItemsY = 90;
 // The pictures' row of the popups about another player: its centre this far
 // above the container's bottom, clear of the buttons' band and with room for
 // the names under the pictures.
-constexpr float kPlayersRowAboveBottom = 290;
+constexpr float kPlayersRowAboveBottom = 270;
 constexpr float kLoneRowY = 20;
 constexpr engine::Color kPopupInk{0.1f, 0.1f, 0.15f, 1};
 

@@ -136,7 +136,7 @@ std::string FileNameOf(const std::string& shot) {
 }
 
 // What each shot shows, by the test that takes it: a registered screen (its
-// type) or a popup template. Every screen and template of the app has a shot
+// type), a popup template or a popup a screen places itself (its name). Every screen and template of the app has a shot
 // here, or stands on the list as "<screen or template> | - | not-opened".
 struct Subject {
     const char* name;
@@ -173,6 +173,7 @@ constexpr Subject kSubjects[] = {
     {"BotSelectionPopup", "AGameTurn", "Turn+BotSelectionPopup"},
     {"IDFAPopup", "AGameTurn", "Turn+IDFAPopup"},
     {"ChallengeScreen", "AGameTurn", "Question"},
+    {"TimeIsUpPopup", "AGameTurn", "Question+TimeIsUpPopup"},
     {"GameModeScreen", "AGameTurn", "GameMode"},
     {"FightScreen", "AGameTurn", "Fight"},
     {"ChallengeResultScreen", "AGameTurn", "Result"},
@@ -367,7 +368,9 @@ private:
     static bool Shows(const Subject& subject, engine::GameObject* scope) {
         if (scope != nullptr) {
             auto* popup = scope->GetComponent<toolkit::UIPopup>();
-            return popup != nullptr && popup->templateName() == subject.name;
+            // A popup a screen places itself is known by its object's name.
+            return popup != nullptr && (popup->templateName() == subject.name ||
+                                        popup->gameObject()->name() == subject.name);
         }
         UIScreen* screen = GlobalUIManager::CurrentScreen();
         return screen != nullptr && engine::DemangledName(typeid(*screen)) == subject.name;
@@ -434,8 +437,16 @@ TEST_F(LayoutCheck, EveryScreenAndPopupHasAShot) {
     for (const std::string& name : notOpened)
         EXPECT_EQ(subjects.count(name), 1u) << name << " is listed as not opened but the app has "
                                             << "no such screen or popup template";
+    // A popup a screen places itself is shot under its object's name.
+    std::set<std::string> placed;
+    for (const engine::Ref<UIScreen>& screen : GlobalUIManager::Instance()->screens())
+        if (screen)
+            for (toolkit::UIPopup* popup :
+                 screen->gameObject()->GetComponentsInChildren<toolkit::UIPopup>(true))
+                placed.insert(popup->gameObject()->name());
     for (const Subject& subject : kSubjects)
-        EXPECT_EQ(subjects.count(subject.name), 1u) << subject.name << " is not in the app";
+        EXPECT_EQ(subjects.count(subject.name) + placed.count(subject.name), 1u)
+            << subject.name << " is not in the app";
 }
 
 // Before an account: the tutorial, the sign-in choice and the e-mail forms.
@@ -546,6 +557,12 @@ TEST_F(LayoutCheck, AGameTurn) {
             Shoot("Question");
         else
             LookAgain("Question");
+        // The second question is left to run out: the notice it ends in.
+        if (question == 1) {
+            ShootPopup("Question+TimeIsUpPopup", "Time is up!");
+            player.TapIn("TimeIsUpPopup", "continue");
+            continue;
+        }
         player.Tap(answer);
     }
     player.WaitForScreen<GameModeScreen>();

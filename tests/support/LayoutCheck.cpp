@@ -23,6 +23,8 @@
 #include "toolkit/Selectable.h"
 #include "toolkit/Text.h"
 #include "toolkit/TextLayout.h"
+#include "toolkit/UIPopup.h"
+#include "toolkit/UIView.h"
 
 namespace testsupport {
 
@@ -47,6 +49,12 @@ constexpr float kSeparatingAlpha = 0.5f;
 // missing picture.
 constexpr float kBlankMinimumSide = 6;
 constexpr float kWhite = 0.9f;
+// A popup's box is sized to what it holds: a band of bare box taller than
+// this, between its parts or at its edges, is room left over. The margins
+// of a well-fitted box stay well under it.
+constexpr float kEmptyBandPixels = 100;
+// A graphic this tall in a popup's box is a background, not a part of it.
+constexpr float kBackgroundShare = 0.9f;
 
 Rect ScreenRect() {
     return {0, 0, static_cast<float>(engine::Screen::width()),
@@ -198,6 +206,7 @@ public:
         }
         CheckOverlaps(texts);
         CheckControls();
+        CheckPopupBoxes(texts);
         return std::move(found_);
     }
 
@@ -372,6 +381,54 @@ private:
                 Report(object, "control-covered",
                        "the ray at its centre reaches " +
                            (hit != nullptr ? hit->path() : std::string("nothing")));
+        }
+    }
+
+    // The tallest band of a visible popup's box with nothing drawn across it:
+    // texts by their lines, other graphics by their boxes.
+    void CheckPopupBoxes(const std::vector<DrawnText>& texts) {
+        for (toolkit::UIPopup* popup :
+             engine::World::Require().FindObjectsOfType<toolkit::UIPopup>()) {
+            toolkit::UIView* container = popup->container();
+            if (container == nullptr || !InScope(container->gameObject()) ||
+                !container->isActiveAndEnabled() || !container->IsVisible())
+                continue;
+            const Rect box = toolkit::RectTransform::Of(container->gameObject())->worldRect();
+            std::vector<std::pair<float, float>> spans;  // bottom, top
+            const auto add = [&](const Rect& part) {
+                const Rect seen = Intersect(part, box);
+                if (!IsEmpty(seen) && seen.height < box.height * kBackgroundShare)
+                    spans.emplace_back(seen.y, seen.yMax());
+            };
+            for (const DrawnText& text : texts)
+                if (IsUnder(text.text->gameObject(), container->gameObject()))
+                    for (const Rect& line : text.lines)
+                        add(Shrunk(line));
+            for (toolkit::Graphic* graphic : drawn_)
+                if (dynamic_cast<toolkit::Text*>(graphic) == nullptr &&
+                    graphic->gameObject() != container->gameObject() &&
+                    IsUnder(graphic->gameObject(), container->gameObject()) &&
+                    graphic->EffectiveAlpha() >= kVisibleAlpha)
+                    add(graphic->rectTransform()->worldRect());
+            std::sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) {
+                return a.second > b.second;
+            });
+            // From the box's top edge down, part by part, to its bottom edge.
+            float reached = box.yMax();
+            float widest = 0, from = reached, to = reached;
+            const auto gapTo = [&](float top, float bottom) {
+                if (reached - top > widest)
+                    widest = reached - top, from = reached, to = top;
+                reached = std::min(reached, bottom);
+            };
+            for (const auto& [bottom, top] : spans)
+                gapTo(top, bottom);
+            gapTo(box.y, box.y);
+            if (widest > kEmptyBandPixels)
+                Report(container->gameObject(), "popup-empty-band",
+                       std::to_string(static_cast<int>(widest)) + " px bare, " +
+                           Describe({box.x, to, box.width, from - to}) + " in box " +
+                           Describe(box));
         }
     }
 

@@ -24,6 +24,8 @@ namespace testsupport {
 //                     another object
 //   image-blank       an image with no picture drawn as a plain white block
 //                     (a plain panel is meant when it has a colour of its own)
+//   popup-empty-band  a shown popup's box has a band of bare box, between its
+//                     parts or at an edge, taller than its parts need
 struct LayoutViolation {
     std::string path;  // scene path of the object at fault
     std::string kind;
