@@ -49,87 +49,143 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// A member of a currency difference, kept until the entry is read whole: the
+// type is read before the value whatever the order of the keys, and of two
+// values only the one used is read. Containers are kept as trees.
+struct HeldValue {
+    bool given = false;
+    JsonScalar scalar;
+    std::optional<Json> tree;
+
+    void Hold(JsonInput& value) {
+        given = true;
+        tree.reset();
+        if (value.is_structured())
+            tree = value.ToTree();
+        else
+            scalar = value.Scalar();
+    }
+    bool is_null() const { return !given || (!tree && scalar.is_null()); }
+
+    template <typename T>
+    void ReadInto(T& out, JsonPass& pass, JsonReadContext& context) const {
+        if (tree) {
+            JsonPass held(JsonText::Compact(*tree));
+            JsonValue<T>::Read(held.Root(), out, context);
+            held.Finish();
+        } else {
+            JsonInput input(scalar, pass);
+            JsonValue<T>::Read(input, out, context);
+        }
+    }
+};
+
+}  // namespace
+
 CurrencyMap CurrencyMap::ReadDifferenceList(JsonNode array, JsonReadContext& context) {
-    CurrencyMap map;
     if (array.is_null())
+        return CurrencyMap();
+    JsonPass pass(JsonText::Compact(array.Tree()));
+    CurrencyMap map = ReadDifferenceList(pass.Root(), context);
+    pass.Finish();
+    return map;
+}
+
+CurrencyMap CurrencyMap::ReadDifferenceList(JsonInput& array, JsonReadContext& context,
+                                            std::size_t* elements) {
+    CurrencyMap map;
+    if (elements != nullptr)
+        *elements = 0;
+    if (array.is_null()) {
+        array.Scalar();
         return map;
+    }
     if (!array.is_array())
         jsonvalue::Mismatch(array, "a list of currency differences");
-    map.entries_.reserve(array.size());
     std::size_t i = 0;
-    for (JsonNode element : array.Items()) {
+    array.Items([&](JsonInput& element) {
         JsonReadContext::Scope scope(context, i++);
+        if (elements != nullptr)
+            ++*elements;
         if (!element.is_object())
             jsonvalue::Mismatch(element, "a currency difference");
         // One pass over the entry's members; a key given twice counts as its
         // last one, as everywhere.
-        JsonNode typeNode;
-        JsonNode amount;
-        JsonNode characters;
-        for (const JsonMember& member : element.Members()) {
-            if (ShortTextEqual(member.key, "type"))
-                typeNode = member.value;
-            else if (ShortTextEqual(member.key, "amount"))
-                amount = member.value;
-            else if (ShortTextEqual(member.key, "value"))
-                characters = member.value;
-        }
+        HeldValue typeValue;
+        HeldValue amount;
+        HeldValue characters;
+        element.Members([&](std::string_view key, JsonInput& value) {
+            if (ShortTextEqual(key, "type"))
+                typeValue.Hold(value);
+            else if (ShortTextEqual(key, "amount"))
+                amount.Hold(value);
+            else if (ShortTextEqual(key, "value"))
+                characters.Hold(value);
+        });
         IAPType type{};
         {
-            if (typeNode.is_null())
+            if (typeValue.is_null())
                 throw JsonReadError("A currency difference without a type.");
             JsonReadContext::Scope typeScope(context, "type");
-            JsonValue<IAPType>::Read(typeNode, type, context);
+            typeValue.ReadInto(type, element.pass(), context);
         }
         CurrencyValue value;
         if (!amount.is_null()) {
             JsonReadContext::Scope amountScope(context, "amount");
             std::int32_t number = 0;
-            JsonValue<std::int32_t>::Read(amount, number, context);
+            amount.ReadInto(number, element.pass(), context);
             value = number;
         } else if (!characters.is_null()) {
             JsonReadContext::Scope valueScope(context, "value");
             std::vector<std::shared_ptr<CharacterShopData>> offers;
-            JsonValue<std::vector<std::shared_ptr<CharacterShopData>>>::Read(characters, offers,
-                                                                             context);
+            characters.ReadInto(offers, element.pass(), context);
             value = std::move(offers);
         } else {
             // An entry without a value adds nothing, not an entry that holds nothing.
-            continue;
+            return;
         }
         if (!map.Add(type, std::move(value)))
             RepeatedType(type);
-    }
+    });
     return map;
 }
 
-CurrencyMap CurrencyMap::ReadPrizeList(JsonNode array, JsonReadContext& context) {
+CurrencyMap CurrencyMap::ReadPrizeList(JsonInput& array, JsonReadContext& context,
+                                       std::size_t* elements) {
     CurrencyMap map;
-    if (array.is_null())
+    if (elements != nullptr)
+        *elements = 0;
+    if (array.is_null()) {
+        array.Scalar();
         return map;
+    }
     if (!array.is_array())
         jsonvalue::Mismatch(array, "a list of prizes");
     std::size_t i = 0;
-    for (JsonNode element : array.Items()) {
+    array.Items([&](JsonInput& element) {
         const std::size_t index = i++;
+        if (elements != nullptr)
+            ++*elements;
         if (!element.is_object())
-            continue;
+            return;
         JsonReadContext::Scope scope(context, index);
-        for (const JsonMember& member : element.Members()) {
+        element.Members([&](std::string_view key, JsonInput& value) {
             std::optional<IAPType> type;
             for (const auto& [entry, name] : EnumNames<IAPType>::kEntries) {
-                if (name == member.key)
+                if (name == key)
                     type = entry;
             }
             if (!type) {
-                throw JsonReadError("Requested value '" + std::string(member.key) +
+                throw JsonReadError("Requested value '" + std::string(key) +
                                     "' was not found in the currency types.");
             }
             // The prize's value is kept as it came, for its user to read.
-            if (!map.Add(*type, CurrencyValue(member.value.ToTree())))
+            if (!map.Add(*type, CurrencyValue(value.ToTree())))
                 RepeatedType(*type);
-        }
-    }
+        });
+    });
     return map;
 }
 

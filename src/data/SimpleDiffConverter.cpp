@@ -2,15 +2,16 @@
 
 #include "data/JsonSchema.h"
 
-void SimpleDiffConverter::Read(JsonNode json, std::optional<CurrencyMap>& out,
+void SimpleDiffConverter::Read(JsonInput& json, std::optional<CurrencyMap>& out,
                                JsonReadContext& context) {
     if (!json.is_array())
         jsonvalue::Mismatch(json, "a list of currency differences");
-    if (json.empty()) {
+    std::size_t elements = 0;
+    CurrencyMap differences = CurrencyMap::ReadDifferenceList(json, context, &elements);
+    if (elements == 0)
         out.reset();
-        return;
-    }
-    out = CurrencyMap::ReadDifferenceList(json, context);
+    else
+        out = std::move(differences);
 }
 
 std::optional<Json> SimpleDiffConverter::Write(const std::optional<CurrencyMap>& map) {

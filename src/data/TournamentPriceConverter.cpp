@@ -2,15 +2,16 @@
 
 #include "data/JsonSchema.h"
 
-void TournamentPriceConverter::Read(JsonNode json, std::optional<CurrencyMap>& out,
+void TournamentPriceConverter::Read(JsonInput& json, std::optional<CurrencyMap>& out,
                                     JsonReadContext& context) {
     if (!json.is_array())
         jsonvalue::Mismatch(json, "a list of prizes");
-    if (json.empty()) {
+    std::size_t elements = 0;
+    CurrencyMap prizes = CurrencyMap::ReadPrizeList(json, context, &elements);
+    if (elements == 0)
         out.reset();
-        return;
-    }
-    out = CurrencyMap::ReadPrizeList(json, context);
+    else
+        out = std::move(prizes);
 }
 
 std::optional<Json> TournamentPriceConverter::Write(const std::optional<CurrencyMap>& map) {

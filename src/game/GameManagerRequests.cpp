@@ -93,8 +93,8 @@ std::string UndefinedException(const ServerResponse& answer) {
 }
 
 std::shared_ptr<GameData> FileGameFromBody(const ServerResponse& answer) {
-    const JsonDocument document = JsonText::Parse(Body(answer));
-    return GameManager::RegisterNewOrUpdateExistingGame(document.Root());
+    return GameManager::RegisterNewOrUpdateExistingGame(
+        JsonRecord::Parse<GameData>(Body(answer), JsonReadMode::Strict));
 }
 
 void SendDesignEvent(std::string_view name) {
