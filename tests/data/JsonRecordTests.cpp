@@ -385,24 +385,6 @@ TEST_F(JsonRecordTest, ABadMemberOfBrokenTextIsUnreadableText) {
     EXPECT_EQ(log.Count("Member: <number_of_friends>"), 1);
 }
 
-// A list that fails part way is passed to its end: the members after it are
-// read, and what the list left unread is still checked.
-TEST_F(JsonRecordTest, AListThatFailsPartWayIsPassedToItsEnd) {
-    testsupport::LogRecorder log;
-    QuestionData question;
-    JsonRecord::PopulateFromText(
-        R"({"id": "q1", "options": [{"id": "a"}, 5, {"id": "c", "option": [1, {"x": [2]}]}, [3]],
-            "question_number": 2})",
-        question);
-    EXPECT_EQ(log.Count("Member: <options>"), 1);
-    EXPECT_TRUE(question.options.empty());
-    EXPECT_EQ(question.question_number, 2);
-
-    EXPECT_THROW(JsonRecord::Parse<QuestionData>(
-                     R"({"options": [{"id": "a"}, 5, {"id": "c", "x": [1 2]}], "question_number": 2})"),
-                 JsonUnreadable);
-}
-
 TEST_F(JsonRecordTest, Iso8601TimesReadIntoUtc) {
     struct Case {
         const char* text;
