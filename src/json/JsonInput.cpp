@@ -148,23 +148,6 @@ const JsonScalar& JsonInput::Scalar() {
     return scalar_;
 }
 
-std::string_view JsonInput::Key(simdjson::ondemand::field& field) {
-    // The text was checked whole when it was indexed: every string ends in a
-    // quote, and holds no raw control characters and only valid UTF-8.
-    const char* raw = field.key().raw();
-    std::size_t length = 0;
-    while (raw[length] != '"') {
-        if (raw[length] == '\\') {
-            std::string_view key;
-            if (const auto code = field.unescaped_key().get(key))
-                JsonPass::Fail(code);
-            return key;
-        }
-        ++length;
-    }
-    return std::string_view(raw, length);
-}
-
 void JsonInput::EnterContainer() {
     read_ = true;
     if (depth_ > JsonText::kMaxDepth)

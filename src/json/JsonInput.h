@@ -113,8 +113,6 @@ public:
     JsonPass& pass() const { return *pass_; }
 
 private:
-    // A member's key: in place when it has no escapes, as most keys have.
-    static std::string_view Key(simdjson::ondemand::field& field);
     void EnterContainer();
     [[noreturn]] void Fail(simdjson::error_code code) const;
 
@@ -179,7 +177,9 @@ void JsonInput::Members(Read&& read) {
         simdjson::ondemand::field field;
         if (const auto code = std::move(member).get(field))
             Fail(code);
-        const std::string_view key = Key(field);
+        std::string_view key;
+        if (const auto code = field.unescaped_key().get(key))
+            Fail(code);
         JsonInput value(field.value(), depth_ + 1, *pass_);
         read(key, value);
         if (!value.read())
