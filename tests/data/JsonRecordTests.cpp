@@ -311,6 +311,102 @@ TEST_F(JsonRecordTest, TheErrorLineOfABadMemberQuotesItsValueCut) {
     EXPECT_LT(seen.error.size(), 400u) << seen.error;
 }
 
+// Members a record does not declare are passed without being read into it,
+// yet checked as they are passed: text broken anywhere is unreadable, even
+// where nothing reads it.
+TEST_F(JsonRecordTest, ValuesPassedUnreadAreCheckedAsTheyArePassed) {
+    struct Case {
+        const char* name;
+        std::string json;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"nested unknown member", R"({"extra": {"a": [1, {"b": null}], "c": "x"}, "id": "t"})", true},
+        {"key given twice", R"({"id": "first", "title": "x", "id": "t"})", true},
+        {"unknown member at the depth limit",
+         "{\"extra\": " + Nested(JsonText::kMaxDepth - 1, "[", "]") + ", \"id\": \"t\"}", true},
+        {"unknown member past the depth limit",
+         "{\"extra\": " + Nested(JsonText::kMaxDepth, "[", "]") + ", \"id\": \"t\"}", false},
+        {"missing comma", R"({"extra": [1 2], "id": "t"})", false},
+        {"missing colon", R"({"extra": {"a" 1}, "id": "t"})", false},
+        {"broken atom", R"({"extra": nul, "id": "t"})", false},
+        {"number out of range", R"({"extra": [1e400], "id": "t"})", false},
+        {"bad escape", R"({"extra": "\q", "id": "t"})", false},
+        {"unclosed object", R"({"id": "t", "extra": {"a": 1})", false},
+        {"text after the object", R"({"id": "t"} {"id": "u"})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JsonText::TryParse(c.json).has_value(), c.readable);
+        if (c.readable) {
+            EXPECT_EQ(JsonRecord::Parse<TopicData>(c.json)->id, "t");
+            continue;
+        }
+        try {
+            JsonRecord::Parse<TopicData>(c.json);
+            ADD_FAILURE() << "read broken text";
+        } catch (const JsonReadError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Unreadable JSON: ", 0), 0u) << e.what();
+        }
+    }
+}
+
+// A member that fails in broken text fails as the text: the error handler
+// never hears of it, and a record being filled stays as it was.
+TEST_F(JsonRecordTest, ABadMemberOfBrokenTextIsUnreadableText) {
+    testsupport::LogRecorder log;
+    const std::string broken = R"({"username": "new", "number_of_friends": "many", "extra": [1 2]})";
+    UserData user;
+    user.username = "kept";
+    const auto unreadable = [](const JsonReadError& e) {
+        return std::string(e.what()).rfind("Unreadable JSON: ", 0) == 0;
+    };
+    try {
+        JsonRecord::PopulateFromText(broken, user);
+        ADD_FAILURE() << "filled from broken text";
+    } catch (const JsonReadError& e) {
+        EXPECT_TRUE(unreadable(e)) << e.what();
+    }
+    EXPECT_EQ(user.username, "kept");
+    for (const JsonReadMode mode : {JsonReadMode::Defaults, JsonReadMode::Strict}) {
+        try {
+            JsonRecord::Parse<UserData>(broken, mode);
+            ADD_FAILURE() << "read broken text";
+        } catch (const JsonReadError& e) {
+            EXPECT_TRUE(unreadable(e)) << e.what();
+        }
+    }
+    EXPECT_EQ(log.Count("Error on object deserialization."), 0);
+
+    // The same member in readable text is the member's failure.
+    JsonRecord::PopulateFromText(R"({"username": "new", "number_of_friends": "many", "extra": [1, 2]})",
+                                 user);
+    EXPECT_EQ(user.username, "new");
+    EXPECT_EQ(log.Count("Member: <number_of_friends>"), 1);
+}
+
+// A list that fails part way is passed to its end: the members after it are
+// read, and what the list left unread is still checked.
+TEST_F(JsonRecordTest, AListThatFailsPartWayIsPassedToItsEnd) {
+    testsupport::LogRecorder log;
+    QuestionData question;
+    JsonRecord::PopulateFromText(
+        R"({"id": "q1", "options": [{"id": "a"}, 5, {"id": "c", "option": [1, {"x": [2]}]}, [3]],
+            "question_number": 2})",
+        question);
+    EXPECT_EQ(log.Count("Member: <options>"), 1);
+    EXPECT_TRUE(question.options.empty());
+    EXPECT_EQ(question.question_number, 2);
+
+    try {
+        JsonRecord::Parse<QuestionData>(
+            R"({"options": [{"id": "a"}, 5, {"id": "c", "x": [1 2]}], "question_number": 2})");
+        ADD_FAILURE() << "read broken text";
+    } catch (const JsonReadError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Unreadable JSON: ", 0), 0u) << e.what();
+    }
+}
+
 TEST_F(JsonRecordTest, Iso8601TimesReadIntoUtc) {
     struct Case {
         const char* text;
