@@ -1,8 +1,7 @@
 // Reading a large games overview into records, beside simdjson's bare parse
-// of the same text (the reference) and simdjson's bare forward walk over
-// every value of it (the floor of a one-pass read): how much of the read is
-// the parser and how much the record layer (member lookup, enum names, topic
-// resolution), and what filing every game in the registry adds. Arguments are games per
+// of the same text (the reference): how much of the read is the parser and
+// how much the record layer (member lookup, enum names, topic resolution),
+// and what filing every game in the registry adds. Arguments are games per
 // status group (five groups): 100 is a 500-game overview, 200 one of 1000,
 // 1760 an answer of just over 5 MB.
 #include <benchmark/benchmark.h>
@@ -111,87 +110,8 @@ void BM_SimdjsonBareParse(benchmark::State& state) {
     SetCounters(state, text, perGroup * 5);
 }
 
-// Every value of a document read once, forward, as the record reader reads
-// them: texts unescaped, numbers converted, nothing kept.
-simdjson::error_code WalkValue(simdjson::ondemand::value value) {
-    simdjson::ondemand::json_type type;
-    if (const auto code = value.type().get(type))
-        return code;
-    switch (type) {
-    case simdjson::ondemand::json_type::object: {
-        simdjson::ondemand::object object;
-        if (const auto code = value.get_object().get(object))
-            return code;
-        for (auto member : object) {
-            simdjson::ondemand::field field;
-            std::string_view key;
-            if (const auto code = std::move(member).get(field))
-                return code;
-            if (const auto code = field.unescaped_key().get(key))
-                return code;
-            benchmark::DoNotOptimize(key);
-            if (const auto code = WalkValue(field.value()))
-                return code;
-        }
-        return simdjson::SUCCESS;
-    }
-    case simdjson::ondemand::json_type::array: {
-        simdjson::ondemand::array array;
-        if (const auto code = value.get_array().get(array))
-            return code;
-        for (auto element : array) {
-            simdjson::ondemand::value item;
-            if (const auto code = std::move(element).get(item))
-                return code;
-            if (const auto code = WalkValue(item))
-                return code;
-        }
-        return simdjson::SUCCESS;
-    }
-    case simdjson::ondemand::json_type::string: {
-        std::string_view text;
-        const auto code = value.get_string().get(text);
-        benchmark::DoNotOptimize(text);
-        return code;
-    }
-    case simdjson::ondemand::json_type::number: {
-        simdjson::ondemand::number number;
-        const auto code = value.get_number().get(number);
-        benchmark::DoNotOptimize(number);
-        return code;
-    }
-    case simdjson::ondemand::json_type::boolean: {
-        bool flag = false;
-        const auto code = value.get_bool().get(flag);
-        benchmark::DoNotOptimize(flag);
-        return code;
-    }
-    default: {
-        bool null = false;
-        return value.is_null().get(null);
-    }
-    }
-}
-
-// The second reference: simdjson's forward reading (structural index, then
-// every value walked once, no tree) of text already padded, parser reused.
-void BM_SimdjsonBareOnDemandWalk(benchmark::State& state) {
-    const int perGroup = static_cast<int>(state.range(0));
-    const std::string text = OverviewText(perGroup);
-    const simdjson::padded_string padded(text);
-    simdjson::ondemand::parser parser;
-    for (auto _ : state) {
-        simdjson::ondemand::document document;
-        simdjson::ondemand::value root;
-        if (parser.iterate(padded).get(document) != simdjson::SUCCESS ||
-            document.get_value().get(root) != simdjson::SUCCESS || WalkValue(root) != simdjson::SUCCESS)
-            state.SkipWithError("unreadable");
-    }
-    SetCounters(state, text, perGroup * 5);
-}
-
-// A document kept whole (as push payloads are): copy to a padded buffer, one
-// pass with the depth limit, a tree of its own.
+// The client's parse alone: copy to a padded buffer, the depth limit, a
+// document of its own.
 void BM_JsonTextParse(benchmark::State& state) {
     const int perGroup = static_cast<int>(state.range(0));
     const std::string text = OverviewText(perGroup);
@@ -206,6 +126,17 @@ void BM_ReadOverviewRecords(benchmark::State& state) {
     const std::string text = OverviewText(perGroup);
     for (auto _ : state)
         benchmark::DoNotOptimize(JsonRecord::Parse<OverviewData>(text));
+    SetCounters(state, text, perGroup * 5);
+}
+
+// The record layer alone, on a document parsed once.
+void BM_ReadOverviewFromDocument(benchmark::State& state) {
+    BenchWorld bw;
+    const int perGroup = static_cast<int>(state.range(0));
+    const std::string text = OverviewText(perGroup);
+    const JsonDocument document = JsonText::Parse(text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JsonRecord::Read<OverviewData>(document.Root()));
     SetCounters(state, text, perGroup * 5);
 }
 
@@ -230,7 +161,7 @@ void BM_ReadAndFileOverview(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SimdjsonBareParse)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimdjsonBareOnDemandWalk)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonTextParse)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOverviewRecords)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOverviewFromDocument)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndFileOverview)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,7 @@ namespace {
 
 // Every game points at the catalogue's topic: the one it embeds is filed
 // there, otherwise the catalogue's record for its topic id is taken.
-void ResolveTopic(BaseGameData& game, JsonReadContext&) {
+void ResolveTopic(BaseGameData& game, JsonNode, JsonReadContext&) {
     if (game.Topic) {
         TopicsManager::RegisterTopicData(game.Topic);
     } else if (game.topic_id.empty()) {

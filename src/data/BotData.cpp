@@ -9,7 +9,7 @@ const JsonSchema<BotData>& BotData::Schema() {
             .Member("coin_reward", &BotData::coin_reward)
             .Member("difficulty", &BotData::difficulty)
             .Member("user_id", &BotData::user_id)
-            .AfterRead([](BotData& bot, JsonReadContext&) {
+            .AfterRead([](BotData& bot, JsonNode, JsonReadContext&) {
                 bot.id = bot.user_id;
                 // The user directory names the first bots itself.
                 bot.name = "Joe";

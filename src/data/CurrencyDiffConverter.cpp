@@ -2,7 +2,7 @@
 
 #include "data/JsonSchema.h"
 
-void CurrencyDiffConverter::Read(JsonInput& json, std::optional<CurrencyMap>& out,
+void CurrencyDiffConverter::Read(JsonNode json, std::optional<CurrencyMap>& out,
                                  JsonReadContext& context) {
     if (!json.is_array())
         jsonvalue::Mismatch(json, "a list of currency differences");

@@ -49,143 +49,87 @@ namespace {
 
 }  // namespace
 
-namespace {
-
-// A member of a currency difference, kept until the entry is read whole: the
-// type is read before the value whatever the order of the keys, and of two
-// values only the one used is read. Containers are kept as trees.
-struct HeldValue {
-    bool given = false;
-    JsonScalar scalar;
-    std::optional<Json> tree;
-
-    void Hold(JsonInput& value) {
-        given = true;
-        tree.reset();
-        if (value.is_structured())
-            tree = value.ToTree();
-        else
-            scalar = value.Scalar();
-    }
-    bool is_null() const { return !given || (!tree && scalar.is_null()); }
-
-    template <typename T>
-    void ReadInto(T& out, JsonPass& pass, JsonReadContext& context) const {
-        if (tree) {
-            JsonPass held(JsonText::Compact(*tree));
-            JsonValue<T>::Read(held.Root(), out, context);
-            held.Finish();
-        } else {
-            JsonInput input(scalar, pass);
-            JsonValue<T>::Read(input, out, context);
-        }
-    }
-};
-
-}  // namespace
-
 CurrencyMap CurrencyMap::ReadDifferenceList(JsonNode array, JsonReadContext& context) {
-    if (array.is_null())
-        return CurrencyMap();
-    JsonPass pass(JsonText::Compact(array.Tree()));
-    CurrencyMap map = ReadDifferenceList(pass.Root(), context);
-    pass.Finish();
-    return map;
-}
-
-CurrencyMap CurrencyMap::ReadDifferenceList(JsonInput& array, JsonReadContext& context,
-                                            std::size_t* elements) {
     CurrencyMap map;
-    if (elements != nullptr)
-        *elements = 0;
-    if (array.is_null()) {
-        array.Scalar();
+    if (array.is_null())
         return map;
-    }
     if (!array.is_array())
         jsonvalue::Mismatch(array, "a list of currency differences");
+    map.entries_.reserve(array.size());
     std::size_t i = 0;
-    array.Items([&](JsonInput& element) {
+    for (JsonNode element : array.Items()) {
         JsonReadContext::Scope scope(context, i++);
-        if (elements != nullptr)
-            ++*elements;
         if (!element.is_object())
             jsonvalue::Mismatch(element, "a currency difference");
         // One pass over the entry's members; a key given twice counts as its
         // last one, as everywhere.
-        HeldValue typeValue;
-        HeldValue amount;
-        HeldValue characters;
-        element.Members([&](std::string_view key, JsonInput& value) {
-            if (ShortTextEqual(key, "type"))
-                typeValue.Hold(value);
-            else if (ShortTextEqual(key, "amount"))
-                amount.Hold(value);
-            else if (ShortTextEqual(key, "value"))
-                characters.Hold(value);
-        });
+        JsonNode typeNode;
+        JsonNode amount;
+        JsonNode characters;
+        for (const JsonMember& member : element.Members()) {
+            if (ShortTextEqual(member.key, "type"))
+                typeNode = member.value;
+            else if (ShortTextEqual(member.key, "amount"))
+                amount = member.value;
+            else if (ShortTextEqual(member.key, "value"))
+                characters = member.value;
+        }
         IAPType type{};
         {
-            if (typeValue.is_null())
+            if (typeNode.is_null())
                 throw JsonReadError("A currency difference without a type.");
             JsonReadContext::Scope typeScope(context, "type");
-            typeValue.ReadInto(type, element.pass(), context);
+            JsonValue<IAPType>::Read(typeNode, type, context);
         }
         CurrencyValue value;
         if (!amount.is_null()) {
             JsonReadContext::Scope amountScope(context, "amount");
             std::int32_t number = 0;
-            amount.ReadInto(number, element.pass(), context);
+            JsonValue<std::int32_t>::Read(amount, number, context);
             value = number;
         } else if (!characters.is_null()) {
             JsonReadContext::Scope valueScope(context, "value");
             std::vector<std::shared_ptr<CharacterShopData>> offers;
-            characters.ReadInto(offers, element.pass(), context);
+            JsonValue<std::vector<std::shared_ptr<CharacterShopData>>>::Read(characters, offers,
+                                                                             context);
             value = std::move(offers);
         } else {
             // An entry without a value adds nothing, not an entry that holds nothing.
-            return;
+            continue;
         }
         if (!map.Add(type, std::move(value)))
             RepeatedType(type);
-    });
+    }
     return map;
 }
 
-CurrencyMap CurrencyMap::ReadPrizeList(JsonInput& array, JsonReadContext& context,
-                                       std::size_t* elements) {
+CurrencyMap CurrencyMap::ReadPrizeList(JsonNode array, JsonReadContext& context) {
     CurrencyMap map;
-    if (elements != nullptr)
-        *elements = 0;
-    if (array.is_null()) {
-        array.Scalar();
+    if (array.is_null())
         return map;
-    }
     if (!array.is_array())
         jsonvalue::Mismatch(array, "a list of prizes");
     std::size_t i = 0;
-    array.Items([&](JsonInput& element) {
+    for (JsonNode element : array.Items()) {
         const std::size_t index = i++;
-        if (elements != nullptr)
-            ++*elements;
         if (!element.is_object())
-            return;
+            continue;
         JsonReadContext::Scope scope(context, index);
-        element.Members([&](std::string_view key, JsonInput& value) {
+        for (const JsonMember& member : element.Members()) {
             std::optional<IAPType> type;
             for (const auto& [entry, name] : EnumNames<IAPType>::kEntries) {
-                if (name == key)
+                if (name == member.key)
                     type = entry;
             }
             if (!type) {
-                throw JsonReadError("Requested value '" + std::string(key) +
+                throw JsonReadError("Requested value '" + std::string(member.key) +
                                     "' was not found in the currency types.");
             }
             // The prize's value is kept as it came, for its user to read.
-            if (!map.Add(*type, CurrencyValue(value.ToTree())))
+            if (!map.Add(*type, CurrencyValue(member.value.ToTree())))
                 RepeatedType(*type);
-        });
-    });
+        }
+    }
     return map;
 }
 

@@ -10,7 +10,6 @@
 
 #include "data/CharacterShopData.h"
 #include "data/Json.h"
-#include "json/JsonInput.h"
 #include "json/JsonNode.h"
 #include "data/JsonReadContext.h"
 #include "data/SmallList.h"
@@ -47,14 +46,10 @@ public:
     auto end() const { return entries_.end(); }
 
     // The server's list of {"type", "amount"} or {"type", "value": [...]}. A
-    // repeated type throws JsonReadError. The list's length goes to elements.
-    static CurrencyMap ReadDifferenceList(JsonInput& array, JsonReadContext& context,
-                                          std::size_t* elements = nullptr);
-    // The same list in a document kept whole (a push payload).
+    // repeated type throws JsonReadError.
     static CurrencyMap ReadDifferenceList(JsonNode array, JsonReadContext& context);
     // The server's prize list: objects whose members name a type.
-    static CurrencyMap ReadPrizeList(JsonInput& array, JsonReadContext& context,
-                                     std::size_t* elements = nullptr);
+    static CurrencyMap ReadPrizeList(JsonNode array, JsonReadContext& context);
 
     // Writers meet maps only in records written whole: a plain object.
     Json ToJson() const;

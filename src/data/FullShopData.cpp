@@ -7,7 +7,7 @@ namespace {
 // Combos are sold for coins, so their group carries the coins tag while it
 // is filed under combos. A group the answer lacks is left out of the
 // collection (the shop then shows no tab for it).
-void FileGroups(FullShopData& shop, JsonReadContext&) {
+void FileGroups(FullShopData& shop, JsonNode, JsonReadContext&) {
     auto file = [&shop](const std::shared_ptr<ShopGroupData>& group, IAPType tag, IAPType key,
                         const char* name) {
         if (!group) {

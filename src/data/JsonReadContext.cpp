@@ -1,7 +1,6 @@
 #include "data/JsonReadContext.h"
 
 #include "data/JsonReadDefaults.h"
-#include "json/JsonInput.h"
 
 std::string JsonReadContext::Path() const {
     std::string path;
@@ -19,8 +18,6 @@ std::string JsonReadContext::Path() const {
 
 void JsonReadContext::MemberFailed(std::string_view member, std::string_view error,
                                    const std::function<std::string()>& describeTarget) {
-    if (pass_ != nullptr)
-        pass_->CheckWhole();
     if (strict()) {
         throw JsonReadAborted(std::string(error) + " Path '" + Path() + "'.");
     }

@@ -8,8 +8,6 @@
 
 #include "data/Json.h"
 
-class JsonPass;
-
 // State of one record read: the mode, and the JSON path of the value being
 // read, for error reports ("items[2].challenger_state").
 class JsonReadContext {
@@ -20,10 +18,6 @@ public:
     bool strict() const { return mode_ == JsonReadMode::Strict; }
 
     std::string Path() const;
-
-    // The text being read, checked whole before a failing member is told of:
-    // a member of broken text fails as unreadable text.
-    void ReadingFrom(JsonPass* pass) { pass_ = pass; }
 
     // A member failed to read. Strict: throws, naming the path. Defaults: the
     // error handler hears of it and, once it has handled it, reading goes on.
@@ -59,6 +53,5 @@ private:
     };
 
     JsonReadMode mode_;
-    JsonPass* pass_ = nullptr;
     std::vector<Segment> segments_;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bitset>
 #include <cmath>
 #include <cstring>
 #include <cstdint>
@@ -20,7 +19,7 @@
 #include "data/InlineText.h"
 #include "data/RecordChunk.h"
 #include "data/Json.h"
-#include "json/JsonInput.h"
+#include "json/JsonNode.h"
 #include "json/ShortText.h"
 #include "data/JsonReadContext.h"
 #include "json/JsonText.h"
@@ -65,36 +64,9 @@ struct JsonValue;
 
 namespace jsonvalue {
 
-[[noreturn]] inline void Mismatch(std::string_view type, const std::string& excerpt,
-                                  std::string_view expected) {
-    throw JsonReadError("Unexpected " + std::string(type) + " value " + excerpt + " while reading " +
-                        std::string(expected) + ".");
-}
-
-// A value that does not fit: it is read whole for the error line.
-[[noreturn]] inline void Mismatch(JsonInput& json, std::string_view expected) {
-    const char* type = json.type_name();
-    Mismatch(type, json.Excerpt(), expected);
-}
-
-[[noreturn]] inline void Mismatch(const JsonScalar& json, std::string_view expected) {
-    Mismatch(json.type_name(), JsonText::Excerpt(json.ToTree()), expected);
-}
-
-// The scalar of a value that must be one: an array or an object is a
-// mismatch.
-inline const JsonScalar& ScalarFor(JsonInput& json, std::string_view expected) {
-    if (json.is_structured())
-        Mismatch(json, expected);
-    return json.Scalar();
-}
-// As above, with the expected text made only for the error line.
-template <typename Expected>
-requires std::is_invocable_r_v<std::string, Expected>
-const JsonScalar& ScalarFor(JsonInput& json, Expected expected) {
-    if (json.is_structured())
-        Mismatch(json, expected());
-    return json.Scalar();
+[[noreturn]] inline void Mismatch(JsonNode json, std::string_view expected) {
+    throw JsonReadError("Unexpected " + std::string(json.type_name()) + " value " + JsonText::Excerpt(json) +
+                        " while reading " + std::string(expected) + ".");
 }
 
 [[noreturn]] inline void NullNotAllowed(std::string_view type) {
@@ -105,8 +77,7 @@ const JsonScalar& ScalarFor(JsonInput& json, Expected expected) {
 
 template <typename T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct JsonValue<T> {
-    static void Read(JsonInput& input, T& out, JsonReadContext&) {
-        const JsonScalar& json = jsonvalue::ScalarFor(input, "a whole number");
+    static void Read(const JsonNode& json, T& out, JsonReadContext&) {
         long long value = 0;
         if (json.is_number_integer()) {
             std::int64_t whole = 0;
@@ -133,7 +104,7 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct JsonValue<T> 
         }
         if (value < static_cast<long long>(std::numeric_limits<T>::min()) ||
             value > static_cast<long long>(std::numeric_limits<T>::max()))
-            throw JsonReadError("Value " + JsonText::Excerpt(json.ToTree()) + " is too large or too small.");
+            throw JsonReadError("Value " + JsonText::Excerpt(json) + " is too large or too small.");
         out = static_cast<T>(value);
     }
     static void ReadNull(T&, JsonReadContext&) { jsonvalue::NullNotAllowed("integer"); }
@@ -143,8 +114,7 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct JsonValue<T> 
 template <typename T>
 requires std::is_floating_point_v<T>
 struct JsonValue<T> {
-    static void Read(JsonInput& input, T& out, JsonReadContext&) {
-        const JsonScalar& json = jsonvalue::ScalarFor(input, "a number");
+    static void Read(const JsonNode& json, T& out, JsonReadContext&) {
         if (json.is_number()) {
             out = static_cast<T>(json.Double());
         } else if (json.is_string()) {
@@ -167,8 +137,7 @@ struct JsonValue<T> {
 
 template <>
 struct JsonValue<bool> {
-    static void Read(JsonInput& input, bool& out, JsonReadContext&) {
-        const JsonScalar& json = jsonvalue::ScalarFor(input, "a boolean");
+    static void Read(const JsonNode& json, bool& out, JsonReadContext&) {
         if (json.is_boolean()) {
             out = json.Bool();
         } else if (json.is_number_integer()) {
@@ -189,8 +158,7 @@ struct JsonValue<bool> {
 // left out when written.
 template <>
 struct JsonValue<std::string> {
-    static void Read(JsonInput& input, std::string& out, JsonReadContext&) {
-        const JsonScalar& json = jsonvalue::ScalarFor(input, "a text");
+    static void Read(const JsonNode& json, std::string& out, JsonReadContext&) {
         if (json.is_string()) {
             out = json.String();
         } else if (json.is_number() || json.is_boolean()) {
@@ -211,9 +179,9 @@ struct JsonValue<std::string> {
 // Short texts held in place, read and written as any text.
 template <std::size_t N>
 struct JsonValue<InlineText<N>> {
-    static void Read(JsonInput& json, InlineText<N>& out, JsonReadContext& context) {
-        if (!json.is_structured() && json.Scalar().is_string()) {
-            out = json.Scalar().String();
+    static void Read(const JsonNode& json, InlineText<N>& out, JsonReadContext& context) {
+        if (json.is_string()) {
+            out = json.String();
             return;
         }
         std::string text;
@@ -230,9 +198,7 @@ struct JsonValue<InlineText<N>> {
 
 template <NamedEnum E>
 struct JsonValue<E> {
-    static void Read(JsonInput& input, E& out, JsonReadContext&) {
-        const JsonScalar& json =
-            jsonvalue::ScalarFor(input, [] { return "a name of " + engine::TypeName<E>(); });
+    static void Read(const JsonNode& json, E& out, JsonReadContext&) {
         if (json.is_number_integer()) {
             out = static_cast<E>(json.is_number_big_unsigned() ? static_cast<long long>(json.Uint64())
                                                                : json.Int64());
@@ -259,8 +225,7 @@ struct JsonValue<E> {
 
 template <>
 struct JsonValue<DateTime> {
-    static void Read(JsonInput& input, DateTime& out, JsonReadContext&) {
-        const JsonScalar& json = jsonvalue::ScalarFor(input, "an ISO 8601 time");
+    static void Read(const JsonNode& json, DateTime& out, JsonReadContext&) {
         if (!json.is_string())
             jsonvalue::Mismatch(json, "an ISO 8601 time");
         std::optional<DateTime> parsed = DateTime::ParseIso8601(std::string(json.String()));
@@ -275,7 +240,7 @@ struct JsonValue<DateTime> {
 // A JSON value kept as it came.
 template <>
 struct JsonValue<Json> {
-    static void Read(JsonInput& json, Json& out, JsonReadContext&) { out = json.ToTree(); }
+    static void Read(const JsonNode& json, Json& out, JsonReadContext&) { out = json.ToTree(); }
     static void ReadNull(Json& out, JsonReadContext&) { out = nullptr; }
     static std::optional<Json> Write(const Json& value) {
         if (value.is_null())
@@ -286,7 +251,7 @@ struct JsonValue<Json> {
 
 template <typename T>
 struct JsonValue<std::optional<T>> {
-    static void Read(JsonInput& json, std::optional<T>& out, JsonReadContext& context) {
+    static void Read(const JsonNode& json, std::optional<T>& out, JsonReadContext& context) {
         T value{};
         JsonValue<T>::Read(json, value, context);
         out = std::move(value);
@@ -312,20 +277,20 @@ struct ChunkedRecordList<std::shared_ptr<R>> : std::true_type {};
 
 template <typename T>
 struct JsonValue<std::vector<T>> {
-    static void Read(JsonInput& json, std::vector<T>& out, JsonReadContext& context) {
+    static void Read(const JsonNode& json, std::vector<T>& out, JsonReadContext& context) {
         if (!json.is_array())
             jsonvalue::Mismatch(json, "an array");
         std::vector<T> items;
-        // The length is not known before the list is read: chunks grow.
+        const std::size_t size = json.size();
+        items.reserve(size);
         [[maybe_unused]] std::optional<RecordChunkFeed> feed;
         if constexpr (ChunkedRecordList<T>::value)
-            feed.emplace(RecordChunkFeed::kUnknownCount);
+            feed.emplace(size);
         std::size_t i = 0;
-        json.Items([&](JsonInput& element) {
+        for (JsonNode element : json.Items()) {
             JsonReadContext::Scope scope(context, i++);
             T item{};
             if (element.is_null()) {
-                element.Scalar();
                 JsonValue<T>::ReadNull(item, context);
             } else if constexpr (ChunkedRecordList<T>::value) {
                 JsonValue<T>::Read(element, item, context, *feed);
@@ -333,7 +298,7 @@ struct JsonValue<std::vector<T>> {
                 JsonValue<T>::Read(element, item, context);
             }
             items.push_back(std::move(item));
-        });
+        }
         out = std::move(items);
     }
     static void ReadNull(std::vector<T>& out, JsonReadContext&) { out.clear(); }
@@ -350,17 +315,17 @@ struct JsonValue<std::vector<T>> {
 template <>
 struct JsonValue<std::map<std::string, std::string>> {
     using Map = std::map<std::string, std::string>;
-    static void Read(JsonInput& json, Map& out, JsonReadContext& context) {
+    static void Read(const JsonNode& json, Map& out, JsonReadContext& context) {
         if (!json.is_object())
             jsonvalue::Mismatch(json, "an object");
         Map map;
-        json.Members([&](std::string_view key, JsonInput& member) {
-            JsonReadContext::Scope scope(context, key);
+        for (const JsonMember& member : json.Members()) {
+            JsonReadContext::Scope scope(context, member.key);
             std::string value;
-            if (!member.is_null())
-                JsonValue<std::string>::Read(member, value, context);
-            map[std::string(key)] = std::move(value);
-        });
+            if (!member.value.is_null())
+                JsonValue<std::string>::Read(member.value, value, context);
+            map[std::string(member.key)] = std::move(value);
+        }
         out = std::move(map);
     }
     static void ReadNull(Map& out, JsonReadContext&) { out.clear(); }
@@ -391,8 +356,7 @@ inline std::uint32_t KeyHash(std::string_view key) {
 template <typename T>
 class JsonSchema {
 public:
-    // Runs when the object is read, with the record complete.
-    using AfterReadFn = std::function<void(T&, JsonReadContext&)>;
+    using AfterReadFn = std::function<void(T&, JsonNode, JsonReadContext&)>;
 
     // One declared member. Its functions are plain ones, not std::function:
     // a read calls one for every member of every object. A member declared
@@ -400,7 +364,7 @@ public:
     // keeps the base's own field in `baseField` and is read through it.
     struct Field {
         std::string key;
-        void (*read)(const Field&, JsonInput&, T&, JsonReadContext&) = nullptr;
+        void (*read)(const Field&, const JsonNode&, T&, JsonReadContext&) = nullptr;
         void (*readNull)(const Field&, T&, JsonReadContext&) = nullptr;
         std::optional<Json> (*write)(const Field&, const T&) = nullptr;
         void (*whenMissing)(const Field&, T&) = nullptr;  // runs when the key is absent
@@ -427,7 +391,7 @@ public:
             Field derived;
             derived.key = field.key;
             derived.baseField = &field;
-            derived.read = [](const Field& f, JsonInput& json, T& target, JsonReadContext& c) {
+            derived.read = [](const Field& f, const JsonNode& json, T& target, JsonReadContext& c) {
                 const BaseField& base = *static_cast<const BaseField*>(f.baseField);
                 base.read(base, json, static_cast<Base&>(target), c);
             };
@@ -449,7 +413,9 @@ public:
             Add(std::move(derived));
         }
         for (const auto& step : Base::Schema().afterRead()) {
-            afterRead_.push_back([step](T& target, JsonReadContext& c) { step(static_cast<Base&>(target), c); });
+            afterRead_.push_back([step](T& target, JsonNode json, JsonReadContext& c) {
+                step(static_cast<Base&>(target), json, c);
+            });
         }
         return std::move(*this);
     }
@@ -469,7 +435,7 @@ public:
         Field field;
         field.key = std::move(key);
         StoreMember<M>(field, member);
-        field.read = [](const Field& f, JsonInput& json, T& target, JsonReadContext& c) {
+        field.read = [](const Field& f, const JsonNode& json, T& target, JsonReadContext& c) {
             Converter::Read(json, target.*f.template MemberPointer<M>(), c);
         };
         field.readNull = [](const Field& f, T& target, JsonReadContext& c) {
@@ -494,7 +460,7 @@ public:
         return std::move(*this);
     }
 
-    // A step that runs when the object is complete.
+    // A step that runs when the object is complete (it sees the object read).
     JsonSchema&& AfterRead(AfterReadFn step) && {
         afterRead_.push_back(std::move(step));
         return std::move(*this);
@@ -503,38 +469,32 @@ public:
     const std::vector<Field>& fields() const { return fields_; }
     const std::vector<AfterReadFn>& afterRead() const { return afterRead_; }
 
-    void Read(JsonInput& object, T& target, JsonReadContext& context) const {
-        // Members whose key is missing are known once the object is read.
-        std::bitset<kMaxFields> given;
-        // One pass over the object's members, in document order: a key given
-        // twice reads twice and its last value holds. Answers list their
-        // members in a steady order, mostly the declared one: the field after
-        // the last one read is tried before the table. Members the record
-        // does not declare are passed unread.
-        std::size_t expected = 0;
-        object.Members([&](std::string_view key, JsonInput& value) {
-            std::size_t at = expected;
-            if (at >= fields_.size() || !ShortTextEqual(fields_[at].key, key)) {
-                at = Find(key);
-                if (at == kNone)
-                    return;
-            }
-            expected = at + 1;
-            if (hasWhenMissing_)
-                given[at] = true;
-            if (!context.strict() && value.is_null())
-                return;
-            JsonReadContext::Scope scope(context, key);
-            ReadMember(fields_[at], value, target, context);
-        });
+    void Read(const JsonNode& object, T& target, JsonReadContext& context) const {
         if (hasWhenMissing_) {
-            for (std::size_t f = 0; f < fields_.size(); ++f) {
-                if (fields_[f].whenMissing && !given[f])
-                    fields_[f].whenMissing(fields_[f], target);
+            for (const Field& field : fields_) {
+                if (field.whenMissing && !object.contains(field.key))
+                    field.whenMissing(field, target);
             }
         }
+        // One pass over the object's members. Answers list their members in a
+        // steady order, mostly the declared one: the field after the last one
+        // read is tried before the table.
+        std::size_t expected = 0;
+        for (const JsonMember& member : object.Members()) {
+            std::size_t at = expected;
+            if (at >= fields_.size() || !ShortTextEqual(fields_[at].key, member.key)) {
+                at = Find(member.key);
+                if (at == kNone)
+                    continue;
+            }
+            expected = at + 1;
+            if (member.value.is_null() && !context.strict())
+                continue;
+            JsonReadContext::Scope scope(context, member.key);
+            ReadMember(fields_[at], member.value, target, context);
+        }
         for (const AfterReadFn& step : afterRead_)
-            step(target, context);
+            step(target, object, context);
     }
 
     Json Write(const T& target, const std::vector<std::string_view>& leaveOut = {}) const {
@@ -551,8 +511,6 @@ public:
 
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    // Records declare a few dozen members at most.
-    static constexpr std::size_t kMaxFields = 128;
 
     template <typename M, typename Owner>
     static void StoreMember(Field& field, M Owner::*member) {
@@ -586,8 +544,6 @@ private:
                 return;
             }
         }
-        if (fields_.size() >= kMaxFields)
-            throw std::logic_error("A record declares more than " + std::to_string(kMaxFields) + " members.");
         fields_.push_back(std::move(field));
         // Open addressing at most half full, so a probe for an unknown key
         // soon meets an empty slot. Schemas are built once: rebuilding the
@@ -604,18 +560,15 @@ private:
         }
     }
 
-    static void ReadMember(const Field& field, JsonInput& value, T& target,
+    static void ReadMember(const Field& field, const JsonNode& value, T& target,
                            JsonReadContext& context) {
         auto describe = [&target] { return JsonDescribe(target); };
         try {
             if (value.is_null()) {
-                value.Scalar();
                 field.readNull(field, target, context);
             } else {
                 field.read(field, value, target, context);
             }
-        } catch (const JsonUnreadable&) {
-            throw;
         } catch (const JsonReadAborted&) {
             throw;
         } catch (const JsonReadError& e) {
@@ -635,11 +588,11 @@ private:
 // Nested records held by reference (the data model's shared records).
 template <JsonRecordType R>
 struct JsonValue<std::shared_ptr<R>> {
-    static void Read(JsonInput& json, std::shared_ptr<R>& out, JsonReadContext& context) {
+    static void Read(const JsonNode& json, std::shared_ptr<R>& out, JsonReadContext& context) {
         ReadInto(json, out, context, [] { return std::make_shared<R>(); });
     }
     // One record of a list stored by chunks.
-    static void Read(JsonInput& json, std::shared_ptr<R>& out, JsonReadContext& context,
+    static void Read(const JsonNode& json, std::shared_ptr<R>& out, JsonReadContext& context,
                      RecordChunkFeed& feed) {
         ReadInto(json, out, context, [&feed] { return feed.Make<R>(); });
     }
@@ -652,7 +605,7 @@ struct JsonValue<std::shared_ptr<R>> {
 
 private:
     template <typename Make>
-    static void ReadInto(JsonInput& json, std::shared_ptr<R>& out, JsonReadContext& context,
+    static void ReadInto(const JsonNode& json, std::shared_ptr<R>& out, JsonReadContext& context,
                          Make make) {
         if (!json.is_object())
             jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
@@ -665,7 +618,7 @@ private:
 // Nested value records, filled in place.
 template <JsonRecordType R>
 struct JsonValue<R> {
-    static void Read(JsonInput& json, R& out, JsonReadContext& context) {
+    static void Read(const JsonNode& json, R& out, JsonReadContext& context) {
         if (!json.is_object())
             jsonvalue::Mismatch(json, "an object of " + engine::TypeName<R>());
         R::Schema().Read(json, out, context);

@@ -9,7 +9,7 @@ const JsonSchema<LeaderboardUserData>& LeaderboardUserData::Schema() {
             .Member("user_id", &LeaderboardUserData::user_id)
             .Member("league_points", &LeaderboardUserData::league_points)
             .Member("rank", &LeaderboardUserData::rank)
-            .AfterRead([](LeaderboardUserData& row, JsonReadContext&) {
+            .AfterRead([](LeaderboardUserData& row, JsonNode, JsonReadContext&) {
                 row.id = row.user_id;
             });
     return schema;

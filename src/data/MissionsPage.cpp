@@ -8,7 +8,7 @@ const JsonSchema<MissionsPage>& MissionsPage::Schema() {
             .Inherit<Page>()
             .Member("items", &MissionsPage::items)
             .Member("ends_at", &MissionsPage::ends_at)
-            .AfterRead([](MissionsPage& missions, JsonReadContext&) {
+            .AfterRead([](MissionsPage& missions, JsonNode, JsonReadContext&) {
                 for (const auto& mission : missions.items) {
                     if (mission)
                         ImageDataManager::RegisterData(*mission);

@@ -24,7 +24,7 @@ const std::string& OverviewData::OverviewGroup::StatusToAnalyticsName() {
 
 namespace {
 
-void TagGroups(OverviewData& overview, JsonReadContext&) {
+void TagGroups(OverviewData& overview, JsonNode, JsonReadContext&) {
     auto tag = [](const std::shared_ptr<OverviewData::OverviewGroup>& group, GameStatus status) {
         if (group)
             group->Status = status;

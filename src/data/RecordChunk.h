@@ -82,12 +82,8 @@ public:
     // At most this many records share a chunk: a record kept long after its
     // list holds no more than that much memory.
     static constexpr std::size_t kRecordsPerChunk = 16;
-    // A list whose length is known only once it is read: its chunks double
-    // from one record up to kRecordsPerChunk, so a short list takes little
-    // more than it holds.
-    static constexpr std::size_t kUnknownCount = static_cast<std::size_t>(-1);
 
-    // For a list of this many records (or kUnknownCount).
+    // For a list of this many records.
     explicit RecordChunkFeed(std::size_t records) : left_(records) {}
     RecordChunkFeed(const RecordChunkFeed&) = delete;
     RecordChunkFeed& operator=(const RecordChunkFeed&) = delete;
@@ -106,13 +102,8 @@ public:
 
 private:
     void NextChunk() {
-        std::size_t records = std::clamp<std::size_t>(left_, 1, kRecordsPerChunk);
-        if (left_ == kUnknownCount) {
-            records = std::min(std::max<std::size_t>(1, 2 * lastChunk_), kRecordsPerChunk);
-        } else {
-            left_ -= std::min(left_, records);
-        }
-        lastChunk_ = records;
+        const std::size_t records = std::clamp<std::size_t>(left_, 1, kRecordsPerChunk);
+        left_ -= std::min(left_, records);
         auto* next = new RecordChunk(records);
         if (chunk_ != nullptr)
             chunk_->Release();
@@ -121,7 +112,6 @@ private:
     }
 
     std::size_t left_;
-    std::size_t lastChunk_ = 0;
     std::size_t leftInChunk_ = 0;
     RecordChunk* chunk_ = nullptr;
 };

@@ -2,16 +2,15 @@
 
 #include "data/JsonSchema.h"
 
-void SimpleDiffConverter::Read(JsonInput& json, std::optional<CurrencyMap>& out,
+void SimpleDiffConverter::Read(JsonNode json, std::optional<CurrencyMap>& out,
                                JsonReadContext& context) {
     if (!json.is_array())
         jsonvalue::Mismatch(json, "a list of currency differences");
-    std::size_t elements = 0;
-    CurrencyMap differences = CurrencyMap::ReadDifferenceList(json, context, &elements);
-    if (elements == 0)
+    if (json.empty()) {
         out.reset();
-    else
-        out = std::move(differences);
+        return;
+    }
+    out = CurrencyMap::ReadDifferenceList(json, context);
 }
 
 std::optional<Json> SimpleDiffConverter::Write(const std::optional<CurrencyMap>& map) {

@@ -12,7 +12,7 @@ const JsonSchema<TournamentData>& TournamentData::Schema() {
             .Member("starts_at", &TournamentData::starts_at)
             .Member("ends_at", &TournamentData::ends_at)
             .Member("topic", &TournamentData::topic)
-            .AfterRead([](TournamentData& tournament, JsonReadContext&) {
+            .AfterRead([](TournamentData& tournament, JsonNode, JsonReadContext&) {
                 if (tournament.topic)
                     TopicsManager::RegisterTopicData(tournament.topic);
             });

@@ -2,16 +2,15 @@
 
 #include "data/JsonSchema.h"
 
-void TournamentPriceConverter::Read(JsonInput& json, std::optional<CurrencyMap>& out,
+void TournamentPriceConverter::Read(JsonNode json, std::optional<CurrencyMap>& out,
                                     JsonReadContext& context) {
     if (!json.is_array())
         jsonvalue::Mismatch(json, "a list of prizes");
-    std::size_t elements = 0;
-    CurrencyMap prizes = CurrencyMap::ReadPrizeList(json, context, &elements);
-    if (elements == 0)
+    if (json.empty()) {
         out.reset();
-    else
-        out = std::move(prizes);
+        return;
+    }
+    out = CurrencyMap::ReadPrizeList(json, context);
 }
 
 std::optional<Json> TournamentPriceConverter::Write(const std::optional<CurrencyMap>& map) {

@@ -93,8 +93,8 @@ std::string UndefinedException(const ServerResponse& answer) {
 }
 
 std::shared_ptr<GameData> FileGameFromBody(const ServerResponse& answer) {
-    return GameManager::RegisterNewOrUpdateExistingGame(
-        JsonRecord::Parse<GameData>(Body(answer), JsonReadMode::Strict));
+    const JsonDocument document = JsonText::Parse(Body(answer));
+    return GameManager::RegisterNewOrUpdateExistingGame(document.Root());
 }
 
 void SendDesignEvent(std::string_view name) {

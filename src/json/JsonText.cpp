@@ -1,17 +1,58 @@
 #include "json/JsonText.h"
 
-#include "json/JsonInput.h"
+#include <cstring>
+#include <new>
+#include <vector>
 
 namespace {
 
-const Json& EmptyObject() {
-    static const Json empty = Json::object();
-    return empty;
+// One parser per thread, kept: its buffers grow to the largest text seen and
+// are reused, and documents it fills are owned by their JsonDocument.
+simdjson::dom::parser& Parser() {
+    thread_local simdjson::dom::parser parser = [] {
+        simdjson::dom::parser made;
+        // The depth limit counts brackets the way a reader recurses: the
+        // parser knows strings, so brackets inside texts never count. Its
+        // count includes the document's own level, hence one more.
+        if (made.allocate(simdjson::SIMDJSON_PADDING, JsonText::kMaxDepth + 1) != simdjson::SUCCESS)
+            throw std::bad_alloc();
+        return made;
+    }();
+    return parser;
 }
 
-const Json& EmptyArray() {
-    static const Json empty = Json::array();
-    return empty;
+// The parser reads past the end of its input: the text is copied into a
+// buffer with room behind it, kept per thread.
+const std::uint8_t* Padded(std::string_view text) {
+    thread_local std::vector<std::uint8_t> buffer;
+    if (buffer.size() < text.size() + simdjson::SIMDJSON_PADDING)
+        buffer.resize(text.size() + simdjson::SIMDJSON_PADDING);
+    if (!text.empty())
+        std::memcpy(buffer.data(), text.data(), text.size());
+    std::memset(buffer.data() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    return buffer.data();
+}
+
+// A finished document leaves its storage behind for the next parse on the
+// same thread: a large answer then reuses pages already mapped instead of
+// faulting in fresh ones (and handing them back) on every read.
+thread_local bool spareDocumentGone = false;
+struct SpareDocument {
+    std::unique_ptr<simdjson::dom::document> document;
+    ~SpareDocument() { spareDocumentGone = true; }
+};
+thread_local SpareDocument spareDocument;
+
+std::unique_ptr<simdjson::dom::document> TakeDocument() {
+    if (!spareDocumentGone && spareDocument.document)
+        return std::move(spareDocument.document);
+    return std::make_unique<simdjson::dom::document>();
+}
+
+std::string ErrorText(simdjson::error_code code) {
+    if (code == simdjson::DEPTH_ERROR)
+        return "Unreadable JSON: nested deeper than " + std::to_string(JsonText::kMaxDepth) + " levels";
+    return "Unreadable JSON: " + std::string(simdjson::error_message(code));
 }
 
 }  // namespace
@@ -19,66 +60,94 @@ const Json& EmptyArray() {
 const char* JsonNode::type_name() const {
     if (is_null())
         return "null";
-    if (is_boolean())
-        return "boolean";
-    if (is_string())
-        return "string";
-    if (is_array())
-        return "array";
-    if (is_object())
-        return "object";
-    return "number";
+    switch (Type()) {
+    case simdjson::dom::element_type::BOOL: return "boolean";
+    case simdjson::dom::element_type::STRING: return "string";
+    case simdjson::dom::element_type::ARRAY: return "array";
+    case simdjson::dom::element_type::OBJECT: return "object";
+    default: return "number";
+    }
 }
 
-std::string_view JsonNode::String() const {
-    if (!is_string())
-        return {};
-    return value_->get_ref<const std::string&>();
+std::size_t JsonNode::size() const {
+    if (is_object())
+        return Get<simdjson::dom::object>().size();
+    if (is_array())
+        return Get<simdjson::dom::array>().size();
+    return 0;
 }
 
 JsonNode JsonNode::Find(std::string_view key) const {
+    JsonNode found;
     if (!is_object())
-        return JsonNode();
-    // A document's objects hold each key once, with its last value.
-    const auto found = value_->find(key);
-    return found == value_->end() ? JsonNode() : JsonNode(&*found);
+        return found;
+    const simdjson::dom::object object = Get<simdjson::dom::object>();
+    for (auto field : object) {
+        if (field.key == key)
+            found = JsonNode(field.value);
+    }
+    return found;
 }
 
 JsonNode JsonNode::at(std::string_view key) const {
     if (!is_object())
         throw JsonReadError("Cannot use at() with " + std::string(type_name()) + ".");
     JsonNode found = Find(key);
-    if (!found.present())
+    if (!found.present_)
         throw JsonReadError("Key '" + std::string(key) + "' not found.");
     return found;
 }
 
-const Json& JsonNode::Tree() const {
-    static const Json null;
-    return value_ != nullptr ? *value_ : null;
+Json JsonNode::ToTree() const {
+    if (is_null())
+        return Json(nullptr);
+    switch (Type()) {
+    case simdjson::dom::element_type::BOOL: return Json(Bool());
+    case simdjson::dom::element_type::STRING: return Json(std::string(String()));
+    case simdjson::dom::element_type::INT64:
+        if (Int64() >= 0)
+            return Json(static_cast<std::uint64_t>(Int64()));
+        return Json(Int64());
+    case simdjson::dom::element_type::UINT64: return Json(Uint64());
+    case simdjson::dom::element_type::DOUBLE: return Json(Double());
+    case simdjson::dom::element_type::ARRAY: {
+        Json array = Json::array();
+        for (JsonNode item : Items())
+            array.push_back(item.ToTree());
+        return array;
+    }
+    case simdjson::dom::element_type::OBJECT: {
+        Json object = Json::object();
+        for (const JsonMember& member : Members())
+            object[std::string(member.key)] = member.value.ToTree();
+        return object;
+    }
+    default: return Json(nullptr);
+    }
 }
 
-JsonRange<JsonMemberIterator> JsonNode::Members() const {
-    const Json& object = is_object() ? *value_ : EmptyObject();
-    return {JsonMemberIterator(object.begin()), JsonMemberIterator(object.end())};
-}
+JsonDocument::JsonDocument() : document_(TakeDocument()) {}
 
-JsonRange<JsonItemIterator> JsonNode::Items() const {
-    const Json& array = is_array() ? *value_ : EmptyArray();
-    return {JsonItemIterator(array.begin()), JsonItemIterator(array.end())};
+JsonDocument::~JsonDocument() {
+    if (document_ && !spareDocumentGone && !spareDocument.document)
+        spareDocument.document = std::move(document_);
 }
 
 std::optional<JsonDocument> JsonText::TryParse(std::string_view text, std::string* error) {
-    try {
-        JsonPass pass(text);
-        Json tree = pass.Root().ToTree();
-        pass.Finish();
-        return JsonDocument(std::move(tree));
-    } catch (const JsonUnreadable& unreadable) {
+    JsonDocument document;
+    simdjson::dom::element root;
+    const simdjson::error_code code =
+        Parser()
+            .parse_into_document(*document.document_, Padded(text), text.size(),
+                                 /*realloc_if_needed=*/false)
+            .get(root);
+    if (code != simdjson::SUCCESS) {
         if (error != nullptr)
-            *error = unreadable.what();
+            *error = ErrorText(code);
         return std::nullopt;
     }
+    document.root_ = JsonNode(root);
+    return document;
 }
 
 JsonDocument JsonText::Parse(std::string_view text) {
@@ -107,7 +176,35 @@ std::string JsonText::Excerpt(const Json& value) {
 }
 
 std::string JsonText::Excerpt(JsonNode value) {
-    return Excerpt(value.Tree());
+    // As for trees: scalars are written as a tree writes them, containers cut
+    // member by member.
+    if (!value.is_structured())
+        return Excerpt(value.ToTree());
+    std::string text(1, value.is_array() ? '[' : '{');
+    bool first = true;
+    auto add = [&](std::string_view key, JsonNode item) {
+        if (!first)
+            text += ',';
+        first = false;
+        if (value.is_object())
+            text += Compact(Json(std::string(key))) + ':';
+        text += Excerpt(item);
+    };
+    if (value.is_object()) {
+        for (const JsonMember& member : value.Members()) {
+            if (text.size() > kExcerptLength)
+                break;
+            add(member.key, member.value);
+        }
+    } else {
+        for (JsonNode item : value.Items()) {
+            if (text.size() > kExcerptLength)
+                break;
+            add({}, item);
+        }
+    }
+    text += value.is_array() ? ']' : '}';
+    return Excerpt(std::string_view(text));
 }
 
 std::string JsonText::Excerpt(std::string_view text) {

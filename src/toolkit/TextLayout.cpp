@@ -211,7 +211,7 @@ void TextLayout::FitHeight(const TextLayoutSettings& settings) {
     if (settings.overflow != TextLayoutSettings::Overflow::Ellipsis)
         return;
     // The last line shown ends in an ellipsis.
-    EndWithEllipsis(lines_.back());
+    EndWithEllipsis(lines_.back(), settings.wrap ? Cut::AtAWord : Cut::AtALetter);
 }
 
 void TextLayout::FitWidth(const TextLayoutSettings& settings) {
@@ -222,21 +222,25 @@ void TextLayout::FitWidth(const TextLayoutSettings& settings) {
     const float maxWidth = rect_.width * ppu_ + 0.5f;
     for (Line& line : lines_)
         if (line.width > maxWidth) {
-            EndWithEllipsis(line);
+            EndWithEllipsis(line, Cut::AtALetter);
             cut_ = true;
         }
 }
 
-void TextLayout::EndWithEllipsis(Line& line) {
+void TextLayout::EndWithEllipsis(Line& line, Cut cut) {
     if (line.pieces.empty())
         return;
     const float maxWidth = rect_.width * ppu_ + 0.5f;
     const Piece model = line.pieces.back();
     const float ellipsis =
         static_cast<float>(FontLibrary::MeasureWidth(model.face, model.pixelSize, kEllipsis));
-    // Whole words go first, then the letters of the one left.
+    // Whole words go while what is left still has no room for the ellipsis
+    // (at a word: while it overflows at all), then the letters of the one left.
+    const auto leftWithoutLast = [&] {
+        return cut == Cut::AtAWord ? line.width : line.width - line.pieces.back().width;
+    };
     while (line.pieces.size() > 1 &&
-           (line.width + ellipsis > maxWidth || line.pieces.back().isSpace)) {
+           (leftWithoutLast() + ellipsis > maxWidth || line.pieces.back().isSpace)) {
         line.width -= line.pieces.back().width;
         line.pieces.pop_back();
     }
@@ -251,6 +255,12 @@ void TextLayout::EndWithEllipsis(Line& line) {
             static_cast<float>(FontLibrary::MeasureWidth(word.face, word.pixelSize, word.text));
         line.width += width - word.width;
         word.width = width;
+    }
+    // A word cut to nothing leaves no space before the ellipsis.
+    while (line.pieces.size() > 1 &&
+           (line.pieces.back().text.empty() || line.pieces.back().isSpace)) {
+        line.width -= line.pieces.back().width;
+        line.pieces.pop_back();
     }
     Piece dots = line.pieces.back();
     dots.text = kEllipsis;

@@ -76,7 +76,11 @@ private:
     void MeasureLines(float baseSize);
     void FitHeight(const TextLayoutSettings& settings);
     void FitWidth(const TextLayoutSettings& settings);
-    void EndWithEllipsis(Line& line);
+    // Cuts the line to end in an ellipsis inside the box. A line broken by
+    // wrapping ends at a whole word; a single line too wide keeps as many
+    // letters as fit.
+    enum class Cut { AtAWord, AtALetter };
+    void EndWithEllipsis(Line& line, Cut cut);
     void PlaceLines(const TextLayoutSettings& settings);
     void AddPiece(Line& line, std::string text, const TextRun& run,
                   const TextLayoutSettings& settings, bool isSpace);

@@ -398,9 +398,13 @@ TEST_F(JsonRecordTest, AListThatFailsPartWayIsPassedToItsEnd) {
     EXPECT_TRUE(question.options.empty());
     EXPECT_EQ(question.question_number, 2);
 
-    EXPECT_THROW(JsonRecord::Parse<QuestionData>(
-                     R"({"options": [{"id": "a"}, 5, {"id": "c", "x": [1 2]}], "question_number": 2})"),
-                 JsonUnreadable);
+    try {
+        JsonRecord::Parse<QuestionData>(
+            R"({"options": [{"id": "a"}, 5, {"id": "c", "x": [1 2]}], "question_number": 2})");
+        ADD_FAILURE() << "read broken text";
+    } catch (const JsonReadError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Unreadable JSON: ", 0), 0u) << e.what();
+    }
 }
 
 TEST_F(JsonRecordTest, Iso8601TimesReadIntoUtc) {

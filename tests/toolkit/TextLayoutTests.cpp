@@ -50,6 +50,24 @@ TEST_F(TextLayoutTest, AWordWiderThanItsBoxEndsInAnEllipsisAtTheEdge) {
               Layout(Label("Ann", toolkit::Text::Overflow::Overflow)).LineBoxes()[0].width);
 }
 
+// A name of several words on one line keeps as many letters as fit: a long
+// second word is cut at the edge, not dropped whole; a wrapped text cut by
+// its height ends at a word.
+TEST_F(TextLayoutTest, ALineOfWordsTooWideKeepsAsManyLettersAsFit) {
+    const std::string name = "Alice Wonderland-Longname the Third";
+    const toolkit::TextLayout cut = Layout(Label(name, toolkit::Text::Overflow::Ellipsis));
+    ASSERT_EQ(cut.lineCount(), 1u);
+    EXPECT_LE(cut.LineBoxes()[0].width, 150.5f);
+    EXPECT_GT(cut.LineBoxes()[0].width, 120);
+    EXPECT_TRUE(cut.cut());
+
+    const toolkit::TextLayout wrapped =
+        Layout(Label(name + " of Somewhere", toolkit::Text::Overflow::Ellipsis, true, {150, 40}));
+    ASSERT_EQ(wrapped.lineCount(), 1u);
+    EXPECT_LE(wrapped.LineBoxes()[0].width, 150.5f);
+    EXPECT_TRUE(wrapped.cut());
+}
+
 // A wrapped text keeps to its box's width: a word wider than a whole line
 // (a link in a chat message) breaks between its letters, the words around
 // it wrap as words.
