@@ -5,6 +5,7 @@
 
 #include "core/Helper.h"
 #include "engine/Texture.h"
+#include "localserver/Game.h"
 #include "localserver/GameServerFixture.h"
 #include "localserver/PictureMaker.h"
 
@@ -183,7 +184,7 @@ TEST_F(GameServerTest, AMissionIsLeftUntilItsRewardIsClaimed) {
     };
     EXPECT_EQ(missionsOnHome(), json({{"missions", 3}, {"redeemed", 0}, {"missions_left", 3}}));
 
-    // Three games complete the warm-up (and the daily game, which is not counted).
+    // Three games complete the warm-up (the daily missions are not counted here).
     for (int game = 0; game < 3; ++game) {
         const json started = Ok([&](Callback done) {
             ApiManager::RequestStartGame(botId, "59bac81d-b1f3-4de5-9c28-21bb8432f2a9", done);
@@ -197,6 +198,68 @@ TEST_F(GameServerTest, AMissionIsLeftUntilItsRewardIsClaimed) {
 
     Ok([](Callback done) { ApiManager::RequestRedeemMission("m-play-3", done); });
     EXPECT_EQ(missionsOnHome(), json({{"missions", 3}, {"redeemed", 1}, {"missions_left", 2}}));
+}
+
+// The day's missions count wins, as the daily challenge shows them; the win
+// that completes one pays its reward at once and says so by push, once.
+TEST_F(GameServerTest, TheWinThatCompletesADailyMissionPaysItOnceByPush) {
+    const Account loser = SignUp("lou@quiz.example");
+    const Account winner = SignUp("wyn@quiz.example");
+    const std::string topicId = "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13";
+    const localserver::SeedData seed =
+        localserver::SeedData::Load(localserver::SeedData::DefaultFolder());
+    const localserver::SeedTopic* topic = seed.FindTopic(topicId);
+    ASSERT_NE(topic, nullptr);
+    auto answer = [topic](bool right) {
+        return [topic, right](const json& question) {
+            for (const localserver::SeedQuestion& asked : topic->questions)
+                if (asked.id == question["id"])
+                    return localserver::Game::OptionId(
+                        asked, (asked.answer + (right ? 0 : 1)) % asked.options.size());
+            ADD_FAILURE() << "no such question in the seed";
+            return std::string();
+        };
+    };
+    auto playAWinAgainstTheLoser = [&] {
+        SignInAs(winner);
+        const std::string gameId = Ok([&](Callback done) {
+            ApiManager::RequestStartGame(loser.id, topicId, done);
+        })["id"];
+        PlayTurn(gameId, answer(true));
+        SignInAs(loser);
+        Ok([&](Callback done) { ApiManager::RequestAcceptGame(gameId, done); });
+        const json settled = PlayTurn(gameId, answer(false));
+        EXPECT_EQ(settled["challenger_result"], "win");
+        SignInAs(winner);
+    };
+    auto dailyPushes = [this](const Account& account) {
+        std::vector<json> found;
+        for (const auto& push : server.TakePushes(account.id))
+            if (push["type"] == "daily_challenge_completed")
+                found.push_back(json::parse(push.dump()));
+        return found;
+    };
+    const int coinsBefore = Wallet(winner.id)["coins"];
+
+    playAWinAgainstTheLoser();
+    const std::vector<json> first = dailyPushes(winner);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0]["wins"], 1);
+    EXPECT_EQ(first[0]["rewards"], json::parse(R"([{"type": "coins", "amount": 20}])"));
+    EXPECT_EQ(Wallet(winner.id)["coins"], coinsBefore + 20) << "paid before any prize is taken";
+    EXPECT_TRUE(dailyPushes(loser).empty());
+    const json daily = Ok([](Callback done) { ApiManager::RequestDailyMissions(done); });
+    EXPECT_EQ(daily["items"][0]["progress_percentage"], 100);
+    EXPECT_EQ(daily["items"][1]["progress_current"], 1);
+
+    playAWinAgainstTheLoser();
+    EXPECT_TRUE(dailyPushes(winner).empty()) << "the second win completes nothing new";
+    EXPECT_EQ(Wallet(winner.id)["coins"], coinsBefore + 20);
+    playAWinAgainstTheLoser();
+    const std::vector<json> third = dailyPushes(winner);
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(third[0]["wins"], 3);
+    EXPECT_EQ(Wallet(winner.id)["coins"], coinsBefore + 50);
 }
 
 TEST_F(GameServerTest, PowerUpsOncePerQuestionAndAMissedQuestion) {

@@ -188,6 +188,7 @@ private:
     // Wallet and missions.
     int MissionProgress(Player& player, const SeedMission& mission);
     std::string MissionKey(const SeedMission& mission) const;
+    void RewardDailyMissions(Player& player);
     Json MissionJson(Player& player, const SeedMission& mission);
     Json MissionsPage(Player& player, bool daily, int page);
     Json TournamentJson(const Player& player) const;

@@ -114,6 +114,25 @@ int GameServer::MissionProgress(Player& player, const SeedMission& mission) {
     return progress.gamesPlayed;
 }
 
+// The daily challenge is never claimed on its screen: the game that
+// completes one of the day's missions earns its reward at once, and the
+// player hears of it by a push, as operators send the day's prize.
+void GameServer::RewardDailyMissions(Player& player) {
+    for (const SeedMission& mission : seed_.missions) {
+        const std::string key = MissionKey(mission);
+        if (!mission.daily || player.redeemedMissions.count(key) > 0 ||
+            MissionProgress(player, mission) < mission.target)
+            continue;
+        if (int* balance = Balance(player.wallet, mission.rewardType))
+            *balance += mission.rewardAmount;
+        player.redeemedMissions.insert(key);
+        Push(player.id, "daily_challenge_completed",
+             {{"wins", player.Today().gamesWon},
+              {"rewards", Json::array({{{"type", mission.rewardType},
+                                        {"amount", mission.rewardAmount}}})}});
+    }
+}
+
 GameServer::Json GameServer::MissionJson(Player& player, const SeedMission& mission) {
     const int current = std::min(MissionProgress(player, mission), mission.target);
     return {{"id", mission.id},
