@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,51 @@ TEST_F(GameServerTest, AFriendGameTakesBothTurns) {
     const json connections = Ok([](Callback done) { ApiManager::RequestConnections(done); });
     ASSERT_EQ(connections["items"].size(), 1u);
     EXPECT_EQ(connections["items"][0]["to"], ann);
+}
+
+TEST_F(GameServerTest, GivingUpCostsLeaguePointsOnlyWhoTookUpAFriendsChallenge) {
+    const Account bob = SignUp("bob@quiz.example");
+    const Account ann = SignUp("ann@quiz.example");
+    const std::string topicId = "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13";
+    const auto leaguePoints = [&](const Account& who) { return server.WalletOf(who.id)->leaguePoints; };
+    // A first game, played out and watched by both, gives each league points.
+    const std::string first =
+        Ok([&](Callback done) { ApiManager::RequestStartGame(bob.id, topicId, done); })["id"];
+    PlayTurn(first);
+    SignInAs(bob);
+    Ok([&](Callback done) { ApiManager::RequestAcceptGame(first, done); });
+    PlayTurn(first);
+    for (const Account& who : {bob, ann}) {
+        SignInAs(who);
+        Ok([&](Callback done) { ApiManager::RequestFinishGame(first, done); });
+        Ok([&](Callback done) { ApiManager::RequestRedeemGamePrize(first, done); });
+    }
+    ASSERT_GT(leaguePoints(ann), 0);
+    ASSERT_GT(leaguePoints(bob), 0);
+
+    const struct {
+        const char* road;
+        bool ownerGivesUp;
+    } roads[] = {{"the one who made the game gives up mid-turn", true},
+                 {"the one who took up the challenge gives up", false}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        SignInAs(ann);
+        const std::string gameId =
+            Ok([&](Callback done) { ApiManager::RequestStartGame(bob.id, topicId, done); })["id"];
+        const Account& quitter = road.ownerGivesUp ? ann : bob;
+        if (road.ownerGivesUp) {
+            Ok([&](Callback done) { ApiManager::RequestFetchQuestion(gameId, done); });
+        } else {
+            PlayTurn(gameId);
+            SignInAs(bob);
+            Ok([&](Callback done) { ApiManager::RequestAcceptGame(gameId, done); });
+        }
+        const int before = leaguePoints(quitter);
+        const json given = Ok([&](Callback done) { ApiManager::RequestForfeitGame(gameId, done); });
+        EXPECT_EQ(given[road.ownerGivesUp ? "challenger_state" : "challengee_state"], "forfeited");
+        EXPECT_EQ(leaguePoints(quitter), road.ownerGivesUp ? before : std::max(0, before - 500));
+    }
 }
 
 TEST_F(GameServerTest, TopicPicturesComeDownAndAvatarsGoUp) {

@@ -543,7 +543,11 @@ ServerAnswer GameServer::Forfeit(Player& player, Game& game) {
     other.result = GameResult::Win;
     game.winner = other.userId;
     game.challengerCanNudge = false;
-    player.wallet.leaguePoints = std::max(0, player.wallet.leaguePoints - game.forfeitLeaguePoints);
+    // Giving up costs league points only who took up someone else's
+    // challenge; the one who made the game is told it costs nothing.
+    if (&side == &game.challengee)
+        player.wallet.leaguePoints =
+            std::max(0, player.wallet.leaguePoints - game.forfeitLeaguePoints);
     RecordResult(side, game);
     RecordResult(other, game);
     RecordScore(side);
