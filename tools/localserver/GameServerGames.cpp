@@ -511,6 +511,7 @@ void GameServer::RecordResult(const GameSide& side, const Game& game) {
     }
     if (game.challengeType == "tournament")
         player->tournamentPoints += side.score;
+    RewardDailyMissions(*player);
 }
 
 // The dashboard's score counts the games a player has seen the end of, as
