@@ -160,7 +160,13 @@ template <>
 struct JsonValue<std::string> {
     static void Read(const JsonNode& json, std::string& out, JsonReadContext&) {
         if (json.is_string()) {
-            out = json.String();
+            // A fresh record's texts are empty: appending skips the checks an
+            // assignment makes for a text that overlaps its target.
+            const std::string_view text = json.String();
+            if (out.empty())
+                out.append(text.data(), text.size());
+            else
+                out = text;
         } else if (json.is_number() || json.is_boolean()) {
             // As a tree writes it: 1.0 stays "1.0", 1e2 is "100.0".
             out = json.ToTree().dump();
