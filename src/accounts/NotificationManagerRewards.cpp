@@ -169,7 +169,9 @@ void NotificationManager::ProcessDailyChallengeCompletedMessage(MessagePtr messa
          engine::CompositeFormat(kDailyChallengePrizeText,
                                  {static_cast<long long>(rewards.Largest())})});
     popup->OnHideFinished += [message] { MarkMessageUsed(message, true); };
-    popup->Show();
+    // Through the queue, as every popup of a message: a popup home opens on
+    // arrival waits for it rather than showing over or under it.
+    popup->AddToQueue();
 }
 
 void NotificationManager::ProcessTournamentCompletedMessage(MessagePtr message) {

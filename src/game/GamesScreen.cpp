@@ -552,9 +552,13 @@ void GamesScreen::NudgeSelected(GamePtr game) {
     if (!game)
         return;
     const engine::Ref<GamesScreen> self(this);
-    auto answered = [self](ServerResponse answer) {
+    auto answered = [self, game](ServerResponse answer) {
         if (!self || answer.Result != ServerResult::Completed)
             return;
+        // The server takes one nudge per turn: the row stops offering another.
+        game->challenger_can_nudge = false;
+        self->FillBlocks();
+        self->UpdateView();
         toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(kNudgeTemplate);
         if (popup == nullptr)
             return;

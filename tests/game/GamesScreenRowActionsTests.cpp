@@ -308,10 +308,17 @@ TEST_F(GamesScreenRowActionsTest, NudgeTellsThePlayerOnlyWhenTheServerTookIt) {
     for (toolkit::UIPopup* popup : testsupport::PopupRecorder::Visible())
         popup->Hide(true);
     world.RunFor(1.0);
+    // The server takes one nudge a turn: the row no longer offers one.
+    TurnUIItem* row = RowOf(game);
+    ASSERT_NE(row, nullptr);
+    engine::GameObject* nudge = Descendant(row->gameObject(), "Nudge");
+    ASSERT_NE(nudge, nullptr);
+    EXPECT_FALSE(nudge->activeInHierarchy());
 
-    // A second nudge is refused by the server: nothing is shown.
+    // A second nudge, as a row shown before the first would send it, is
+    // refused by the server: nothing is shown.
     const std::size_t shownBefore = Shown().size();
-    TapRowButton(game, "Nudge");
+    row->NudgeClicked();
     ASSERT_TRUE(world.RunUntil([&] { return Requests("POST", "/games/" + game + "/nudge") == 2; }, 30));
     world.RunFor(1.0);
     EXPECT_EQ(Shown().size(), shownBefore);

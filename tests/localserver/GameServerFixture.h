@@ -50,9 +50,15 @@ protected:
         return response.ResponseApiData.ApiResponseException.error;
     }
 
+    // The option a turn answers a question with (its id).
+    using Pick = std::function<std::string(const nlohmann::json& question)>;
+    static std::string FirstOption(const nlohmann::json& question) {
+        return question["options"][0]["id"];
+    }
+
     // Fetches and answers every question of the player's turn with the
-    // first option; answers the last guess answer.
-    nlohmann::json PlayTurn(const std::string& gameId) {
+    // picked option (the first one unless told); answers the last guess answer.
+    nlohmann::json PlayTurn(const std::string& gameId, const Pick& pick = FirstOption) {
         nlohmann::json game;
         for (int number = 1;; ++number) {
             const nlohmann::json question = Ok(
@@ -60,8 +66,8 @@ protected:
             EXPECT_EQ(question["question_number"], number);
             EXPECT_EQ(question["options"].size(), 4u);
             game = Ok([&](ApiManager::Callback done) {
-                ApiManager::RequestGuessQuestion(gameId, question["id"], 2500,
-                                                 question["options"][0]["id"], done);
+                ApiManager::RequestGuessQuestion(gameId, question["id"], 2500, pick(question),
+                                                 done);
             });
             if (number == question["number_of_questions"].get<int>() || testing::Test::HasFailure())
                 return game;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/Helper.h"
 #include "engine/Texture.h"
+#include "localserver/Game.h"
 #include "localserver/GameServerFixture.h"
 #include "localserver/PictureMaker.h"
 
@@ -19,6 +21,30 @@ protected:
     json Wallet(const std::string& playerId) {
         return Ok([&](Callback done) { ApiManager::RequestUserCurrencies(playerId, done); });
     }
+    // Answers every question of the topic rightly, or every one wrongly.
+    Pick Answering(const std::string& topicId, bool right) {
+        const localserver::SeedTopic* topic = seed.FindTopic(topicId);
+        EXPECT_NE(topic, nullptr);
+        return [topic, right](const json& question) {
+            for (const localserver::SeedQuestion& asked : topic->questions)
+                if (asked.id == question["id"])
+                    return localserver::Game::OptionId(
+                        asked, (asked.answer + (right ? 0 : 1)) % asked.options.size());
+            ADD_FAILURE() << "no such question in the seed";
+            return std::string();
+        };
+    }
+    // The pushes of one type the server sent the player since last asked.
+    std::vector<json> PushesOfType(const Account& account, const std::string& type) {
+        std::vector<json> found;
+        for (const auto& push : server.TakePushes(account.id))
+            if (push["type"] == type)
+                found.push_back(json::parse(push.dump()));
+        return found;
+    }
+
+    const localserver::SeedData seed =
+        localserver::SeedData::Load(localserver::SeedData::DefaultFolder());
 };
 
 TEST_F(GameServerTest, SignUpAndSignInWithTheStoredPassword) {
@@ -183,7 +209,7 @@ TEST_F(GameServerTest, AMissionIsLeftUntilItsRewardIsClaimed) {
     };
     EXPECT_EQ(missionsOnHome(), json({{"missions", 3}, {"redeemed", 0}, {"missions_left", 3}}));
 
-    // Three games complete the warm-up (and the daily game, which is not counted).
+    // Three games complete the warm-up (the daily missions are not counted here).
     for (int game = 0; game < 3; ++game) {
         const json started = Ok([&](Callback done) {
             ApiManager::RequestStartGame(botId, "59bac81d-b1f3-4de5-9c28-21bb8432f2a9", done);
@@ -197,6 +223,103 @@ TEST_F(GameServerTest, AMissionIsLeftUntilItsRewardIsClaimed) {
 
     Ok([](Callback done) { ApiManager::RequestRedeemMission("m-play-3", done); });
     EXPECT_EQ(missionsOnHome(), json({{"missions", 3}, {"redeemed", 1}, {"missions_left", 2}}));
+}
+
+// The day's missions count wins, as the daily challenge shows them; the win
+// that completes one pays its reward at once and says so by push, once.
+TEST_F(GameServerTest, TheWinThatCompletesADailyMissionPaysItOnceByPush) {
+    const Account loser = SignUp("lou@quiz.example");
+    const Account winner = SignUp("wyn@quiz.example");
+    const std::string topicId = "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13";
+    auto playAWinAgainstTheLoser = [&] {
+        SignInAs(winner);
+        const std::string gameId = Ok([&](Callback done) {
+            ApiManager::RequestStartGame(loser.id, topicId, done);
+        })["id"];
+        PlayTurn(gameId, Answering(topicId, true));
+        SignInAs(loser);
+        Ok([&](Callback done) { ApiManager::RequestAcceptGame(gameId, done); });
+        const json settled = PlayTurn(gameId, Answering(topicId, false));
+        EXPECT_EQ(settled["challenger_result"], "win");
+        SignInAs(winner);
+    };
+    auto dailyPushes = [this](const Account& account) {
+        return PushesOfType(account, "daily_challenge_completed");
+    };
+    const int coinsBefore = Wallet(winner.id)["coins"];
+
+    playAWinAgainstTheLoser();
+    const std::vector<json> first = dailyPushes(winner);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0]["wins"], 1);
+    EXPECT_EQ(first[0]["rewards"], json::parse(R"([{"type": "coins", "amount": 20}])"));
+    EXPECT_EQ(Wallet(winner.id)["coins"], coinsBefore + 20) << "paid before any prize is taken";
+    EXPECT_TRUE(dailyPushes(loser).empty());
+    const json daily = Ok([](Callback done) { ApiManager::RequestDailyMissions(done); });
+    EXPECT_EQ(daily["items"][0]["progress_percentage"], 100);
+    EXPECT_EQ(daily["items"][1]["progress_current"], 1);
+
+    playAWinAgainstTheLoser();
+    EXPECT_TRUE(dailyPushes(winner).empty()) << "the second win completes nothing new";
+    EXPECT_EQ(Wallet(winner.id)["coins"], coinsBefore + 20);
+    playAWinAgainstTheLoser();
+    const std::vector<json> third = dailyPushes(winner);
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(third[0]["wins"], 3);
+    EXPECT_EQ(Wallet(winner.id)["coins"], coinsBefore + 50);
+}
+
+// When a tournament ends its places are paid and told by push, and the next
+// one starts with every entrant's games and points cleared.
+TEST_F(GameServerTest, AFinishedTournamentPaysItsPlacesAndTheNextStartsAfresh) {
+    const std::string topicId = seed.tournament.topicId;
+    const Account second = SignUp("sid@quiz.example");
+    const json bots = Ok([](Callback done) { ApiManager::RequestBots(done); });
+    auto playATournamentGame = [&](bool right) {
+        const std::string gameId = Ok([&](Callback done) {
+            ApiManager::RequestStartTournamentGame(bots[0]["user_id"], done);
+        })["id"];
+        PlayTurn(gameId, Answering(topicId, right));
+    };
+    auto current = [this] { return Ok([](Callback done) { ApiManager::RequestTournament(done); }); };
+    playATournamentGame(false);
+    const Account first = SignUp("fay@quiz.example");
+    playATournamentGame(true);
+    playATournamentGame(true);
+    EXPECT_EQ(current()["played_games"], 2);
+    const localserver::Wallet firstBefore = *server.WalletOf(first.id);
+    const localserver::Wallet secondBefore = *server.WalletOf(second.id);
+    const std::string endedAt = current()["ends_at"];
+    PushesOfType(first, "tournament_rewarded");
+
+    server.FinishTournament();
+    const std::vector<json> firstPaid = PushesOfType(first, "tournament_rewarded");
+    const std::vector<json> secondPaid = PushesOfType(second, "tournament_rewarded");
+    ASSERT_EQ(firstPaid.size(), 1u);
+    ASSERT_EQ(secondPaid.size(), 1u);
+    EXPECT_EQ(firstPaid[0]["rank"], 1);
+    EXPECT_EQ(secondPaid[0]["rank"], 2);
+    EXPECT_EQ(firstPaid[0]["topic"]["id"], topicId);
+    const localserver::Prize& prize = seed.tournament.prizes[0];
+    EXPECT_EQ(firstPaid[0]["rewards"],
+              json::array({{{"type", "coins"}, {"amount", prize.coins}},
+                           {{"type", "league_points"}, {"amount", prize.leaguePoints}}}));
+    EXPECT_EQ(server.WalletOf(first.id)->coins, firstBefore.coins + prize.coins);
+    EXPECT_EQ(server.WalletOf(first.id)->leaguePoints,
+              firstBefore.leaguePoints + prize.leaguePoints);
+    EXPECT_EQ(server.WalletOf(second.id)->coins,
+              secondBefore.coins + seed.tournament.prizes[1].coins);
+
+    const json next = current();
+    EXPECT_EQ(next["played_games"], 0);
+    EXPECT_GT(next["ends_at"].get<std::string>(), endedAt);
+    const json board = Ok([&](Callback done) {
+        ApiManager::RequestTournamentLeaderboard(next["id"], 1, done);
+    });
+    EXPECT_TRUE(board["items"].empty());
+    EXPECT_EQ(board["player_rank"], 0);
+    playATournamentGame(true);
+    EXPECT_EQ(current()["played_games"], 1);
 }
 
 TEST_F(GameServerTest, PowerUpsOncePerQuestionAndAMissedQuestion) {
@@ -271,6 +394,51 @@ TEST_F(GameServerTest, AFriendGameTakesBothTurns) {
     const json connections = Ok([](Callback done) { ApiManager::RequestConnections(done); });
     ASSERT_EQ(connections["items"].size(), 1u);
     EXPECT_EQ(connections["items"][0]["to"], ann);
+}
+
+TEST_F(GameServerTest, GivingUpCostsLeaguePointsOnlyWhoTookUpAFriendsChallenge) {
+    const Account bob = SignUp("bob@quiz.example");
+    const Account ann = SignUp("ann@quiz.example");
+    const std::string topicId = "a3e5b7c9-1d2f-4a6b-8c0e-2f4a6c8e0b13";
+    const auto leaguePoints = [&](const Account& who) { return server.WalletOf(who.id)->leaguePoints; };
+    // A first game, played out and watched by both, gives each league points.
+    const std::string first =
+        Ok([&](Callback done) { ApiManager::RequestStartGame(bob.id, topicId, done); })["id"];
+    PlayTurn(first);
+    SignInAs(bob);
+    Ok([&](Callback done) { ApiManager::RequestAcceptGame(first, done); });
+    PlayTurn(first);
+    for (const Account& who : {bob, ann}) {
+        SignInAs(who);
+        Ok([&](Callback done) { ApiManager::RequestFinishGame(first, done); });
+        Ok([&](Callback done) { ApiManager::RequestRedeemGamePrize(first, done); });
+    }
+    ASSERT_GT(leaguePoints(ann), 0);
+    ASSERT_GT(leaguePoints(bob), 0);
+
+    const struct {
+        const char* road;
+        bool ownerGivesUp;
+    } roads[] = {{"the one who made the game gives up mid-turn", true},
+                 {"the one who took up the challenge gives up", false}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        SignInAs(ann);
+        const std::string gameId =
+            Ok([&](Callback done) { ApiManager::RequestStartGame(bob.id, topicId, done); })["id"];
+        const Account& quitter = road.ownerGivesUp ? ann : bob;
+        if (road.ownerGivesUp) {
+            Ok([&](Callback done) { ApiManager::RequestFetchQuestion(gameId, done); });
+        } else {
+            PlayTurn(gameId);
+            SignInAs(bob);
+            Ok([&](Callback done) { ApiManager::RequestAcceptGame(gameId, done); });
+        }
+        const int before = leaguePoints(quitter);
+        const json given = Ok([&](Callback done) { ApiManager::RequestForfeitGame(gameId, done); });
+        EXPECT_EQ(given[road.ownerGivesUp ? "challenger_state" : "challengee_state"], "forfeited");
+        EXPECT_EQ(leaguePoints(quitter), road.ownerGivesUp ? before : std::max(0, before - 500));
+    }
 }
 
 TEST_F(GameServerTest, TopicPicturesComeDownAndAvatarsGoUp) {

@@ -80,14 +80,21 @@ TEST_F(FirstGameRoad, ANewPlayerPlaysTheIntroductionGameWatchesTheFightAndShares
                                    std::filesystem::copy_options::overwrite_existing);
     player.Tap("close");
 
+    // The first win of the day completes the daily game: its prize comes by
+    // push, before or after the first fight's popup, never over it.
+    const int answeredBefore = player.popupsAnswered();
+    player.Whenever("DailyChallengeCompletedPopup", "Collect");
     player.WaitForScreen<HomeScreen>();
+    player.WaitForPopup("FirstPostFightPopup");
+    EXPECT_FALSE(player.SeesPopup("DailyChallengeCompletedPopup")) << "two popups over each other";
     const int coins = UserManager::PlayerData()->Currencies()->coins;
     EXPECT_GT(coins, 500);
     player.WaitForCaption(std::to_string(coins));
-    player.WaitForPopup("FirstPostFightPopup");
     player.Tap("continue");
     player.WaitForScreen<CharacterScreen>();
     player.WaitForCaption(picked.front());
+    player.WaitUntil("the day's prize collected",
+                     [&] { return player.popupsAnswered() > answeredBefore; });
 }
 
 // A player who leaves home for the shop before home has what it needs to

@@ -593,6 +593,12 @@ TEST_F(LayoutCheck, AGameTurn) {
     Shoot("TournamentAfterAGame");
     player.Tap("Back");
     player.WaitForScreen<HomeScreen>();
+    // The win was the day's first: its prize is collected before home is looked at.
+    player.WaitForPopup("DailyChallengeCompletedPopup");
+    player.TapIn("DailyChallengeCompletedPopup", "Collect");
+    player.WaitUntil("the day's prize gone", [this] {
+        return !player.SeesPopup("DailyChallengeCompletedPopup");
+    });
     Shoot("HomeAfterAGame");
 }
 
@@ -785,6 +791,10 @@ TEST_F(LayoutCheck, ASecondPlayersMoves) {
     PlayTurn(me, forfeited["id"]);
     Call(theirToken, HttpMethod::Post, "/games/" + forfeited["id"].get<std::string>() + "/accept");
     Call(theirToken, HttpMethod::Post, "/games/" + forfeited["id"].get<std::string>() + "/forfeit");
+    // The game given up is this player's first win of the day: its prize
+    // comes with it.
+    player.WaitForPopup("DailyChallengeCompletedPopup");
+    player.TapIn("DailyChallengeCompletedPopup", "Collect");
     ShootPopup("Home+OpponentForfeitedPopup", "OpponentForfeitedPopup");
     player.TapIn("OpponentForfeitedPopup", "Ok");
 
@@ -1078,6 +1088,8 @@ TEST_F(LayoutCheck, AFirstGameAndTheNext) {
     player.WaitForPopup("ChallengeSharePopup");
     player.Tap("close");
     player.WaitForScreen<HomeScreen>();
+    // The day's first win: its prize comes before or after this popup.
+    player.Whenever("DailyChallengeCompletedPopup", "Collect");
     ShootPopup("Home+FirstPostFightPopup", "FirstPostFightPopup");
     player.Tap("continue");
     player.WaitForScreen<CharacterScreen>();

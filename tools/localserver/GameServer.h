@@ -98,6 +98,9 @@ public:
     // first so that the wallet agrees with what the message announces.
     void Announce(const std::string& userId, const std::string& type,
                   nlohmann::ordered_json payload);
+    // Ends the running tournament now, as its time running out does: its
+    // prizes are paid and the next one begins.
+    void FinishTournament();
 
     // The key the ad network's reward callbacks are signed with, shared with
     // the client's ad service; kept in the data folder when there is one.
@@ -188,11 +191,17 @@ private:
     // Wallet and missions.
     int MissionProgress(Player& player, const SeedMission& mission);
     std::string MissionKey(const SeedMission& mission) const;
+    void RewardDailyMissions(Player& player);
     Json MissionJson(Player& player, const SeedMission& mission);
     Json MissionsPage(Player& player, bool daily, int page);
     Json TournamentJson(const Player& player) const;
     Json PrizeJson(const Prize& prize) const;
-    bool TournamentLive() const;
+    bool TournamentLive();
+    // Once a tournament's time is up: its prizes paid by final rank (each
+    // told by push), every entrant's games and points cleared, and the next
+    // one, as long, begun.
+    void RollOverTournament();
+    std::vector<Player*> TournamentStandings();
 
     // Leaderboards.
     Json Leaderboard(const Player& player, const std::string& topicId, const std::string& scope);

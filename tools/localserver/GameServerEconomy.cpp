@@ -23,6 +23,9 @@ int* Balance(Wallet& wallet, const std::string& type) {
     return nullptr;
 }
 
+// A tournament runs a week; the next begins as one ends.
+constexpr std::chrono::hours kTournamentLength = std::chrono::hours(24) * 7;
+
 int IntMember(const nlohmann::json& body, const char* key) {
     auto member = body.find(key);
     return member != body.end() && member->is_number_integer() ? member->get<int>() : 0;
@@ -114,6 +117,25 @@ int GameServer::MissionProgress(Player& player, const SeedMission& mission) {
     return progress.gamesPlayed;
 }
 
+// The daily challenge is never claimed on its screen: the game that
+// completes one of the day's missions earns its reward at once, and the
+// player hears of it by a push, as operators send the day's prize.
+void GameServer::RewardDailyMissions(Player& player) {
+    for (const SeedMission& mission : seed_.missions) {
+        const std::string key = MissionKey(mission);
+        if (!mission.daily || player.redeemedMissions.count(key) > 0 ||
+            MissionProgress(player, mission) < mission.target)
+            continue;
+        if (int* balance = Balance(player.wallet, mission.rewardType))
+            *balance += mission.rewardAmount;
+        player.redeemedMissions.insert(key);
+        Push(player.id, "daily_challenge_completed",
+             {{"wins", player.Today().gamesWon},
+              {"rewards", Json::array({{{"type", mission.rewardType},
+                                        {"amount", mission.rewardAmount}}})}});
+    }
+}
+
 GameServer::Json GameServer::MissionJson(Player& player, const SeedMission& mission) {
     const int current = std::min(MissionProgress(player, mission), mission.target);
     return {{"id", mission.id},
@@ -165,13 +187,61 @@ void GameServer::AddMissionRoutes() {
     });
 }
 
-bool GameServer::TournamentLive() const {
+bool GameServer::TournamentLive() {
+    RollOverTournament();
     return !seed_.tournament.id.empty() && std::chrono::system_clock::now() < tournamentEnds_;
+}
+
+std::vector<Player*> GameServer::TournamentStandings() {
+    std::vector<Player*> entrants;
+    for (Player* entrant : players_.All())
+        if (entrant->tournamentGames > 0)
+            entrants.push_back(entrant);
+    std::stable_sort(entrants.begin(), entrants.end(), [](Player* a, Player* b) {
+        return a->tournamentPoints > b->tournamentPoints;
+    });
+    return entrants;
+}
+
+void GameServer::RollOverTournament() {
+    const auto now = std::chrono::system_clock::now();
+    if (seed_.tournament.id.empty() || now < tournamentEnds_)
+        return;
+    const SeedTournament& tournament = seed_.tournament;
+    const std::vector<Player*> standings = TournamentStandings();
+    for (size_t i = 0; i < standings.size() && i < tournament.prizes.size(); ++i) {
+        Player& winner = *standings[i];
+        const Prize& prize = tournament.prizes[i];
+        winner.wallet.coins += prize.coins;
+        winner.wallet.leaguePoints += prize.leaguePoints;
+        Json rewards = Json::array();
+        if (prize.coins > 0)
+            rewards.push_back({{"type", "coins"}, {"amount", prize.coins}});
+        if (prize.leaguePoints > 0)
+            rewards.push_back({{"type", "league_points"}, {"amount", prize.leaguePoints}});
+        Push(winner.id, "tournament_rewarded",
+             {{"rank", static_cast<int>(i) + 1},
+              {"topic", TopicJson(*seed_.FindTopic(tournament.topicId), &winner)},
+              {"rewards", rewards}});
+    }
+    for (Player* entrant : standings) {
+        entrant->tournamentGames = 0;
+        entrant->tournamentPoints = 0;
+    }
+    while (tournamentEnds_ <= now)
+        tournamentEnds_ += kTournamentLength;
+}
+
+void GameServer::FinishTournament() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tournamentEnds_ = std::chrono::system_clock::now();
+    RollOverTournament();
+    Commit();
 }
 
 GameServer::Json GameServer::TournamentJson(const Player& player) const {
     const SeedTournament& tournament = seed_.tournament;
-    const auto starts = tournamentEnds_ - std::chrono::hours(24) * 7;
+    const auto starts = tournamentEnds_ - kTournamentLength;
     return {{"id", tournament.id},
             {"max_games", tournament.maxGames},
             {"played_games", player.tournamentGames},
@@ -195,13 +265,8 @@ void GameServer::AddTournamentRoutes() {
         [this](Player& player, const ReceivedRequest& request) {
             if (request.params.at("id") != seed_.tournament.id)
                 return JsonAnswer::NotFound("The tournament");
-            std::vector<Player*> entrants;
-            for (Player* entrant : players_.All())
-                if (entrant->tournamentGames > 0)
-                    entrants.push_back(entrant);
-            std::stable_sort(entrants.begin(), entrants.end(), [](Player* a, Player* b) {
-                return a->tournamentPoints > b->tournamentPoints;
-            });
+            RollOverTournament();
+            const std::vector<Player*> entrants = TournamentStandings();
             const auto prizeFor = [this](size_t rank) {
                 const auto& prizes = seed_.tournament.prizes;
                 return PrizeJson(rank >= 1 && rank <= prizes.size() ? prizes[rank - 1] : Prize{});

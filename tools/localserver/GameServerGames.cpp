@@ -511,6 +511,7 @@ void GameServer::RecordResult(const GameSide& side, const Game& game) {
     }
     if (game.challengeType == "tournament")
         player->tournamentPoints += side.score;
+    RewardDailyMissions(*player);
 }
 
 // The dashboard's score counts the games a player has seen the end of, as
@@ -543,7 +544,11 @@ ServerAnswer GameServer::Forfeit(Player& player, Game& game) {
     other.result = GameResult::Win;
     game.winner = other.userId;
     game.challengerCanNudge = false;
-    player.wallet.leaguePoints = std::max(0, player.wallet.leaguePoints - game.forfeitLeaguePoints);
+    // Giving up costs league points only who took up someone else's
+    // challenge; the one who made the game is told it costs nothing.
+    if (&side == &game.challengee)
+        player.wallet.leaguePoints =
+            std::max(0, player.wallet.leaguePoints - game.forfeitLeaguePoints);
     RecordResult(side, game);
     RecordResult(other, game);
     RecordScore(side);

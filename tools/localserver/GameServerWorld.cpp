@@ -123,8 +123,9 @@ void GameServer::RestoreWorld(const WorldDatabase::World& world) {
             continue;
         }
         const std::chrono::system_clock::time_point kept{std::chrono::milliseconds(value)};
-        // A tournament that ended while the server was down gives way to the next.
-        if (row.key == "tournament_ends_ms" && kept > std::chrono::system_clock::now())
+        // A tournament that ended while the server was down is rolled over
+        // (its prizes paid) by the first request that looks at it.
+        if (row.key == "tournament_ends_ms")
             tournamentEnds_ = kept;
         else if (row.key == "push_counter")
             pushCounter_ = static_cast<int>(value);
