@@ -70,12 +70,16 @@ void Bind(toolkit::UIButton* button, Target* target, void (Target::*handler)()) 
     button->OnClick += engine::Delegate<>::Bind(target, handler);
 }
 
+// namesWidth and namesX place the names inside the item when it spans more
+// than them (a row's item also covers the picture beside its names).
 UserUIItem* BuildUserItem(engine::GameObject* parent, engine::Vector2 size,
-                          engine::Vector2 position, bool profileButton = true) {
+                          engine::Vector2 position, bool profileButton = true,
+                          float namesWidth = 0, float namesX = 0) {
     engine::GameObject* go = Centered("User", parent, size, position)->gameObject();
     auto* user = go->AddComponent<UserUIItem>();
-    user->nameLabel = Label("Name", go, {size.x, 40}, {0, 14}, "", 26);
-    user->usernameLabel = Label("Username", go, {size.x, 30}, {0, -22}, "", 20);
+    const float width = namesWidth > 0 ? namesWidth : size.x;
+    user->nameLabel = Label("Name", go, {width, 40}, {namesX, 14}, "", 26);
+    user->usernameLabel = Label("Username", go, {width, 30}, {namesX, -22}, "", 20);
     // Long names stay on their line, ending in an ellipsis.
     for (toolkit::Text* label : {user->nameLabel.get(), user->usernameLabel.get()}) {
         label->set_enableWordWrapping(false);
@@ -100,7 +104,9 @@ engine::GameObject* BuildGameRow(engine::GameObject* parent) {
     Kind* item = row->AddComponent<Kind>();
     // The opponent's picture at the row's start, their names beside it,
     // ending short of the row's middle, where a finished game shows its result.
-    item->_userUiItem = BuildUserItem(row, {190, 90}, {-145, 0});
+    // The item spans the picture and the names, so a tap on either opens
+    // the opponent's profile.
+    item->_userUiItem = BuildUserItem(row, {290, 90}, {-195, 0}, true, 190, 50);
     AvatarPicture(item->_userUiItem.get(), row, {80, 80}, {-290, 0});
     if constexpr (std::is_same_v<Kind, UserTurnUIItem>) {
         toolkit::UIButton* play =

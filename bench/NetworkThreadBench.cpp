@@ -647,21 +647,24 @@ struct SceneRun {
 // A server the client has never connected to (it closes every connection
 // after its answer, so each request needs a TLS handshake of its own); 50
 // requests made and sent within one frame, as the app's API makes them
-// (with `timeoutSeconds`), then frames until all are answered.
+// (address, the shared headers, the bearer token of the signed-in player;
+// then `timeoutSeconds`), then frames until all are answered. The API
+// speaks to that server only while the 50 are made: no frame runs meanwhile.
 SceneRun FiftyNewRequests(testsupport::TestWorld& test, int timeoutSeconds) {
     auto server = std::make_unique<KilobyteServer>(/*keepAlive=*/false);
-    const std::string url = server->baseUrl() + "/kb";
+    const std::string gameServer = ApiManager::API_URL();
     std::vector<std::unique_ptr<device::HttpRequest>> requests;
     requests.reserve(50);
     SceneRun run;
     std::this_thread::sleep_for(kFramePause);
     const FrameCost issuing = Measure([&] {
         test.clock().Advance(testsupport::TestWorld::kFrame);
+        ApiManager::SetApiUrl(server->baseUrl());
         run.sends = Measure([&] {
                         for (int i = 0; i < 50; ++i) {
                             const double begin = WallSeconds();
-                            auto request = std::make_unique<device::HttpRequest>(
-                                device::HttpMethod::Get, url);
+                            auto request =
+                                ApiManager::NewApiRequest(device::HttpMethod::Get, "/kb");
                             request->SetTimeout(timeoutSeconds);
                             const double made = WallSeconds();
                             request->Send();
@@ -670,6 +673,7 @@ SceneRun FiftyNewRequests(testsupport::TestWorld& test, int timeoutSeconds) {
                             requests.push_back(std::move(request));
                         }
                     }).cpu;
+        ApiManager::SetApiUrl(gameServer);
         test.world().Step();
     });
     run.issuing = run.longest = issuing.cpu;
@@ -707,6 +711,15 @@ SceneRun FiftyNewRequests(testsupport::TestWorld& test, int timeoutSeconds) {
 // longest frame of the scene, against the median of each one's longest of as
 // many idle frames stepped the same way, and against the mean idle frame.
 // The time reported per iteration is the scene's longest frame.
+//
+// "An idle frame" honestly compared is the longest of as many idle frames
+// stepped the same way (longest_vs_idle_longest): the scene's longest is the
+// worst of several hundred frames, and the worst of as many idle frames is
+// itself 11-18x their mean on a shared machine (a frame after the loop's
+// pause may run on another core, its caches cold). Against the mean idle
+// frame (longest_vs_idle) a tail is set against an average; against the
+// longest frame while another process makes the same 50 connections
+// (longest_vs_other_process) the machine's own share shows.
 //
 // A frame after the frame loop's pause often runs on another core than the
 // last one, its caches cold: with `main_on_one_core` the frames (scene and

@@ -57,6 +57,28 @@ bool IsPlayerSignedIn() {
     return UserManager::PlayerData() != nullptr;
 }
 
+// The headers every API request sends, made once and shared by all requests
+// until one of the values changes: what they were made from, and the list.
+struct SharedApiHeaders {
+    std::string locale;
+    std::string version;
+    std::string operatingSystem;
+    std::string token;
+    std::shared_ptr<const device::HttpRequestMessage::HeaderList> list;
+
+    bool MadeFrom(const std::string& currentToken) const {
+        return list != nullptr && locale == ApiManager::LocaleValue &&
+               version == engine::Application::version() &&
+               operatingSystem == engine::SystemInfo::operatingSystem() && token == currentToken;
+    }
+};
+
+// Without the bearer token, and with it.
+std::array<SharedApiHeaders, 2>& ApiHeaderLists() {
+    static std::array<SharedApiHeaders, 2> lists;
+    return lists;
+}
+
 }  // namespace
 
 engine::Event<> ApiManager::OnAuthorizationError;
@@ -69,6 +91,7 @@ bool ApiManager::_isPinging = false;
 
 void ApiManager::ResetState() {
     S() = Settings{};
+    ApiHeaderLists() = {};
     LocaleValue = kDefaultLocale;
     OnAuthorizationError.Clear();
     _setNextRequestDownForMaintenance = false;
@@ -190,14 +213,46 @@ std::string ApiManager::PageQuery(std::int32_t page, char separator) {
     return std::string(1, separator) + "page=" + std::to_string(page);
 }
 
+std::shared_ptr<const device::HttpRequestMessage::HeaderList> ApiManager::ApiHeaders(
+    bool withBearer) {
+    static const std::string noToken;
+    const auto& player = UserManager::PlayerData();
+    const std::string& token = withBearer && player ? player->access_token : noToken;
+    // Without a token the request goes out without the header (and says so
+    // in the log, each time).
+    if (withBearer && token.empty()) {
+        FixAuthorizationToken(token);
+        withBearer = false;
+    }
+    SharedApiHeaders& shared = ApiHeaderLists()[withBearer ? 1 : 0];
+    if (!shared.MadeFrom(token)) {
+        shared.locale = LocaleValue;
+        shared.version = engine::Application::version();
+        shared.operatingSystem = engine::SystemInfo::operatingSystem();
+        shared.token = token;
+        auto list = std::make_shared<device::HttpRequestMessage::HeaderList>();
+        list->reserve(5);
+        list->emplace_back(LOCALE_KEY, shared.locale);
+        list->emplace_back(APP_VERSION_KEY, shared.version);
+        list->emplace_back(APP_OS_KEY, shared.operatingSystem);
+        list->emplace_back(CONTENT_TYPE_KEY, JSON_CONTENT_TYPE_VALUE);
+        if (withBearer)
+            list->emplace_back(AUTHENTICATION_HEADER_KEY, *FixAuthorizationToken(token));
+        shared.list = std::move(list);
+    }
+    return shared.list;
+}
+
 std::unique_ptr<device::HttpRequest> ApiManager::NewApiRequest(device::HttpMethod method,
                                                                const std::string& path,
                                                                bool withBearer) {
-    auto request = std::make_unique<device::HttpRequest>(method, API_URL() + path);
-    AddGeneralHeaders(*request);
-    AddJsonContentTypeHeader(*request);
-    if (withBearer)
-        AddAuthorizationHeader(*request);
+    const std::string& api = API_URL();
+    std::string url;
+    url.reserve(api.size() + path.size());
+    url.append(api).append(path);
+    auto request = std::make_unique<device::HttpRequest>(method, std::move(url));
+    request->SetTimeout(DEFAULT_TIMEOUT);
+    request->SetRequestHeaders(ApiHeaders(withBearer));
     return request;
 }
 
@@ -302,7 +357,8 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
 
     const long status = request->responseCode();
     response.ResponseApiData = APIConstants::GetApiResponseDataByCode(status);
-    const std::string address = AddressForLogs(request->url());
+    // What the logs say of the request is made only for a line that is written.
+    const std::string& url = request->url();
 
     // A maintenance answer is sent again at once; the counter is shared by
     // all requests, so at most four repeats follow each other anywhere.
@@ -310,7 +366,8 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
         _retryCounter <= 3) {
         DebugLog("Retrying web request automatically for error code: " +
                  std::to_string(response.ResponseApiData.Code) +
-                 ". Retry counter: " + std::to_string(_retryCounter) + ". Request URL: " + address +
+                 ". Retry counter: " + std::to_string(_retryCounter) +
+                 ". Request URL: " + AddressForLogs(url) +
                  ", original method: " + originalMethod);
         std::unique_ptr<device::HttpRequest> repeat = request->Clone();
         ++_retryCounter;
@@ -319,17 +376,21 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
         co_return;
     }
 
-    std::string bodyForLogs;
-    if (request->hasBody()) {
-        const auto& bytes = request->body();
-        bodyForLogs = IsCredentialBody(originalMethod) ? std::string(kSecuredData)
-                                                       : std::string(bytes.begin(), bytes.end());
-    }
+    const device::HttpRequest& sent = *request;
+    auto bodyForLogs = [&sent, &originalMethod] {
+        if (!sent.hasBody())
+            return std::string();
+        const auto& bytes = sent.body();
+        return IsCredentialBody(originalMethod) ? std::string(kSecuredData)
+                                                : std::string(bytes.begin(), bytes.end());
+    };
     _retryCounter = 0;
 
     const bool transportFailed = request->result() == device::HttpResult::ConnectionError;
+    // The answer's body goes to the callback as it came, not copied.
     std::optional<std::string> responseText =
-        request->keepsResponseBody() ? std::optional<std::string>(request->text()) : std::nullopt;
+        request->keepsResponseBody() ? std::optional<std::string>(request->TakeText())
+                                     : std::nullopt;
     const std::string& errorText = request->error();
 
     if (transportFailed || status >= 400 || _setNextRequestUnauthorized ||
@@ -343,7 +404,7 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
             device::Services::Get<device::GameplayAnalytics>().SendErrorEvent(
                 device::GameplayAnalytics::ErrorSeverity::Error,
                 std::string(AnalyticsManager::REQUEST_TIMEOUT) + "\nOriginal method: <" +
-                    originalMethod + ">)" + "\nURL: <" + address + ">");
+                    originalMethod + ">)" + "\nURL: <" + AddressForLogs(url) + ">");
             StartReachabilityDiagnostics(10);
         } else {
             if (_setNextRequestConflict) {
@@ -355,9 +416,10 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
                 DebugLog(
                     "WebRequest Error.\nNon-authorized request... Probably session has "
                     "expired!\nOriginal method: <" +
-                    originalMethod + ">\nURL: <" + address + ">\nError: <" + errorText + ">" +
-                    "\nResult: <" + ::ToString(response.Result) + ">" + "\nRequest body: <" +
-                    bodyForLogs + ">\nResponse body: <" + responseForLogs + ">");
+                    originalMethod + ">\nURL: <" + AddressForLogs(url) + ">\nError: <" +
+                    errorText + ">" + "\nResult: <" + ::ToString(response.Result) + ">" +
+                    "\nRequest body: <" + bodyForLogs() + ">\nResponse body: <" +
+                    responseForLogs + ">");
                 OnAuthorizationError.Invoke();
                 callback = nullptr;
                 _setNextRequestUnauthorized = false;
@@ -367,9 +429,9 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
         }
         if (response.ResponseApiData.Code != 404) {
             DebugLogRequestError("WebRequest Error.\nOriginal method: <" + originalMethod +
-                                 ">\nURL: <" + address + ">\nError: <" + errorText + ">" +
-                                 "\nResult: <" + ::ToString(response.Result) + ">" +
-                                 "\nRequest body: <" + bodyForLogs + ">\nResponse body: <" +
+                                 ">\nURL: <" + AddressForLogs(url) + ">\nError: <" + errorText +
+                                 ">" + "\nResult: <" + ::ToString(response.Result) + ">" +
+                                 "\nRequest body: <" + bodyForLogs() + ">\nResponse body: <" +
                                  responseForLogs + ">" + "\nTimeStamp: <" + UtcTimeStamp() + ">");
         }
         response.Message = errorText;
@@ -383,8 +445,9 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
                 IsSignInAnswer(originalMethod) ? std::string(kSecuredData)
                                                : ShortenStorageAddresses(responseText.value_or(""));
             DebugLog("WebRequest Completed.\nOriginal method: <" + originalMethod +
-                     ">\nURL: " + address + " " + "\nResult: " + ::ToString(response.Result) + ">" +
-                     "\nRequest body: <" + bodyForLogs + ">" +
+                     ">\nURL: " + AddressForLogs(url) + " " +
+                     "\nResult: " + ::ToString(response.Result) + ">" +
+                     "\nRequest body: <" + bodyForLogs() + ">" +
                      "\nResponseCode: " + response.ResponseApiData.ToString() + ">" +
                      "\nMessage: " + responseForLogs + ">");
         }

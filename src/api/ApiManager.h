@@ -160,6 +160,11 @@ public:
     // token; without one it logs the error and adds nothing.
     static void AddAuthorizationHeader(device::HttpRequest& request);
     static std::optional<std::string> FixAuthorizationToken(const std::string& token);
+    // What AddGeneralHeaders, AddJsonContentTypeHeader and (with withBearer)
+    // AddAuthorizationHeader set, as one list shared by every request that
+    // sends the same values: made again only when one of them changed.
+    static std::shared_ptr<const device::HttpRequestMessage::HeaderList> ApiHeaders(
+        bool withBearer);
 
     // The request routine: sends, maps, repeats on maintenance, handles 401,
     // logs and calls back. Owns the request.

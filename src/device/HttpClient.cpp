@@ -427,7 +427,8 @@ void EnsureTicker() {
 curl_slist* BuildHeaders(const HttpRequestMessage& message) {
     curl_slist* list = nullptr;
     bool hasContentType = false;
-    for (const auto& [name, value] : message.headers) {
+    static const HttpRequestMessage::HeaderList none;
+    for (const auto& [name, value] : message.headers ? *message.headers : none) {
         hasContentType = hasContentType || SameName(name, "Content-Type");
         std::string line = name + ": " + value;
         // A value with a line break would smuggle a header of its own.

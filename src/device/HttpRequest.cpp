@@ -69,7 +69,17 @@ HttpRequest::~HttpRequest() {
 }
 
 void HttpRequest::SetRequestHeader(std::string name, std::string value) {
-    std::vector<Header>& headers = Editable().headers;
+    HttpRequestMessage& message = Editable();
+    // The list is written in place only while nobody else holds it (a clone
+    // or the message copied for a change shares it too).
+    if (!message.ownsHeaders || message.headers.use_count() > 1) {
+        message.headers = message.headers
+                              ? std::make_shared<HttpRequestMessage::HeaderList>(*message.headers)
+                              : std::make_shared<HttpRequestMessage::HeaderList>();
+        message.ownsHeaders = true;
+    }
+    // Made here as a list that may change: only its constness is added.
+    auto& headers = const_cast<HttpRequestMessage::HeaderList&>(*message.headers);
     for (auto& [key, existing] : headers) {
         if (SameName(key, name)) {
             existing = std::move(value);
@@ -79,8 +89,19 @@ void HttpRequest::SetRequestHeader(std::string name, std::string value) {
     headers.emplace_back(std::move(name), std::move(value));
 }
 
+void HttpRequest::SetRequestHeaders(std::shared_ptr<const HttpRequestMessage::HeaderList> headers) {
+    HttpRequestMessage& message = Editable();
+    message.headers = std::move(headers);
+    message.ownsHeaders = false;
+}
+
+const std::vector<HttpRequest::Header>& HttpRequest::headers() const {
+    static const HttpRequestMessage::HeaderList none;
+    return message_->headers ? *message_->headers : none;
+}
+
 std::optional<std::string> HttpRequest::GetRequestHeader(std::string_view name) const {
-    return FindHeader(message_->headers, name);
+    return FindHeader(headers(), name);
 }
 
 void HttpRequest::SetBody(std::vector<std::uint8_t> bytes) {

@@ -33,10 +33,16 @@ class HttpTransfer;
 // gives the request a copy of its own.
 struct HttpRequestMessage {
     using Header = std::pair<std::string, std::string>;
+    using HeaderList = std::vector<Header>;
 
     HttpMethod method = HttpMethod::Get;
     std::string url;
-    std::vector<Header> headers;
+    // Null for none. A list handed in whole may be shared by many requests
+    // (the headers every request of an API sends): it is never changed, and
+    // setting a header on top of it gives the request a copy of its own.
+    std::shared_ptr<const HeaderList> headers;
+    // Whether `headers` is this message's own list, made by it.
+    bool ownsHeaders = false;
     std::optional<std::vector<std::uint8_t>> body;
     int timeoutSeconds = 0;
     bool keepResponseBody = true;
@@ -81,8 +87,11 @@ public:
     // Headers keep the order in which they were first set; setting a name
     // again (ignoring case) replaces the value in place.
     void SetRequestHeader(std::string name, std::string value);
+    // All headers at once, in place of any set before: a list many requests
+    // send unchanged is shared with them, not copied (it must not change).
+    void SetRequestHeaders(std::shared_ptr<const HttpRequestMessage::HeaderList> headers);
     std::optional<std::string> GetRequestHeader(std::string_view name) const;
-    const std::vector<Header>& headers() const { return message_->headers; }
+    const std::vector<Header>& headers() const;
 
     // Raw body bytes, sent unchanged. No body set: none is sent.
     void SetBody(std::vector<std::uint8_t> bytes);
@@ -114,6 +123,9 @@ public:
     long responseCode() const { return responseCode_; }
     // The response body (binary-safe); empty when not kept.
     const std::string& text() const { return responseBody_; }
+    // The response body moved out, for a caller that keeps it: text() is
+    // empty afterwards.
+    std::string TakeText() { return std::exchange(responseBody_, {}); }
     bool hasResponseBody() const { return message_->keepResponseBody && isDone(); }
     // Empty on success, never empty on failure.
     const std::string& error() const { return error_; }

@@ -274,6 +274,43 @@ TEST_F(ApiEndpointTest, EveryOperationSendsItsVerbPathHeadersAndBody) {
     }
 }
 
+// The headers every request shares follow what they are made of: a new
+// token, language or system goes out with the next request.
+TEST_F(ApiEndpointTest, TheSharedHeadersFollowTheTokenLanguageAndSystem) {
+    struct Step {
+        const char* token;
+        const char* locale;
+        const char* system;
+    };
+    const std::vector<Step> steps = {{"access-1", "en", "Linux 6.1 x86_64"},
+                                     {"access-1", "en", "Linux 6.1 x86_64"},
+                                     {"access-2", "en", "Linux 6.1 x86_64"},
+                                     {"access-2", "de", "Linux 6.1 x86_64"},
+                                     {"access-2", "de", "Linux 6.2 aarch64"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.token) + " " + step.locale + " " + step.system);
+        SignIn(step.token);
+        ApiManager::LocaleValue = step.locale;
+        engine::SystemInfo::set_operatingSystem(step.system);
+        server.ClearRequests();
+        answers.clear();
+        ApiManager::RequestDashboard(Collect());
+        ApiManager::RequestEmailLogin("a@b.example", "secret-pw", Collect());
+        ASSERT_TRUE(RunUntilAnswers(2));
+        ASSERT_EQ(server.requests().size(), 2u);
+        for (const auto& request : server.requests()) {
+            EXPECT_EQ(request.Header("Accept-Language"), step.locale);
+            EXPECT_EQ(request.Header("X-App-OS"), step.system);
+            EXPECT_EQ(request.Header("Content-Type"), "application/json");
+        }
+        const auto dashboard = server.RequestsTo("GET", "/dashboard");
+        ASSERT_EQ(dashboard.size(), 1u);
+        EXPECT_EQ(dashboard[0].Header("Authorization"), std::string("Bearer ") + step.token);
+        EXPECT_FALSE(server.RequestsTo("POST", "/users/email/login").at(0).HasHeader(
+            "Authorization"));
+    }
+}
+
 TEST_F(ApiEndpointTest, WithoutAnAccessTokenTheRequestGoesOutWithoutOne) {
     ApiManager::RequestDashboard(Collect());
     ASSERT_TRUE(RunUntilAnswers(1));

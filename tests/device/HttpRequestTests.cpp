@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,39 @@ TEST_F(HttpRequestTest, ChangesAfterASendOrToACloneLeaveWhatWasSent) {
     EXPECT_EQ(received[0].Header("X-Step"), "one");
     EXPECT_EQ(received[1].body, "third");
     EXPECT_EQ(received[1].Header("X-Step"), "two");
+}
+
+// A list of headers handed to many requests goes out with each of them; a
+// header set on top of it changes that request alone, never the list the
+// others still send.
+TEST_F(HttpRequestTest, AHeaderListSharedByRequestsStaysAsItWasForEachOfThem) {
+    auto shared = std::make_shared<const device::HttpRequestMessage::HeaderList>(
+        device::HttpRequestMessage::HeaderList{{"X-App", "quiz"}, {"X-Step", "shared"}});
+    HttpRequest plain(HttpMethod::Get, Url("/shared"));
+    HttpRequest changed(HttpMethod::Get, Url("/shared"));
+    plain.SetRequestHeaders(shared);
+    changed.SetRequestHeaders(shared);
+    changed.SetRequestHeader("x-step", "own");  // replaces in place
+    changed.SetRequestHeader("X-Extra", "1");
+    std::unique_ptr<HttpRequest> clone = plain.Clone();
+    clone->SetRequestHeader("X-Step", "clone");
+
+    EXPECT_EQ(*shared, (device::HttpRequestMessage::HeaderList{{"X-App", "quiz"},
+                                                                {"X-Step", "shared"}}));
+    EXPECT_EQ(changed.headers(), (device::HttpRequestMessage::HeaderList{
+                                     {"X-App", "quiz"}, {"X-Step", "own"}, {"X-Extra", "1"}}));
+    for (HttpRequest* request : {&plain, &changed, clone.get()})
+        ASSERT_TRUE(Run(*request));
+    auto received = server.RequestsTo("GET", "/shared");
+    ASSERT_EQ(received.size(), 3u);
+    const std::vector<std::pair<std::string, std::optional<std::string>>> expected = {
+        {"shared", std::nullopt}, {"own", "1"}, {"clone", std::nullopt}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(received[i].Header("X-App"), "quiz");
+        EXPECT_EQ(received[i].Header("X-Step"), expected[i].first);
+        EXPECT_EQ(received[i].Header("X-Extra"), expected[i].second);
+    }
 }
 
 TEST_F(HttpRequestTest, StoppingTheRoutineAbortsTheTransfer) {

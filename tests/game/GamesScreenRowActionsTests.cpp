@@ -15,6 +15,7 @@
 #include "GamesScreenScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
+#include "UserStatsScreenScene.h"
 #include "core/AppManager.h"
 #include "core/ObjectPool.h"
 #include "device/AdsConsent.h"
@@ -37,6 +38,7 @@
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
 #include "toolkit/EventSystem.h"
+#include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
@@ -45,6 +47,7 @@
 #include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
 #include "ui/ProgressUIManager.h"
+#include "social/UserStatsScreen.h"
 
 namespace {
 
@@ -89,6 +92,7 @@ protected:
             BuildChallengeResultScreen(screens, CLIENT_ASSETS_DIR);
             BuildChallengeHistoryScreen(screens, CLIENT_ASSETS_DIR);
             BuildFightScreen(screens);
+            BuildUserStatsScreen(screens, CLIENT_ASSETS_DIR);
         });
         screen = world.world().FindObjectOfType<GamesScreen>();
         ASSERT_NE(screen, nullptr);
@@ -297,6 +301,26 @@ TEST_F(GamesScreenRowActionsTest, AcceptPlaysAndDeclineDropsTheGameFromTheList) 
     ASSERT_TRUE(Reaches<ChallengeScreen>());
     EXPECT_EQ(Requests("POST", "/games/" + accepted + "/accept"), 1u);
     EXPECT_EQ(GameManager::Game()->id, accepted);
+}
+
+// A row's opponent opens their profile from their picture as from their
+// names, as a player taps either.
+TEST_F(GamesScreenRowActionsTest, TheOpponentsPictureAndNamesOpenTheirProfile) {
+    const std::string game = ChallengedGame();
+    OpenWithRowOf(game);
+    for (const char* part : {"Avatar", "Name"}) {
+        UserUIItem* user = RowOf(game)->_userUiItem.get();
+        ASSERT_NE(user, nullptr);
+        engine::GameObject* target = part == std::string("Avatar")
+                                         ? user->avatarImage->gameObject()
+                                         : user->nameLabel->gameObject();
+        testsupport::TapObject(target);
+        ASSERT_TRUE(Reaches<UserStatsScreen>()) << "a tap on the row's " << part;
+        ASSERT_NE(GameManager::Opponent(), nullptr);
+        EXPECT_EQ(GameManager::Opponent()->id, rival.id);
+        world.world().FindObjectOfType<UserStatsScreen>()->Close();
+        ASSERT_TRUE(Reaches<GamesScreen>());
+    }
 }
 
 TEST_F(GamesScreenRowActionsTest, NudgeTellsThePlayerOnlyWhenTheServerTookIt) {
