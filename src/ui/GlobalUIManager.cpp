@@ -273,6 +273,9 @@ void GlobalUIManager::TryShowScreen(UIScreen* nextScreen) {
         // (OnSelfHideCallback) when the screen beneath carries it.
         if (!nextScreen->IsConcurrentWithNavigationMenu)
             SetNavigationVisibility(false);
+        // On top means drawn and touched above the screens it opens over,
+        // wherever the scene placed it among them.
+        nextScreen->gameObject()->SetAsLastSibling();
         ShowScreen(nextScreen);
         return;
     }

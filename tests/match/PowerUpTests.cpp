@@ -315,7 +315,12 @@ TEST_F(PowerUpTest, BuyingFromTheRunningLowDialogOpensTheShopOverTheTurnAndItsCl
     EXPECT_TRUE(server.RequestsTo("GET", "/games/g1/question").empty());
 
     world.RunFor(1);
-    GlobalUIManager::CurrentScreen()->HideSelf(false);
+    // Drawn over the turn, the shop's own Back takes the player's tap.
+    auto* shop = dynamic_cast<ShopScreen*>(GlobalUIManager::CurrentScreen());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->backButtons.empty());
+    ASSERT_TRUE(shop->backButtons.front()->activeInHierarchy());
+    ASSERT_TRUE(testsupport::TapObject(shop->backButtons.front().get()));
     EXPECT_TRUE(WaitForQuestion(1));
     EXPECT_FALSE(ShopScreen::ShowAsPopup());
 }

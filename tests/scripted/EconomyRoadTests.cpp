@@ -180,11 +180,16 @@ TEST_F(EconomyRoad, AVideoWatchedOnAResultShowsItsCoinsThere) {
 // it, and where a random game waits only a moment for a second player.
 localserver::SeedData OneGameWarmUp() {
     localserver::SeedData seed = localserver::SeedData::Load(localserver::SeedData::DefaultFolder());
-    for (localserver::SeedMission& mission : seed.missions)
+    for (localserver::SeedMission& mission : seed.missions) {
         if (mission.id == "m-play-3") {
             mission.text = "Play a game";
             mission.target = 1;
         }
+        // A won turn against the bot would also pay the day's prize by
+        // push, a popup and coins this road does not look for.
+        if (mission.daily)
+            mission.target = 1000;
+    }
     return seed;
 }
 
