@@ -1,7 +1,9 @@
 // Reading a large games overview into records, beside simdjson's bare parse
 // of the same text (the reference): how much of the read is the parser and
 // how much the record layer (member lookup, enum names, topic resolution),
-// and what filing every game in the registry adds. Arguments are games per
+// and what filing every game in the registry adds. A bare walk of simdjson's
+// document, touching every key and value once, is the least any reader of
+// the parsed document spends. Arguments are games per
 // status group (five groups): 100 is a 500-game overview, 200 one of 1000,
 // 1760 an answer of just over 5 MB.
 #include <benchmark/benchmark.h>
@@ -110,6 +112,37 @@ void BM_SimdjsonBareParse(benchmark::State& state) {
     SetCounters(state, text, perGroup * 5);
 }
 
+// Every key, text and number of the document visited by simdjson's own
+// accessors: the floor under the record layer's read of the same document.
+std::size_t WalkElement(simdjson::dom::element element) {
+    std::size_t touched = 0;
+    switch (element.type()) {
+    case simdjson::dom::element_type::OBJECT:
+        for (simdjson::dom::key_value_pair field : simdjson::dom::object(element))
+            touched += field.key.size() + WalkElement(field.value);
+        return touched;
+    case simdjson::dom::element_type::ARRAY:
+        for (simdjson::dom::element item : simdjson::dom::array(element))
+            touched += WalkElement(item);
+        return touched;
+    case simdjson::dom::element_type::STRING: return std::string_view(element).size();
+    default: return 1;
+    }
+}
+
+void BM_SimdjsonBareWalk(benchmark::State& state) {
+    const int perGroup = static_cast<int>(state.range(0));
+    const std::string text = OverviewText(perGroup);
+    const simdjson::padded_string padded(text);
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(padded).get(root) != simdjson::SUCCESS)
+        state.SkipWithError("unreadable");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WalkElement(root));
+    SetCounters(state, text, perGroup * 5);
+}
+
 // The client's parse alone: copy to a padded buffer, the depth limit, a
 // document of its own.
 void BM_JsonTextParse(benchmark::State& state) {
@@ -161,6 +194,7 @@ void BM_ReadAndFileOverview(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SimdjsonBareParse)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonBareWalk)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonTextParse)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOverviewRecords)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOverviewFromDocument)->Arg(20)->Arg(100)->Arg(200)->Arg(1760)->Unit(benchmark::kMillisecond);

@@ -51,8 +51,14 @@ namespace {
 
 CurrencyMap CurrencyMap::ReadDifferenceList(JsonNode array, JsonReadContext& context) {
     CurrencyMap map;
+    map.ReadDifferenceListInto(array, context);
+    return map;
+}
+
+void CurrencyMap::ReadDifferenceListInto(JsonNode array, JsonReadContext& context) {
+    CurrencyMap& map = *this;
     if (array.is_null())
-        return map;
+        return;
     if (!array.is_array())
         jsonvalue::Mismatch(array, "a list of currency differences");
     map.entries_.reserve(array.size());
@@ -100,7 +106,6 @@ CurrencyMap CurrencyMap::ReadDifferenceList(JsonNode array, JsonReadContext& con
         if (!map.Add(type, std::move(value)))
             RepeatedType(type);
     }
-    return map;
 }
 
 CurrencyMap CurrencyMap::ReadPrizeList(JsonNode array, JsonReadContext& context) {

@@ -48,6 +48,9 @@ public:
     // The server's list of {"type", "amount"} or {"type", "value": [...]}. A
     // repeated type throws JsonReadError.
     static CurrencyMap ReadDifferenceList(JsonNode array, JsonReadContext& context);
+    // As ReadDifferenceList, into this empty map: a record's list is filled
+    // where it stays. On a failure the map holds what was read before it.
+    void ReadDifferenceListInto(JsonNode array, JsonReadContext& context);
     // The server's prize list: objects whose members name a type.
     static CurrencyMap ReadPrizeList(JsonNode array, JsonReadContext& context);
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,14 +53,59 @@ inline std::string_view Trim(std::string_view text) {
     return text;
 }
 
+// A key of a name for the table below: its length and three of its letters.
+constexpr std::size_t NameKey(std::string_view name) {
+    if (name.empty())
+        return 0;
+    const auto at = [&name](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(name[i])); };
+    return name.size() * 31 + at(0) * 7 + at(name.size() / 2) * 3 + at(name.size() - 1);
+}
+
+// The names of an enum in an open-addressed table built at compile time: a
+// name read from an answer is found by one key and, nearly always, one
+// compare, where a walk of the names would compare against each in turn.
+// Slots hold an entry's index + 1; names come in their declared order, so a
+// name declared twice finds its first entry, as a walk would.
+template <NamedEnum E>
+struct NameTable {
+    static constexpr std::size_t kEntries = std::size(EnumNames<E>::kEntries);
+    static constexpr std::size_t kSlots = [] {
+        std::size_t size = 8;
+        while (size < 4 * kEntries)
+            size *= 2;
+        return size;
+    }();
+    static constexpr std::array<std::uint16_t, kSlots> kTable = [] {
+        static_assert(kEntries < 0xFFFF);
+        std::array<std::uint16_t, kSlots> slots{};
+        for (std::size_t e = 0; e < kEntries; ++e) {
+            std::size_t i = NameKey(EnumNames<E>::kEntries[e].second) & (kSlots - 1);
+            while (slots[i] != 0)
+                i = (i + 1) & (kSlots - 1);
+            slots[i] = static_cast<std::uint16_t>(e + 1);
+        }
+        return slots;
+    }();
+
+    // The entry of a name exactly as declared.
+    static std::optional<E> Find(std::string_view text) {
+        for (std::size_t i = NameKey(text) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+            const std::uint16_t slot = kTable[i];
+            if (slot == 0)
+                return std::nullopt;
+            const auto& [value, name] = EnumNames<E>::kEntries[slot - 1];
+            if (ShortTextEqual(text, name))
+                return value;
+        }
+    }
+};
+
 template <NamedEnum E>
 std::optional<E> ParseOne(std::string_view word) {
     word = Trim(word);
     // Servers write the names as declared; other cases are the rare path.
-    for (const auto& [value, name] : EnumNames<E>::kEntries) {
-        if (word == name)
-            return value;
-    }
+    if (std::optional<E> exact = NameTable<E>::Find(word))
+        return exact;
     for (const auto& [value, name] : EnumNames<E>::kEntries) {
         if (EqualsIgnoreCase(word, name))
             return value;
@@ -104,10 +152,8 @@ template <NamedEnum E>
 std::optional<E> ParseEnum(std::string_view text) {
     // Nearly every text is one name exactly as declared; no name holds a
     // comma or white space around it, so this finds what the rules below do.
-    for (const auto& [value, name] : EnumNames<E>::kEntries) {
-        if (ShortTextEqual(text, name))
-            return value;
-    }
+    if (std::optional<E> exact = enumtext::NameTable<E>::Find(text))
+        return exact;
     if constexpr (EnumNames<E>::kFlags) {
         using U = std::underlying_type_t<E>;
         U bits = 0;

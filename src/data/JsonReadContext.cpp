@@ -2,16 +2,22 @@
 
 #include "data/JsonReadDefaults.h"
 
+#include <vector>
+
 std::string JsonReadContext::Path() const {
+    std::vector<const Scope*> scopes;
+    for (const Scope* scope = innermost_; scope != nullptr; scope = scope->outer_)
+        scopes.push_back(scope);
     std::string path;
-    for (const Segment& segment : segments_) {
-        if (segment.isIndex) {
-            path += "[" + std::to_string(segment.index) + "]";
+    for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+        const Scope& segment = **it;
+        if (segment.isIndex_) {
+            path += "[" + std::to_string(segment.index_) + "]";
             continue;
         }
         if (!path.empty())
             path += '.';
-        path += segment.key;
+        path += segment.key_;
     }
     return path;
 }

@@ -26,32 +26,33 @@ public:
 
     // Enters a member or an array element for the lifetime of the scope. The
     // key is not copied: it must outlive the scope (the document's own key,
-    // a schema's key or a literal).
+    // a schema's key or a literal). Scopes nest on the stack, each linked to
+    // the one it was opened in: entering one costs a few stores, and the path
+    // is only spelled out when something fails.
     class Scope {
     public:
-        Scope(JsonReadContext& context, std::string_view key) : context_(context) {
-            context_.segments_.push_back({key, 0, false});
+        Scope(JsonReadContext& context, std::string_view key)
+            : context_(context), outer_(context.innermost_), key_(key) {
+            context_.innermost_ = this;
         }
-        Scope(JsonReadContext& context, std::size_t index) : context_(context) {
-            context_.segments_.push_back({{}, index, true});
+        Scope(JsonReadContext& context, std::size_t index)
+            : context_(context), outer_(context.innermost_), index_(index), isIndex_(true) {
+            context_.innermost_ = this;
         }
-        ~Scope() { context_.segments_.pop_back(); }
+        ~Scope() { context_.innermost_ = outer_; }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
     private:
+        friend class JsonReadContext;
         JsonReadContext& context_;
+        const Scope* outer_;
+        std::string_view key_;
+        std::size_t index_ = 0;
+        bool isIndex_ = false;
     };
 
 private:
-    // Kept as cheap as possible: a read enters one per member, and the path
-    // is only spelled out when something fails.
-    struct Segment {
-        std::string_view key;
-        std::size_t index = 0;
-        bool isIndex = false;
-    };
-
     JsonReadMode mode_;
-    std::vector<Segment> segments_;
+    const Scope* innermost_ = nullptr;
 };

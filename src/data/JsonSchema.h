@@ -478,14 +478,19 @@ public:
         }
         // One pass over the object's members. Answers list their members in a
         // steady order, mostly the declared one: the field after the last one
-        // read is tried before the table.
+        // read is tried before the table, and then the one after it (a member
+        // the answer left out).
         std::size_t expected = 0;
+        const std::size_t count = fields_.size();
         for (const JsonMember& member : object.Members()) {
             std::size_t at = expected;
-            if (at >= fields_.size() || !ShortTextEqual(fields_[at].key, member.key)) {
-                at = Find(member.key);
-                if (at == kNone)
-                    continue;
+            if (at >= count || !ShortTextEqual(fields_[at].key, member.key)) {
+                ++at;
+                if (at >= count || !ShortTextEqual(fields_[at].key, member.key)) {
+                    at = Find(member.key);
+                    if (at == kNone)
+                        continue;
+                }
             }
             expected = at + 1;
             if (member.value.is_null() && !context.strict())

@@ -10,7 +10,19 @@ void SimpleDiffConverter::Read(JsonNode json, std::optional<CurrencyMap>& out,
         out.reset();
         return;
     }
-    out = CurrencyMap::ReadDifferenceList(json, context);
+    if (out) {
+        out = CurrencyMap::ReadDifferenceList(json, context);
+        return;
+    }
+    // A fresh record's list is read where it stays; one that fails leaves
+    // the record without a list, as it was.
+    out.emplace();
+    try {
+        out->ReadDifferenceListInto(json, context);
+    } catch (...) {
+        out.reset();
+        throw;
+    }
 }
 
 std::optional<Json> SimpleDiffConverter::Write(const std::optional<CurrencyMap>& map) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -18,46 +19,74 @@ struct JsonRange;
 // the text is made. A node is valid while its document lives. A node made
 // without a document, and the member of an object that lacks it, reads as a
 // JSON null.
+//
+// A node is a cursor on the parser's tape (one 64-bit word per value: a type
+// letter in the top byte, a payload below; numbers keep their bits in the
+// next word, texts an offset into the document's string buffer, where a
+// 32-bit length precedes the characters; an opening bracket holds the index
+// after its closing one and, in bits 32-55, its count of members). Two
+// pointers wide and trivially copied, a node travels in registers: readers
+// pass one per member of every object read.
 class JsonNode {
 public:
     JsonNode() = default;
-    explicit JsonNode(simdjson::dom::element element) : element_(element), present_(true) {}
 
-    bool is_null() const { return !present_ || Type() == simdjson::dom::element_type::NULL_VALUE; }
-    bool is_boolean() const { return present_ && Type() == simdjson::dom::element_type::BOOL; }
-    bool is_string() const { return present_ && Type() == simdjson::dom::element_type::STRING; }
-    bool is_array() const { return present_ && Type() == simdjson::dom::element_type::ARRAY; }
-    bool is_object() const { return present_ && Type() == simdjson::dom::element_type::OBJECT; }
+    bool is_null() const { return word_ == nullptr || Tag() == 'n'; }
+    bool is_boolean() const { return present_tag() == 't' || present_tag() == 'f'; }
+    bool is_string() const { return present_tag() == '"'; }
+    bool is_array() const { return present_tag() == '['; }
+    bool is_object() const { return present_tag() == '{'; }
     bool is_structured() const { return is_array() || is_object(); }
     bool is_number() const { return is_number_integer() || is_number_float(); }
     // Whole numbers, as the text wrote them (no fraction, no exponent).
-    bool is_number_integer() const {
-        return present_ && (Type() == simdjson::dom::element_type::INT64 ||
-                            Type() == simdjson::dom::element_type::UINT64);
-    }
+    bool is_number_integer() const { return present_tag() == 'l' || present_tag() == 'u'; }
     // Whole numbers at or above zero.
     bool is_number_unsigned() const {
-        return present_ && (Type() == simdjson::dom::element_type::UINT64 ||
-                            (Type() == simdjson::dom::element_type::INT64 && Int64() >= 0));
+        return present_tag() == 'u' || (present_tag() == 'l' && NumberBits<std::int64_t>() >= 0);
     }
     // Whole numbers too large for Int64 (at or above 2^63).
-    bool is_number_big_unsigned() const {
-        return present_ && Type() == simdjson::dom::element_type::UINT64;
-    }
-    bool is_number_float() const { return present_ && Type() == simdjson::dom::element_type::DOUBLE; }
+    bool is_number_big_unsigned() const { return present_tag() == 'u'; }
+    bool is_number_float() const { return present_tag() == 'd'; }
     // The type's name in error texts: null, boolean, number, string, array, object.
     const char* type_name() const;
 
-    // The value itself; the type must be the one asked for (checked above).
-    bool Bool() const { return Get<bool>(); }
-    std::string_view String() const { return Get<std::string_view>(); }
-    std::int64_t Int64() const { return Get<std::int64_t>(); }
-    std::uint64_t Uint64() const { return Get<std::uint64_t>(); }
+    // The value itself; the type must be the one asked for (checked above):
+    // anything else reads as the type's zero.
+    bool Bool() const { return present_tag() == 't'; }
+    std::string_view String() const { return is_string() ? Text() : std::string_view(); }
+    std::int64_t Int64() const {
+        std::int64_t value = 0;
+        return TryInt64(value) ? value : 0;
+    }
+    std::uint64_t Uint64() const {
+        if (present_tag() == 'u')
+            return NumberBits<std::uint64_t>();
+        if (present_tag() == 'l' && NumberBits<std::int64_t>() >= 0)
+            return static_cast<std::uint64_t>(NumberBits<std::int64_t>());
+        return 0;
+    }
     // Any number as a double.
-    double Double() const { return Get<double>(); }
-    // Whole numbers as a signed value; false when out of its range.
+    double Double() const {
+        switch (present_tag()) {
+        case 'd': return NumberBits<double>();
+        case 'l': return static_cast<double>(NumberBits<std::int64_t>());
+        case 'u': return static_cast<double>(NumberBits<std::uint64_t>());
+        default: return 0.0;
+        }
+    }
+    // Whole numbers as a signed value; false when out of its range or not a
+    // whole number.
     bool TryInt64(std::int64_t& out) const {
-        return element_.get_int64().get(out) == simdjson::SUCCESS;
+        if (present_tag() == 'l') {
+            out = NumberBits<std::int64_t>();
+            return true;
+        }
+        if (present_tag() == 'u' &&
+            NumberBits<std::uint64_t>() <= static_cast<std::uint64_t>(INT64_MAX)) {
+            out = static_cast<std::int64_t>(NumberBits<std::uint64_t>());
+            return true;
+        }
+        return false;
     }
 
     // Members of an object, elements of an array; 0 for anything else.
@@ -68,10 +97,10 @@ public:
     // a null node when there is none or this is not an object.
     JsonNode Find(std::string_view key) const;
     JsonNode operator[](std::string_view key) const { return Find(key); }
-    bool contains(std::string_view key) const { return Find(key).present_; }
+    bool contains(std::string_view key) const { return Find(key).present(); }
     // As Find, but a missing member throws JsonReadError.
     JsonNode at(std::string_view key) const;
-    bool present() const { return present_; }
+    bool present() const { return word_ != nullptr; }
 
     // Members of an object in document order; nothing for anything else.
     JsonRange<JsonMemberIterator> Members() const;
@@ -84,17 +113,45 @@ public:
     Json ToTree() const;
 
 private:
-    simdjson::dom::element_type Type() const { return element_.type(); }
+    friend class JsonText;
+    friend class JsonMemberIterator;
+    friend class JsonItemIterator;
+
+    static constexpr std::uint64_t kPayload = (std::uint64_t(1) << 56) - 1;
+    static constexpr std::uint64_t kCountSaturated = 0xFFFFFF;
+
+    JsonNode(const simdjson::dom::document* doc, const std::uint64_t* word) : doc_(doc), word_(word) {}
+
+    char Tag() const { return static_cast<char>(*word_ >> 56); }
+    // The characters of a text (a string value or a member's key).
+    std::string_view Text() const {
+        const std::uint8_t* at = doc_->string_buf.get() + (*word_ & kPayload);
+        std::uint32_t length;
+        std::memcpy(&length, at, sizeof length);
+        return {reinterpret_cast<const char*>(at + sizeof length), length};
+    }
+    // The type letter, or none for a missing node.
+    char present_tag() const { return word_ == nullptr ? '\0' : Tag(); }
     template <typename T>
-    T Get() const {
-        T value{};
-        if (element_.get(value) != simdjson::SUCCESS)
-            return T{};
+    T NumberBits() const {
+        T value;
+        std::memcpy(&value, word_ + 1, sizeof value);
         return value;
     }
+    // The word after this value, and after the closing bracket of a container.
+    const std::uint64_t* After() const {
+        switch (Tag()) {
+        case '{':
+        case '[': return doc_->tape.get() + static_cast<std::uint32_t>(*word_);
+        case 'l':
+        case 'u':
+        case 'd': return word_ + 2;
+        default: return word_ + 1;
+        }
+    }
 
-    simdjson::dom::element element_;
-    bool present_ = false;
+    const simdjson::dom::document* doc_ = nullptr;
+    const std::uint64_t* word_ = nullptr;
 };
 
 // A member of an object: its key and value live as long as the document.
@@ -103,32 +160,41 @@ struct JsonMember {
     JsonNode value;
 };
 
+// At a member's key; the value is the word after it.
 class JsonMemberIterator {
 public:
-    explicit JsonMemberIterator(simdjson::dom::object::iterator it) : it_(it) {}
-    JsonMember operator*() const { return {it_.key(), JsonNode(it_.value())}; }
+    JsonMemberIterator() = default;
+    JsonMember operator*() const {
+        return {JsonNode(doc_, at_).Text(), JsonNode(doc_, at_ + 1)};
+    }
     JsonMemberIterator& operator++() {
-        ++it_;
+        at_ = JsonNode(doc_, at_ + 1).After();
         return *this;
     }
-    bool operator!=(const JsonMemberIterator& other) const { return it_ != other.it_; }
+    bool operator!=(const JsonMemberIterator& other) const { return at_ != other.at_; }
 
 private:
-    simdjson::dom::object::iterator it_;
+    friend class JsonNode;
+    JsonMemberIterator(const simdjson::dom::document* doc, const std::uint64_t* at) : doc_(doc), at_(at) {}
+    const simdjson::dom::document* doc_ = nullptr;
+    const std::uint64_t* at_ = nullptr;
 };
 
 class JsonItemIterator {
 public:
-    explicit JsonItemIterator(simdjson::dom::array::iterator it) : it_(it) {}
-    JsonNode operator*() const { return JsonNode(*it_); }
+    JsonItemIterator() = default;
+    JsonNode operator*() const { return JsonNode(doc_, at_); }
     JsonItemIterator& operator++() {
-        ++it_;
+        at_ = JsonNode(doc_, at_).After();
         return *this;
     }
-    bool operator!=(const JsonItemIterator& other) const { return it_ != other.it_; }
+    bool operator!=(const JsonItemIterator& other) const { return at_ != other.at_; }
 
 private:
-    simdjson::dom::array::iterator it_;
+    friend class JsonNode;
+    JsonItemIterator(const simdjson::dom::document* doc, const std::uint64_t* at) : doc_(doc), at_(at) {}
+    const simdjson::dom::document* doc_ = nullptr;
+    const std::uint64_t* at_ = nullptr;
 };
 
 template <typename It>
@@ -138,18 +204,18 @@ struct JsonRange {
     It end() const { return last; }
 };
 
+// A container's members lie between its bracket and the closing one, the
+// word before After().
 inline JsonRange<JsonMemberIterator> JsonNode::Members() const {
     if (!is_object())
-        return {JsonMemberIterator({}), JsonMemberIterator({})};
-    const simdjson::dom::object object = Get<simdjson::dom::object>();
-    return {JsonMemberIterator(object.begin()), JsonMemberIterator(object.end())};
+        return {};
+    return {JsonMemberIterator(doc_, word_ + 1), JsonMemberIterator(doc_, After() - 1)};
 }
 
 inline JsonRange<JsonItemIterator> JsonNode::Items() const {
     if (!is_array())
-        return {JsonItemIterator({}), JsonItemIterator({})};
-    const simdjson::dom::array array = Get<simdjson::dom::array>();
-    return {JsonItemIterator(array.begin()), JsonItemIterator(array.end())};
+        return {};
+    return {JsonItemIterator(doc_, word_ + 1), JsonItemIterator(doc_, After() - 1)};
 }
 
 // A parsed document: owns what its nodes point into. Moving it keeps the

@@ -58,33 +58,42 @@ std::string ErrorText(simdjson::error_code code) {
 }  // namespace
 
 const char* JsonNode::type_name() const {
-    if (is_null())
-        return "null";
-    switch (Type()) {
-    case simdjson::dom::element_type::BOOL: return "boolean";
-    case simdjson::dom::element_type::STRING: return "string";
-    case simdjson::dom::element_type::ARRAY: return "array";
-    case simdjson::dom::element_type::OBJECT: return "object";
-    default: return "number";
+    switch (present_tag()) {
+    case 't':
+    case 'f': return "boolean";
+    case '"': return "string";
+    case '[': return "array";
+    case '{': return "object";
+    case 'l':
+    case 'u':
+    case 'd': return "number";
+    default: return "null";
     }
 }
 
 std::size_t JsonNode::size() const {
-    if (is_object())
-        return Get<simdjson::dom::object>().size();
-    if (is_array())
-        return Get<simdjson::dom::array>().size();
-    return 0;
+    if (!is_structured())
+        return 0;
+    const std::size_t count = (*word_ >> 32) & kCountSaturated;
+    if (count < kCountSaturated)
+        return count;
+    // The tape's count stops at its field's width: larger ones are counted.
+    std::size_t counted = 0;
+    if (is_object()) {
+        for (auto it = Members().begin(), end = Members().end(); it != end; ++it)
+            ++counted;
+    } else {
+        for (auto it = Items().begin(), end = Items().end(); it != end; ++it)
+            ++counted;
+    }
+    return counted;
 }
 
 JsonNode JsonNode::Find(std::string_view key) const {
     JsonNode found;
-    if (!is_object())
-        return found;
-    const simdjson::dom::object object = Get<simdjson::dom::object>();
-    for (auto field : object) {
-        if (field.key == key)
-            found = JsonNode(field.value);
+    for (const JsonMember& member : Members()) {
+        if (member.key == key)
+            found = member.value;
     }
     return found;
 }
@@ -93,30 +102,29 @@ JsonNode JsonNode::at(std::string_view key) const {
     if (!is_object())
         throw JsonReadError("Cannot use at() with " + std::string(type_name()) + ".");
     JsonNode found = Find(key);
-    if (!found.present_)
+    if (!found.present())
         throw JsonReadError("Key '" + std::string(key) + "' not found.");
     return found;
 }
 
 Json JsonNode::ToTree() const {
-    if (is_null())
-        return Json(nullptr);
-    switch (Type()) {
-    case simdjson::dom::element_type::BOOL: return Json(Bool());
-    case simdjson::dom::element_type::STRING: return Json(std::string(String()));
-    case simdjson::dom::element_type::INT64:
+    switch (present_tag()) {
+    case 't': return Json(true);
+    case 'f': return Json(false);
+    case '"': return Json(std::string(String()));
+    case 'l':
         if (Int64() >= 0)
             return Json(static_cast<std::uint64_t>(Int64()));
         return Json(Int64());
-    case simdjson::dom::element_type::UINT64: return Json(Uint64());
-    case simdjson::dom::element_type::DOUBLE: return Json(Double());
-    case simdjson::dom::element_type::ARRAY: {
+    case 'u': return Json(Uint64());
+    case 'd': return Json(Double());
+    case '[': {
         Json array = Json::array();
         for (JsonNode item : Items())
             array.push_back(item.ToTree());
         return array;
     }
-    case simdjson::dom::element_type::OBJECT: {
+    case '{': {
         Json object = Json::object();
         for (const JsonMember& member : Members())
             object[std::string(member.key)] = member.value.ToTree();
@@ -146,7 +154,8 @@ std::optional<JsonDocument> JsonText::TryParse(std::string_view text, std::strin
             *error = ErrorText(code);
         return std::nullopt;
     }
-    document.root_ = JsonNode(root);
+    // The tape opens with the document's own word; the root value follows it.
+    document.root_ = JsonNode(document.document_.get(), document.document_->tape.get() + 1);
     return document;
 }
 

@@ -74,4 +74,62 @@ TEST(JsonTextTest, AMovedDocumentKeepsItsValues) {
     EXPECT_EQ(Texts(other), Expected("other-", 50));
 }
 
+// A node reads every kind of value where the parser left it: members after
+// nested containers and numbers are found, a key given twice reads as its
+// last value, and the whole document copies into the tree a parse of the
+// same text builds.
+TEST(JsonTextTest, ANodeReadsEveryKindOfValueInPlace) {
+    const std::string text = R"({"nested": {"list": [1, [2, 3], {"x": -4}], "e": {}},
+        "int": -9007199254740993, "big": 18446744073709551615, "real": 2.5e-3,
+        "yes": true, "no": false, "none": null, "empty": [], "text": "a\u0000b\"c",
+        "twice": 1, "after": "last", "twice": 2})";
+    const JsonDocument document = JsonText::Parse(text);
+    const JsonNode root = document.Root();
+
+    struct Case {
+        const char* key;
+        const char* type;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {"nested", "object", 2}, {"int", "number", 0}, {"big", "number", 0},
+        {"real", "number", 0},   {"yes", "boolean", 0}, {"no", "boolean", 0},
+        {"none", "null", 0},     {"empty", "array", 0}, {"text", "string", 0},
+        {"missing", "null", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_STREQ(root.Find(c.key).type_name(), c.type);
+        EXPECT_EQ(root.Find(c.key).size(), c.size);
+    }
+    EXPECT_EQ(root.size(), 12u);
+    EXPECT_TRUE(root.contains("none"));
+    EXPECT_FALSE(root.contains("missing"));
+
+    std::int64_t whole = 0;
+    EXPECT_TRUE(root["int"].TryInt64(whole));
+    EXPECT_EQ(whole, -9007199254740993);
+    EXPECT_FALSE(root["int"].is_number_unsigned());
+    EXPECT_TRUE(root["big"].is_number_big_unsigned());
+    EXPECT_FALSE(root["big"].TryInt64(whole));
+    EXPECT_EQ(root["big"].Uint64(), 18446744073709551615u);
+    EXPECT_TRUE(root["real"].is_number_float());
+    EXPECT_DOUBLE_EQ(root["real"].Double(), 2.5e-3);
+    EXPECT_FALSE(root["real"].TryInt64(whole));
+    EXPECT_TRUE(root["yes"].Bool());
+    EXPECT_FALSE(root["no"].Bool());
+    EXPECT_EQ(root["text"].String(), std::string_view("a\0b\"c", 5));
+    EXPECT_EQ(root["twice"].Int64(), 2);
+    EXPECT_EQ(root["after"].String(), "last");
+    EXPECT_EQ(root["nested"]["list"].size(), 3u);
+    EXPECT_EQ(root["nested"]["list"].ToTree(), Json::parse("[1, [2, 3], {\"x\": -4}]"));
+    // A value of the wrong kind reads as that kind's zero.
+    EXPECT_EQ(root["text"].Int64(), 0);
+    EXPECT_EQ(root["int"].String(), "");
+
+    Json tree = Json::parse(text);
+    tree["twice"] = 2;  // the tree keeps a repeated key's first place
+    EXPECT_EQ(JsonText::Compact(root.ToTree()), JsonText::Compact(tree));
+}
+
 }  // namespace
