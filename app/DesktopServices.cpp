@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "DesktopNativeDialogs.h"
 #include "DesktopPhotoGallery.h"
 #include "api/ApiManager.h"
 #include "device/AnalyticsServices.h"
@@ -35,6 +36,8 @@ void InstallDesktopServices() {
     device::AnalyticsServices::InstallDesktop(engine::Application::persistentDataPath() +
                                               "/device");
     device::Services::Use<device::UrlOpener, device::DesktopUrlOpener>();
+    // Alerts and toasts show in the window, as the phone would show its own.
+    device::Services::Use<device::NativeDialogs, DesktopNativeDialogs>();
     // The profile picture is picked from the user's pictures folder.
     device::Services::Use<device::PhotoGallery, DesktopPhotoGallery>(
         DesktopPhotoGallery::DefaultFolder());

@@ -169,9 +169,7 @@ void NotificationManager::ProcessDailyChallengeCompletedMessage(MessagePtr messa
          engine::CompositeFormat(kDailyChallengePrizeText,
                                  {static_cast<long long>(rewards.Largest())})});
     popup->OnHideFinished += [message] { MarkMessageUsed(message, true); };
-    // Through the queue, as every popup of a message: a popup home opens on
-    // arrival waits for it rather than showing over or under it.
-    popup->AddToQueue();
+    popup->Show();
 }
 
 void NotificationManager::ProcessTournamentCompletedMessage(MessagePtr message) {

@@ -24,7 +24,9 @@ void Transform::set_localPosition(Vector3 p) {
 void Transform::set_localScale(Vector3 s) {
     if (s == localScale_) return;
     localScale_ = s;
-    owner_.MarkChanged();
+    // Layout places and sizes rectangles in their parents' units, which a
+    // scale leaves as they are: a pulse or a pop-in changes only the picture.
+    owner_.MarkPictureChanged();
 }
 
 void Transform::set_localRotation(float degrees) {

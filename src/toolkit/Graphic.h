@@ -45,6 +45,11 @@ public:
     float EffectiveAlpha() const;
     // The texture whose pixels it shows (a sprite's, a raw image's), if any.
     virtual const engine::Texture* shownTexture() const { return nullptr; }
+    // Whether its picture follows wholly from how it draws each of its parts
+    // (where, in which colour, which picture, none of whose pixels change in
+    // place): then a part drawn as before looks as before, and a window
+    // draws again only the parts that changed.
+    virtual bool drawnByItsParts() const { return false; }
 
 protected:
     void Awake() override;

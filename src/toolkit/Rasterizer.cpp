@@ -206,6 +206,27 @@ void Rasterizer::Track(PixelBox* touched, bool measureOnly) {
 
 namespace {
 
+// What a drawing draws from, folded into 64 bits (FNV-1a over the bytes).
+class Signature {
+public:
+    template <typename T>
+    Signature& Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+        return *this;
+    }
+    Signature& Add(const LocalToPixels& m) {
+        return Add(m.origin.x).Add(m.origin.y).Add(m.axisX.x).Add(m.axisX.y).Add(m.axisY.x).Add(
+            m.axisY.y);
+    }
+    Signature& Add(const engine::Rect& r) { return Add(r.x).Add(r.y).Add(r.width).Add(r.height); }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
 // The whole pixels the rectangle's four mapped corners span.
 PixelBox CornersBox(const LocalToPixels& m, engine::Rect rect) {
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
@@ -223,19 +244,30 @@ PixelBox CornersBox(const LocalToPixels& m, engine::Rect rect) {
 
 }  // namespace
 
-bool Rasterizer::Measured(PixelBox box) {
+bool Rasterizer::Measured(PixelBox box, std::uint64_t signature) {
+    if (touched_ == nullptr && parts_ == nullptr)
+        return false;
+    box = box.Intersect(clip_);
+    if (parts_ != nullptr) {
+        // The clip is part of what is drawn: a part moved out of it is another.
+        std::uint64_t drawn = kMatchesNothing;
+        if (signature != kMatchesNothing)
+            drawn = std::max<std::uint64_t>(
+                1, Signature().Add(signature).Add(clip_.x0).Add(clip_.y0).Add(clip_.x1).Add(clip_.y1).value());
+        parts_->push_back({box, drawn});
+    }
     if (touched_ == nullptr)
         return false;
-    *touched_ = touched_->Union(box.Intersect(clip_));
+    *touched_ = touched_->Union(box);
     return measureOnly_;
 }
 
-bool Rasterizer::Measured(const LocalToPixels& m, engine::Rect rect) {
-    if (touched_ == nullptr)
+bool Rasterizer::Measured(const LocalToPixels& m, engine::Rect rect, std::uint64_t signature) {
+    if (touched_ == nullptr && parts_ == nullptr)
         return false;
     // The box Scan works in, a pixel wider: the axis-aligned spans lie inside it.
     const PixelBox box = CornersBox(m, rect);
-    return Measured(PixelBox{box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1});
+    return Measured(PixelBox{box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1}, signature);
 }
 
 void Rasterizer::BlendRow(int x, int y, const std::uint8_t* source, std::size_t count) {
@@ -335,7 +367,12 @@ void Rasterizer::FillSpan(const AxisSpan& span, int r, int g, int b, int a) {
 void Rasterizer::FillRect(const LocalToPixels& toPixels, engine::Rect rect, engine::Color color,
                           const LocalMask& keep) {
     const int r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
-    if (a == 0 || Measured(toPixels, rect))
+    if (a == 0)
+        return;
+    if ((touched_ != nullptr || parts_ != nullptr) &&
+        Measured(toPixels, rect,
+                 keep ? kMatchesNothing
+                      : Signature().Add('F').Add(toPixels).Add(rect).Add(r).Add(g).Add(b).Add(a).value()))
         return;
     AxisSpan span;
     if (!keep && AxisAligned(toPixels, rect, span)) {
@@ -351,7 +388,23 @@ void Rasterizer::DrawTexture(const LocalToPixels& toPixels, engine::Rect rect,
     if (texture.width() <= 0 || texture.height() <= 0 || texels.width <= 0 || texels.height <= 0)
         return;
     const int cr = ToByte(tint.r), cg = ToByte(tint.g), cb = ToByte(tint.b), ca = ToByte(tint.a);
-    if (ca == 0 || Measured(toPixels, rect))
+    if (ca == 0)
+        return;
+    if ((touched_ != nullptr || parts_ != nullptr) &&
+        Measured(toPixels, rect,
+                 keep ? kMatchesNothing
+                      : Signature()
+                            .Add('T')
+                            .Add(toPixels)
+                            .Add(rect)
+                            .Add(&texture)
+                            .Add(texture.pictureStamp())
+                            .Add(texels)
+                            .Add(cr)
+                            .Add(cg)
+                            .Add(cb)
+                            .Add(ca)
+                            .value()))
         return;
     const int h = texture.height();
     TexelBlock block{
@@ -398,7 +451,20 @@ void Rasterizer::DrawCoverage(int x, int y, const engine::Texture& coverage, eng
         return;
     const PixelBox box =
         PixelBox{x, y, x + coverage.width(), y + coverage.height()}.Intersect(clip_);
-    if (box.IsEmpty() || Measured(box))
+    if (box.IsEmpty())
+        return;
+    if ((touched_ != nullptr || parts_ != nullptr) &&
+        Measured(box, Signature()
+                          .Add('C')
+                          .Add(x)
+                          .Add(y)
+                          .Add(&coverage)
+                          .Add(coverage.pictureStamp())
+                          .Add(r)
+                          .Add(g)
+                          .Add(b)
+                          .Add(a)
+                          .value()))
         return;
     const std::size_t count = static_cast<std::size_t>(box.x1 - box.x0);
     // The glyphs' coverage scales the alpha of the text colour; an uncovered

@@ -50,6 +50,20 @@ public:
     // else. A window uses it to learn which part of the screen a graphic
     // covers, to redraw only what changed.
     void Track(PixelBox* touched, bool measureOnly);
+    // One drawing's pixels and what it drew them from: two drawings alike
+    // in everything they draw from have the same signature, and one drawn
+    // through a callback (a radial fill's mask) has kMatchesNothing.
+    struct Part {
+        PixelBox box;
+        std::uint64_t signature = 0;
+        bool SameAs(const Part& other) const {
+            return signature != kMatchesNothing && signature == other.signature;
+        }
+    };
+    static constexpr std::uint64_t kMatchesNothing = 0;
+    // While a list is given, every drawing (measured or not) adds its part
+    // to it, in order.
+    void TrackParts(std::vector<Part>* parts) { parts_ = parts; }
 
 private:
     // The pixels of an unrotated rectangle: columns and rows, with u of each
@@ -62,8 +76,8 @@ private:
     void FillSpan(const AxisSpan& span, int r, int g, int b, int a);
     // Adds the pixels a rectangle may cover to the tracked box; true when
     // only measuring, so the drawing stops there.
-    bool Measured(const LocalToPixels& toPixels, engine::Rect rect);
-    bool Measured(PixelBox box);
+    bool Measured(const LocalToPixels& toPixels, engine::Rect rect, std::uint64_t signature);
+    bool Measured(PixelBox box, std::uint64_t signature);
     template <typename Shade>
     void Scan(const LocalToPixels& toPixels, engine::Rect rect, const LocalMask& keep,
               Shade&& shade);
@@ -84,6 +98,7 @@ private:
     BilinearRows bilinear_;
     PixelBox* touched_ = nullptr;
     bool measureOnly_ = false;
+    std::vector<Part>* parts_ = nullptr;
 };
 
 }  // namespace toolkit

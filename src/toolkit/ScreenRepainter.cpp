@@ -100,10 +100,12 @@ void ScreenRepainter::RepaintWhole(engine::Texture& frame, const Steps& steps) {
         Drawn drawn{{}, step.clip, CanvasRenderer::TextureOf(*step.graphic), layer};
         rasterizer.set_clip(step.clip);
         rasterizer.Track(&drawn.bounds, false);
+        rasterizer.TrackParts(step.graphic->drawnByItsParts() ? &drawn.parts : nullptr);
         CanvasRenderer::DrawGraphic(*step.graphic, mapping, rasterizer);
-        drawn_[step.graphic] = drawn;
+        drawn_[step.graphic] = std::move(drawn);
     }
     rasterizer.Track(nullptr, false);
+    rasterizer.TrackParts(nullptr);
     backgrounds_ = Backgrounds(steps);
     valid_ = true;
     lastWasWhole_ = true;
@@ -138,14 +140,30 @@ void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
                              step.graphic->gameObject()->latestStampOnPath() > drawnVersion_;
         if (changed) {
             firstChanged = std::min(firstChanged, i);
-            if (known)
+            // In the same place, under the same clip, over the same
+            // layers, a graphic drawn by its parts changed only where a
+            // part did.
+            const bool byParts = known && step.graphic->drawnByItsParts() &&
+                                 drawn.clip == step.clip && drawn.layer == layer &&
+                                 drawn.texture == texture && !drawn.parts.empty();
+            if (known && !byParts)
                 AddChanged(drawn.bounds.Intersect(whole));
-            drawn = {{}, step.clip, texture, layer};
+            drawn.bounds = {};
+            drawn.clip = step.clip;
+            drawn.texture = texture;
+            drawn.layer = layer;
+            parts_.clear();
             measure.set_clip(step.clip);
             measure.Track(&drawn.bounds, true);
+            measure.TrackParts(step.graphic->drawnByItsParts() ? &parts_ : nullptr);
             CanvasRenderer::DrawGraphic(*step.graphic, mapping, measure);
             measure.Track(nullptr, false);
-            AddChanged(drawn.bounds.Intersect(whole));
+            measure.TrackParts(nullptr);
+            if (byParts)
+                AddChangedParts(drawn.parts, parts_, whole);
+            else
+                AddChanged(drawn.bounds.Intersect(whole));
+            std::swap(drawn.parts, parts_);
         }
         drawn.drawing = drawing_;
         bounds[i] = drawn.bounds;
@@ -249,6 +267,21 @@ ScreenRepainter::Backdrop ScreenRepainter::MakeBackdrop(const engine::Texture& f
     }
     CopyBox(frame, box, backdrop.pixels.data());
     return backdrop;
+}
+
+void ScreenRepainter::AddChangedParts(const std::vector<Rasterizer::Part>& before,
+                                      const std::vector<Rasterizer::Part>& after, PixelBox whole) {
+    // Parts are compared in drawing order: one added, gone or drawn in
+    // another place in the order differs from its counterpart, and both
+    // count as changed.
+    for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+        if (i < before.size() && i < after.size() && before[i].SameAs(after[i]))
+            continue;
+        if (i < before.size())
+            AddChanged(before[i].box.Intersect(whole));
+        if (i < after.size())
+            AddChanged(after[i].box.Intersect(whole));
+    }
 }
 
 void ScreenRepainter::AddChanged(PixelBox box) {

@@ -8,6 +8,7 @@
 #include "engine/Texture.h"
 #include "toolkit/CanvasRenderer.h"
 #include "toolkit/PixelMapping.h"
+#include "toolkit/Rasterizer.h"
 
 namespace toolkit {
 
@@ -53,6 +54,8 @@ private:
         int layer = 0;
         // The last box drawing that met it.
         std::uint64_t drawing = 0;
+        // Its parts as last drawn, for a graphic drawn by its parts alone.
+        std::vector<Rasterizer::Part> parts;
     };
     using Steps = std::vector<CanvasRenderer::ScreenStep>;
     // A changed box as the steps before the first changed graphic left it:
@@ -69,6 +72,9 @@ private:
     void RepaintWhole(engine::Texture& frame, const Steps& steps);
     void RepaintBoxes(engine::Texture& frame, const Steps& steps);
     void AddChanged(PixelBox box);
+    // The boxes of the parts that differ between two drawings of a graphic.
+    void AddChangedParts(const std::vector<Rasterizer::Part>& before,
+                         const std::vector<Rasterizer::Part>& after, PixelBox whole);
     static std::vector<engine::Color> Backgrounds(const Steps& steps);
     // Whether the box shares pixels with a kept backdrop.
     bool OverlapsKept(PixelBox box) const;
@@ -88,6 +94,8 @@ private:
     // Box drawings so far, and per step of the last one the pixels it may touch.
     std::uint64_t drawing_ = 0;
     std::vector<PixelBox> bounds_;
+    // A changed graphic's parts as measured now (swapped with those kept).
+    std::vector<Rasterizer::Part> parts_;
     // Made by the last drawing, for boxes that change again in the next.
     std::vector<Backdrop> backdrops_;
 };

@@ -32,6 +32,10 @@ public:
     float timeScale = 1;
     bool unscaledTime = false;
 
+    // Its slots are boxes in colours and shapes painted once: a pose that
+    // moves an arm leaves the rest of the picture as it was.
+    bool drawnByItsParts() const override { return true; }
+
 protected:
     void Update() override;
 

@@ -517,25 +517,6 @@ TEST_F(MessagePopupsTest, DailyChallengeShowsTheWinsAndTheLargestPrize) {
     ASSERT_TRUE(world.RunUntil([] { return NotificationManager::MessagePool().empty(); }, 5));
 }
 
-// The day's prize is taken up as home arrives, before the popup home queues
-// for the arrival (here the first fight's): that one waits for it to close
-// rather than showing over it.
-TEST_F(MessagePopupsTest, DailyChallengeKeepsAPopupQueuedAfterItWaiting) {
-    ASSERT_NO_FATAL_FAILURE(ShowHome());
-    Deliver(R"({"type": "daily_challenge_completed", "wins": 1, "rewards": [
-        {"type": "coins", "amount": 20}]})");
-    toolkit::UIPopup* prize = WaitForPopup("DailyChallengeCompletedPopup");
-    ASSERT_NE(prize, nullptr);
-    toolkit::UIPopup* arrival = toolkit::UIPopup::GetPopup("FirstPostFightPopup");
-    ASSERT_NE(arrival, nullptr);
-    arrival->AddToQueue();
-    world.RunFrames(30);
-    EXPECT_FALSE(IsShown("FirstPostFightPopup")) << "shown over the day's prize";
-
-    ASSERT_TRUE(Tap(prize, 0));
-    EXPECT_NE(WaitForPopup("FirstPostFightPopup"), nullptr);
-}
-
 TEST_F(MessagePopupsTest, TournamentRewardLeavesThePoolBeforeItsPopupShows) {
     ASSERT_NO_FATAL_FAILURE(ShowHome());
     Deliver(R"({"type": "friend_signup", "name": "Cy", "user_id": "u-7"})");

@@ -281,6 +281,16 @@ TEST_F(WorldTest, WorldPlacementSettersMarkTheObjectChangedOnlyWhenItMoves) {
         EXPECT_EQ(child->pictureStamp() > before, c.changes);
         EXPECT_EQ(child->layoutPending(), c.changes);
     }
+    // A scale leaves every rectangle where layout put it: it changes the
+    // picture only, so a pulsing tile does not lay its screen out each frame.
+    world.RunFrames(1);
+    child->ClearLayoutPending();
+    parent->ClearLayoutPending();
+    const std::uint64_t beforeScale = child->pictureStamp();
+    child->transform().set_localScale({1.1f, 1.1f, 1});
+    EXPECT_GT(child->pictureStamp(), beforeScale);
+    EXPECT_FALSE(child->layoutPending());
+    EXPECT_FALSE(parent->layoutPending());
     EXPECT_EQ(child->transform().localPosition(), engine::Vector3(-7, 4));
 }
 

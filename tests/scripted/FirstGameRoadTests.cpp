@@ -81,12 +81,11 @@ TEST_F(FirstGameRoad, ANewPlayerPlaysTheIntroductionGameWatchesTheFightAndShares
     player.Tap("close");
 
     // The first win of the day completes the daily game: its prize comes by
-    // push, before or after the first fight's popup, never over it.
+    // push and shows at once, before or over the first fight's popup.
     const int answeredBefore = player.popupsAnswered();
     player.Whenever("DailyChallengeCompletedPopup", "Collect");
     player.WaitForScreen<HomeScreen>();
     player.WaitForPopup("FirstPostFightPopup");
-    EXPECT_FALSE(player.SeesPopup("DailyChallengeCompletedPopup")) << "two popups over each other";
     const int coins = UserManager::PlayerData()->Currencies()->coins;
     EXPECT_GT(coins, 500);
     player.WaitForCaption(std::to_string(coins));

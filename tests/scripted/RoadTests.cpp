@@ -99,6 +99,28 @@ INSTANTIATE_TEST_SUITE_P(
                       InterruptedSignUpCase{"AfterTheAccount", "/score", 1, 1}),
     [](const ::testing::TestParamInfo<InterruptedSignUpCase>& info) { return info.param.name; });
 
+// A password too short for an account is told in an alert on the screen,
+// and nothing is sent; the form keeps the address, and a longer password
+// registers.
+TEST_F(ScriptedRoad, ATooShortPasswordIsToldInAnAlertAndNothingIsSent) {
+    ToTheEmailSignUp();
+    player.Type("E-mail address", "short.password@example.com");
+    player.Type("Password", "12345");
+    player.TapIn("Privacy", "Toggle");
+    player.Tap("Register");
+    player.WaitForPopup("Password error");
+    EXPECT_TRUE(player.SeesPopup("Your password needs to be between 6 and 48 characters."));
+    player.Tap("Ok");
+    player.WaitUntil("the alert closed", [this] { return !player.SeesPopup("Password error"); });
+    EXPECT_EQ(server.log().CountOf("POST", "/users/email"), 0u);
+
+    player.WaitForCaption("short.password@example.com");
+    player.Type("Password", "123456");
+    player.Tap("Register");
+    player.WaitForScreen<HomeScreen>();
+    EXPECT_EQ(server.log().CountOf("POST", "/users/email"), 1u);
+}
+
 // A player's own corner: the daily challenge, the settings, signing out and
 // back in by e-mail, each leaderboard tab, then the profile: a new name, a country and a photo from
 // the gallery as the avatar.

@@ -22,6 +22,8 @@
 #include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/ScreenRepainter.h"
+#include "toolkit/SkeletonData.h"
+#include "toolkit/SkeletonGraphic.h"
 #include "toolkit/Text.h"
 
 namespace {
@@ -233,6 +235,57 @@ TEST_F(ScreenRepainterTest, AWanderingAnimationStartsFromBackgroundsKeptWithRoom
         repainter.Repaint(frame);
         EXPECT_FALSE(repainter.lastWasWhole());
         EXPECT_EQ(repainter.lastBackdropsUsed() > 0, step.fromKept);
+        EXPECT_EQ(DifferingPixels(frame, WholeDrawing()), 0);
+    }
+}
+
+// A figure whose arm waves while its foot stays draws again only around the
+// arm; a change of the whole figure (its colour, its place) draws it all.
+// Each frame is the whole drawing, pixel for pixel, under the badge on top.
+TEST_F(ScreenRepainterTest, AFigureDrawsAgainOnlyThePartsThatMoved) {
+    std::string error;
+    auto rig = toolkit::SkeletonData::Parse(R"({
+      "bones": [{"name": "root"}, {"name": "foot", "parent": "root", "x": 10, "y": 10},
+                {"name": "arm", "parent": "root", "x": 30, "y": 20}],
+      "slots": [{"name": "foot", "bone": "foot", "width": 10, "height": 10, "shape": "ellipse"},
+                {"name": "arm", "bone": "arm", "width": 9, "height": 23, "shape": "rounded"}],
+      "skins": [{"name": "default", "attachments": {"foot": "#FFCC00", "arm": "#3366FFCC"}}],
+      "animations": [{"name": "Wave", "duration": 1.0,
+        "bones": {"arm": [{"time": 0, "x": 0}, {"time": 0.5, "x": 17.3}, {"time": 1, "x": 0}]}}]
+    })", &error);
+    ASSERT_TRUE(rig) << error;
+    // Skeleton (0, 0) at screen (20, 15) from the bottom: the foot covers
+    // screen x 25..35, y 20..30, the badge (40, 30) lies over the arm's way.
+    RectTransform* place = RectAt("Figure", Find("Back"), 20, 15, 100, 60);
+    auto* figure = place->gameObject()->AddComponent<toolkit::SkeletonGraphic>();
+    figure->SetSkeletonData(rig);
+    figure->animationState()->SetAnimation(0, "Wave", true);
+    const int footX = 30, footRow = kHeight - 25;
+    auto meetsFoot = [&](const std::vector<PixelBox>& boxes) {
+        for (const PixelBox& box : boxes)
+            if (box.Contains(PixelBox{footX, footRow, footX + 1, footRow + 1}))
+                return true;
+        return false;
+    };
+    world.RunFrames(1);
+    repainter.Repaint(frame);
+    for (int step = 0; step < 12; ++step) {
+        SCOPED_TRACE(testing::Message() << "frame " << step);
+        world.RunFrames(1);
+        const std::vector<PixelBox> boxes = repainter.Repaint(frame);
+        EXPECT_FALSE(boxes.empty()) << "the arm moves every frame";
+        EXPECT_FALSE(meetsFoot(boxes));
+        EXPECT_EQ(DifferingPixels(frame, WholeDrawing()), 0);
+    }
+    const std::vector<std::pair<const char*, std::function<void()>>> wholeChanges = {
+        {"a colour", [&] { figure->set_color({1, 0.5f, 0.5f, 0.8f}); }},
+        {"a move", [&] { place->set_anchoredPosition({place->anchoredPosition().x + 3, 17}); }},
+    };
+    for (const auto& [what, apply] : wholeChanges) {
+        SCOPED_TRACE(what);
+        apply();
+        world.RunFrames(1);
+        EXPECT_TRUE(meetsFoot(repainter.Repaint(frame)));
         EXPECT_EQ(DifferingPixels(frame, WholeDrawing()), 0);
     }
 }

@@ -58,6 +58,15 @@ TEST_P(WindowPictureTest, BoxByBoxIsTheWholePicture) {
         Scribble(frame, inFrame, random);
         picture.Draw(frame, picture.WindowBoxOf(inFrame), kept.view);
     }
+    // Animations change the same boxes frame after frame, more of them than
+    // the picture keeps columns for, in turn.
+    const PixelBox animated[] = {{2, 2, 20, 30},   {30, 40, 70, 60}, {2, 90, 20, 120},
+                                 {40, 0, 45, 128}, {0, 70, 72, 80},  {50, 100, 71, 127}};
+    for (int frameNumber = 0; frameNumber < 3; ++frameNumber)
+        for (const PixelBox& box : animated) {
+            Scribble(frame, box, random);
+            picture.Draw(frame, picture.WindowBoxOf(box), kept.view);
+        }
     WindowPixels whole(size.width, size.height);
     picture.Draw(frame, picture.whole(), whole.view);
     EXPECT_EQ(kept.data, whole.data);
