@@ -87,24 +87,25 @@ void CurrencyMap::ReadDifferenceListInto(JsonNode array, JsonReadContext& contex
             JsonReadContext::Scope typeScope(context, "type");
             JsonValue<IAPType>::Read(typeNode, type, context);
         }
-        CurrencyValue value;
+        // The value is built where the entry stays, once its type is known to
+        // be new: no value is made only to be moved in.
         if (!amount.is_null()) {
             JsonReadContext::Scope amountScope(context, "amount");
             std::int32_t number = 0;
             JsonValue<std::int32_t>::Read(amount, number, context);
-            value = number;
+            if (map.Contains(type))
+                RepeatedType(type);
+            map.entries_.emplace_back(type, number);
         } else if (!characters.is_null()) {
             JsonReadContext::Scope valueScope(context, "value");
             std::vector<std::shared_ptr<CharacterShopData>> offers;
             JsonValue<std::vector<std::shared_ptr<CharacterShopData>>>::Read(characters, offers,
                                                                              context);
-            value = std::move(offers);
-        } else {
-            // An entry without a value adds nothing, not an entry that holds nothing.
-            continue;
+            if (map.Contains(type))
+                RepeatedType(type);
+            map.entries_.emplace_back(type, std::move(offers));
         }
-        if (!map.Add(type, std::move(value)))
-            RepeatedType(type);
+        // An entry without a value adds nothing, not an entry that holds nothing.
     }
 }
 

@@ -205,19 +205,20 @@ struct JsonValue<InlineText<N>> {
 template <NamedEnum E>
 struct JsonValue<E> {
     static void Read(const JsonNode& json, E& out, JsonReadContext&) {
-        if (json.is_number_integer()) {
-            out = static_cast<E>(json.is_number_big_unsigned() ? static_cast<long long>(json.Uint64())
-                                                               : json.Int64());
+        // Names first: servers nearly always send them.
+        if (json.is_string()) {
+            std::optional<E> parsed = ParseEnum<E>(json.String());
+            if (!parsed) {
+                throw JsonReadError("Requested value '" + std::string(json.String()) +
+                                    "' was not found in " + engine::TypeName<E>() + ".");
+            }
+            out = *parsed;
             return;
         }
-        if (!json.is_string())
+        if (!json.is_number_integer())
             jsonvalue::Mismatch(json, "a name of " + engine::TypeName<E>());
-        std::optional<E> parsed = ParseEnum<E>(json.String());
-        if (!parsed) {
-            throw JsonReadError("Requested value '" + std::string(json.String()) +
-                                "' was not found in " + engine::TypeName<E>() + ".");
-        }
-        out = *parsed;
+        out = static_cast<E>(json.is_number_big_unsigned() ? static_cast<long long>(json.Uint64())
+                                                           : json.Int64());
     }
     static void ReadNull(E&, JsonReadContext&) { jsonvalue::NullNotAllowed(engine::TypeName<E>()); }
     static std::optional<Json> Write(const E& value) {
@@ -485,24 +486,29 @@ public:
         // One pass over the object's members. Answers list their members in a
         // steady order, mostly the declared one: the field after the last one
         // read is tried before the table, and then the one after it (a member
-        // the answer left out).
-        std::size_t expected = 0;
+        // the answer left out). The fields are reached through locals: the
+        // reads store characters, which the compiler must assume may change
+        // any member of this schema.
+        const Field* const fields = fields_.data();
         const std::size_t count = fields_.size();
+        const bool strict = context.strict();
+        std::size_t expected = 0;
         for (const JsonMember& member : object.Members()) {
             std::size_t at = expected;
-            if (at >= count || !ShortTextEqual(fields_[at].key, member.key)) {
+            if (at >= count || !ShortTextEqual(fields[at].key, member.key)) {
                 ++at;
-                if (at >= count || !ShortTextEqual(fields_[at].key, member.key)) {
+                if (at >= count || !ShortTextEqual(fields[at].key, member.key)) {
                     at = Find(member.key);
                     if (at == kNone)
                         continue;
                 }
             }
             expected = at + 1;
-            if (member.value.is_null() && !context.strict())
+            const bool isNull = member.value.is_null();
+            if (isNull && !strict)
                 continue;
             JsonReadContext::Scope scope(context, member.key);
-            ReadMember(fields_[at], member.value, target, context);
+            ReadMember(fields[at], member.value, isNull, target, context);
         }
         for (const AfterReadFn& step : afterRead_)
             step(target, object, context);
@@ -571,11 +577,11 @@ private:
         }
     }
 
-    static void ReadMember(const Field& field, const JsonNode& value, T& target,
+    static void ReadMember(const Field& field, const JsonNode& value, bool isNull, T& target,
                            JsonReadContext& context) {
         auto describe = [&target] { return JsonDescribe(target); };
         try {
-            if (value.is_null()) {
+            if (isNull) {
                 field.readNull(field, target, context);
             } else {
                 field.read(field, value, target, context);

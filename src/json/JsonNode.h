@@ -124,12 +124,7 @@ private:
 
     char Tag() const { return static_cast<char>(*word_ >> 56); }
     // The characters of a text (a string value or a member's key).
-    std::string_view Text() const {
-        const std::uint8_t* at = doc_->string_buf.get() + (*word_ & kPayload);
-        std::uint32_t length;
-        std::memcpy(&length, at, sizeof length);
-        return {reinterpret_cast<const char*>(at + sizeof length), length};
-    }
+    std::string_view Text() const { return TextAt(doc_->string_buf.get(), word_); }
     // The type letter, or none for a missing node.
     char present_tag() const { return word_ == nullptr ? '\0' : Tag(); }
     template <typename T>
@@ -139,15 +134,24 @@ private:
         return value;
     }
     // The word after this value, and after the closing bracket of a container.
-    const std::uint64_t* After() const {
-        switch (Tag()) {
+    const std::uint64_t* After() const { return Next(doc_->tape.get(), word_); }
+    // The word after the value at `word` of the tape that starts at `tape`.
+    static const std::uint64_t* Next(const std::uint64_t* tape, const std::uint64_t* word) {
+        switch (static_cast<char>(*word >> 56)) {
         case '{':
-        case '[': return doc_->tape.get() + static_cast<std::uint32_t>(*word_);
+        case '[': return tape + static_cast<std::uint32_t>(*word);
         case 'l':
         case 'u':
-        case 'd': return word_ + 2;
-        default: return word_ + 1;
+        case 'd': return word + 2;
+        default: return word + 1;
         }
+    }
+    // The characters of the text at `word`, in the string buffer at `strings`.
+    static std::string_view TextAt(const std::uint8_t* strings, const std::uint64_t* word) {
+        const std::uint8_t* at = strings + (*word & kPayload);
+        std::uint32_t length;
+        std::memcpy(&length, at, sizeof length);
+        return {reinterpret_cast<const char*>(at + sizeof length), length};
     }
 
     const simdjson::dom::document* doc_ = nullptr;
@@ -160,24 +164,30 @@ struct JsonMember {
     JsonNode value;
 };
 
-// At a member's key; the value is the word after it.
+// At a member's key; the value is the word after it. The iterators keep the
+// tape's and the string buffer's starts: reaching them through the document
+// would be a load per step, repeated after every store the reader makes
+// (records are filled with characters, which may alias anything).
 class JsonMemberIterator {
 public:
     JsonMemberIterator() = default;
     JsonMember operator*() const {
-        return {JsonNode(doc_, at_).Text(), JsonNode(doc_, at_ + 1)};
+        return {JsonNode::TextAt(strings_, at_), JsonNode(doc_, at_ + 1)};
     }
     JsonMemberIterator& operator++() {
-        at_ = JsonNode(doc_, at_ + 1).After();
+        at_ = JsonNode::Next(tape_, at_ + 1);
         return *this;
     }
     bool operator!=(const JsonMemberIterator& other) const { return at_ != other.at_; }
 
 private:
     friend class JsonNode;
-    JsonMemberIterator(const simdjson::dom::document* doc, const std::uint64_t* at) : doc_(doc), at_(at) {}
+    JsonMemberIterator(const simdjson::dom::document* doc, const std::uint64_t* at)
+        : doc_(doc), at_(at), tape_(doc->tape.get()), strings_(doc->string_buf.get()) {}
     const simdjson::dom::document* doc_ = nullptr;
     const std::uint64_t* at_ = nullptr;
+    const std::uint64_t* tape_ = nullptr;
+    const std::uint8_t* strings_ = nullptr;
 };
 
 class JsonItemIterator {
@@ -185,16 +195,18 @@ public:
     JsonItemIterator() = default;
     JsonNode operator*() const { return JsonNode(doc_, at_); }
     JsonItemIterator& operator++() {
-        at_ = JsonNode(doc_, at_).After();
+        at_ = JsonNode::Next(tape_, at_);
         return *this;
     }
     bool operator!=(const JsonItemIterator& other) const { return at_ != other.at_; }
 
 private:
     friend class JsonNode;
-    JsonItemIterator(const simdjson::dom::document* doc, const std::uint64_t* at) : doc_(doc), at_(at) {}
+    JsonItemIterator(const simdjson::dom::document* doc, const std::uint64_t* at)
+        : doc_(doc), at_(at), tape_(doc->tape.get()) {}
     const simdjson::dom::document* doc_ = nullptr;
     const std::uint64_t* at_ = nullptr;
+    const std::uint64_t* tape_ = nullptr;
 };
 
 template <typename It>
