@@ -53,33 +53,59 @@ inline std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// A key of a name for the table below: its length and three of its letters.
-constexpr std::size_t NameKey(std::string_view name) {
+// A key of a name for the table below: its length and its first letter,
+// the length weighted by a factor chosen per enum.
+constexpr std::size_t NameKey(std::string_view name, std::size_t lengthFactor) {
     if (name.empty())
         return 0;
-    const auto at = [&name](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(name[i])); };
-    return name.size() * 31 + at(0) * 7 + at(name.size() / 2) * 3 + at(name.size() - 1);
+    return name.size() * lengthFactor + static_cast<unsigned char>(name.front());
 }
 
-// The names of an enum in an open-addressed table built at compile time: a
-// name read from an answer is found by one key and, nearly always, one
-// compare, where a walk of the names would compare against each in turn.
+// The names of an enum in a table built at compile time, found by their
+// length and first letter: the table's size and the weight of the length are
+// picked so that, wherever they can be, no two names share a slot. A name read
+// from an answer then costs one slot and one compare, with no search. Names
+// that no size keeps apart (the same length and letter at every weight tried)
+// share slots by open addressing, found by a probe as in any hash table.
 // Slots hold an entry's index + 1; names come in their declared order, so a
 // name declared twice finds its first entry, as a walk would.
 template <NamedEnum E>
 struct NameTable {
     static constexpr std::size_t kEntries = std::size(EnumNames<E>::kEntries);
-    static constexpr std::size_t kSlots = [] {
-        std::size_t size = 8;
-        while (size < 4 * kEntries)
-            size *= 2;
-        return size;
+    static_assert(kEntries < 0xFFFF);
+
+    struct Layout {
+        std::size_t slots = 0;
+        std::size_t lengthFactor = 0;
+        bool apart = false;  // every name in a slot of its own
+    };
+    // The smallest table (at least four slots per name, at most 1024) and
+    // weight that keep the names apart; otherwise the largest table.
+    static constexpr Layout kLayout = [] {
+        std::size_t least = 8;
+        while (least < 4 * kEntries)
+            least *= 2;
+        for (std::size_t slots = least; slots <= 1024; slots *= 2) {
+            for (std::size_t factor = 1; factor < 64; ++factor) {
+                bool apart = true;
+                for (std::size_t a = 0; a < kEntries && apart; ++a) {
+                    for (std::size_t b = 0; b < a && apart; ++b) {
+                        apart = (NameKey(EnumNames<E>::kEntries[a].second, factor) & (slots - 1)) !=
+                                (NameKey(EnumNames<E>::kEntries[b].second, factor) & (slots - 1));
+                    }
+                }
+                if (apart)
+                    return Layout{slots, factor, true};
+            }
+        }
+        return Layout{least < 1024 ? 1024 : least, 31, false};
     }();
+    static constexpr std::size_t kSlots = kLayout.slots;
+
     static constexpr std::array<std::uint16_t, kSlots> kTable = [] {
-        static_assert(kEntries < 0xFFFF);
         std::array<std::uint16_t, kSlots> slots{};
         for (std::size_t e = 0; e < kEntries; ++e) {
-            std::size_t i = NameKey(EnumNames<E>::kEntries[e].second) & (kSlots - 1);
+            std::size_t i = NameKey(EnumNames<E>::kEntries[e].second, kLayout.lengthFactor) & (kSlots - 1);
             while (slots[i] != 0)
                 i = (i + 1) & (kSlots - 1);
             slots[i] = static_cast<std::uint16_t>(e + 1);
@@ -89,13 +115,24 @@ struct NameTable {
 
     // The entry of a name exactly as declared.
     static std::optional<E> Find(std::string_view text) {
-        for (std::size_t i = NameKey(text) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+        std::size_t i = NameKey(text, kLayout.lengthFactor) & (kSlots - 1);
+        if constexpr (kLayout.apart) {
             const std::uint16_t slot = kTable[i];
             if (slot == 0)
                 return std::nullopt;
             const auto& [value, name] = EnumNames<E>::kEntries[slot - 1];
             if (ShortTextEqual(text, name))
                 return value;
+            return std::nullopt;
+        } else {
+            for (;; i = (i + 1) & (kSlots - 1)) {
+                const std::uint16_t slot = kTable[i];
+                if (slot == 0)
+                    return std::nullopt;
+                const auto& [value, name] = EnumNames<E>::kEntries[slot - 1];
+                if (ShortTextEqual(text, name))
+                    return value;
+            }
         }
     }
 };

@@ -7,6 +7,8 @@
 #include "data/UserFullData.h"
 #include "engine/Debug.h"
 
+GameData::GameData() = default;
+
 const JsonSchema<GameData>& GameData::Schema() {
     static const JsonSchema<GameData> schema = JsonSchema<GameData>().Inherit<BaseGameData>();
     return schema;

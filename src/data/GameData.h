@@ -26,6 +26,12 @@ public:
     using GameStatusChangeDelegate =
         engine::Delegate<std::shared_ptr<GameData>, GameStatus, GameStatus>;
 
+    // Declared, not left implicit: a record read from an answer (thousands
+    // in a large overview) is then built by its members' own initial values
+    // alone, where an implicit constructor has every new record zeroed whole
+    // first. Every member has an initial value of its own.
+    GameData();
+
     GameStatus Status() const { return status_; }
     // A new value is stored, then OnGameStatusChange(this, old, new) is raised.
     void set_Status(GameStatus status);

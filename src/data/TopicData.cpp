@@ -2,6 +2,8 @@
 
 #include "data/JsonRecord.h"
 
+TopicData::TopicData() = default;
+
 const JsonSchema<TopicData>& TopicData::Schema() {
     static const JsonSchema<TopicData> schema =
         JsonSchema<TopicData>()

@@ -9,6 +9,10 @@
 // A topic. The topic registry holds one shared instance per id.
 class TopicData : public BaseQuizGroupData {
 public:
+    // Declared, not left implicit: a topic read from an answer is built by
+    // its members' own initial values, without being zeroed whole first.
+    TopicData();
+
     // Picture URL of the topic's image handle.
     std::string image_square;
     std::string category_id;

@@ -150,6 +150,42 @@ TEST_F(JsonRecordTest, AnUnknownStateNameIsAReadErrorOfThatMember) {
     EXPECT_EQ(game.winner, "u1");
 }
 
+// Names are found by their length and first letter: a text that shares both
+// with a declared name (or a whole-word prefix of it) is still not that name,
+// and a name in other letter case still is.
+TEST_F(JsonRecordTest, OnlyADeclaredNameReadsAsThatName) {
+    // A member that fails keeps the value it had.
+    constexpr std::int32_t kStateBefore = 0;
+    constexpr std::int32_t kResultBefore = static_cast<std::int32_t>(UserGameResult::loss);
+    struct Case {
+        const char* state;
+        std::int32_t stateRead;  // kStateBefore: refused
+        const char* result;
+        std::int32_t resultRead;  // kResultBefore: refused (or "loss" itself)
+    };
+    const Case cases[] = {
+        {"waiting", 2, "win", 1},
+        {"wanting", kStateBefore, "tie", 3},  // the length and letter of "waiting"
+        {"pendinG", 4, "Tie", 3},
+        {"fightin", kStateBefore, "undefined", 0},  // "fighting" one letter short
+        {"guessing", 1, "undefinex", kResultBefore},  // "undefined" but its last letter
+        {"prize_available, prize_redeemex", kStateBefore, "wim", kResultBefore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " / " + c.result);
+        testsupport::LogRecorder log;
+        BaseGameData game;
+        game.challenger_result = UserGameResult::loss;
+        JsonRecord::PopulateFromText(std::string(R"({"challenger_state": ")") + c.state +
+                                         R"(", "challenger_result": ")" + c.result + R"("})",
+                                     game);
+        EXPECT_EQ(static_cast<std::int32_t>(game.challenger_state), c.stateRead);
+        EXPECT_EQ(log.Count("Member: <challenger_state>"), c.stateRead == kStateBefore ? 1 : 0);
+        EXPECT_EQ(static_cast<std::int32_t>(game.challenger_result), c.resultRead);
+        EXPECT_EQ(log.Count("Member: <challenger_result>"), c.resultRead == kResultBefore ? 1 : 0);
+    }
+}
+
 // The strict game reader: nulls are read as null; a member that fails fails
 // the whole read; everything else is read as the defaults read it.
 TEST_F(JsonRecordTest, StrictGameReaderRejectsExactlyFailingMembers) {
