@@ -207,7 +207,7 @@ TEST_F(ProfileScreenTest, NewPasswordsAreCheckedBeforeAnythingIsSent) {
     EXPECT_TRUE(profile->CanShowGamePopups);
 }
 
-// The popup's fields are on screen and take what the player types.
+// The popup's fields are on screen and take what the player types, masked.
 TEST_F(ProfileScreenTest, ThePasswordPopupIsFilledByTapsAndTyping) {
     server.Script("PATCH", "/users/me-1", ServerAnswer::Json(200, "{}"));
     UserManager::SaveEmailCredentials("ann@mail.test", "old-password");
@@ -220,6 +220,9 @@ TEST_F(ProfileScreenTest, ThePasswordPopupIsFilledByTapsAndTyping) {
         EXPECT_TRUE(field->isFocused());
         toolkit::EventSystem::TypeText("new-secret-7");
         field->DeactivateInputField();
+        // What is typed there is a password: it never shows in the clear.
+        EXPECT_EQ(field->text(), "new-secret-7");
+        EXPECT_EQ(field->textComponent()->text().find("secret"), std::string::npos);
     }
     toolkit::UIButton* change = profile->_passwordPopup->GetButton("change");
     ASSERT_NE(change, nullptr);
