@@ -8,6 +8,7 @@
 #include <string>
 
 #include "accounts/UserManager.h"
+#include "core/AppManager.h"
 #include "economy/ShopScreen.h"
 #include "data/UserFullData.h"
 #include "engine/Application.h"
@@ -118,14 +119,15 @@ TEST_F(FirstGameRoad, TheDaysPrizeIsCollectedAtHomeBeforeThePopupThatLeadsToTheC
     player.WaitForScreen<HomeScreen>();
     player.WaitForPopup("DailyChallengeCompletedPopup");
     roster->Open();
-    player.Idle(2);
+    player.WaitUntil("the fresh roster", [] { return !AppManager::NeedToProcessFirstGameCompletion(); });
+    player.Settle();
     EXPECT_FALSE(player.SeesPopup("FirstPostFightPopup")) << player.Describe();
 
     player.Tap("Collect");
     player.WaitForPopup("FirstPostFightPopup");
     player.Tap("continue");
     player.WaitForScreen<CharacterScreen>();
-    player.Idle(2);
+    player.Settle();
     EXPECT_TRUE(toolkit::UIPopup::VisiblePopups().empty()) << player.Describe();
 }
 
