@@ -5,6 +5,7 @@
 
 #include "SceneLayout.h"
 #include "StatisticsLayout.h"
+#include "accounts/NotificationManager.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "game/GamesScreen.h"
@@ -260,6 +261,11 @@ void BuildGamesScreen(engine::GameObject* screens) {
     auto* screen = go->AddComponent<GamesScreen>();
     screen->IsConcurrentWithScreens = false;
     screen->IsConcurrentWithNavigationMenu = true;
+    // The list follows the games: a move, a challenge or a nudge that comes
+    // in while it is open is taken up here, which files the game and so
+    // refreshes the list and the badge.
+    screen->IsConcurrentWithNotificationsPopups = true;
+    screen->SuitableMessagesPopup = NotificationManager::GameMessages;
 
     Bind(CaptionButton("BackButton", go, {160, 80}, {-260, 580}, kBack, kButtonColour), screen,
          &GamesScreen::Back);

@@ -144,6 +144,9 @@ void NotificationManager::ProcessFightingMessage(MessagePtr message) {
                                      [message] { MarkMessageUsed(message, true); },
                                  });
     ui->AddToQueue();
+    // Both sides have played: the game now waits for the player, and the
+    // games badge counts it from the server's overview, as after a challenge.
+    GameManager::GetAwaitingGames();
 }
 
 void NotificationManager::ProcessNudgedMessage(MessagePtr message) {

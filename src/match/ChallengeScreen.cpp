@@ -343,12 +343,18 @@ void ChallengeScreen::OnQuestionReady(InternalResponse response) {
         return;
     }
     auto question = std::any_cast<std::shared_ptr<QuestionData>>(response.Data);
+    toolkit::UIProgressor* progress =
+        _progressController ? _progressController->Progressor() : nullptr;
     if (!_currentQuestion && _progressController) {
         _progressController->SetMaxQuestions(question->number_of_questions);
+        // The count comes in at the visit's first question: moved there, it
+        // would count up from a question 0 while the bar fades in.
+        if (progress)
+            progress->SetValueAt(static_cast<float>(question->question_number));
         _progressController->Show();
     }
-    if (_progressController && _progressController->Progressor())
-        _progressController->Progressor()->SetValueTo(static_cast<float>(question->question_number));
+    if (progress)
+        progress->SetValueTo(static_cast<float>(question->question_number));
     _currentQuestion = question;
     if (_questionController) {
         _questionController->SetData(question);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/AppSceneFixture.h"
 #include "accounts/UserManager.h"
@@ -19,6 +21,7 @@
 #include "game/TurnBlock.h"
 #include "game/TurnPopup.h"
 #include "game/TurnUIItem.h"
+#include "match/ChallengeScreen.h"
 #include "support/OtherPlayerCalls.h"
 #include "support/UiTap.h"
 #include "toolkit/Text.h"
@@ -205,6 +208,141 @@ TEST_P(GamesBadgeDeclineTest, DecliningOnTheGamesScreenRecountsTheBarAtOnce) {
     EXPECT_TRUE(BarBadgeShows(2));
     EXPECT_TRUE(CurrentIs<GamesScreen>());
     EXPECT_EQ(RequestsTo("GET", "/dashboard"), dashboards) << "no reload of home stood in";
+}
+
+// While Bob's games list is open, the server's news about his games comes
+// in by push: the list and the bar follow it without Bob leaving the list.
+class GamesListPushTest : public GamesBadgeTest {
+protected:
+    TurnBlock* BlockOf(GameStatus status) {
+        auto* games = world.world().FindObjectOfType<GamesScreen>();
+        if (games == nullptr)
+            return nullptr;
+        for (const auto& block : games->turnBlocks())
+            if (block && block->GamesStatus == status)
+                return block.get();
+        return nullptr;
+    }
+    // The block of that status is up and its first row shows this game.
+    bool BlockShows(GameStatus status, const std::string& gameId) {
+        TurnBlock* block = BlockOf(status);
+        if (block == nullptr || !block->gameObject()->activeInHierarchy())
+            return false;
+        for (const auto& row : block->items())
+            if (row && row->data() && row->data()->id == gameId)
+                return true;
+        return false;
+    }
+    void OpenGamesList() {
+        ASSERT_TRUE(TapWhenReachable(std::string(kBar) + "Games"));
+        ASSERT_TRUE(RunUntilCurrent<GamesScreen>());
+    }
+};
+
+// Bob's challenge to Alice waits on her turn while Bob looks at his games;
+// she plays it: the move's popup opens over the list, the game moves to
+// Bob's turn there and the bar counts it.
+TEST_F(GamesListPushTest, AMoveOfTheOpponentMovesTheGameToThePlayersTurnAndOntoTheBar) {
+    ASSERT_NO_FATAL_FAILURE(SignUpBobAndPutOffHisFirstGame());
+    const std::string bob = UserManager::PlayerData()->user->id;
+    const std::string bobToken = UserManager::PlayerData()->access_token;
+    const nlohmann::json alice = Call("", HttpMethod::Post, "/users/email",
+                                      {{"email", "alice@mail.test"}, {"password", "secret-pw"}});
+    const std::string aliceToken = alice["access_token"];
+    const nlohmann::json game =
+        Call(bobToken, HttpMethod::Post, "/games",
+             {{"user_id", alice["user"]["id"]}, {"topic_id", kGeneralKnowledge}});
+    const std::string gameId = game["id"];
+    const auto as = [this](const std::string& token) {
+        return [this, token](HttpMethod method, const std::string& path,
+                             const nlohmann::json& body) { return Call(token, method, path, body); };
+    };
+    testsupport::PlayTurnWithFirstOptions(as(bobToken), gameId);
+
+    ASSERT_NO_FATAL_FAILURE(OpenGamesList());
+    ASSERT_TRUE(world.RunUntil([&] { return BlockShows(GameStatus::OpponentTurn, gameId); }));
+    ASSERT_TRUE(BarBadgeHidden());
+
+    Call(aliceToken, HttpMethod::Post, "/games/" + gameId + "/accept");
+    testsupport::PlayTurnWithFirstOptions(as(aliceToken), gameId);
+    ASSERT_NO_FATAL_FAILURE(DeliverPushesTo(bob));
+    EXPECT_NE(WaitForPopup("FightingPopup"), nullptr);
+    EXPECT_TRUE(world.RunUntil([&] { return BlockShows(GameStatus::UserTurn, gameId); }));
+    EXPECT_TRUE(world.RunUntil([&] { return BarBadgeShows(1); }));
+    EXPECT_FALSE(BlockShows(GameStatus::OpponentTurn, gameId));
+    EXPECT_TRUE(CurrentIs<GamesScreen>());
+}
+
+// A challenge that comes while Bob looks at his games opens its popup over
+// the list and counts on the bar; accepted there, it is played at once.
+TEST_F(GamesListPushTest, AChallengeThatComesOpensItsPopupOverTheListAndCountsOnTheBar) {
+    ASSERT_NO_FATAL_FAILURE(SignUpBobAndPutOffHisFirstGame());
+    const std::string bob = UserManager::PlayerData()->user->id;
+    ASSERT_NO_FATAL_FAILURE(OpenGamesList());
+
+    ASSERT_NO_FATAL_FAILURE(ChallengeAndPlayFirstTurn("alice@mail.test", bob));
+    ASSERT_NO_FATAL_FAILURE(DeliverPushesTo(bob));
+    toolkit::UIPopup* challenged = WaitForPopup("ChallengedPopup");
+    ASSERT_NE(challenged, nullptr);
+    EXPECT_TRUE(CurrentIs<GamesScreen>());
+    EXPECT_TRUE(world.RunUntil([&] { return BarBadgeShows(1); }));
+
+    ASSERT_TRUE(testsupport::TapObject(challenged->GetButton("accepted")->gameObject()));
+    EXPECT_TRUE(RunUntilCurrent<ChallengeScreen>());
+}
+
+// Alice challenges Bob and nudges him at once: both messages reach his home
+// together, and their popups come one after the other, never both on screen.
+TEST_F(GamesListPushTest, AChallengeAndANudgeThatComeTogetherShowOnePopupAtATime) {
+    ASSERT_NO_FATAL_FAILURE(SignUpBobAndPutOffHisFirstGame());
+    const std::string bob = UserManager::PlayerData()->user->id;
+    const nlohmann::json alice = Call("", HttpMethod::Post, "/users/email",
+                                      {{"email", "alice@mail.test"}, {"password", "secret-pw"}});
+    const std::string aliceToken = alice["access_token"];
+    const nlohmann::json game = Call(aliceToken, HttpMethod::Post, "/games",
+                                     {{"user_id", bob}, {"topic_id", kGeneralKnowledge}});
+    const std::string gameId = game["id"];
+    testsupport::PlayTurnWithFirstOptions(
+        [this, &aliceToken](HttpMethod method, const std::string& path,
+                            const nlohmann::json& body) {
+            return Call(aliceToken, method, path, body);
+        },
+        gameId);
+    Call(aliceToken, HttpMethod::Post, "/games/" + gameId + "/nudge");
+
+    std::size_t mostAtOnce = 0;
+    std::vector<std::string> seen;
+    // Every frame: how many message popups are up, and which have come.
+    const auto watching = [&](const std::function<bool()>& until) {
+        return world.RunUntilPatiently([&] {
+            std::size_t up = 0;
+            for (toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups()) {
+                const std::string name = popup->templateName();
+                if (name != "ChallengedPopup" && name != "NudgedPopup")
+                    continue;
+                ++up;
+                if (std::find(seen.begin(), seen.end(), name) == seen.end())
+                    seen.push_back(name);
+            }
+            mostAtOnce = std::max(mostAtOnce, up);
+            return until();
+        });
+    };
+    ASSERT_NO_FATAL_FAILURE(DeliverPushesTo(bob));
+    ASSERT_TRUE(watching([&] { return !seen.empty(); }));
+    toolkit::UIPopup* first = WaitForPopup(seen.front());
+    ASSERT_NE(first, nullptr);
+    // "Later" on each: the challenge's first button, the nudge's second.
+    const std::size_t later = seen.front() == "ChallengedPopup" ? 0 : 1;
+    toolkit::UIButton* putOff = first->GetButton(later);
+    ASSERT_NE(putOff, nullptr) << seen.front();
+    ASSERT_TRUE(testsupport::TapObject(putOff->gameObject()));
+    EXPECT_TRUE(watching([&] { return seen.size() == 2; })) << "the second popup never came";
+    EXPECT_TRUE(watching([&] {
+        toolkit::UIPopup* second = VisiblePopup(seen.back());
+        return second != nullptr && second->visibility() == toolkit::VisibilityState::Visible;
+    }));
+    EXPECT_EQ(mostAtOnce, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, GamesBadgeDeclineTest,

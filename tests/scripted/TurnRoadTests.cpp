@@ -1,0 +1,57 @@
+// Turns played one after the other in the assembled app: what the question
+// screen's progress shows as each turn begins.
+#include <string>
+#include <vector>
+
+#include "core/AppManager.h"
+#include "match/ChallengeCompleteScreen.h"
+#include "scripted/ScriptedAppFixture.h"
+#include "ui/HomeScreen.h"
+
+namespace {
+
+class TurnRoad : public ScriptedAppFixture {
+protected:
+    // From home, a game against a random opponent up to its first question;
+    // the progress counts the player sees on the way, once each.
+    std::vector<std::string> StartARandomGame() {
+        player.Tap("Play");
+        player.WaitForPopup("PlayNowPopup");
+        player.TapIn("PlayNowPopup", "play");
+        std::vector<std::string> seen;
+        player.WaitUntil("the first question's count", [&] {
+            for (const char* count : {"Question 0/", "Question 1/7", "Question 7/7"})
+                if (player.SeesCaption(count) && (seen.empty() || seen.back() != count))
+                    seen.push_back(count);
+            return !seen.empty() && seen.back() == std::string("Question 1/7") &&
+                   player.Sees("Answer1");
+        });
+        return seen;
+    }
+    void FinishTheTurnAndGoHome() {
+        PlayTurn();
+        player.WaitForScreen<ChallengeCompleteScreen>();
+        player.Tap("Continue");
+        player.WaitForScreen<HomeScreen>();
+        player.Settle();
+    }
+};
+
+// A turn's progress starts at its first question, in the first game as in
+// the next: no question 0 while the count comes in, and nothing left over
+// from the last turn while the question screen comes in again.
+TEST_F(TurnRoad, EachTurnsProgressStartsAtItsFirstQuestion) {
+    SignUpByEmail("turns.road@example.com", "secret-123");
+    player.Whenever("FirstGamePopup", "Later");
+    // The first turn asks about personalised advertising before its question.
+    player.Whenever("IDFAPopup", "Accept");
+    // As a player who has told the power-up reminder not to come again.
+    AppManager::set_DisablePowerUpDialog(true);
+    const std::vector<std::string> firstOnly{"Question 1/7"};
+
+    EXPECT_EQ(StartARandomGame(), firstOnly) << "the first game";
+    FinishTheTurnAndGoHome();
+    EXPECT_EQ(StartARandomGame(), firstOnly) << "the next game";
+}
+
+}  // namespace
