@@ -24,6 +24,7 @@
 #include "match/ChallengeScreen.h"
 #include "match/CharacterScreen.h"
 #include "match/CharactersManager.h"
+#include "toolkit/PopupQueue.h"
 #include "toolkit/UIPopup.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
@@ -37,19 +38,26 @@ using Status = GameData::GameStatus;
 
 const char* YesNo(bool value) { return value ? "True" : "False"; }
 
-bool AnyPopupUp() { return !toolkit::UIPopup::VisiblePopups().empty(); }
+// A popup up that the queue did not show: one shown at once, a prize say.
+bool PopupUpOutsideTheQueue() {
+    const toolkit::UIPopup* queued = toolkit::PopupQueue::Instance().current();
+    for (const toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups())
+        if (popup != queued)
+            return true;
+    return false;
+}
 
-// An arrival popup waits for the popups already up (a prize shown at once,
-// say) to close: over one it would hide it, and the prize would stand over
-// whatever screen the arrival popup leads to.
+// An arrival popup waits for a popup shown at once to close: over it, it
+// would hide it, and the prize would stand over whatever screen the arrival
+// popup leads to. Behind a queued popup the queue itself keeps it waiting.
 engine::Routine QueueWhenNoPopupIsUp(engine::Ref<toolkit::UIPopup> popup) {
-    co_await engine::WaitWhile(&AnyPopupUp);
+    co_await engine::WaitWhile(&PopupUpOutsideTheQueue);
     if (popup)
         popup->AddToQueue();
 }
 
 void QueueArrivalPopup(toolkit::UIPopup* popup) {
-    if (!AnyPopupUp()) {
+    if (!PopupUpOutsideTheQueue()) {
         popup->AddToQueue();
         return;
     }
