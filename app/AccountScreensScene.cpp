@@ -261,7 +261,8 @@ engine::GameObject* CountryRow(engine::GameObject* parent) {
     auto* item = row->AddComponent<CountryUIItem>();
     auto* background = row->AddComponent<toolkit::Image>();
     item->_selectedBg = background;
-    item->_iconImage = ColourBox("Flag", row, {60, 40}, {-260, 0}, engine::Color::white());
+    // Twice the painted tile, so that its stripes keep one height each.
+    item->_iconImage = ColourBox("Flag", row, {60, 42}, {-260, 0}, engine::Color::white());
     item->_countryLabel = Label("Name", row, "", 34, {460, kCountryRowHeight}, {60, 0});
     item->_countryLabel->set_alignment(toolkit::TextAnchor::MiddleLeft);
     const engine::Ref<CountryUIItem> target(item);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 
 #include "core/StringExtension.h"
@@ -13,15 +14,27 @@
 
 namespace {
 
-constexpr int kTileWidth = 30;
-constexpr int kTileHeight = 20;
-constexpr int kColumns = 16;
 constexpr int kStripes = 3;
+constexpr int kTileWidth = 30;
+constexpr int kTileHeight = 7 * kStripes;  // stripes of one height
+constexpr int kColumns = 16;
+constexpr int kHueSteps = 26;
+// Hues closer than this look alike side by side.
+constexpr int kLeastHueDistance = 4;
 
-// A saturated colour picked from a letter and the stripe it colours.
-engine::Color StripeColour(char letter, int stripe) {
-    const int hueStep = (std::toupper(static_cast<unsigned char>(letter)) - 'A' + 7 * stripe) % 26;
-    const float hue = static_cast<float>(hueStep < 0 ? hueStep + 26 : hueStep) / 26.0f;
+// A hue step picked from a letter and the stripe it colours.
+int HueStep(char letter, int stripe) {
+    const int step = (std::toupper(static_cast<unsigned char>(letter)) - 'A' + 7 * stripe) % kHueSteps;
+    return step < 0 ? step + kHueSteps : step;
+}
+
+int HueDistance(int a, int b) {
+    const int apart = std::abs(a - b) % kHueSteps;
+    return std::min(apart, kHueSteps - apart);
+}
+
+engine::Color Saturated(int hueStep) {
+    const float hue = static_cast<float>(hueStep) / kHueSteps;
     auto channel = [hue](float offset) {
         const float x = std::fabs(std::fmod(hue * 6.0f + offset, 6.0f) - 3.0f) - 1.0f;
         return std::clamp(x, 0.15f, 1.0f);
@@ -29,14 +42,22 @@ engine::Color StripeColour(char letter, int stripe) {
     return {channel(0), channel(4), channel(2), 1};
 }
 
+// Three stripes from the code's letters (first, second, first again); a
+// stripe whose hue would all but repeat its neighbour's turns half round the
+// wheel, so that every flag shows its three stripes.
 void PaintTile(engine::Texture& texture, int left, int top, const std::string& code) {
-    const std::string letters = code + code;  // two letters, three stripes
-    for (int y = 0; y < kTileHeight; ++y) {
-        const int stripe = y * kStripes / kTileHeight;
-        const engine::Color colour =
-            StripeColour(letters[static_cast<std::size_t>(stripe)], stripe);
-        for (int x = 0; x < kTileWidth; ++x)
-            texture.SetPixel(left + x, top + y, colour);
+    const std::string letters = code + code;
+    int previous = -kHueSteps;
+    for (int stripe = 0; stripe < kStripes; ++stripe) {
+        int step = HueStep(letters[static_cast<std::size_t>(stripe)], stripe);
+        if (HueDistance(step, previous) < kLeastHueDistance)
+            step = (step + kHueSteps / 2) % kHueSteps;
+        previous = step;
+        const engine::Color colour = Saturated(step);
+        const int height = kTileHeight / kStripes;
+        for (int y = stripe * height; y < (stripe + 1) * height; ++y)
+            for (int x = 0; x < kTileWidth; ++x)
+                texture.SetPixel(left + x, top + y, colour);
     }
 }
 

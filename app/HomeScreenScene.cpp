@@ -128,6 +128,8 @@ HomeScreenButtonsController* BuildTiles(engine::GameObject* parent, HomeScreen* 
                                 ->AddComponent<TopicUIItem>();
     auto* countdown = tournament->valueLabel->gameObject()->AddComponent<DateTimeTimer>();
     countdown->label = tournament->valueLabel->gameObject()->GetComponent<toolkit::Text>();
+    // A tournament runs for days: they count as hours rather than vanish.
+    countdown->foldDaysIntoHours = true;
     tournament->countdown = countdown;
 
     controller->characterTile = character;

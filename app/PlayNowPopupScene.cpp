@@ -19,6 +19,7 @@
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
 #include "toolkit/UIView.h"
+#include "toolkit/VerticalLayoutGroup.h"
 #include "ui/SearchController.h"
 #include "ui/UIAnimationController.h"
 
@@ -170,12 +171,46 @@ engine::GameObject* PlayNowPopupWithParts(const Factory& build, engine::GameObje
     return go;
 }
 
+// The search button shows only once a name is typed: at the field's right
+// end it takes no band of its own, and the card ends under the field.
+constexpr float kSearchButtonWidth = 150;
+constexpr float kCardMargin = 24;  // the template's margin round its labels
+
+void PutSearchBesideField(toolkit::UIPopup* popup, toolkit::UIButton* search) {
+    engine::GameObject* field = popup->GetLabel(1);
+    toolkit::RectTransform* card = popup->containerRect();
+    engine::GameObject* band = card->gameObject()->Find("Buttons");
+    engine::GameObject* labels = card->gameObject()->Find("Labels");
+    if (field == nullptr || band == nullptr || labels == nullptr)
+        return;
+    search->gameObject()->SetParent(field, false);
+    toolkit::RectTransform* rt = toolkit::RectTransform::Of(search->gameObject());
+    rt->set_anchors({1, 0}, {1, 1});
+    rt->set_pivot({1, 0.5f});
+    rt->set_sizeDelta({kSearchButtonWidth, -12});
+    rt->set_anchoredPosition({-6, 0});
+    if (toolkit::Text* caption = search->label())
+        caption->set_fontSize(theme::type::kCaption);
+    // What is typed stops short of the button.
+    if (engine::GameObject* typed = field->Find("Text"))
+        toolkit::RectTransform::Of(typed)->set_offsetMax({-kSearchButtonWidth - 12, 0});
+    const float bandHeight = toolkit::RectTransform::Of(band)->sizeDelta().y + kCardMargin;
+    band->SetActive(false);
+    toolkit::RectTransform::Of(labels)->set_offsetMin({kCardMargin, kCardMargin});
+    card->set_sizeDelta({card->sizeDelta().x, card->sizeDelta().y - bandHeight});
+    // A card kept at its least height holds the title and field in its middle.
+    if (auto* column = labels->GetComponent<toolkit::VerticalLayoutGroup>())
+        column->set_childAlignment(toolkit::TextAnchor::MiddleCenter);
+}
+
 engine::GameObject* SearchUserPopupWithField(const Factory& build, engine::GameObject* parent) {
     engine::GameObject* go = build(parent);
     auto* popup = go != nullptr ? go->GetComponent<toolkit::UIPopup>() : nullptr;
     if (popup == nullptr || popup->labelCount() < 2)
         return go;
     toolkit::UIButton* search = popup->GetButton("search");
+    if (search != nullptr)
+        PutSearchBesideField(popup, search);
     engine::GameObject* holder = toolkit::RectTransform::Create("Search", go)->gameObject();
     holder->SetActive(false);
     auto* controller = holder->AddComponent<SearchController>();

@@ -149,6 +149,8 @@ void BuildHeader(TournamentScreen* screen, engine::GameObject* content) {
     screen->_timerUIView = FadingView(timer, "Tournament", "Timer", true, kFade);
     auto* countdown = timer->AddComponent<DateTimeTimer>();
     countdown->label = Label("Countdown", timer, {220, 60}, {0, 0}, "", 30);
+    // A tournament runs for days: they count as hours rather than vanish.
+    countdown->foldDaysIntoHours = true;
     screen->_timer = countdown;
     screen->_progressLabel = Formatted(Label("Progress", content, {600, 44}, {0, 850}, "{0}", 28));
     toolkit::Image* track = ColourBox("ProgressBar", content, {560, 24}, {0, 805}, kBarTrack);

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,7 +130,7 @@ TEST_F(CountriesTest, EveryCountryHasAFlagUnderItsLowerCaseCodeAndTheActiveOneUn
     for (const auto& country : CountriesManager::Countries()) {
         const toolkit::SpritePtr flag = countries->GetSprite(*country);
         ASSERT_NE(flag, nullptr) << country->Code;
-        EXPECT_EQ(flag->size(), (engine::Vector2{30, 20}));
+        EXPECT_EQ(flag->size(), (engine::Vector2{30, 21}));
     }
     const toolkit::SpritePtr active = countries->GetSelectedCountrySprite();
     ASSERT_NE(active, nullptr);
@@ -162,6 +165,41 @@ TEST(FlagAtlasTest, CodesInAnyCaseAreNamedLowerAndUpper) {
     EXPECT_EQ(lower->texture()->name(), "Flags");
 }
 
+// Every flag of the app's country list shows three stripes of one height,
+// each plainly unlike the stripe beside it.
+TEST(FlagAtlasTest, EveryFlagShowsThreeEvenStripesUnlikeTheirNeighbours) {
+    std::ifstream file(std::string(CLIENT_ASSETS_DIR) + "/data/countries.json");
+    const std::string countries((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<std::string> codes = CountryCodesOf(countries);
+    ASSERT_GT(codes.size(), 100u);
+    const auto atlas = BuildFlagAtlas(codes);
+    for (const std::string& code : codes) {
+        SCOPED_TRACE(code);
+        const toolkit::SpritePtr flag = atlas->GetSprite(code);
+        ASSERT_TRUE(flag && flag->texture());
+        const engine::Rect rect = flag->rect();
+        const int left = static_cast<int>(rect.x);
+        const int top = flag->texture()->height() - static_cast<int>(rect.y + rect.height);
+        const int height = static_cast<int>(rect.height);
+        ASSERT_EQ(height % 3, 0);
+        const int stripe = height / 3;
+        engine::Color colours[3];
+        for (int band = 0; band < 3; ++band) {
+            colours[band] = flag->texture()->GetPixel(left, top + band * stripe);
+            for (int y = band * stripe; y < (band + 1) * stripe; ++y)
+                ASSERT_EQ(flag->texture()->GetPixel(left + static_cast<int>(rect.width) - 1, top + y),
+                          colours[band])
+                    << "row " << y;
+        }
+        for (int band = 1; band < 3; ++band) {
+            const engine::Color& a = colours[band - 1];
+            const engine::Color& b = colours[band];
+            const float apart = std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+            EXPECT_GT(apart, 0.5f) << "stripes " << band - 1 << " and " << band;
+        }
+    }
+}
+
 // The sheet takes memory only while a flag is shown; painted again, it holds
 // the same pixels.
 TEST(FlagAtlasTest, TheSheetIsPaintedWhileAFlagIsShownAndAlwaysAlike) {
@@ -177,7 +215,7 @@ TEST(FlagAtlasTest, TheSheetIsPaintedWhileAFlagIsShownAndAlwaysAlike) {
     std::size_t painted = 0;
     for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4)
         painted += pixels[alpha] == 255 ? 1 : 0;
-    EXPECT_EQ(painted, 2u * 30u * 20u);
+    EXPECT_EQ(painted, 2u * 30u * 21u);
     flag.reset();
     EXPECT_TRUE(sheet.expired());
     const toolkit::SpritePtr again = atlas->GetSprite("GB");

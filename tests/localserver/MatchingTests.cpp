@@ -121,12 +121,13 @@ TEST_F(MatchingTest, WhenNobodyComesABotTakesTheSeatAndTheResultIsPushed) {
     EXPECT_EQ(game["challenger_state"], "fighting");
     EXPECT_NE(game["challengee"], "");
     EXPECT_NE(game["challenger_result"], "undefined");
-    // The push names the bot, as it names a player who took the seat.
+    // The push names the bot by its display name, as it names a player who
+    // took the seat.
     const json bots = Ok([](Callback done) { ApiManager::RequestBots(done); });
     std::string botName;
     for (const json& bot : bots)
         if (bot["user_id"] == game["challengee"])
-            botName = bot["username"];
+            botName = bot["name"];
     EXPECT_FALSE(botName.empty());
     EXPECT_EQ(lastPush["opponent_name"], botName);
 }
@@ -142,7 +143,7 @@ TEST_F(MatchingTest, ABotTakesItsTimeAndItsMoveArrivesAsAPush) {
     EXPECT_EQ(waiting["challenger_state"], "waiting");
     EXPECT_EQ(waiting["challengee_state"], "guessing");
     ASSERT_TRUE(PushedTo(ann.id, "fighting"));
-    EXPECT_EQ(lastPush["opponent_name"], bots[0]["username"]);
+    EXPECT_EQ(lastPush["opponent_name"], bots[0]["name"]);
     EXPECT_EQ(Game(gameId)["challengee_state"], "fighting");
     // The first game of a new player does not wait.
     const json introduction = Ok([](Callback done) { ApiManager::RequestIntroductoryGame(done); });

@@ -197,6 +197,7 @@ constexpr Subject kSubjects[] = {
     {"GameModePopup", "AFriendsGamesAndChat", "FullHistory+GameModePopup"},
     {"ChallengeHistoryScreen", "AFriendsGamesAndChat", "FullClassicReplay"},
     {"SearchUserPopup", "ASearchForAPlayer", "Games+SearchUserPopup"},
+    {"SearchUserPopup", "ASearchForAPlayer", "Games+SearchUserPopup+Typed"},
     {"OneOptionNoSubtitleShortPopup", "ASearchForAPlayer", "Search+OneOptionNoSubtitleShortPopup"},
     {"NoUserFoundNotificationPopup", "ASearchForAPlayer", "Search+NoUserFoundNotificationPopup"},
     {"UserFoundNotificationPopup", "ASearchForAPlayer", "Search+UserFoundNotificationPopup"},
@@ -727,6 +728,8 @@ TEST_F(LayoutCheck, ASearchForAPlayer) {
     player.Tap("Search");
     ShootPopup("Games+SearchUserPopup", "SearchUserPopup");
     player.Type("Username", UserManager::PlayerData()->user->username);
+    // The search button, shown once a name is typed, at the field's end.
+    ShootPopup("Games+SearchUserPopup+Typed", "SearchUserPopup");
     player.TapIn("SearchUserPopup", "Search");
     ShootPopup("Search+OneOptionNoSubtitleShortPopup", "OneOptionNoSubtitleShortPopup");
     player.Tap("Ok");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +258,23 @@ TEST_F(TournamentTest, ProgressLabelBarAndEntryButtonsFollowTheGamesPlayed) {
         EXPECT_FALSE(TournamentScreen::TournamentData);
         EXPECT_EQ(screen->leaderboardPage(), nullptr);
     }
+}
+
+// A tournament lasts days: its countdown tells them as hours, and counts.
+TEST_F(TournamentTest, TheCountdownCountsTheDaysLeftAsHours) {
+    using namespace std::chrono;
+    const std::time_t ends = system_clock::to_time_t(system_clock::now() + 147h + 30min);
+    std::tm utc{};
+    gmtime_r(&ends, &utc);
+    char endsAt[32];
+    std::strftime(endsAt, sizeof endsAt, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    Json tournament = Json::parse(Tournament(0, 5));
+    tournament["ends_at"] = endsAt;
+    OpenOn(tournament.dump(), Leaderboard(2));
+    toolkit::Text* label = screen->_timer->label.get();
+    const std::string shown = label->text();
+    EXPECT_EQ(shown.substr(0, shown.find(':')), "147h") << shown;
+    EXPECT_TRUE(world.RunUntil([&] { return label->text() != shown; }, 3)) << shown;
 }
 
 // As drawn: the bar is filled from its left end as far as the games played go.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "localserver/Credentials.h"
@@ -164,16 +165,30 @@ void GameServer::PushGame(const std::string& userId, const std::string& type, co
     const SeedTopic* topic = seed_.FindTopic(game.topicId);
     const std::string& senderId =
         game.challenger.userId == userId ? game.challengee.userId : game.challenger.userId;
-    // A bot in the other seat is named as a player would be, by its username.
+    // The other seat is named as its own screens name it: by its display
+    // name, by its username when it has none; a bot the same way.
+    const auto shownName = [](const std::string& name, const std::string& username) {
+        return name.empty() ? username : name;
+    };
     std::string senderName;
     if (const Player* sender = players_.Find(senderId))
-        senderName = sender->username;
+        senderName = shownName(sender->name, sender->username);
     else if (const SeedBot* bot = seed_.FindBot(senderId))
-        senderName = bot->username;
+        senderName = shownName(bot->name, bot->username);
     Push(userId, type,
          {{"game", GameJson(game)},
           {"opponent_name", senderName},
           {"topic_title", topic != nullptr ? topic->title : std::string()}});
+}
+
+void GameServer::PushProfileChanged(const Player& player) {
+    std::set<std::string> audience(player.connections.begin(), player.connections.end());
+    for (Game* game : games_.ForUser(player.id))
+        for (const GameSide* side : {&game->challenger, &game->challengee})
+            if (!side->isBot && !side->userId.empty() && side->userId != player.id)
+                audience.insert(side->userId);
+    for (const std::string& userId : audience)
+        Push(userId, "profile_changed", {{"user_id", player.id}});
 }
 
 bool GameServer::Exists(const std::string& userId) {

@@ -209,6 +209,9 @@ private:
     void Push(const std::string& userId, const std::string& type, Json payload);
     void PushToDevices(const Player& player, const Json& payload);
     void PushGame(const std::string& userId, const std::string& type, const Game& game);
+    // Tells everyone who may show the player (connections, the other seat of
+    // their games) that the player's name, handle or picture changed.
+    void PushProfileChanged(const Player& player);
 
     // A message waiting for a device to read it from the push channel.
     struct DevicePush {

@@ -176,6 +176,7 @@ void GameServer::AddUserRoutes() {
         const auto body = JsonAnswer::Body(request);
         if (!body || !body->is_object())
             return JsonAnswer::BadBody();
+        const std::string shownBefore = player.name + '\n' + player.username;
         for (const auto& [key, value] : body->items()) {
             const bool text = value.is_string();
             if (key == "username" && text) {
@@ -213,6 +214,8 @@ void GameServer::AddUserRoutes() {
             }
         }
         player.updatedAt = TimeText::Now();
+        if (player.name + '\n' + player.username != shownBefore)
+            PushProfileChanged(player);
         return JsonAnswer::Ok(player.UserJson());
     });
     Signed("GET", "/bots", [this](Player&, const ReceivedRequest&) {

@@ -276,6 +276,7 @@ void GameServer::AddUploadRoutes() {
                if (upload == uploads_.end() || upload->second.empty())
                    return JsonAnswer::NotFound("The upload");
                player.profilePicture = baseUrl() + "/storage/avatars/" + id + kUploadSuffix;
+               PushProfileChanged(player);
                return JsonAnswer::Ok(Json::object());
            });
 }

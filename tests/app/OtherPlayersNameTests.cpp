@@ -1,0 +1,130 @@
+// The name another player gives themselves reaches this player: in the
+// message of their challenge and in the games list, also when they change it
+// while this player's app already shows them.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+#include "accounts/UserManager.h"
+#include "app/AppSceneFixture.h"
+#include "data/UserFullData.h"
+#include "device/PushMessaging.h"
+#include "device/Services.h"
+#include "device/SimulatedPushMessaging.h"
+#include "engine/GameObject.h"
+#include "game/ChallengePopup.h"
+#include "game/FirstGamePopup.h"
+#include "game/GamesScreen.h"
+#include "game/TurnUIItem.h"
+#include "support/OtherPlayerCalls.h"
+#include "support/UiTap.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
+#include "toolkit/UIPopup.h"
+#include "ui/UserUIItem.h"
+
+namespace {
+
+using device::HttpMethod;
+
+constexpr const char* kGeneralKnowledge = "59bac81d-b1f3-4de5-9c28-21bb8432f2a9";
+constexpr const char* kBar = "UICanvas/NavigationBar/";
+
+class OtherPlayersNameTest : public AppSceneFixture {
+protected:
+    nlohmann::json Call(HttpMethod method, const std::string& path,
+                        const nlohmann::json& body = nullptr) {
+        const auto wait = [this](const std::string& what, const std::function<bool()>& condition) {
+            EXPECT_TRUE(world.WaitUntil(condition)) << what;
+        };
+        return testsupport::CallAsOtherPlayer(server.baseUrl(), aliceToken, method, path, body,
+                                              wait);
+    }
+
+    // Alice, on her own phone: an account with a display name of her own.
+    void AliceSignsUpAs(const std::string& name) {
+        const nlohmann::json account =
+            Call(HttpMethod::Post, "/users/email",
+                 {{"email", "alice@mail.test"}, {"password", "secret-pw"}});
+        aliceToken = account.value("access_token", "");
+        aliceId = account.value("user", nlohmann::json::object()).value("id", "");
+        ASSERT_FALSE(aliceId.empty());
+        Call(HttpMethod::Patch, "/users/" + aliceId, {{"name", name}});
+    }
+
+    void AliceChallenges(const std::string& opponentId) {
+        const nlohmann::json game = Call(HttpMethod::Post, "/games",
+                                         {{"user_id", opponentId}, {"topic_id", kGeneralKnowledge}});
+        const auto call = [this](HttpMethod method, const std::string& path,
+                                 const nlohmann::json& body) { return Call(method, path, body); };
+        testsupport::PlayTurnWithFirstOptions(call, game.value("id", ""));
+    }
+
+    // What the server pushed to the player reaches the device.
+    void DeliverPushesTo(const std::string& userId) {
+        auto* push = dynamic_cast<device::SimulatedPushMessaging*>(
+            &device::Services::Get<device::PushMessaging>());
+        ASSERT_NE(push, nullptr);
+        for (const nlohmann::ordered_json& extra : server.TakePushes(userId)) {
+            device::PushNotification notification;
+            notification.data = {{"extra", extra.dump()}};
+            push->Deliver(notification);
+        }
+    }
+
+    // The name shown on the games list's row of Alice's game; empty while
+    // no such row is shown.
+    std::string NameOnAlicesRow() {
+        auto* games = world.world().FindObjectOfType<GamesScreen>();
+        if (games == nullptr)
+            return {};
+        for (TurnUIItem* row : games->gameObject()->GetComponentsInChildren<TurnUIItem>()) {
+            if (!row->data() || !row->gameObject()->activeInHierarchy() || !row->_userUiItem)
+                continue;
+            const auto& shown = row->_userUiItem->Data;
+            if (shown && shown->id == aliceId && row->_userUiItem->nameLabel)
+                return row->_userUiItem->nameLabel->text();
+        }
+        return {};
+    }
+
+    std::string aliceToken;
+    std::string aliceId;
+};
+
+TEST_F(OtherPlayersNameTest, AChallengersDisplayNameShowsInTheMessageAndFollowsARename) {
+    StartApp();
+    SignUpThroughScreens("bob@mail.test");
+    toolkit::UIPopup* firstGame = WaitForPopup(FirstGamePopup::TEMPLATE_NAME);
+    ASSERT_NE(firstGame, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(firstGame->GetButton("later")->gameObject()));
+    world.Settle(1);
+    const std::string bob = UserManager::PlayerData()->user->id;
+
+    ASSERT_NO_FATAL_FAILURE(AliceSignsUpAs("Alice Moon"));
+    ASSERT_NO_FATAL_FAILURE(AliceChallenges(bob));
+    ASSERT_NO_FATAL_FAILURE(DeliverPushesTo(bob));
+    toolkit::UIPopup* challenged = WaitForPopup("ChallengedPopup");
+    ASSERT_NE(challenged, nullptr);
+    auto* script = challenged->gameObject()->GetComponentInChildren<ChallengePopup>(true);
+    ASSERT_NE(script, nullptr);
+    EXPECT_NE(script->_messageTMP->text().find("Alice Moon"), std::string::npos)
+        << script->_messageTMP->text();
+    ASSERT_TRUE(testsupport::TapObject(challenged->GetButton("play_later")->gameObject()));
+    world.Settle(1);
+
+    ASSERT_TRUE(TapWhenReachable(std::string(kBar) + "Games"));
+    ASSERT_TRUE(RunUntilCurrent<GamesScreen>());
+    ASSERT_TRUE(world.RunUntil([&] { return NameOnAlicesRow() == "Alice Moon"; }))
+        << NameOnAlicesRow();
+
+    // Alice renames herself while Bob looks at her game.
+    Call(HttpMethod::Patch, "/users/" + aliceId, {{"name", "Alice Star"}});
+    ASSERT_NO_FATAL_FAILURE(DeliverPushesTo(bob));
+    EXPECT_TRUE(world.RunUntil([&] { return NameOnAlicesRow() == "Alice Star"; }))
+        << NameOnAlicesRow();
+}
+
+}  // namespace
