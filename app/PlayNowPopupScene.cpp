@@ -1,5 +1,6 @@
 #include "PlayNowPopupScene.h"
 
+#include "PopupListFit.h"
 #include "SceneLayout.h"
 #include "Theme.h"
 #include "SocialPopupsScene.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr float kTopicTileWidth = 220;
 constexpr float kFriendRowHeight = 120;
+constexpr float kFriendsListHeight = 440;
 constexpr float kFade = 0.2f;
 
 constexpr engine::Color kPopupText{0.1f, 0.12f, 0.22f, 1};
@@ -75,6 +77,32 @@ void PlaceButtons(toolkit::UIPopup* popup, engine::GameObject* container) {
     }
 }
 
+// A new player has few friends: the card ends under the ones there are.
+// Everything above the friends stays by the card's top, the button band by
+// its bottom; "All topics" and "Search" leave the band for the top.
+void FitCardToFriends(toolkit::UIPopup* popup, toolkit::ScrollAdapterBase* friends) {
+    toolkit::RectTransform* card = popup->containerRect();
+    const float cardHeight = card->sizeDelta().y;
+    for (const char* name : {"TopicsCaption", "FriendsCaption", "Topics", "Friends"})
+        if (engine::GameObject* part = card->gameObject()->Find(name))
+            PinToTop(toolkit::RectTransform::Of(part), cardHeight);
+    for (const char* name : {"browse", "search"}) {
+        toolkit::UIButton* button = popup->GetButton(name);
+        if (button == nullptr)
+            continue;
+        toolkit::RectTransform* rt = toolkit::RectTransform::Of(button->gameObject());
+        const engine::Vector2 inBand = rt->anchoredPosition();
+        button->gameObject()->SetParent(card->gameObject(), false);
+        rt->set_anchoredPosition({inBand.x, inBand.y + kButtonRowY});
+        PinToTop(rt, cardHeight);
+    }
+    auto* fit = card->gameObject()->AddComponent<PopupListFit>();
+    fit->list = friends;
+    fit->rowHeight = kFriendRowHeight;
+    fit->designedListHeight = kFriendsListHeight;
+    fit->designedBoxHeight = cardHeight;
+}
+
 void Caption(const char* name, engine::GameObject* container, float y, const char* text) {
     Label(name, container, {300, 44}, {kCaptionsX, y}, text, 28, toolkit::TextAnchor::MiddleLeft)
         ->set_color(kPopupText);
@@ -120,10 +148,12 @@ engine::GameObject* PlayNowPopupWithParts(const Factory& build, engine::GameObje
     topicsList->params.defaultItemSize = kTopicTileWidth;
     topicsList->_rowTemplate = PopupTopicTile;
 
-    toolkit::RectTransform* friends = VerticalScrollView("Friends", container, {640, 440}, {0, -120});
+    toolkit::RectTransform* friends =
+        VerticalScrollView("Friends", container, {640, kFriendsListHeight}, {0, -120});
     auto* friendsList = friends->gameObject()->AddComponent<FriendsToggleScrollAdapter>();
     friendsList->params.defaultItemSize = kFriendRowHeight;
     friendsList->_rowTemplate = BuildFriendToggleRow;
+    FitCardToFriends(popup, friendsList);
 
     toolkit::UIButton* invite = popup->GetButton("invite");
     UIAnimationController* loop = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GamePictures.h"
+#include "PopupListFit.h"
 #include "SceneLayout.h"
 #include "Theme.h"
 #include "engine/GameObject.h"
@@ -321,11 +322,13 @@ void BindButton(toolkit::UIPopup* popup, const char* name, Popup* picker, void (
     };
 }
 
+constexpr float kPickerHeight = 900;
+
 template <typename Picker>
 Picker* AddPicker(engine::GameObject* root, float botsY) {
     auto* popup = root->GetComponent<toolkit::UIPopup>();
     engine::GameObject* content =
-        Centered("Picker", popup->container()->gameObject(), {680, 900}, {0, 0})->gameObject();
+        Centered("Picker", popup->container()->gameObject(), {680, kPickerHeight}, {0, 0})->gameObject();
     content->SetActive(false);
     auto* picker = content->AddComponent<Picker>();
     picker->_popup = popup;
@@ -355,6 +358,9 @@ engine::GameObject* FriendRow(engine::GameObject* parent) {
                             ->gameObject()
                             ->AddComponent<toolkit::RawImage>();
     item->avatarImage->set_raycastTarget(false);
+    // A friend without a picture shows the drawn avatar, not a blank square.
+    item->defaultAvatar = pictures::DefaultAvatar();
+    item->avatarImage->set_texture(item->defaultAvatar);
     item->nameLabel = Label("Name", row, {420, 44}, {20, 20}, "", 30);
     item->nameLabel->set_alignment(toolkit::TextAnchor::MiddleLeft);
     item->usernameLabel = Label("Username", row, {420, 36}, {20, -24}, "", 24);
@@ -409,6 +415,37 @@ void AddBotPicker(engine::GameObject* root) {
         AddPicker<BotSelectionPopup>(root, 0)->gameObject()->SetActive(true);
 }
 
+constexpr float kFriendsListHeight = 500;
+constexpr float kFriendsTop = 100;  // in the picker, under the search bar
+constexpr float kPickerRaise = 60;
+constexpr float kHintGap = 12;
+constexpr float kSlackOverButtons = 60;
+
+// A player with few connections: the card ends under the ones there are,
+// the picker held by the card's top and the button band by its bottom.
+void FitCardToConnections(toolkit::UIPopup* popup, engine::GameObject* picker,
+                          FriendsScrollAdapter* list) {
+    toolkit::RectTransform* card = popup->containerRect();
+    toolkit::RectTransform* pickerRect = toolkit::RectTransform::Of(picker);
+    PinToTop(pickerRect, card->sizeDelta().y);
+    // The bots follow the title closely.
+    pickerRect->set_anchoredPosition(pickerRect->anchoredPosition() + engine::Vector2{0, kPickerRaise});
+    for (const char* name : {"Friends", "NoConnections"})
+        if (engine::GameObject* part = picker->Find(name))
+            PinToTop(toolkit::RectTransform::Of(part), kPickerHeight);
+    auto* fit = card->gameObject()->AddComponent<PopupListFit>();
+    fit->list = list;
+    fit->rowHeight = kFriendRowHeight;
+    fit->spacing = list->params.spacing;
+    fit->designedListHeight = kFriendsListHeight;
+    // The full list ends a little above the buttons.
+    fit->designedBoxHeight = card->sizeDelta().y - kPickerRaise - kSlackOverButtons;
+    if (engine::GameObject* hint = picker->Find("NoConnections")) {
+        fit->trailer = toolkit::RectTransform::Of(hint);
+        fit->trailerGap = kHintGap;
+    }
+}
+
 void AddOpponentPicker(engine::GameObject* root) {
     if (root->GetComponent<toolkit::UIPopup>() == nullptr)
         return;
@@ -416,16 +453,20 @@ void AddOpponentPicker(engine::GameObject* root) {
     engine::GameObject* content = picker->gameObject();
     auto* popup = root->GetComponent<toolkit::UIPopup>();
     // Below the search bar, down to the buttons.
-    engine::GameObject* friends = Centered("Friends", content, {640, 500}, {0, -150})->gameObject();
+    engine::GameObject* friends =
+        Centered("Friends", content, {640, kFriendsListHeight}, {0, kFriendsTop - kFriendsListHeight / 2})
+            ->gameObject();
     auto* list = friends->AddComponent<FriendsScrollAdapter>();
     list->params.defaultItemSize = kFriendRowHeight;
     list->params.spacing = 8;
     list->_rowTemplate = FriendRow;
     picker->_friendsScrollAdapter = list;
+    // Without connections the hint takes the first row's place.
     picker->_noConnectionsLabel =
-        Label("NoConnections", content, {600, 80}, {0, -150},
+        Label("NoConnections", content, {600, 80}, {0, kFriendsTop - kFriendRowHeight / 2},
               "Invite your friends\nto challenge them!", 30);
     picker->_noConnectionsLabel->set_color(kSearchInk);
+    FitCardToConnections(popup, content, list);
     picker->_searchController = BuildSearchBar(content, {0, 140});
     picker->_searchBarLoopAnimation = AttentionLoop(picker->_searchController->gameObject());
     if (toolkit::UIButton* invite = popup->GetButton("invite_friend"))

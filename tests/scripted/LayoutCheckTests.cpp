@@ -198,6 +198,8 @@ constexpr Subject kSubjects[] = {
     {"ChallengeHistoryScreen", "AFriendsGamesAndChat", "FullClassicReplay"},
     {"SearchUserPopup", "ASearchForAPlayer", "Games+SearchUserPopup"},
     {"SearchUserPopup", "ASearchForAPlayer", "Games+SearchUserPopup+Typed"},
+    {"PlayNowPopup", "AFriendsGamesAndChat", "Full+PlayNowPopup"},
+    {"OpponentSelectionPopup", "AFriendsGamesAndChat", "Full+OpponentSelectionPopup"},
     {"OneOptionNoSubtitleShortPopup", "ASearchForAPlayer", "Search+OneOptionNoSubtitleShortPopup"},
     {"NoUserFoundNotificationPopup", "ASearchForAPlayer", "Search+NoUserFoundNotificationPopup"},
     {"UserFoundNotificationPopup", "ASearchForAPlayer", "Search+UserFoundNotificationPopup"},
@@ -683,6 +685,22 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     player.WaitForScreen<LeaderboardScreen>();
     Shoot("FullLeaderboard");
     GoHome();
+
+    // With a friend to pick, the opponents' lists and their cards grow.
+    player.Tap("Play");
+    player.WaitUntil("the friend in the play-now list", [this] { return player.Sees("Random"); });
+    player.Settle();
+    ShootPopup("Full+PlayNowPopup", "PlayNowPopup");
+    player.PressBack();
+    player.Settle();
+    GameManager::set_Topic(TopicsManager::DefaultFirstGameTopic());
+    toolkit::UIPopup* picker = toolkit::UIPopup::GetPopup("OpponentSelectionPopup");
+    ASSERT_NE(picker, nullptr);
+    picker->gameObject()->GetComponentInChildren<OpponentSelectionPopup>(true)->Show(false);
+    player.Settle();
+    ShootPopup("Full+OpponentSelectionPopup", "OpponentSelectionPopup");
+    player.TapIn("OpponentSelectionPopup", "close");
+    player.Settle();
 
     player.Tap("Chat");
     player.WaitForScreen<ChatScreen>();
