@@ -49,8 +49,12 @@ const char* TrueFalse(bool value) {
     return value ? "True" : "False";
 }
 
-// Fills a fresh rating popup and queues it behind any popup on screen.
-void QueueRatingPopup(const RatingPopupContent& content) {
+// Where a rating popup waits: the like popup behind every popup queued, an
+// answer's follow-up next, right after the popup it answers.
+enum class QueuePlace { Last, Next };
+
+// Fills a fresh rating popup and queues it behind the popup on screen.
+void QueueRatingPopup(const RatingPopupContent& content, QueuePlace place = QueuePlace::Last) {
     toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(AppManager::RATING_POPUP_TEMPLATE);
     if (popup == nullptr)
         return;  // the framework has said which template is missing
@@ -60,7 +64,10 @@ void QueueRatingPopup(const RatingPopupContent& content) {
     // The name first: the buttons report under it before they act.
     UIPopupExtensions::SetPopupAnalyticsName(popup, "", content.analyticsName);
     UIPopupExtensions::SetButtonsCallbacks(popup, content.actions);
-    popup->AddToQueue();
+    if (place == QueuePlace::Next)
+        popup->AddToQueueNext();
+    else
+        popup->AddToQueue();
 }
 
 }  // namespace
@@ -104,7 +111,8 @@ void AppManager::ShowRatingPopupRating() {
                       {"ok", "no"},
                       {"Ok, sure!", "No, Thanks"},
                       "Would you mind rating\nthe app, then?",
-                      {&AppManager::ShowRatingDirectly, &ReportRateDialogFailed}});
+                      {&AppManager::ShowRatingDirectly, &ReportRateDialogFailed}},
+                     QueuePlace::Next);
 }
 
 void AppManager::ShowRatingPopupFeedback() {
@@ -112,7 +120,8 @@ void AppManager::ShowRatingPopupFeedback() {
                       {"ok", "no"},
                       {"Ok, sure!", "No, Thanks"},
                       "Would you mind giving\nus some feedback?",
-                      {&AppManager::SendFeedbackEmail, &ReportRateDialogFailed}});
+                      {&AppManager::SendFeedbackEmail, &ReportRateDialogFailed}},
+                     QueuePlace::Next);
 }
 
 void AppManager::ShowRatingDirectly() {

@@ -20,6 +20,14 @@ void PopupQueue::Enqueue(UIPopup* popup) {
     ShowNext();
 }
 
+void PopupQueue::EnqueueNext(UIPopup* popup) {
+    if (popup == nullptr || popup == current_.get())
+        return;
+    std::erase(waiting_, engine::Ref<UIPopup>(popup));
+    waiting_.push_front(popup);
+    ShowNext();
+}
+
 void PopupQueue::Finished(UIPopup* popup) {
     if (popup != current_.get())
         return;

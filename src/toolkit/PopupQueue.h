@@ -15,6 +15,10 @@ public:
     static PopupQueue& Instance();
 
     void Enqueue(UIPopup* popup);
+    // The popup goes before those waiting: it follows up the one on screen
+    // (the next step of a conversation the player is in), which those
+    // queued meanwhile would otherwise interrupt.
+    void EnqueueNext(UIPopup* popup);
     // The popup on screen has finished hiding.
     void Finished(UIPopup* popup);
     UIPopup* current() const { return current_.get(); }

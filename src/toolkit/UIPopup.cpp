@@ -202,6 +202,12 @@ void UIPopup::AddToQueue() {
     PopupQueue::Instance().Enqueue(this);
 }
 
+void UIPopup::AddToQueueNext() {
+    queued_ = true;
+    OnPopupAction.Invoke(this, Action::Queued);
+    PopupQueue::Instance().EnqueueNext(this);
+}
+
 void UIPopup::ContainerShowStarted() {
     ForgetShown(this);
     shown.push_back(this);

@@ -104,6 +104,9 @@ public:
     void Show(bool instant = false);
     void Hide(bool instant = false);
     void AddToQueue();
+    // Queued ahead of the popups waiting, to show as soon as the one on
+    // screen has gone: for a popup that answers the one on screen.
+    void AddToQueueNext();
 
 protected:
     void OnDestroy() override;

@@ -201,6 +201,27 @@ TEST_F(PopupTest, QueueMovesOnWhenTheVisiblePopupIsDestroyed) {
     EXPECT_EQ(second->visibility(), VisibilityState::Showing);
 }
 
+// A popup that answers the one on screen is queued next: it shows before a
+// popup that was waiting already, which then follows it.
+TEST_F(PopupTest, APopupQueuedNextGoesBeforeThoseWaiting) {
+    UIPopup* onScreen = UIPopup::GetPopup("Question");
+    UIPopup* waiting = UIPopup::GetPopup("Question");
+    UIPopup* followUp = UIPopup::GetPopup("Question");
+    onScreen->AddToQueue();
+    waiting->AddToQueue();
+    followUp->AddToQueueNext();
+    EXPECT_EQ(followUp->visibility(), VisibilityState::NotVisible);
+    EXPECT_EQ(UIPopup::QueuedPopupsCount(), 2u);
+
+    engine::Object::Destroy(onScreen->gameObject());
+    world.RunFrames(2);
+    EXPECT_EQ(followUp->visibility(), VisibilityState::Showing);
+    EXPECT_EQ(waiting->visibility(), VisibilityState::NotVisible);
+    engine::Object::Destroy(followUp->gameObject());
+    world.RunFrames(2);
+    EXPECT_EQ(waiting->visibility(), VisibilityState::Showing);
+}
+
 TEST_F(PopupTest, HideFinishedListenersRunBeforeThePopupGoes) {
     UIPopup* popup = UIPopup::GetPopup("Question");
     int finished = 0;
