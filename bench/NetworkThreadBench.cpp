@@ -398,6 +398,9 @@ void BM_RequestMainThreadVsBareLoop(benchmark::State& state) {
     double bareCpu = 0;
     double sendCpu = 0;
     double requestFramesCpu = 0;
+    // Of those, the first frame after each send (the one that hands it over
+    // and wakes the network thread).
+    double firstFramesCpu = 0;
     double releaseCpu = 0;
     double framesCpu = 0;
     double readsCpu = 0;
@@ -423,7 +426,10 @@ void BM_RequestMainThreadVsBareLoop(benchmark::State& state) {
             int requestFrames = 0;
             while (!request->isDone()) {
                 std::this_thread::sleep_for(kFramePause);
-                requestFramesCpu += Measure(step).cpu;
+                const double frameCpu = Measure(step).cpu;
+                requestFramesCpu += frameCpu;
+                if (requestFrames == 0)
+                    firstFramesCpu += frameCpu;
                 ++requestFrames;
             }
             releaseCpu += Measure([&] {
@@ -458,6 +464,14 @@ void BM_RequestMainThreadVsBareLoop(benchmark::State& state) {
     // letting the request go; and a pair of clock reads, taken off each.
     state.counters["send_us"] = sendCpu * 1e6 / requests - readUs;
     state.counters["in_flight_frames_us"] = (requestFramesCpu - framesCpu) * 1e6 / requests;
+    // The in-flight share split: the first frame after the send (the wake
+    // and whatever it leaves behind) and the later ones until the answer is
+    // taken (the network thread's work near the frame's core, the answer
+    // filled in), each against as many frames without a request.
+    const double idleFrameCpu = framesCpu / static_cast<double>(std::max<int64_t>(1, frames));
+    state.counters["first_frame_us"] = (firstFramesCpu / requests - idleFrameCpu) * 1e6;
+    state.counters["later_frames_us"] =
+        (requestFramesCpu - firstFramesCpu - framesCpu) * 1e6 / requests + idleFrameCpu * 1e6;
     state.counters["release_us"] = releaseCpu * 1e6 / requests - readUs;
     state.counters["clock_read_pair_us"] = readUs;
 }
