@@ -13,6 +13,7 @@
 #include "game/ChallengePopup.h"
 #include "game/TopicUIItem.h"
 #include "toolkit/HorizontalLayoutGroup.h"
+#include "toolkit/LayoutElement.h"
 #include "toolkit/PopupTemplates.h"
 #include "toolkit/RawImage.h"
 #include "toolkit/RectTransform.h"
@@ -31,8 +32,10 @@ constexpr float kItemsY = 90;
 constexpr float kPlayersRowAboveBottom = 270;
 constexpr float kLoneRowY = 20;
 // The goods' row of a currency popup: its centre this far under the
-// container's top, just below a two-line heading.
-constexpr float kGoodsRowBelowTop = 202;
+// container's top, just below the title; the text, which tells that the
+// goods were added, moves this far down to read under them.
+constexpr float kGoodsRowBelowTop = 134;
+constexpr float kMessageUnderGoods = 180;
 constexpr engine::Color kPopupInk{0.1f, 0.1f, 0.15f, 1};
 
 toolkit::Text* Caption(const char* name, engine::GameObject* parent, engine::Vector2 position,
@@ -153,6 +156,14 @@ void WireCurrencyPopup(toolkit::UIPopup* popup) {
     auto* script = popup->gameObject()->AddComponent<CurrencyPopup>();
     engine::GameObject* content = Content(popup);
     script->_messageTMP = MessageLabel(popup);
+    // The popup stacks its labels: room before the text puts it under the
+    // goods' row.
+    if (toolkit::Text* message = MessageLabel(popup); message && message->gameObject()->parent()) {
+        engine::GameObject* labels = message->gameObject()->parent();
+        engine::GameObject* room = toolkit::RectTransform::Create("GoodsRoom", labels)->gameObject();
+        room->AddComponent<toolkit::LayoutElement>()->set_preferredHeight(kMessageUnderGoods);
+        room->SetSiblingIndex(message->gameObject()->siblingIndex());
+    }
     // The goods granted stand side by side in the middle, however few of
     // them there are: the row leaves out the blocks of goods not granted.
     const float top = toolkit::RectTransform::Of(content)->sizeDelta().y / 2;

@@ -43,14 +43,16 @@ toolkit::SpritePtr PlainSprite(const char* name, engine::Color colour) {
     return toolkit::Sprite::Create(std::make_shared<engine::Texture>(8, 8, colour), name);
 }
 
-// The reward pictures by amount: a coin for the smallest bucket, a pile of
-// coins above it.
+// The reward pictures: coins by amount (a coin for the smallest bucket, a
+// pile above it) and the two power-ups' own pictures.
 std::shared_ptr<toolkit::SpriteAtlas> RewardAtlas() {
     static std::shared_ptr<toolkit::SpriteAtlas> atlas = [] {
         auto made = std::make_shared<toolkit::SpriteAtlas>();
         made->Add(pictures::Renamed(pictures::Coin(), "Coins300"));
         for (const char* name : {"Coins1000", "Coins5000", "Coins10000", "Coins50000", "Coins"})
             made->Add(pictures::Renamed(pictures::CoinPile(), name));
+        made->Add(pictures::Renamed(pictures::FiftyFifty(), "FiftyFifties"));
+        made->Add(pictures::Renamed(pictures::TimeExtension(), "TimeExtensions"));
         return made;
     }();
     return atlas;
@@ -96,7 +98,8 @@ engine::GameObject* ProgressRow(engine::GameObject* parent) {
     toolkit::Text* text = Label("Value", track->gameObject(), {380, 28}, {0, 0}, "", 22);
     auto* progressor = track->gameObject()->AddComponent<toolkit::UIProgressor>();
     progressor->AddTarget(fill);
-    progressor->AddTarget(toolkit::UIProgressor::TextTarget{text, "", "{0}", ""});
+    // The count stands apart from the "/ max" that the row puts after it.
+    progressor->AddTarget(toolkit::UIProgressor::TextTarget{text, "", "{0} ", ""});
     item->progressor = progressor;
     item->progressUiView = track->gameObject()->AddComponent<toolkit::UIView>();
     item->progressText = text;

@@ -7,6 +7,7 @@
 #include "TopicScreensScene.h"
 #include "engine/GameObject.h"
 #include "game/PlayNowPopup.h"
+#include "game/TopicToggleUIItem.h"
 #include "game/TopicsToggleScrollAdapter.h"
 #include "social/FriendsToggleScrollAdapter.h"
 #include "toolkit/Button.h"
@@ -121,6 +122,15 @@ void Bind(toolkit::UIButton* button, Target* target, void (Target::*handler)()) 
         button->OnClick += engine::Delegate<>::Bind(target, handler);
 }
 
+// A topic tile on the popup's light card: its title in the card's ink (the
+// tile's own white is for the dark screens).
+engine::GameObject* PopupTopicTile(engine::GameObject* parent) {
+    engine::GameObject* row = BuildTopicToggleTile(parent);
+    if (auto* tile = row->GetComponent<TopicToggleUIItem>(); tile && tile->_titleLabel)
+        tile->_titleLabel->set_color(kPopupText);
+    return row;
+}
+
 engine::GameObject* PlayNowPopupWithParts(const Factory& build, engine::GameObject* parent) {
     engine::GameObject* go = build(parent);
     auto* popup = go != nullptr ? go->GetComponent<toolkit::UIPopup>() : nullptr;
@@ -136,7 +146,7 @@ engine::GameObject* PlayNowPopupWithParts(const Factory& build, engine::GameObje
     auto* topicsList = topics->gameObject()->AddComponent<TopicsToggleScrollAdapter>();
     topicsList->params.axis = toolkit::Axis::Horizontal;
     topicsList->params.defaultItemSize = kTopicTileWidth;
-    topicsList->_rowTemplate = BuildTopicToggleTile;
+    topicsList->_rowTemplate = PopupTopicTile;
 
     toolkit::RectTransform* friends =
         VerticalScrollView("Friends", container, {640, kFriendsListHeight}, {0, -120});

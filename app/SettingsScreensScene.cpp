@@ -284,6 +284,8 @@ void BuildProfileScreen(engine::GameObject* screens) {
         engine::GameObject* field = password->GetLabel(index);
         // On the popup's white card a white box would not show where to type.
         field->GetComponent<toolkit::Image>()->set_color(kFieldBox);
+        field->GetComponent<toolkit::InputField>()->set_contentType(
+            toolkit::InputField::ContentType::Password);
         screen->_newPasswordInputFields.emplace_back(field->GetComponent<toolkit::InputField>());
     }
     screen->_passwordPopupMessageField = password->GetLabelText(3);

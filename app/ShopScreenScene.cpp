@@ -24,6 +24,7 @@
 #include "engine/Texture.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/ContentSizeFitter.h"
+#include "toolkit/HorizontalLayoutGroup.h"
 #include "toolkit/Image.h"
 #include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
@@ -90,6 +91,23 @@ toolkit::Text* CountOf(const char* name, engine::GameObject* parent, engine::Vec
     const std::string icon = std::string(name) + "Icon";
     Picture(icon.c_str(), count->gameObject(), {48, 48}, {pictureOffset, 0})->set_sprite(picture);
     return count;
+}
+
+// The counts of the goods a row grants, side by side from the row's left:
+// a count hidden for a good the row lacks leaves no gap. The padding and
+// spacing leave room for each count's picture on its left.
+engine::GameObject* GoodsRow(engine::GameObject* row, engine::Vector2 size, float x,
+                             float leftPadding, float spacing) {
+    engine::GameObject* goods = Centered("Goods", row, size, {x, 0})->gameObject();
+    auto* layout = goods->AddComponent<toolkit::HorizontalLayoutGroup>();
+    layout->set_padding({leftPadding, 0, 0, 0});
+    layout->set_spacing(spacing);
+    layout->set_childAlignment(toolkit::TextAnchor::MiddleLeft);
+    layout->set_childControlWidth(false);
+    layout->set_childControlHeight(false);
+    layout->set_childForceExpandWidth(false);
+    layout->set_childForceExpandHeight(false);
+    return goods;
 }
 
 // A themed button running one of the screen's handlers.
@@ -226,11 +244,12 @@ void ComboPack(engine::GameObject* page, int index) {
     engine::GameObject* go = ItemRow(name.c_str(), page, kItemHeight);
     auto* item = go->AddComponent<ShopComboUIItem>();
     PurchasableParts(item, go);
+    engine::GameObject* goods = GoodsRow(go, {400, 50}, -140, 95, 50);
     item->fiftyFiftiesText =
-        CountOf("FiftyFifties", go, {90, 50}, {-200, 0}, pictures::FiftyFifty(), -70);
+        CountOf("FiftyFifties", goods, {90, 50}, {0, 0}, pictures::FiftyFifty(), -70);
     item->timeExtensionText =
-        CountOf("TimeExtensions", go, {90, 50}, {-60, 0}, pictures::TimeExtension(), -70);
-    item->coinsText = CountOf("Coins", go, {100, 50}, {80, 0}, pictures::Coin(), -70);
+        CountOf("TimeExtensions", goods, {90, 50}, {0, 0}, pictures::TimeExtension(), -70);
+    item->coinsText = CountOf("Coins", goods, {100, 50}, {0, 0}, pictures::Coin(), -70);
     TapSelects<ShopBaseUIItem<IAPData>>(go, item);
     TapPurchases(item);
     go->SetActive(false);
@@ -240,10 +259,11 @@ void ExchangeOffer(engine::GameObject* page, int index) {
     const std::string name = "Exchange" + std::to_string(index + 1);
     engine::GameObject* go = ItemRow(name.c_str(), page, 110);
     auto* item = go->AddComponent<ShopExchangeUIItem>();
+    engine::GameObject* goods = GoodsRow(go, {320, 50}, -160, 75, 60);
     item->fiftyFiftiesValueText =
-        CountOf("FiftyFifties", go, {100, 50}, {-195, 0}, pictures::FiftyFifty(), -75);
+        CountOf("FiftyFifties", goods, {100, 50}, {0, 0}, pictures::FiftyFifty(), -75);
     item->timeExtensionsValueText =
-        CountOf("TimeExtensions", go, {100, 50}, {-35, 0}, pictures::TimeExtension(), -75);
+        CountOf("TimeExtensions", goods, {100, 50}, {0, 0}, pictures::TimeExtension(), -75);
     // The price is paid in coins.
     Picture("CoinIcon", go, {44, 44}, {120, 0})->set_sprite(pictures::Coin());
     item->priceText = Label("Price", go, {140, 50}, {220, 0}, "", 30);

@@ -140,6 +140,11 @@ void ProfileScreen::ShowStarted() {
     Unsubscribe();
     player->ImageData()->OnTextureReady +=
         engine::Delegate<engine::TexturePtr>::Bind(this, &ProfileScreen::TextureUpdated);
+    // A picture still held from before this visit (for the settings screen
+    // beneath, say) raises no new event when the deletion popup's item asks
+    // for it above, so it is shown here rather than left as the placeholder.
+    if (player->ImageData()->HasTexture())
+        TextureUpdated(player->Texture());
     CountriesManager::OnCountryChange +=
         engine::Delegate<std::shared_ptr<CountryData>>::Bind(this, &ProfileScreen::CountryChanged);
 }

@@ -43,7 +43,7 @@ void BaseMissionUIItem::UpdateView() {
             image->OnTextureReady += ready;
     }
     if (rewardTypeImage && !rewardTypeImage->sprite() && spriteAtlas)
-        rewardTypeImage->set_sprite(spriteAtlas->GetSprite(RewardSpriteName(Data->reward_amount)));
+        rewardTypeImage->set_sprite(spriteAtlas->GetSprite(RewardSpriteName(*Data)));
     if (titleLabel)
         titleLabel->set_text(Data->title);
     if (infoLabel)
@@ -59,6 +59,17 @@ void BaseMissionUIItem::Dispose() {
     if (rewardTypeImage)
         rewardTypeImage->set_sprite(nullptr);
     Data.reset();
+}
+
+std::string BaseMissionUIItem::RewardSpriteName(const MissionData& mission) {
+    switch (mission.reward_type) {
+        case IAPType::fifty_fifties:
+            return "FiftyFifties";
+        case IAPType::time_extensions:
+            return "TimeExtensions";
+        default:
+            return RewardSpriteName(mission.reward_amount);
+    }
 }
 
 std::string BaseMissionUIItem::RewardSpriteName(int amount) {

@@ -31,6 +31,10 @@ public:
     // The reward sprite for an amount: "Coins" and the smallest bucket that
     // holds it (300, 1000, 5000, 10000, 50000), "Coins" alone above that.
     static std::string RewardSpriteName(int amount);
+    // The reward sprite for a mission's reward: a power-up's own picture
+    // ("FiftyFifties", "TimeExtensions"), coins by the amount's bucket, so
+    // that a row never shows coins for a reward of another good.
+    static std::string RewardSpriteName(const MissionData& mission);
 
     // Scene values.
     engine::Ref<toolkit::Text> titleLabel;

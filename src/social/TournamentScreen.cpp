@@ -57,6 +57,9 @@ using WalletDelegate = engine::Delegate<std::shared_ptr<CurrenciesData>>;
 using AdDelegate = engine::Delegate<AdResult>;
 using ScrollDelegate = engine::Delegate<engine::Vector2>;
 
+// What the player's place reads before the player has one.
+constexpr const char* kNoPlace = "-";
+
 engine::StaticReset reset{[] { TournamentScreen::TournamentData.reset(); }};
 
 constexpr const char* kTournamentType = "tournament";
@@ -339,9 +342,15 @@ void TournamentScreen::ApplyLeaderboardPage(std::shared_ptr<TournamentLeaderboar
 
 void TournamentScreen::UpdateLeaderboardView() {
     const TournamentLeaderboardPage& page = *_leaderboardPage;
-    if (_playerRankLabel)
-        _playerRankLabel->SetText(
-            Helper::FormatRating(_playerRankLabel->InitialText(), page.player_rank), false);
+    if (_playerRankLabel) {
+        // Places start at 1: a player who has not played in the tournament
+        // comes as 0 and has no place to show.
+        const std::string rank =
+            page.player_rank >= 1
+                ? Helper::FormatRating(_playerRankLabel->InitialText(), page.player_rank)
+                : engine::CompositeFormat(_playerRankLabel->InitialText(), {"", kNoPlace});
+        _playerRankLabel->SetText(rank, false);
+    }
     if (_pointsLabel)
         _pointsLabel->set_text(std::to_string(page.player_league_points));
     if (_rewardLabel) {

@@ -6,12 +6,14 @@
 #include "accounts/NotificationManager.h"
 #include "accounts/UserManager.h"
 #include "core/AppManager.h"
+#include "core/UpdateManager.h"
 #include "core/WeakCallback.h"
 #include "data/BotData.h"
 #include "data/DashboardData.h"
 #include "data/GameData.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/Routine.h"
 #include "game/FirstGamePopup.h"
 #include "game/FirstPostGamePopup.h"
 #include "game/GameManager.h"
@@ -22,6 +24,7 @@
 #include "match/ChallengeScreen.h"
 #include "match/CharacterScreen.h"
 #include "match/CharactersManager.h"
+#include "toolkit/PopupQueue.h"
 #include "toolkit/UIPopup.h"
 #include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
@@ -34,6 +37,32 @@ using State = BaseGameData::UserGameState;
 using Status = GameData::GameStatus;
 
 const char* YesNo(bool value) { return value ? "True" : "False"; }
+
+// A popup up that the queue did not show: one shown at once, a prize say.
+bool PopupUpOutsideTheQueue() {
+    const toolkit::UIPopup* queued = toolkit::PopupQueue::Instance().current();
+    for (const toolkit::UIPopup* popup : toolkit::UIPopup::VisiblePopups())
+        if (popup != queued)
+            return true;
+    return false;
+}
+
+// An arrival popup waits for a popup shown at once to close: over it, it
+// would hide it, and the prize would stand over whatever screen the arrival
+// popup leads to. Behind a queued popup the queue itself keeps it waiting.
+engine::Routine QueueWhenNoPopupIsUp(engine::Ref<toolkit::UIPopup> popup) {
+    co_await engine::WaitWhile(&PopupUpOutsideTheQueue);
+    if (popup)
+        popup->AddToQueue();
+}
+
+void QueueArrivalPopup(toolkit::UIPopup* popup) {
+    if (!PopupUpOutsideTheQueue()) {
+        popup->AddToQueue();
+        return;
+    }
+    UpdateManager::PerformRoutine(QueueWhenNoPopupIsUp(engine::Ref<toolkit::UIPopup>(popup)));
+}
 
 // The popup's script, wherever the template placed it.
 template <typename Script>
@@ -133,7 +162,7 @@ void HomeScreen::ShowFirstGamePopup(const std::shared_ptr<UserFullData>& player)
             script->SetData(entries, bot, TopicsManager::DefaultFirstGameTopic());
             // Through the queue, as the message popups go: a reward taken
             // up on this arrival shows before or after it, never over it.
-            target->AddToQueue();
+            QueueArrivalPopup(target.get());
         });
 }
 
@@ -165,7 +194,7 @@ void HomeScreen::FirstPostGameRosterArrived(bool hasCharacters) {
         if (GlobalUIManager* screens = GlobalUIManager::Instance())
             screens->TryShowObject<CharacterScreen>(false);
     }});
-    popup->AddToQueue();
+    QueueArrivalPopup(popup);
 }
 
 // ---- The friend reward ----
@@ -180,7 +209,7 @@ void HomeScreen::ShowConnectionsRewardPopup() {
                            "<size=64>You have automatically connected with one or more friends "
                            "from Facebook.\n\nYou have earned 500 coins for each</size>"});
     popup->SetButtonsLabels({"Continue"});
-    popup->AddToQueue();
+    QueueArrivalPopup(popup);
     set_MustShowConnectionsRewardPopup(false);
 }
 

@@ -13,6 +13,9 @@
 #include "accounts/AccountsFixture.h"
 #include "accounts/EmailCredentials.h"
 #include "accounts/ProfileScreen.h"
+#include "accounts/SettingsScreen.h"
+#include "data/AvatarImageData.h"
+#include "engine/Texture.h"
 #include "data/UserData.h"
 #include "data/UserFullData.h"
 #include "device/Services.h"
@@ -77,6 +80,29 @@ TEST_F(ProfileScreenTest, ShowingFillsTheFieldsAndTheCacheFromTheRecord) {
     EXPECT_FALSE(profile->_avatarRawImage->gameObject()->activeSelf());
     EXPECT_TRUE(profile->_changeAvatarImage->activeSelf());
     EXPECT_TRUE(profile->CanShowGamePopups);
+}
+
+// The player's picture, already loaded by an earlier visit and still held for
+// the settings screen beneath, shows again on the next visit instead of the
+// placeholder: a held picture raises no new event when it is asked for.
+TEST_F(ProfileScreenTest, APictureLoadedBeforeShowsAgainOnTheNextVisit) {
+    const auto picture = std::make_shared<engine::Texture>(2, 2, engine::Color(1, 0, 0, 1));
+    GlobalUIManager::Instance()->TryShowObject<SettingsScreen>(true);
+    ASSERT_TRUE(world.RunUntil([] { return CurrentIs<SettingsScreen>(); }, 10));
+    GlobalUIManager::Instance()->TryShowObject<ProfileScreen>(false);
+    ASSERT_TRUE(world.RunUntil([] { return CurrentIs<ProfileScreen>(); }, 10));
+    Record()->ImageData()->SetTexture(picture);
+    ASSERT_TRUE(profile->_avatarRawImage->gameObject()->activeSelf());
+
+    GlobalUIManager::Instance()->TryShowObject<SettingsScreen>(false);
+    ASSERT_TRUE(world.RunUntil([] { return CurrentIs<SettingsScreen>(); }, 10));
+    Settle(0.5);
+    ASSERT_TRUE(Record()->ImageData()->HasTexture());
+    GlobalUIManager::Instance()->TryShowObject<ProfileScreen>(false);
+    ASSERT_TRUE(world.RunUntil([] { return CurrentIs<ProfileScreen>(); }, 10));
+    EXPECT_TRUE(profile->_avatarRawImage->gameObject()->activeSelf());
+    EXPECT_EQ(profile->_avatarRawImage->texture(), picture);
+    EXPECT_FALSE(profile->_changeAvatarImage->activeSelf());
 }
 
 // User names the field takes back without asking the server.
@@ -181,7 +207,7 @@ TEST_F(ProfileScreenTest, NewPasswordsAreCheckedBeforeAnythingIsSent) {
     EXPECT_TRUE(profile->CanShowGamePopups);
 }
 
-// The popup's fields are on screen and take what the player types.
+// The popup's fields are on screen and take what the player types, masked.
 TEST_F(ProfileScreenTest, ThePasswordPopupIsFilledByTapsAndTyping) {
     server.Script("PATCH", "/users/me-1", ServerAnswer::Json(200, "{}"));
     UserManager::SaveEmailCredentials("ann@mail.test", "old-password");
@@ -194,6 +220,9 @@ TEST_F(ProfileScreenTest, ThePasswordPopupIsFilledByTapsAndTyping) {
         EXPECT_TRUE(field->isFocused());
         toolkit::EventSystem::TypeText("new-secret-7");
         field->DeactivateInputField();
+        // What is typed there is a password: it never shows in the clear.
+        EXPECT_EQ(field->text(), "new-secret-7");
+        EXPECT_EQ(field->textComponent()->text().find("secret"), std::string::npos);
     }
     toolkit::UIButton* change = profile->_passwordPopup->GetButton("change");
     ASSERT_NE(change, nullptr);

@@ -39,9 +39,10 @@ namespace {
 constexpr double kRowsBeyondTheScreen = 400;
 
 std::string Mission(const std::string& id, int percentage, bool redeemed, int amount = 300,
-                    int current = 2, int max = 5) {
+                    int current = 2, int max = 5, const std::string& rewardType = "coins") {
     return R"({"id": ")" + id + R"(", "title": "Title )" + id + R"(", "text": "Text )" + id +
-           R"(", "reward_type": "coins", "reward_amount": )" + std::to_string(amount) +
+           R"(", "reward_type": ")" + rewardType + R"(", "reward_amount": )" +
+           std::to_string(amount) +
            R"(, "redeemed": )" + (redeemed ? "true" : "false") + R"(, "progress_current": )" +
            std::to_string(current) + R"(, "progress_max": )" + std::to_string(max) +
            R"(, "progress_percentage": )" + std::to_string(percentage) + "}";
@@ -327,7 +328,7 @@ TEST_F(MissionsScreenTest, ProgressBarFillsFromZeroOnlyTheFirstTimeARecordIsDraw
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->progressor->maxValue(), 5.0f);
     EXPECT_EQ(row->progressor->value(), 3.0f);
-    EXPECT_EQ(row->progressText->text(), "3/ 5");
+    EXPECT_EQ(row->progressText->text(), "3 / 5");
     EXPECT_TRUE(row->Data->IsAnimated);
 
     // Drawn again (as a recycled row is), the bar stands at its value at once.
@@ -423,6 +424,27 @@ TEST_F(MissionsScreenTest, RowTakesItsRewardSpriteFromTheAtlas) {
     BaseMissionUIItem* row = Rows().at(0);
     ASSERT_NE(row->rewardTypeImage->sprite(), nullptr);
     EXPECT_EQ(row->rewardTypeImage->sprite()->name(), "Coins1000");
+}
+
+// A reward of power-ups shows the power-up's picture beside its count, not
+// coins; rows of both kinds, progress and completed, and a recycled row.
+TEST_F(MissionsScreenTest, ARowShowsThePictureOfTheGoodItRewards) {
+    OpenOn(Page({Mission("m1", 40, false, 2, 2, 5, "fifty_fifties"),
+                 Mission("m2", 100, false, 3, 5, 5, "time_extensions"),
+                 Mission("m3", 40, false, 50, 2, 5, "coins")}));
+    const std::vector<BaseMissionUIItem*> rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::string> shown;
+    for (BaseMissionUIItem* row : rows) {
+        ASSERT_NE(row->rewardTypeImage->sprite(), nullptr);
+        shown.push_back(row->rewardTypeImage->sprite()->name());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"FiftyFifties", "TimeExtensions", "Coins300"}));
+
+    std::shared_ptr<MissionData> coins = rows[2]->Data;
+    rows[0]->Dispose();
+    rows[0]->SetData(coins);
+    EXPECT_EQ(rows[0]->rewardTypeImage->sprite()->name(), "Coins300");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UiSceneData.h"
@@ -297,6 +299,38 @@ TEST_F(CurrencyPopupTest, OnlyAmountsAboveZeroShowTheirBlocks) {
     // Every opening is a fresh popup with its own parts.
     toolkit::UIPopup* next = toolkit::UIPopup::GetPopup(CurrencyPopup::TEMPLATE_NAME);
     EXPECT_NE(next->gameObject()->GetComponentInChildren<CurrencyPopup>(true), script);
+}
+
+// The popup reads from the top: its title, the goods added, then the text
+// that says so ("was added to your balance"), clear of each other and of
+// the button.
+TEST_F(CurrencyPopupTest, TheTextThatTheGoodsWereAddedReadsUnderThem) {
+    toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(CurrencyPopup::TEMPLATE_NAME);
+    ASSERT_NE(popup, nullptr);
+    auto* script = popup->gameObject()->GetComponentInChildren<CurrencyPopup>(true);
+    ASSERT_NE(script, nullptr);
+    script->SetData(0, 0, 50);
+    popup->Show();
+    world.Settle(1);
+    // Top and bottom edges on screen of an object's rectangle and its
+    // children's (a block's picture reaches below the block).
+    const auto edges = [](engine::GameObject* go) {
+        auto corners = toolkit::RectTransform::Of(go)->GetWorldCorners();
+        std::pair<float, float> span{corners[1].y, corners[0].y};
+        for (std::size_t i = 0; i < go->childCount(); ++i) {
+            corners = toolkit::RectTransform::Of(go->GetChild(i))->GetWorldCorners();
+            span = {std::max(span.first, corners[1].y), std::min(span.second, corners[0].y)};
+        }
+        return span;
+    };
+    const float titleBottom = edges(popup->GetLabelText(0)->gameObject()).second;
+    const auto [goodsTop, goodsBottom] = edges(script->coinsPopupContent.get());
+    const auto [textTop, textBottom] = edges(popup->GetLabelText(1)->gameObject());
+    const float buttonTop = edges(popup->GetButton(0)->gameObject()).first;
+    EXPECT_EQ(popup->GetLabelText(1)->text(), "was added to your balance");
+    EXPECT_LE(goodsTop, titleBottom);
+    EXPECT_LE(textTop, goodsBottom);
+    EXPECT_LE(buttonTop, textBottom);
 }
 
 }  // namespace

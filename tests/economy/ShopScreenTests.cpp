@@ -441,6 +441,42 @@ TEST_F(ShopScreenTest, GoodsAPackLacksShowNeitherCountNorPicture) {
     EXPECT_FALSE(fiftiesOffer->timeExtensionsValueText->gameObject()->activeInHierarchy());
 }
 
+// The first good a row grants stands at the row's left whichever good it
+// is: an offer of time extensions alone leaves no gap where an offer of
+// both shows its fifty-fifties, and so does a combo without fifty-fifties.
+TEST_F(ShopScreenTest, TheGoodsOfARowStartAtItsLeftWhicheverItLacks) {
+    Catalogue catalogue = Shop();
+    catalogue.combos = R"({"iaps": [)" +
+                       Pack("combo_a", false, false,
+                            R"("fifty_fifties": 5, "time_extensions": 5, "coins": 200)") +
+                       ", " +
+                       Pack("combo_b", false, false,
+                            R"("fifty_fifties": 0, "time_extensions": 5, "coins": 200)") +
+                       R"(], "coins": [{"id": "x-both", "price": 150, "fifty_fifties": 3,
+                           "time_extensions": 3}, {"id": "x-time", "price": 100,
+                           "fifty_fifties": 0, "time_extensions": 3}]})";
+    ScriptCatalogue(catalogue);
+    OpenShop(IAPType::combos, ShopScreen::ShopType::Full);
+    const auto leftOf = [](const engine::Ref<toolkit::Text>& count) {
+        return toolkit::RectTransform::Of(count->gameObject())->GetWorldCorners()[0].x;
+    };
+    const std::vector<engine::Ref<ShopExchangeUIItem>>& offers =
+        shop->contents[0]->exchangeUiItems();
+    ASSERT_TRUE(offers[1]->timeExtensionsValueText->gameObject()->activeInHierarchy());
+    EXPECT_FLOAT_EQ(leftOf(offers[1]->timeExtensionsValueText),
+                    leftOf(offers[0]->fiftyFiftiesValueText));
+    EXPECT_GT(leftOf(offers[0]->timeExtensionsValueText),
+              leftOf(offers[0]->fiftyFiftiesValueText));
+
+    auto* full = dynamic_cast<ShopComboUIItem*>(shop->contents[0]->purchasableUiItems()[0].get());
+    auto* lacking =
+        dynamic_cast<ShopComboUIItem*>(shop->contents[0]->purchasableUiItems()[1].get());
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(lacking, nullptr);
+    EXPECT_FLOAT_EQ(leftOf(lacking->timeExtensionText), leftOf(full->fiftyFiftiesText));
+    EXPECT_FLOAT_EQ(leftOf(lacking->coinsText), leftOf(full->timeExtensionText));
+}
+
 // However short a page, its list starts right under the tabs, as on a page
 // longer than the screen.
 TEST_F(ShopScreenTest, EveryPageStartsRightUnderTheTabs) {

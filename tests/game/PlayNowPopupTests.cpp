@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +18,14 @@
 #include "game/GameManager.h"
 #include "game/PlayNowPopup.h"
 #include "game/TopicsFixture.h"
+#include "game/TopicToggleUIItem.h"
 #include "game/TopicsToggleScrollAdapter.h"
 #include "match/ChallengeScreen.h"
 #include "social/FriendsToggleScrollAdapter.h"
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
 #include "toolkit/EventSystem.h"
+#include "toolkit/Image.h"
 #include "toolkit/InputField.h"
 #include "toolkit/Text.h"
 #include "toolkit/TweenAnimation.h"
@@ -134,6 +138,41 @@ TEST_F(PlayNowPopupTest, FromHomeTheGeneralTopicsAndTheRandomOpponentAreReady) {
     EXPECT_EQ(Json::parse(server.RequestsTo("POST", "/games/random_player")[0].body).at("topic_id"),
               "t1");
     EXPECT_EQ(GameManager::Game()->id, "g1");
+}
+
+// Relative luminance of a colour as the eye weighs it (sRGB).
+double Luminance(engine::Color colour) {
+    const auto linear = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+}
+
+// The opaque picture nearest under an object: what its text is read against.
+engine::Color BackdropOf(engine::GameObject* go) {
+    for (engine::GameObject* up = go->parent(); up != nullptr; up = up->parent())
+        if (auto* image = up->GetComponent<toolkit::Image>(); image && image->color().a > 0.9f)
+            return image->color();
+    return engine::Color::black();
+}
+
+// The names of the topics to pick are legible on the popup's light card.
+TEST_F(PlayNowPopupTest, TheTopicTilesNamesStandOutOnThePopupsCard) {
+    PlayNowPopup* popup = Open();
+    ASSERT_TRUE(RunUntil([&] { return popup->_topicsToggleScrollAdapter->Data.Count() == 2; }));
+    Settle();
+    std::vector<std::string> titles;
+    for (TopicToggleUIItem* tile :
+         popup->_topicsToggleScrollAdapter->gameObject()->GetComponentsInChildren<TopicToggleUIItem>()) {
+        ASSERT_TRUE(tile->_titleLabel);
+        titles.push_back(tile->_titleLabel->text());
+        const double text = Luminance(tile->_titleLabel->color());
+        const double card = Luminance(BackdropOf(tile->gameObject()));
+        const double contrast = (std::max(text, card) + 0.05) / (std::min(text, card) + 0.05);
+        EXPECT_GE(contrast, 4.5) << tile->_titleLabel->text();
+    }
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Space", "Sports"}));
 }
 
 TEST_F(PlayNowPopupTest, OneGivenTopicWithBothSwitchesOffListsOnlyThatTopic) {

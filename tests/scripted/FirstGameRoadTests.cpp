@@ -8,6 +8,7 @@
 #include <string>
 
 #include "accounts/UserManager.h"
+#include "core/AppManager.h"
 #include "economy/ShopScreen.h"
 #include "data/UserFullData.h"
 #include "engine/Application.h"
@@ -17,6 +18,7 @@
 #include "match/FightScreen.h"
 #include "scripted/ScriptedAppFixture.h"
 #include "support/ImageFiles.h"
+#include "toolkit/UIPopup.h"
 #include "ui/HomeScreen.h"
 
 namespace {
@@ -94,6 +96,39 @@ TEST_F(FirstGameRoad, ANewPlayerPlaysTheIntroductionGameWatchesTheFightAndShares
     player.WaitForCaption(picked.front());
     player.WaitUntil("the day's prize collected",
                      [&] { return player.popupsAnswered() > answeredBefore; });
+}
+
+// The day's prize, shown the moment its push comes, stays on top at home:
+// the popup after the first fight (waiting here for the fresh roster) comes
+// only once the prize is collected, and the gallery it leads to opens with
+// no popup left over it.
+TEST_F(FirstGameRoad, TheDaysPrizeIsCollectedAtHomeBeforeThePopupThatLeadsToTheCharacters) {
+    SignUpByEmail("prize.first@example.com", "secret-321", false);
+    player.WaitForPopup("FirstGamePopup");
+    player.Tap("Character2");
+    player.Tap("play");
+    PlayTurn(Answers::Right);
+    player.WaitForScreen<GameModeScreen>();
+    player.Tap("FightMode");
+    player.WaitForScreen<ChallengeResultScreen>(300);
+    player.WaitForCaption("coins");
+    const std::shared_ptr<localserver::AnswerGate> roster = server.Hold("GET", "/characters");
+    player.Tap("Continue");
+    player.WaitForPopup("ChallengeSharePopup");
+    player.Tap("close");
+    player.WaitForScreen<HomeScreen>();
+    player.WaitForPopup("DailyChallengeCompletedPopup");
+    roster->Open();
+    player.WaitUntil("the fresh roster", [] { return !AppManager::NeedToProcessFirstGameCompletion(); });
+    player.Settle();
+    EXPECT_FALSE(player.SeesPopup("FirstPostFightPopup")) << player.Describe();
+
+    player.Tap("Collect");
+    player.WaitForPopup("FirstPostFightPopup");
+    player.Tap("continue");
+    player.WaitForScreen<CharacterScreen>();
+    player.Settle();
+    EXPECT_TRUE(toolkit::UIPopup::VisiblePopups().empty()) << player.Describe();
 }
 
 // A player who leaves home for the shop before home has what it needs to

@@ -419,6 +419,14 @@ TEST_F(TournamentTest, PlayerRowShowsRankPointsAndExpectedPrize) {
     EXPECT_EQ(Text(screen->_rewardLabel), "");
 }
 
+// Before a first tournament game the player has no place (the server sends
+// 0): the row shows none rather than "#0".
+TEST_F(TournamentTest, APlayerWithoutAPlaceYetShowsNoRank) {
+    OpenOn(Tournament(0, 5), Leaderboard(3, 0, Json::array()));
+    EXPECT_EQ(Text(screen->_playerRankLabel), "-");
+    EXPECT_EQ(screen->_pointsLabel->text(), "321");
+}
+
 TEST_F(TournamentTest, RowsAlternateBackgroundsAndShowZeroWithoutACoinsPrize) {
     OpenOn(Tournament(0, 5), Leaderboard(6));
     TournamentScrollAdapter* list = screen->_leaderboardScrollAdapter.get();
