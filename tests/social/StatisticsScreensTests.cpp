@@ -335,7 +335,7 @@ TEST_F(StatisticsScreensTest, APlayerDragsThePageFromTheBlocksToTheTopicCardsAnd
     GlobalUIManager::Instance()->TryShowObject<UserStatsScreen>(false);
     ASSERT_TRUE(Settle([&] { return StatsShownFor(me.id); }));
     ASSERT_TRUE(Settle([&] { return stats->_topicsStatsScrollAdapter->Items().size() == 2; }));
-    world.RunFor(2.5);
+    world.Settle(2.5);
     auto* list = stats->_topicsStatsScrollAdapter.get();
     ASSERT_GT(list->contentSize(), list->viewportSize());
     EXPECT_NEAR(list->scrollOffset(), 0, 1e-3);
