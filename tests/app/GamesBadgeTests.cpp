@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppSceneFixture.h"
 #include "accounts/UserManager.h"
+#include "app/AppSceneFixture.h"
 #include "data/UserFullData.h"
 #include "device/PushMessaging.h"
 #include "device/Services.h"
@@ -66,8 +66,9 @@ protected:
         const nlohmann::json account = Call("", HttpMethod::Post, "/users/email",
                                             {{"email", email}, {"password", "secret-pw"}});
         const std::string token = account.value("access_token", "");
-        const nlohmann::json game = Call(token, HttpMethod::Post, "/games",
-                                         {{"user_id", opponentId}, {"topic_id", kGeneralKnowledge}});
+        const nlohmann::json game =
+            Call(token, HttpMethod::Post, "/games",
+                 {{"user_id", opponentId}, {"topic_id", kGeneralKnowledge}});
         const auto call = [this, &token](HttpMethod method, const std::string& path,
                                          const nlohmann::json& body) {
             return Call(token, method, path, body);
@@ -77,14 +78,7 @@ protected:
 
     // What the server pushed to the player reaches the device.
     void DeliverPushesTo(const std::string& userId) {
-        auto* push = dynamic_cast<device::SimulatedPushMessaging*>(
-            &device::Services::Get<device::PushMessaging>());
-        ASSERT_NE(push, nullptr);
-        for (const nlohmann::ordered_json& extra : server.TakePushes(userId)) {
-            device::PushNotification notification;
-            notification.data = {{"extra", extra.dump()}};
-            push->Deliver(notification);
-        }
+        testsupport::DeliverServerPushes(server, userId);
     }
 
     Badge* BarBadge() {
@@ -93,9 +87,9 @@ protected:
     }
     bool BarBadgeShows(int count) {
         Badge* badge = BarBadge();
-        return badge != nullptr && badge->value() == count && badge->label->text() ==
-               std::to_string(count) && badge->gameObject()->activeInHierarchy() &&
-               badge->view->IsVisible();
+        return badge != nullptr && badge->value() == count &&
+               badge->label->text() == std::to_string(count) &&
+               badge->gameObject()->activeInHierarchy() && badge->view->IsVisible();
     }
     bool BarBadgeHidden() {
         Badge* badge = BarBadge();
@@ -254,8 +248,10 @@ TEST_F(GamesListPushTest, AMoveOfTheOpponentMovesTheGameToThePlayersTurnAndOntoT
              {{"user_id", alice["user"]["id"]}, {"topic_id", kGeneralKnowledge}});
     const std::string gameId = game["id"];
     const auto as = [this](const std::string& token) {
-        return [this, token](HttpMethod method, const std::string& path,
-                             const nlohmann::json& body) { return Call(token, method, path, body); };
+        return
+            [this, token](HttpMethod method, const std::string& path, const nlohmann::json& body) {
+                return Call(token, method, path, body);
+            };
     };
     testsupport::PlayTurnWithFirstOptions(as(bobToken), gameId);
 

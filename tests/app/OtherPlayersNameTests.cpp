@@ -55,8 +55,8 @@ protected:
     }
 
     void AliceChallenges(const std::string& opponentId) {
-        const nlohmann::json game = Call(HttpMethod::Post, "/games",
-                                         {{"user_id", opponentId}, {"topic_id", kGeneralKnowledge}});
+        const nlohmann::json game = Call(
+            HttpMethod::Post, "/games", {{"user_id", opponentId}, {"topic_id", kGeneralKnowledge}});
         const auto call = [this](HttpMethod method, const std::string& path,
                                  const nlohmann::json& body) { return Call(method, path, body); };
         testsupport::PlayTurnWithFirstOptions(call, game.value("id", ""));
@@ -64,14 +64,7 @@ protected:
 
     // What the server pushed to the player reaches the device.
     void DeliverPushesTo(const std::string& userId) {
-        auto* push = dynamic_cast<device::SimulatedPushMessaging*>(
-            &device::Services::Get<device::PushMessaging>());
-        ASSERT_NE(push, nullptr);
-        for (const nlohmann::ordered_json& extra : server.TakePushes(userId)) {
-            device::PushNotification notification;
-            notification.data = {{"extra", extra.dump()}};
-            push->Deliver(notification);
-        }
+        testsupport::DeliverServerPushes(server, userId);
     }
 
     // The name shown on the games list's row of Alice's game; empty while

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "device/PushMessaging.h"
+#include "device/Services.h"
+#include "device/SimulatedPushMessaging.h"
+#include "localserver/GameServer.h"
+
 namespace testsupport {
 
 nlohmann::json CallAsOtherPlayer(const std::string& baseUrl, const std::string& token,
@@ -31,6 +36,17 @@ void PlayTurnWithFirstOptions(const ServerCall& call, const std::string& gameId)
         if (question["question_number"] == question["number_of_questions"] ||
             testing::Test::HasFailure())
             return;
+    }
+}
+
+void DeliverServerPushes(localserver::GameServer& server, const std::string& userId) {
+    auto* push = dynamic_cast<device::SimulatedPushMessaging*>(
+        &device::Services::Get<device::PushMessaging>());
+    ASSERT_NE(push, nullptr) << "the device has no simulated push service";
+    for (const nlohmann::ordered_json& extra : server.TakePushes(userId)) {
+        device::PushNotification notification;
+        notification.data = {{"extra", extra.dump()}};
+        push->Deliver(notification);
     }
 }
 

@@ -7,6 +7,10 @@
 
 #include "device/HttpRequest.h"
 
+namespace localserver {
+class GameServer;
+}
+
 namespace testsupport {
 
 // What another player does on their own phone, spoken straight to the game
@@ -24,5 +28,9 @@ nlohmann::json CallAsOtherPlayer(const std::string& baseUrl, const std::string& 
 using ServerCall = std::function<nlohmann::json(device::HttpMethod, const std::string& path,
                                                 const nlohmann::json& body)>;
 void PlayTurnWithFirstOptions(const ServerCall& call, const std::string& gameId);
+
+// What the server pushed to a player, handed to the device's simulated push
+// service as the phone would receive it; the server's queue for them empties.
+void DeliverServerPushes(localserver::GameServer& server, const std::string& userId);
 
 }  // namespace testsupport
