@@ -107,10 +107,7 @@ TEST_F(FirstGameRoad, TheDaysPrizeIsCollectedAtHomeBeforeThePopupThatLeadsToTheC
     player.WaitForPopup("FirstGamePopup");
     player.Tap("Character2");
     player.Tap("play");
-    PlayTurn(Answers::Right);
-    player.WaitForScreen<GameModeScreen>();
-    player.Tap("FightMode");
-    player.WaitForScreen<ChallengeResultScreen>(300);
+    WinTheTurnAndWatchTheFight();
     player.WaitForCaption("coins");
     const std::shared_ptr<localserver::AnswerGate> roster = server.Hold("GET", "/characters");
     player.Tap("Continue");

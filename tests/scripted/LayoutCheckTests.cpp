@@ -1101,10 +1101,7 @@ TEST_F(LayoutCheck, AFirstGameAndTheNext) {
     player.WaitForPopup("FirstGamePopup");
     player.Tap("Character2");
     player.Tap("play");
-    PlayTurn(Answers::Right);
-    player.WaitForScreen<GameModeScreen>();
-    player.Tap("FightMode");
-    player.WaitForScreen<ChallengeResultScreen>(300);
+    WinTheTurnAndWatchTheFight();
     player.Tap("Continue");
     player.WaitForPopup("ChallengeSharePopup");
     player.Tap("close");
@@ -1133,10 +1130,7 @@ TEST_F(LayoutCheck, AFirstGameAndTheNext) {
     player.Tap("Resign");
     ShootPopup("Question+TwoOptionsRedButtonPopup", "TwoOptionsRedButtonPopup");
     player.Tap("Continue");
-    PlayTurn(Answers::Right);
-    player.WaitForScreen<GameModeScreen>();
-    player.Tap("FightMode");
-    player.WaitForScreen<ChallengeResultScreen>(300);
+    WinTheTurnAndWatchTheFight();
     // A player who has seen nine ads: the next one ends in the offer to
     // remove them.
     AdsManager::set_InterstitialAdsCounter(AdsManager::AdRemoveReminder - 1);

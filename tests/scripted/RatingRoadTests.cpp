@@ -20,10 +20,7 @@ TEST_F(RatingRoad, TheLikeAnswersFollowUpComesBeforeThePopupsWaitingAtHome) {
     AppManager::set_CompletedGamesCounter(1);
     player.WaitForPopup("FirstGamePopup");
     player.Tap("play");
-    PlayTurn(Answers::Right);
-    player.WaitForScreen<GameModeScreen>();
-    player.Tap("FightMode");
-    player.WaitForScreen<ChallengeResultScreen>(300);
+    WinTheTurnAndWatchTheFight();
     player.WaitForCaption("coins");
     player.Tap("Continue");
     player.WaitForPopup("ChallengeSharePopup");

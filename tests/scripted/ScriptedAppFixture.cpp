@@ -14,6 +14,8 @@
 #include "api/ApiManager.h"
 #include "device/HttpClient.h"
 #include "engine/Application.h"
+#include "game/GameModeScreen.h"
+#include "match/ChallengeResultScreen.h"
 #include "match/ChallengeScreen.h"
 #include "support/OtherPlayerCalls.h"
 #include "ui/HomeScreen.h"
@@ -21,7 +23,7 @@
 namespace {
 constexpr const char* kAnswers[] = {"Answer1", "Answer2", "Answer3", "Answer4"};
 constexpr const char* kAdsConsentPopup = "IDFAPopup";
-}
+}  // namespace
 
 namespace {
 localserver::ServerSettings KeptIn(localserver::ServerSettings settings, std::string folder) {
@@ -207,6 +209,13 @@ void ScriptedAppFixture::PlayTurn(Answers answers) {
         }
         player.Tap(answer);
     }
+}
+
+void ScriptedAppFixture::WinTheTurnAndWatchTheFight() {
+    PlayTurn(Answers::Right);
+    player.WaitForScreen<GameModeScreen>();
+    player.Tap("FightMode");
+    player.WaitForScreen<ChallengeResultScreen>(300);
 }
 
 nlohmann::json ScriptedAppFixture::Call(const std::string& token, device::HttpMethod method,

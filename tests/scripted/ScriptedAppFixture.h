@@ -50,6 +50,9 @@ protected:
     // (they are in the server's seed) taps the right one every time.
     enum class Answers { Any, Right };
     void PlayTurn(Answers answers = Answers::Any);
+    // The turn on screen answered right, then its fight watched to the
+    // result screen.
+    void WinTheTurnAndWatchTheFight();
 
     // The right option's caption for the question on screen; empty when the
     // question is none the seed knows.
