@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "localserver/GameServer.h"
 #include "localserver/SeedData.h"
 #include "support/LogRecorder.h"
+#include "support/OtherPlayerCalls.h"
 #include "support/ScreenWaits.h"
 #include "support/TestWorld.h"
 #include "ui/GlobalUIManager.h"
@@ -55,6 +57,15 @@ protected:
     // Waits, as a player would, until nothing (a busy overlay, a screen
     // still fading) lies over the object, then taps it.
     bool TapWhenReachable(const std::string& path, double maxSeconds = 20);
+    // What another player does on their own phone, spoken straight to the
+    // server (the token empty for an open route); the answer must succeed.
+    nlohmann::json CallAsOtherPlayer(const std::string& token, device::HttpMethod method,
+                                     const std::string& path, const nlohmann::json& body) {
+        const auto wait = [this](const std::string& what, const std::function<bool()>& condition) {
+            EXPECT_TRUE(world.WaitUntil(condition)) << what;
+        };
+        return testsupport::CallAsOtherPlayer(server.baseUrl(), token, method, path, body, wait);
+    }
     std::size_t RequestsTo(const char* method, const std::string& path) const {
         return const_cast<localserver::GameServer&>(server).log().CountOf(method, path);
     }

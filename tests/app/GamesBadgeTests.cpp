@@ -43,10 +43,7 @@ protected:
     // The other player's side, spoken straight to the server.
     nlohmann::json Call(const std::string& token, HttpMethod method, const std::string& path,
                         const nlohmann::json& body = nullptr) {
-        const auto wait = [this](const std::string& what, const std::function<bool()>& condition) {
-            EXPECT_TRUE(world.WaitUntil(condition)) << what;
-        };
-        return testsupport::CallAsOtherPlayer(server.baseUrl(), token, method, path, body, wait);
+        return CallAsOtherPlayer(token, method, path, body);
     }
 
     // Bob signs up through the screens and puts off the first-game popup, so

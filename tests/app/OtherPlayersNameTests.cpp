@@ -36,11 +36,7 @@ class OtherPlayersNameTest : public AppSceneFixture {
 protected:
     nlohmann::json Call(HttpMethod method, const std::string& path,
                         const nlohmann::json& body = nullptr) {
-        const auto wait = [this](const std::string& what, const std::function<bool()>& condition) {
-            EXPECT_TRUE(world.WaitUntil(condition)) << what;
-        };
-        return testsupport::CallAsOtherPlayer(server.baseUrl(), aliceToken, method, path, body,
-                                              wait);
+        return CallAsOtherPlayer(aliceToken, method, path, body);
     }
 
     // Alice, on her own phone: an account with a display name of her own.
