@@ -185,8 +185,15 @@ std::optional<CurrencyMap> VirtualGoodsManager::AddOrRemoveCurrency(CurrencyMap 
             return std::nullopt;
         }
     }
-    AddOrRemoveCurrency(*diff.Amount(IAPType::fifty_fifties),
-                        *diff.Amount(IAPType::time_extensions), *diff.Amount(IAPType::coins));
+    // League points the server granted with the goods (a tournament's prize)
+    // are already in its wallet; left out here, home and the player's own
+    // board row would show fewer than the server's boards until the next
+    // sign-in.
+    const std::int32_t leaguePoints = diff.Amount(IAPType::league_points).value_or(0);
+    if (const auto& player = UserManager::PlayerData())
+        player->AddCurrencies(*diff.Amount(IAPType::fifty_fifties),
+                              *diff.Amount(IAPType::time_extensions), *diff.Amount(IAPType::coins),
+                              leaguePoints);
     return diff;
 }
 

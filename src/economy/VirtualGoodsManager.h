@@ -79,7 +79,8 @@ public:
     // Local debits and credits of the wallet (no request); nothing while
     // nobody is signed in.
     static void AddOrRemoveCurrency(int fiftyFifties, int timeExtensions, int coins);
-    // Completes the three wallet currencies with 0 and applies their amounts.
+    // Completes the three wallet currencies with 0 and applies their amounts,
+    // and league points when the difference grants some.
     // Nothing (and the wallet unchanged) when one of them is present without
     // an amount, as an empty server list reads.
     static std::optional<CurrencyMap> AddOrRemoveCurrency(CurrencyMap diff);

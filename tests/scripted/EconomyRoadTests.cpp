@@ -14,6 +14,8 @@
 #include "match/ChallengeResultScreen.h"
 #include "match/CharacterScreen.h"
 #include "match/FightScreen.h"
+#include "social/LeaderboardScreen.h"
+#include "social/TournamentScreen.h"
 #include "scripted/ScriptedAppFixture.h"
 #include "toolkit/Image.h"
 #include "toolkit/UIButton.h"
@@ -269,6 +271,62 @@ TEST_F(MissionRoad, AMissionCompletedByPlayIsClaimedAndItsRewardCredited) {
     EXPECT_EQ(ShownWallet(), (Wallet{"550", "2", "3"}));
     // Home fills its missions tile again from the dashboard it asks for.
     player.WaitUntil("one mission less on home", [this] { return MissionsLeft() == "2 left"; });
+}
+
+// A world whose daily missions are out of reach, so that a won game brings
+// no daily prize (a popup and coins of its own) into the count.
+localserver::SeedData NoDailyPrize() {
+    localserver::SeedData seed = localserver::SeedData::Load(localserver::SeedData::DefaultFolder());
+    for (localserver::SeedMission& mission : seed.missions)
+        if (mission.daily)
+            mission.target = 1000;
+    return seed;
+}
+
+class TournamentPrizeRoad : public EconomyRoad {
+protected:
+    TournamentPrizeRoad() : EconomyRoad(NoDailyPrize(), {}) {}
+    std::string HomeLeaguePoints() {
+        player.Settle();
+        return player.ReadLabel("Stats", "LeaguePoints");
+    }
+};
+
+// A paid tournament game won against a bot, then the tournament's end: its
+// first prize is 500 coins and 100 league points, which the server books and
+// announces by push. Home and the player's own row on the board show the
+// same league points as the server, before the end and after it.
+TEST_F(TournamentPrizeRoad, ATournamentsLeaguePointsReachHomeAndThePlayersOwnRow) {
+    SignUpByEmail("prize.road@example.com", "secret-321");
+    player.Tap("Tournament");
+    player.WaitForScreen<TournamentScreen>();
+    player.Tap("Play 50 coins");
+    player.WaitForPopup("Play with JOE");
+    player.Tap("Slow Joe");
+    player.WaitForPopup("IDFAPopup");
+    player.Tap("Accept");
+    WinTheTurnAndWatchTheFight();
+    player.Tap("Continue");
+    player.WaitForPopup("ChallengeSharePopup");
+    player.Tap("close");
+    player.WaitForScreen<TournamentScreen>();
+    player.Tap("Back");
+    player.WaitForScreen<HomeScreen>();
+    // 500 − 50 for the entry + 60 for the win; 20 league points for it.
+    EXPECT_EQ(ShownWallet(), (Wallet{"510", "2", "3"}));
+    EXPECT_EQ(HomeLeaguePoints(), "20");
+
+    server.FinishTournament();
+    player.WaitForPopup("Tournament finished!");
+    EXPECT_TRUE(player.SeesCaption("+500 coins")) << player.Describe();
+    player.Tap("collect");
+    EXPECT_EQ(ShownWallet(), (Wallet{"1,010", "2", "3"}));
+    EXPECT_EQ(HomeLeaguePoints(), "120");
+
+    player.Tap("Ranks");
+    player.WaitForScreen<LeaderboardScreen>();
+    player.Settle();
+    EXPECT_EQ(player.ReadLabel("PlayerRow", "Points"), "120");
 }
 
 }  // namespace
