@@ -1,5 +1,8 @@
 #include "ui/DateTimeTimer.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/CompositeFormat.h"
 #include "toolkit/TimerService.h"
 
@@ -16,8 +19,11 @@ void DateTimeTimer::StartTimer(const DateTime& endsDateTime) {
 
 void DateTimeTimer::StartTimer() {
     const auto wholeSeconds = std::chrono::duration_cast<std::chrono::seconds>(remaining_).count();
-    // The timer keeps at least one loop, so a moment already past still ticks once.
-    const int loops = wholeSeconds > 0 ? static_cast<int>(wholeSeconds) : 1;
+    // The timer keeps at least one loop, so a moment already past still ticks
+    // once; a moment further off than the loop count can hold counts as far as
+    // it goes instead of wrapping round to an expiry at the first tick.
+    const int loops = static_cast<int>(
+        std::clamp<long long>(wholeSeconds, 1, std::numeric_limits<int>::max()));
     timer_ = toolkit::TimerService::Instance().Register(
         this, kTickSeconds, loops,
         toolkit::RepeatingTimer::Callback::Bind(this, &DateTimeTimer::UpdateTimer));

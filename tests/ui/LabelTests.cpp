@@ -113,6 +113,17 @@ TEST_F(CountdownTest, AMomentAlreadyPastShowsNegativeComponentsTicksOnceAndExpir
     EXPECT_EQ(expired, 1);
 }
 
+// An end further off than a count of seconds in an int reaches (some 68
+// years) still counts down, and does not expire at its first tick.
+TEST_F(CountdownTest, AFarOffMomentCountsDownWithoutExpiring) {
+    timer->foldDaysIntoHours = true;
+    timer->StartTimer(FromNow(std::chrono::hours(24 * 365 * 75)));
+    const std::string shown = text->text();
+    world.RunFor(2.01);
+    EXPECT_NE(text->text(), shown);
+    EXPECT_EQ(expired, 0);
+}
+
 TEST_F(CountdownTest, DaysAreDroppedUnlessFoldedIntoHours) {
     timer->set_remaining(24h + 2h + 3min + 4s);
     timer->UpdateView();
