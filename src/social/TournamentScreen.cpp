@@ -98,9 +98,13 @@ void TournamentScreen::Start() {
     if (_rewardLabel)
         _rewardLabel->SetText("0");
     SetLeaderboardObjectsActive(false);
+    if (_timer)
+        _timer->OnTimerExpire += engine::Delegate<>::Bind(this, &TournamentScreen::TournamentEnded);
 }
 
 void TournamentScreen::OnDestroy() {
+    if (_timer)
+        _timer->OnTimerExpire -= engine::Delegate<>::Bind(this, &TournamentScreen::TournamentEnded);
     // The wallet record and the ads manager's events outlive the screen.
     UnsubscribeRewardedAd();
     UnsubscribeWallet();
@@ -252,10 +256,25 @@ void TournamentScreen::UpdateView() {
         _trophyUIView->Show();
     if (_timerUIView)
         _timerUIView->Show();
-    const bool available = tournament.played_games < tournament.max_games;
+    const bool ended = tournament.ends_at.utc() <= std::chrono::system_clock::now();
+    SetEntryOpen(tournament.played_games < tournament.max_games && !ended);
+}
+
+void TournamentScreen::SetEntryOpen(bool open) {
     for (const engine::Ref<toolkit::UIButton>& button : {_watchAndPlayButton, _payAndPlayButton})
         if (button)
-            button->set_interactable(available);
+            button->set_interactable(open);
+}
+
+// A tournament whose countdown has run out takes no more entries: a fee paid
+// now would go to a game of a tournament that is over (or to the next one,
+// which this screen does not show).
+void TournamentScreen::TournamentEnded() {
+    DebugLog("The tournament has ended");
+    SetEntryOpen(false);
+    if (_botSelectionPopup)
+        _botSelectionPopup->Hide(false);
+    _botSelectionPopup = nullptr;
 }
 
 // ---- Leaderboard ----

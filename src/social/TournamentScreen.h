@@ -106,6 +106,8 @@ protected:
 private:
     void TournamentDataLoaded(int visit, ServerResponse answer);
     void UpdateView();
+    void SetEntryOpen(bool open);
+    void TournamentEnded();
     // A page asked for in an earlier visit, or after the hide began, is not merged.
     void LeaderboardPageLoaded(int visit, ServerResponse answer);
     void ApplyLeaderboardPage(std::shared_ptr<TournamentLeaderboardPage> page);

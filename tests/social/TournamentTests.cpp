@@ -260,21 +260,53 @@ TEST_F(TournamentTest, ProgressLabelBarAndEntryButtonsFollowTheGamesPlayed) {
     }
 }
 
-// A tournament lasts days: its countdown tells them as hours, and counts.
-TEST_F(TournamentTest, TheCountdownCountsTheDaysLeftAsHours) {
-    using namespace std::chrono;
-    const std::time_t ends = system_clock::to_time_t(system_clock::now() + 147h + 30min);
+// A tournament of no games played yet that ends this far from now.
+std::string EndingIn(std::chrono::seconds fromNow) {
+    using std::chrono::system_clock;
+    const std::time_t ends = system_clock::to_time_t(system_clock::now() + fromNow);
     std::tm utc{};
     gmtime_r(&ends, &utc);
     char endsAt[32];
     std::strftime(endsAt, sizeof endsAt, "%Y-%m-%dT%H:%M:%SZ", &utc);
     Json tournament = Json::parse(Tournament(0, 5));
     tournament["ends_at"] = endsAt;
-    OpenOn(tournament.dump(), Leaderboard(2));
+    return tournament.dump();
+}
+
+// A tournament lasts days: its countdown tells them as hours, and counts.
+TEST_F(TournamentTest, TheCountdownCountsTheDaysLeftAsHours) {
+    using namespace std::chrono;
+    OpenOn(EndingIn(147h + 30min), Leaderboard(2));
     toolkit::Text* label = screen->_timer->label.get();
     const std::string shown = label->text();
     EXPECT_EQ(shown.substr(0, shown.find(':')), "147h") << shown;
     EXPECT_TRUE(world.RunUntil([&] { return label->text() != shown; }, 3)) << shown;
+}
+
+// The entry closes with the tournament: one already over opens with both
+// entry buttons off, and one whose countdown runs out while the player picks
+// a bot turns them off then and takes the bot picker away, so no fee goes to
+// a tournament that is over.
+TEST_F(TournamentTest, TheEntryClosesWhenTheTournamentsCountdownRunsOut) {
+    using namespace std::chrono_literals;
+    OpenOn(EndingIn(-10s), Leaderboard(2));
+    EXPECT_FALSE(screen->_payAndPlayButton->interactable());
+    EXPECT_FALSE(screen->_watchAndPlayButton->interactable());
+    manager->TryShowObject<TournamentOpenerScreen>(false);
+    world.RunFor(1.0);
+
+    OpenOn(EndingIn(8s), Leaderboard(2));
+    EXPECT_TRUE(screen->_watchAndPlayButton->interactable());
+    ScriptGameStart();
+    ASSERT_TRUE(testsupport::TapObject(screen->_payAndPlayButton->gameObject()));
+    ASSERT_TRUE(world.RunUntil([&] { return screen->botSelectionPopup() != nullptr; }, 5));
+    ASSERT_TRUE(world.RunUntil([&] { return !screen->_payAndPlayButton->interactable(); }, 20));
+    EXPECT_FALSE(screen->_watchAndPlayButton->interactable());
+    EXPECT_EQ(screen->botSelectionPopup(), nullptr);
+    world.RunFor(1.0);
+    EXPECT_TRUE(toolkit::UIPopup::VisiblePopups().empty());
+    EXPECT_EQ(Requests("POST", "/games/tournament"), 0u);
+    EXPECT_EQ(Coins(), 1000);
 }
 
 // As drawn: the bar is filled from its left end as far as the games played go.
