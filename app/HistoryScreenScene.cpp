@@ -44,8 +44,6 @@ constexpr engine::Color kPictureBackground{0.16f, 0.24f, 0.48f, 1};
 constexpr engine::Color kWon{0.32f, 0.78f, 0.38f, 1};
 constexpr engine::Color kLost{0.9f, 0.3f, 0.3f, 1};
 constexpr engine::Color kTie{0.95f, 0.75f, 0.2f, 1};
-// A game still in play frames its topic quietly.
-constexpr engine::Color kUndecided{0.3f, 0.4f, 0.65f, 1};
 constexpr engine::Color kEvenRow{0.17f, 0.23f, 0.43f, 1};
 constexpr engine::Color kOddRow{0.11f, 0.15f, 0.3f, 1};
 constexpr engine::Color kPlainText{1, 1, 1, 1};
@@ -214,8 +212,7 @@ HistoryTopicUIItem* BuildResultTopicTile(engine::GameObject* parent, engine::Vec
                                          float side) {
     engine::GameObject* tile = Centered("Topic", parent, {side, side}, position)->gameObject();
     auto* item = tile->AddComponent<HistoryTopicUIItem>();
-    item->_contourImage = Box("Contour", tile, {side, side}, {0, 0}, kUndecided);
-    item->_neutralColor = kUndecided;
+    item->_contourImage = Box("Contour", tile, {side, side}, {0, 0}, engine::Color::white());
     const float pictureSide = side - 12;
     Box("PictureBackground", tile, {pictureSide, pictureSide}, {0, 0}, kPictureBackground);
     auto* picture = Centered("Picture", tile, {pictureSide, pictureSide}, {0, 0})
