@@ -117,7 +117,7 @@ engine::GameObject* BuildGameRow(engine::GameObject* parent) {
     // of the row's middle, where a finished game shows its result. The item
     // spans the picture and the names, so a tap on either opens the
     // opponent's profile.
-    item->_userUiItem = BuildUserItem(row, {242, 90}, {-126, 0}, true, 154, 38);
+    item->_userUiItem = BuildUserItem(row, {242, 90}, {-126, 0}, true, 164, 36);
     AvatarPicture(item->_userUiItem.get(), row, {72, 72}, {-211, 0});
     if constexpr (std::is_same_v<Kind, UserTurnUIItem>) {
         toolkit::UIButton* play =
