@@ -35,10 +35,16 @@ public:
     Stack(const Stack&) = delete;
     Stack& operator=(const Stack&) = delete;
 
+    // The slot the next take will return is fetched ahead for writing, so
+    // that a frame making requests in a row does not wait for each one's
+    // memory in turn.
     void* Take() {
         if (count_ == 0)
             Grow();
-        return slots_[--count_];
+        void* slot = slots_[--count_];
+        if (count_ > 0)
+            FetchAhead(slots_[count_ - 1]);
+        return slot;
     }
     void Give(void* slot) {
         if (count_ == capacity_)
@@ -48,6 +54,11 @@ public:
 
 private:
     Stack(std::size_t size, std::size_t align);
+    void FetchAhead(const void* slot) const {
+        const auto* bytes = static_cast<const char*>(slot);
+        for (std::size_t offset = 0; offset < slotSize_; offset += 64)
+            __builtin_prefetch(bytes + offset, 1);
+    }
     void Grow();
     void Widen();
 
