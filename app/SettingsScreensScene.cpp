@@ -226,6 +226,7 @@ void BuildProfileScreen(engine::GameObject* screens) {
     screen->IsConcurrentWithScreens = false;
     screen->IsConcurrentWithNavigationMenu = true;
     screen->IsConcurrentWithNotificationsPopups = true;
+    Caption("Title", go, "Profile", {400, 70}, {0, 590}, 44);
 
     engine::GameObject* picture = Centered("Picture", go, {160, 160}, {0, 460})->gameObject();
     screen->_avatarRawImage =
