@@ -5,8 +5,11 @@
 
 #include "accounts/EmailSignUpScreen.h"
 #include "accounts/SettingsScreen.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "game/GamesScreen.h"
 #include "scripted/ScriptedAppFixture.h"
+#include "toolkit/RectTransform.h"
 #include "ui/HomeScreen.h"
 
 namespace {
@@ -60,6 +63,16 @@ protected:
         player.Settle();
         EXPECT_EQ(player.Sees("Connect Facebook"), offered) << "settings";
         EXPECT_EQ(player.SeesCaption("+500 coins"), offered) << "settings";
+        if (!offered) {
+            // The button that shared the link's row stands alone in its middle.
+            const std::string path = "UICanvas/Screens/SettingsScreen";
+            engine::GameObject* screen = world.world().Find(path);
+            engine::GameObject* ads = world.world().Find(path + "/LinkRow/RemoveAds");
+            ASSERT_TRUE(screen != nullptr && ads != nullptr);
+            const engine::Rect whole = toolkit::RectTransform::Of(screen)->worldRect();
+            const engine::Rect alone = toolkit::RectTransform::Of(ads)->worldRect();
+            EXPECT_NEAR(alone.x + alone.width / 2, whole.x + whole.width / 2, 1.0f);
+        }
     }
 };
 
