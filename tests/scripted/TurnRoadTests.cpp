@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "core/AppManager.h"
+#include "engine/GameObject.h"
 #include "match/ChallengeCompleteScreen.h"
+#include "match/ChallengeScreen.h"
+#include "match/PowerUpButton.h"
 #include "scripted/ScriptedAppFixture.h"
+#include "toolkit/Image.h"
 #include "ui/HomeScreen.h"
 
 namespace {
@@ -59,6 +63,38 @@ TEST_F(TurnRoad, EachTurnsProgressStartsAtItsFirstQuestion) {
     EXPECT_EQ(StartARandomGame(), firstOnly) << "the first game";
     FinishTheTurnAndGoHome();
     EXPECT_EQ(StartARandomGame(), firstOnly) << "the next game";
+}
+
+// A power-up used on a question leaves neither button usable until the next
+// question, and both look so: their pictures fade while a tap would do
+// nothing, and come back with the next question's counts.
+TEST_F(TurnRoad, UsedPowerUpsLookUnusableUntilTheNextQuestion) {
+    SignUpForTurns("powerups.road@example.com");
+    StartARandomGame();
+    auto* screen = world.world().FindObjectOfType<ChallengeScreen>();
+    ASSERT_NE(screen, nullptr);
+    const auto pictureAlpha = [](const PowerUpButton& button) {
+        engine::GameObject* icon = button.gameObject()->Find("Icon");
+        return icon != nullptr ? icon->GetComponent<toolkit::Image>()->EffectiveAlpha() : -1.0f;
+    };
+    const auto looks = [&](bool usable) {
+        for (const engine::Ref<PowerUpButton>& button : screen->_powerUpButtons) {
+            if (button->IsInteractable() != usable || (pictureAlpha(*button) == 1.0f) != usable)
+                return false;
+        }
+        return true;
+    };
+    player.WaitUntil("both power-ups to be usable on the first question", [&] { return looks(true); });
+
+    player.Tap("FiftyFifty");
+    player.WaitUntil("both power-ups to look spent after the 50/50", [&] { return looks(false); });
+    for (const engine::Ref<PowerUpButton>& button : screen->_powerUpButtons)
+        EXPECT_LE(pictureAlpha(*button), 0.5f) << button->gameObject()->name();
+
+    player.Tap("Answer1");
+    player.WaitForCaption("Question 2/7");
+    player.WaitUntil("both power-ups to be usable again on the next question",
+                     [&] { return looks(true); });
 }
 
 // A random game whose seat a bot takes soon after the player's turn.
