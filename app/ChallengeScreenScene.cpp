@@ -60,7 +60,8 @@ toolkit::UIView* FadingView(engine::GameObject* go, const std::string& name, boo
 
 
 // A power-up: its picture on a rounded tile, the count left under it. The
-// button fades the tile while the power-up cannot be used.
+// button fades the picture while the power-up cannot be used: the tile's
+// colour lies too close to the screen's for a faded tile to show.
 PowerUpButton* BuildPowerUp(const char* name, engine::GameObject* parent, engine::Vector2 position,
                             int type, toolkit::SpritePtr picture) {
     engine::GameObject* go = Centered(name, parent, kPowerUpSize, position)->gameObject();
@@ -71,8 +72,9 @@ PowerUpButton* BuildPowerUp(const char* name, engine::GameObject* parent, engine
     auto* uiButton = go->AddComponent<toolkit::UIButton>();
     uiButton->set_buttonName(name);
     engine::GameObject* icon = Centered("Icon", go, {76, 76}, {0, 14})->gameObject();
-    pictures::Show(icon->AddComponent<toolkit::Image>(), picture);
-    icon->GetComponent<toolkit::Image>()->set_raycastTarget(false);
+    auto* iconImage = icon->AddComponent<toolkit::Image>();
+    pictures::Show(iconImage, picture);
+    iconImage->set_raycastTarget(false);
     auto* pulse = icon->AddComponent<toolkit::TweenAnimation>();
     pulse->settings.kind = toolkit::TweenAnimationSettings::Kind::Scale;
     pulse->settings.endValue = {1.15f, 1.15f, 1};
@@ -86,7 +88,7 @@ PowerUpButton* BuildPowerUp(const char* name, engine::GameObject* parent, engine
     button->_initialRichText = "x{0}";
     button->_label = Label("Count", go, {kPowerUpSize.x, 36}, {0, -44}, "x0", theme::type::kCaption);
     button->_uiButton = uiButton;
-    button->_background = background;
+    button->_background = iconImage;
     button->_particle = particles;
     uiButton->OnClick += engine::Delegate<>::Bind(button, &PowerUpButton::ClickHandler);
     return button;

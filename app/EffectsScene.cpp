@@ -10,10 +10,12 @@
 #include "engine/RenderTexture.h"
 #include "engine/World.h"
 #include "match/EffectsManager.h"
+#include "toolkit/BoneFollower.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/ParticleSystem.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/SkeletonGraphic.h"
+#include "toolkit/Text.h"
 
 namespace {
 
@@ -29,6 +31,29 @@ toolkit::SkeletonGraphic* EffectGraphic(const char* name, engine::GameObject* ca
     graphic->set_raycastTarget(false);
     graphic->SetSkeletonData(std::move(data));
     return graphic;
+}
+
+// Texts as designed: what each effect announces.
+constexpr const char* kVersus = "VS";
+constexpr const char* kFight = "Fight!";
+constexpr const char* kWin = "You win!";
+constexpr const char* kLoss = "You lost!";
+constexpr const char* kTie = "It's a tie!";
+constexpr const char* kBrand = "Quiz Fight";
+constexpr engine::Color kOnBanner{0.08f, 0.1f, 0.22f, 1};
+constexpr engine::Color kOnDark{1, 1, 1, 1};
+
+// A caption that rides a bone of an effect and shows with it; a skeleton
+// keeps a caption's bone off the screen while another animation plays.
+void Caption(toolkit::SkeletonGraphic* graphic, const char* bone, const char* text,
+             engine::Vector2 size, float fontSize, engine::Color colour) {
+    if (graphic == nullptr)
+        return;
+    toolkit::Text* label = Label(bone, graphic->gameObject(), size, {0, 0}, text, fontSize);
+    label->set_color(colour);
+    auto* follower = label->gameObject()->AddComponent<toolkit::BoneFollower>();
+    follower->skeletonGraphic = graphic;
+    follower->boneName = bone;
 }
 
 toolkit::SoundCue Effect(const char* name) {
@@ -60,6 +85,14 @@ EffectsManager* BuildEffects(engine::World& world, const std::string& assetsFold
         EffectGraphic("Intro", canvas->gameObject(), skeletons + "intro.json");
     manager->_courtainAnimationGraphic =
         EffectGraphic("Curtain", canvas->gameObject(), skeletons + "curtain.json");
+
+    Caption(manager->_vsAnimationGraphic.get(), "caption", kVersus, {200, 120}, 96, kOnDark);
+    toolkit::SkeletonGraphic* intro = manager->_introAnimationGraphic.get();
+    Caption(intro, "fight_caption", kFight, {560, 160}, 96, kOnBanner);
+    Caption(intro, "win_caption", kWin, {560, 160}, 88, kOnBanner);
+    Caption(intro, "loss_caption", kLoss, {560, 160}, 88, kOnBanner);
+    Caption(intro, "tie_caption", kTie, {560, 160}, 80, kOnBanner);
+    Caption(manager->_courtainAnimationGraphic.get(), "logo", kBrand, {236, 200}, 38, kOnBanner);
 
     auto* particles = engine::GameObject::Create("WinParticles", canvas->gameObject())
                           ->AddComponent<toolkit::ParticleSystem>();

@@ -72,7 +72,9 @@ ChallengeCompleteScreen* BuildChallengeCompleteScreen(engine::GameObject* screen
     auto* screen = go->AddComponent<ChallengeCompleteScreen>();
     screen->IsConcurrentWithScreens = false;
     Label("Title", go, {640, 80}, {0, 560}, "Turn complete!", 48);
-    Label("Info", go, {640, 60}, {0, 480}, "Waiting for your opponent to play", 30);
+    screen->_waitingText = "Waiting for your opponent to play";
+    screen->_opponentPlayedText = "Your opponent has played!\nContinue to watch the fight";
+    screen->_infoLabel = Label("Info", go, {640, 90}, {0, 470}, screen->_waitingText, 30);
     screen->_playerCharacterController = Fighter("PlayerFighter", go, {-180, 80}, assetsFolder);
     screen->_opponentCharacterController = Fighter("OpponentFighter", go, {180, 80}, assetsFolder);
     // Stands in for the opponent's stage while nobody has taken the seat.

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "HistoryScreenScene.h"
 #include "SceneLayout.h"
 #include "StatisticsLayout.h"
 #include "accounts/NotificationManager.h"
@@ -10,6 +11,7 @@
 #include "engine/Prefab.h"
 #include "game/GamesScreen.h"
 #include "game/GamesScrollAdapter.h"
+#include "game/HistoryTopicUIItem.h"
 #include "game/HistoryUIItem.h"
 #include "game/OpponentTurnUIItem.h"
 #include "game/TurnBlock.h"
@@ -38,6 +40,7 @@ constexpr engine::Color kPopupColour{0.1f, 0.13f, 0.28f, 1};
 constexpr engine::Color kButtonColour{0.98f, 0.7f, 0.16f, 1};
 constexpr engine::Color kFacebookColour{0.23f, 0.35f, 0.6f, 1};
 constexpr engine::Color kBadgeColour{0.9f, 0.16f, 0.2f, 1};
+constexpr engine::Color kUndecidedFrame{0.3f, 0.4f, 0.65f, 1};
 constexpr engine::Vector2 kBadgeSize{56, 56};
 
 // Texts as designed.
@@ -103,12 +106,19 @@ engine::GameObject* BuildGameRow(engine::GameObject* parent) {
     engine::GameObject* row = rect->gameObject();
     row->AddComponent<toolkit::Image>()->set_color(kPopupColour);
     Kind* item = row->AddComponent<Kind>();
-    // The opponent's picture at the row's start, their names beside it,
-    // ending short of the row's middle, where a finished game shows its result.
-    // The item spans the picture and the names, so a tap on either opens
-    // the opponent's profile.
-    item->_userUiItem = BuildUserItem(row, {290, 90}, {-195, 0}, true, 190, 50);
-    AvatarPicture(item->_userUiItem.get(), row, {80, 80}, {-290, 0});
+    // The game's topic at the row's start, so that two games with one
+    // opponent tell apart; a finished game marks its result on it.
+    HistoryTopicUIItem* topic = BuildResultTopicTile(row, {-295, 0}, 80);
+    // A game still in play frames its topic quietly.
+    topic->_neutralColor = kUndecidedFrame;
+    topic->_contourImage->set_color(kUndecidedFrame);
+    item->_historyTopicUiItem = topic;
+    // The opponent's picture beside it, their names after that, ending short
+    // of the row's middle, where a finished game shows its result. The item
+    // spans the picture and the names, so a tap on either opens the
+    // opponent's profile.
+    item->_userUiItem = BuildUserItem(row, {242, 90}, {-126, 0}, true, 164, 36);
+    AvatarPicture(item->_userUiItem.get(), row, {72, 72}, {-211, 0});
     if constexpr (std::is_same_v<Kind, UserTurnUIItem>) {
         toolkit::UIButton* play =
             CaptionButton("Play", row, {150, 70}, {240, 0}, "Play", kButtonColour);
@@ -130,12 +140,12 @@ engine::GameObject* BuildGameRow(engine::GameObject* parent) {
     } else if constexpr (std::is_same_v<Kind, HistoryUIItem>) {
         // Between the names and the buttons, with room on either side so
         // that the result reads as a word of its own, not a button's caption.
-        item->_resultLabel = Label("Result", row, {120, 40}, {10, 0}, "", 24);
+        item->_resultLabel = Label("Result", row, {90, 40}, {37, 0}, "", 22);
         toolkit::UIButton* replay =
-            CaptionButton("Replay", row, {120, 70}, {165, 0}, "Replay", kButtonColour);
+            CaptionButton("Replay", row, {100, 70}, {160, 0}, "Replay", kButtonColour, 26);
         Bind(replay, static_cast<TurnUIItem*>(item), &TurnUIItem::ReplayClicked);
         toolkit::UIButton* rematch =
-            CaptionButton("Rematch", row, {110, 70}, {285, 0}, "Again", kButtonColour);
+            CaptionButton("Rematch", row, {100, 70}, {280, 0}, "Again", kButtonColour, 26);
         Bind(rematch, static_cast<TurnUIItem*>(item), &TurnUIItem::PlayClicked);
     }
     return row;

@@ -83,34 +83,6 @@ toolkit::RectTransform* TopCentred(const char* name, engine::GameObject* parent,
     return rt;
 }
 
-// A badge of one result in the tile's corner, hidden until the result is set.
-engine::GameObject* ResultBadge(const char* name, engine::GameObject* tile, engine::Color colour,
-                                const char* letter) {
-    toolkit::Image* badge = Box(name, tile, {34, 34}, {36, 36}, colour);
-    Label("Letter", badge->gameObject(), {34, 34}, {0, 0}, letter, 20);
-    badge->gameObject()->SetActive(false);
-    return badge->gameObject();
-}
-
-HistoryTopicUIItem* BuildTopicTile(engine::GameObject* row) {
-    engine::GameObject* tile = Centered("Topic", row, {92, 92}, {-kRowWidth / 2 + 60, 0})->gameObject();
-    auto* item = tile->AddComponent<HistoryTopicUIItem>();
-    item->_contourImage = Box("Contour", tile, {92, 92}, {0, 0}, engine::Color::white());
-    Box("PictureBackground", tile, {80, 80}, {0, 0}, kPictureBackground);
-    auto* picture = Centered("Picture", tile, {80, 80}, {0, 0})
-                        ->gameObject()
-                        ->AddComponent<toolkit::RawImage>();
-    picture->set_raycastTarget(false);
-    item->_rawImage = picture;
-    item->_wonColor = kWon;
-    item->_lostColor = kLost;
-    item->_tieColor = kTie;
-    item->_wonBadge = ResultBadge("WonBadge", tile, kWon, "W");
-    item->_lostBadge = ResultBadge("LostBadge", tile, kLost, "L");
-    item->_tieBadge = ResultBadge("TieBadge", tile, kTie, "T");
-    return item;
-}
-
 // One finished game: topic tile, topic title, score and the replay button.
 engine::GameObject* BuildGameRow(engine::GameObject* parent) {
     toolkit::RectTransform* rt = TopCentred("GameRow", parent, {kRowWidth, kRowHeight});
@@ -123,7 +95,7 @@ engine::GameObject* BuildGameRow(engine::GameObject* parent) {
     item->_wonColor = kWon;
     item->_lostColor = kLost;
     item->_tieColor = kTie;
-    item->_topicUiItem = BuildTopicTile(row);
+    item->_topicUiItem = BuildResultTopicTile(row, {-kRowWidth / 2 + 60, 0}, 92);
     item->_topicLabel =
         Label("TopicTitle", row, {270, 44}, {-60, 0}, "", 24, toolkit::TextAnchor::MiddleLeft);
     item->_topicLabel->set_color(kPlainText);
@@ -223,7 +195,39 @@ HistoryPopup* BuildViewAllPanel(engine::GameObject* screen) {
     return popup;
 }
 
+// A badge of one result in the tile's corner, hidden until the result is set.
+engine::GameObject* ResultBadge(const char* name, engine::GameObject* tile, float side,
+                                engine::Color colour, const char* letter) {
+    const float badgeSide = side * 0.37f;
+    const float corner = side * 0.39f;
+    toolkit::Image* badge = Box(name, tile, {badgeSide, badgeSide}, {corner, corner}, colour);
+    Label("Letter", badge->gameObject(), {badgeSide, badgeSide}, {0, 0}, letter, side * 0.22f);
+    badge->gameObject()->SetActive(false);
+    return badge->gameObject();
+}
+
 }  // namespace
+
+HistoryTopicUIItem* BuildResultTopicTile(engine::GameObject* parent, engine::Vector2 position,
+                                         float side) {
+    engine::GameObject* tile = Centered("Topic", parent, {side, side}, position)->gameObject();
+    auto* item = tile->AddComponent<HistoryTopicUIItem>();
+    item->_contourImage = Box("Contour", tile, {side, side}, {0, 0}, engine::Color::white());
+    const float pictureSide = side - 12;
+    Box("PictureBackground", tile, {pictureSide, pictureSide}, {0, 0}, kPictureBackground);
+    auto* picture = Centered("Picture", tile, {pictureSide, pictureSide}, {0, 0})
+                        ->gameObject()
+                        ->AddComponent<toolkit::RawImage>();
+    picture->set_raycastTarget(false);
+    item->_rawImage = picture;
+    item->_wonColor = kWon;
+    item->_lostColor = kLost;
+    item->_tieColor = kTie;
+    item->_wonBadge = ResultBadge("WonBadge", tile, side, kWon, "W");
+    item->_lostBadge = ResultBadge("LostBadge", tile, side, kLost, "L");
+    item->_tieBadge = ResultBadge("TieBadge", tile, side, kTie, "T");
+    return item;
+}
 
 HistoryScreen* BuildHistoryScreen(engine::GameObject* screensParent,
                                   const std::string& assetsFolder) {

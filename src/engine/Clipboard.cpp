@@ -18,6 +18,13 @@ void Clipboard::Set(const std::string& value) {
 }
 
 const std::string& Clipboard::Get() {
+    // What another program copied since is on the desktop's clipboard.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_HasClipboardText() == SDL_TRUE) {
+        if (char* desktop = SDL_GetClipboardText()) {
+            text = desktop;
+            SDL_free(desktop);
+        }
+    }
     return text;
 }
 

@@ -167,6 +167,7 @@ void GamesScreen::Start() {
 }
 
 void GamesScreen::OnDestroy() {
+    FollowDashboard(false);
     SubscribeConnections(false);
     SubscribeConnectionAdded(false);
     SubscribeAuthentication(false);
@@ -200,6 +201,8 @@ void GamesScreen::ShowStarted() {
     if (_friendsScrollAdapter)
         _friendsScrollAdapter->gameObject()->SetActive(false);
     SetActive(_noGamesNote, false);
+    _overviewShown = false;
+    FollowDashboard(true);
     SubscribeConnections(true);
     SubscribeConnectionAdded(true);
     UserManager::GetConnections(nullptr);
@@ -215,6 +218,7 @@ void GamesScreen::ShowStarted() {
 
 void GamesScreen::HideStarted() {
     UIScreen::HideStarted();
+    FollowDashboard(false);
     SubscribeConnections(false);
     SubscribeConnectionAdded(false);
     SubscribeAuthentication(false);
@@ -324,10 +328,37 @@ void GamesScreen::FillBlocks() {
     for (const engine::Ref<TurnBlock>& block : _turnBlocks)
         if (block)
             block->OnContentUpdate += handler;
-    SetActive(_noGamesNote, std::none_of(_turnBlocks.begin(), _turnBlocks.end(),
-                                         [](const engine::Ref<TurnBlock>& block) {
-                                             return block && block->Height() > 0;
-                                         }));
+    _overviewShown = true;
+    ShowNoGamesNote();
+}
+
+// The stored dashboard is replaced by home's every load: one subscription,
+// to the record the player holds now.
+void GamesScreen::FollowDashboard(bool follow) {
+    const auto handler =
+        engine::Delegate<DashboardData*>::Bind(this, &GamesScreen::DashboardUpdated);
+    if (std::shared_ptr<DashboardData> followed = _followedDashboard.lock())
+        followed->OnDataUpdate -= handler;
+    _followedDashboard.reset();
+    const std::shared_ptr<UserFullData>& player = UserManager::PlayerData();
+    if (!follow || !player || !player->Dashboard())
+        return;
+    _followedDashboard = player->Dashboard();
+    player->Dashboard()->OnDataUpdate += handler;
+}
+
+void GamesScreen::DashboardUpdated(DashboardData*) {
+    ShowNoGamesNote();
+}
+
+void GamesScreen::ShowNoGamesNote() {
+    const bool listEmpty = std::none_of(_turnBlocks.begin(), _turnBlocks.end(),
+                                        [](const engine::Ref<TurnBlock>& block) {
+                                            return block && block->Height() > 0;
+                                        });
+    const std::shared_ptr<DashboardData> dashboard = _followedDashboard.lock();
+    const bool gamesWaiting = dashboard && dashboard->games_overview.users_turn > 0;
+    SetActive(_noGamesNote, _overviewShown && listEmpty && !gamesWaiting);
 }
 
 void GamesScreen::OverviewFailed(const InternalResponse& response) {

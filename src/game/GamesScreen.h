@@ -8,6 +8,7 @@
 #include "api/InternalResponse.h"
 #include "api/ServerResponse.h"
 #include "data/BaseUserData.h"
+#include "data/DashboardData.h"
 #include "data/GameData.h"
 #include "data/OverviewData.h"
 #include "engine/Object.h"
@@ -45,7 +46,9 @@ public:
     engine::Ref<toolkit::UIButton> _inviteFriendButton;
     engine::Ref<toolkit::UIButton> _inviteFriendBigButton;
     // Tells a player without any game that there is none and how to start
-    // one; shown only once the overview has come back empty.
+    // one; shown only once the overview has come back empty, and never while
+    // the games badge counts a game waiting for the player (a challenge that
+    // came by push is not listed until the next overview).
     engine::Ref<engine::GameObject> _noGamesNote;
 
     void UpdateView();
@@ -103,6 +106,9 @@ private:
     void SubscribeOverview(bool subscribe);
     void UnwireBlockUpdates();
     void FillBlocks();
+    void FollowDashboard(bool follow);
+    void DashboardUpdated(DashboardData* dashboard);
+    void ShowNoGamesNote();
     void AcceptBeforePlay(GamePtr game);
     void Rematch(GamePtr game);
     void ShowScreenForPlayerState(const GameData& game);
@@ -115,4 +121,8 @@ private:
     double _lastConnectionsNormalizedScrollPosition = 0;
     engine::Ref<toolkit::UIPopup> _searchPopup;
     engine::Ref<SearchController> _searchController;
+    // The dashboard whose count of games waiting the note follows.
+    std::weak_ptr<DashboardData> _followedDashboard;
+    // An overview answer filled the blocks since the screen began showing.
+    bool _overviewShown = false;
 };

@@ -8,7 +8,7 @@ void HistoryTopicUIItem::SetState(UserGameResult result) {
         if (badge)
             badge->SetActive(false);
     }
-    engine::Color frame = engine::Color::white();
+    engine::Color frame = _neutralColor;
     engine::Ref<engine::GameObject> badge;
     switch (result) {
         case UserGameResult::win:

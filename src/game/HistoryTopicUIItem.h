@@ -15,6 +15,8 @@ public:
 
     // Scene values.
     engine::Ref<toolkit::Image> _contourImage;
+    // The frame of a game not yet decided.
+    engine::Color _neutralColor = engine::Color::white();
     engine::Color _wonColor{0.3f, 0.8f, 0.3f, 1};
     engine::Color _lostColor{0.9f, 0.25f, 0.25f, 1};
     engine::Color _tieColor{0.95f, 0.75f, 0.2f, 1};

@@ -1,5 +1,6 @@
 #include "match/ChallengeCompleteScreen.h"
 
+#include "accounts/NotificationManager.h"
 #include "accounts/UserManager.h"
 #include "data/UserFullData.h"
 #include "engine/GameObject.h"
@@ -9,6 +10,7 @@
 #include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
 #include "ui/ProgressUIManager.h"
+#include "toolkit/Text.h"
 #include "ui/UserUIItem.h"
 
 namespace {
@@ -52,6 +54,53 @@ void ChallengeCompleteScreen::ShowStarted() {
     }
     BindFighter(_playerCharacterController.get(),
                 player && player->user ? player->user->character : std::string());
+
+    // Word of the opponent's move may have come while the turn's last
+    // answer was on its way.
+    _shownGameId = game ? game->id : std::string();
+    bool played = false;
+    for (const std::shared_ptr<MessageData>& message :
+         NotificationManager::TryGetAllMessageByType(MessageData::MessageType::Fighting))
+        played = played || TellsOfTheOpponentsMove(*message);
+    ShowInfo(played ? _opponentPlayedText : _waitingText);
+    FollowMessages(true);
+}
+
+void ChallengeCompleteScreen::HideStarted() {
+    UIScreen::HideStarted();
+    FollowMessages(false);
+}
+
+void ChallengeCompleteScreen::OnDestroy() {
+    FollowMessages(false);
+    UIScreen::OnDestroy();
+}
+
+// The opponent's move comes as a push message, whose popup waits for home:
+// the screen only stops saying that the opponent has yet to play.
+void ChallengeCompleteScreen::FollowMessages(bool follow) {
+    const auto handler = engine::Delegate<std::shared_ptr<MessageData>>::Bind(
+        this, &ChallengeCompleteScreen::MessageReceived);
+    NotificationManager::OnMessageReceived -= handler;
+    if (follow)
+        NotificationManager::OnMessageReceived += handler;
+}
+
+void ChallengeCompleteScreen::MessageReceived(std::shared_ptr<MessageData> message) {
+    if (message && TellsOfTheOpponentsMove(*message))
+        ShowInfo(_opponentPlayedText);
+}
+
+bool ChallengeCompleteScreen::TellsOfTheOpponentsMove(MessageData& message) const {
+    if (message.Type != MessageData::MessageType::Fighting || _shownGameId.empty())
+        return false;
+    const JsonNode id = message.Data().Find("game").Find("id");
+    return id.is_string() && id.String() == _shownGameId;
+}
+
+void ChallengeCompleteScreen::ShowInfo(const std::string& text) {
+    if (_infoLabel && !text.empty())
+        _infoLabel->set_text(text);
 }
 
 void ChallengeCompleteScreen::Continue() {

@@ -116,6 +116,29 @@ bool KeyOf(SDL_Keycode code, Key& key) {
     }
 }
 
+// The desktop's editing shortcuts: Ctrl (Cmd on a Mac keyboard) with A, C,
+// X or V.
+bool ShortcutOf(const SDL_Keysym& keysym, Key& key) {
+    if ((keysym.mod & (KMOD_CTRL | KMOD_GUI)) == 0 || (keysym.mod & KMOD_ALT) != 0)
+        return false;
+    switch (keysym.sym) {
+        case SDLK_a:
+            key = Key::SelectAll;
+            return true;
+        case SDLK_c:
+            key = Key::Copy;
+            return true;
+        case SDLK_x:
+            key = Key::Cut;
+            return true;
+        case SDLK_v:
+            key = Key::Paste;
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 bool DesktopWindow::DisplayAvailable() {
@@ -263,7 +286,7 @@ void DesktopWindow::PumpEvents() {
                 // Escape is the phone's back key.
                 if (event.key.keysym.sym == SDLK_ESCAPE)
                     EventSystem::PressBack();
-                else if (KeyOf(event.key.keysym.sym, key))
+                else if (ShortcutOf(event.key.keysym, key) || KeyOf(event.key.keysym.sym, key))
                     EventSystem::PressKey(key);
                 break;
             }

@@ -57,7 +57,23 @@ public:
     virtual void OnDeselect() = 0;
 };
 
-enum class Key { Backspace, Delete, Return, Escape, Tab, Left, Right, Home, End };
+// Editing keys, and the editing commands the desktop gives keyboard
+// shortcuts (select all, copy, cut, paste).
+enum class Key {
+    Backspace,
+    Delete,
+    Return,
+    Escape,
+    Tab,
+    Left,
+    Right,
+    Home,
+    End,
+    SelectAll,
+    Copy,
+    Cut,
+    Paste
+};
 
 // The focused object receives typed text and editing keys.
 class ITextInputHandler {

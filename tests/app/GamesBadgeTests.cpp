@@ -284,6 +284,37 @@ TEST_F(GamesListPushTest, AChallengeThatComesOpensItsPopupOverTheListAndCountsOn
     EXPECT_TRUE(RunUntilCurrent<ChallengeScreen>());
 }
 
+// Bob looks at his empty games list when Alice's challenge comes; he puts
+// it off. The list shows it only on its next load, but no note claims that
+// he has no games while the bar counts one.
+TEST_F(GamesListPushTest, NoNoteSaysThereAreNoGamesWhileTheBarCountsOne) {
+    ASSERT_NO_FATAL_FAILURE(SignUpBobAndPutOffHisFirstGame());
+    const std::string bob = UserManager::PlayerData()->user->id;
+    ASSERT_NO_FATAL_FAILURE(OpenGamesList());
+    auto* games = world.world().FindObjectOfType<GamesScreen>();
+    ASSERT_TRUE(world.RunUntil([&] { return games->_noGamesNote->activeInHierarchy(); }));
+
+    ASSERT_NO_FATAL_FAILURE(ChallengeAndPlayFirstTurn("alice@mail.test", bob));
+    ASSERT_NO_FATAL_FAILURE(DeliverPushesTo(bob));
+    toolkit::UIPopup* challenged = WaitForPopup("ChallengedPopup");
+    ASSERT_NE(challenged, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(challenged->GetButton("play_later")->gameObject()));
+    EXPECT_TRUE(world.RunUntil([&] { return BarBadgeShows(1); }));
+    world.Settle(1);
+    EXPECT_TRUE(CurrentIs<GamesScreen>());
+    EXPECT_FALSE(games->_noGamesNote->activeInHierarchy());
+
+    // Home and back: the list loads again and holds the challenge.
+    ASSERT_TRUE(TapWhenReachable(std::string(kBar) + "Home"));
+    ASSERT_TRUE(RunUntilCurrent<HomeScreen>());
+    ASSERT_NO_FATAL_FAILURE(OpenGamesList());
+    EXPECT_TRUE(world.RunUntil([&] {
+        TurnBlock* block = BlockOf(GameStatus::UserTurn);
+        return block != nullptr && block->gameObject()->activeInHierarchy() && !block->items().empty();
+    }));
+    EXPECT_FALSE(games->_noGamesNote->activeInHierarchy());
+}
+
 // Alice challenges Bob and nudges him at once: both messages reach his home
 // together, and their popups come one after the other, never both on screen.
 TEST_F(GamesListPushTest, AChallengeAndANudgeThatComeTogetherShowOnePopupAtATime) {

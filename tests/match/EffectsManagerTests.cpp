@@ -8,11 +8,15 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "match/EffectsManager.h"
+#include "support/LayoutCheck.h"
 #include "support/LogRecorder.h"
 #include "support/RenderCheck.h"
 #include "support/TestWorld.h"
 #include "toolkit/EventSystem.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/SkeletonGraphic.h"
 #include "toolkit/SoundManager.h"
+#include "toolkit/Text.h"
 
 namespace {
 
@@ -234,6 +238,54 @@ TEST_F(EffectsManagerTest, TheDebugSwitchWritesEachStep) {
     EXPECT_TRUE(log.Contains("Effects Manager :: PlayIntro. Type: Loss"));
     EXPECT_TRUE(log.Contains("Effects Manager :: TransitionAnimationCompleted"));
     EXPECT_TRUE(log.Contains("Effects Manager :: IntroAnimationCompleted"));
+}
+
+// Each effect says what it announces: while its animation stands still on the
+// screen, its caption reads in one line over the middle of the screen, and
+// the captions of the others stay off it.
+TEST_F(EffectsManagerTest, EachEffectReadsItsOwnCaption) {
+    struct Case {
+        const char* caption;
+        std::function<void()> start;
+        toolkit::SkeletonGraphic* graphic;
+        const char* restingBone;
+    };
+    const Case cases[] = {
+        {"VS", [&] { effects->ShowVS(); }, vs(), "caption"},
+        {"Fight!", [&] { effects->PlayIntro(IntroType::Fight); }, intro(), "banner"},
+        {"You win!", [&] { effects->PlayIntro(IntroType::Win); }, intro(), "banner"},
+        {"You lost!", [&] { effects->PlayIntro(IntroType::Loss); }, intro(), "banner"},
+        {"It's a tie!", [&] { effects->PlayIntro(IntroType::Tie); }, intro(), "banner"},
+        {"Quiz Fight", [&] { effects->ShowTransitionScreen(); }, curtain(), "panel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_NE(c.graphic, nullptr);
+        c.start();
+        // The effect comes in from off the screen and stands still on it.
+        const int bone = c.graphic->skeletonData()->FindBone(c.restingBone);
+        const auto resting = [&] {
+            return c.graphic->skeleton()->BoneWorldPosition(bone) == engine::Vector2{0, 0};
+        };
+        ASSERT_TRUE(world.RunUntil([&] { return !resting(); }));
+        ASSERT_TRUE(world.RunUntil(resting));
+        world.RunFrames(1);
+        const engine::Rect screen = c.graphic->rectTransform()->worldRect();
+        std::vector<std::string> shown;
+        for (toolkit::Text* label : c.graphic->gameObject()->GetComponentsInChildren<toolkit::Text>()) {
+            const engine::Rect box = label->rectTransform()->worldRect();
+            if (box.xMax() <= screen.x || box.x >= screen.xMax() || box.yMax() <= screen.y ||
+                box.y >= screen.yMax())
+                continue;
+            shown.push_back(label->text());
+            EXPECT_EQ(testsupport::DrawnLineBoxes(*label).size(), 1u);
+            EXPECT_NEAR(box.x + box.width / 2, screen.x + screen.width / 2, 1.0f);
+        }
+        EXPECT_EQ(shown, std::vector<std::string>{c.caption});
+        // The next effect starts once this one has ended.
+        const std::size_t ended = intros.size() + vsEnded + curtainsEnded;
+        ASSERT_TRUE(world.RunUntil([&] { return intros.size() + vsEnded + curtainsEnded > ended; }));
+    }
 }
 
 }  // namespace

@@ -3,14 +3,19 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "accounts/UserManager.h"
+#include "data/GameData.h"
 #include "data/UserFullData.h"
 #include "device/HttpRequest.h"
 #include "game/FriendGamesScreen.h"
 #include "game/GameModeScreen.h"
 #include "game/GamesScreen.h"
+#include "game/HistoryTopicUIItem.h"
+#include "game/TurnUIItem.h"
 #include "match/ChallengeHistoryScreen.h"
 #include "match/ChallengeResultScreen.h"
 #include "match/FightScreen.h"
@@ -153,6 +158,57 @@ TEST_F(HistoryRoad, AFirstGameDecidedByAFriendIsWatchedAsAFight) {
     player.Tap("FightMode");
     player.WaitForScreen<FightScreen>();
     player.WaitForScreen<ChallengeResultScreen>(300);
+}
+
+// Two games with one friend, on two topics: each row of the games list shows
+// its game's topic, so that the player can tell them apart, and the decided
+// one marks the player's result on it.
+TEST_F(HistoryRoad, EachGameRowShowsItsTopicAndADecidedOneItsResult) {
+    SignUpByEmail("rows.road@example.com", "secret-789");
+    const std::string me = UserManager::PlayerData()->access_token;
+    const std::string myId = UserManager::PlayerData()->user->id;
+    const json bea = Call("", HttpMethod::Post, "/users/email",
+                          {{"email", "bea.rows@example.com"}, {"password", "secret-987"}});
+    const std::string beaToken = bea["access_token"];
+    DecidedGame(me, beaToken, bea["user"]["id"], kGeneralKnowledge);
+    const json challenge =
+        Call(beaToken, HttpMethod::Post, "/games", {{"user_id", myId}, {"topic_id", kSpace}});
+    PlayTurn(beaToken, challenge["id"]);
+    PutOffGameMessages();
+    while (player.SeesPopup("ChallengedPopup")) {
+        player.Tap("play_later");
+        player.Settle();
+    }
+
+    player.Tap("Games");
+    auto* games = player.WaitForScreen<GamesScreen>();
+    player.WaitForCaption("Recent fights");
+    player.WaitForCaption("Your turn");
+    player.Settle();
+    std::set<std::string> topicsShown;
+    for (TurnUIItem* row : games->gameObject()->GetComponentsInChildren<TurnUIItem>()) {
+        if (!row->data() || !row->gameObject()->activeInHierarchy())
+            continue;
+        const GameData& game = *row->data();
+        ASSERT_NE(row->_historyTopicUiItem.get(), nullptr) << game.id;
+        const HistoryTopicUIItem& tile = *row->_historyTopicUiItem;
+        ASSERT_TRUE(tile.gameObject()->activeInHierarchy()) << game.id;
+        ASSERT_NE(tile.Data, nullptr) << game.id;
+        EXPECT_EQ(tile.Data->id, game.topic_id);
+        topicsShown.insert(tile.Data->id);
+        // The mark of the player's result, and none of the others.
+        const GameData::UserGameResult result = game.PlayerGameUser()->Result;
+        const std::pair<const engine::Ref<engine::GameObject>&, GameData::UserGameResult> marks[] = {
+            {tile._wonBadge, GameData::UserGameResult::win},
+            {tile._lostBadge, GameData::UserGameResult::loss},
+            {tile._tieBadge, GameData::UserGameResult::tie},
+        };
+        for (const auto& [badge, itsResult] : marks) {
+            ASSERT_TRUE(badge) << game.id;
+            EXPECT_EQ(badge->activeSelf(), itsResult == result) << game.id;
+        }
+    }
+    EXPECT_EQ(topicsShown, (std::set<std::string>{kGeneralKnowledge, kSpace}));
 }
 
 }  // namespace

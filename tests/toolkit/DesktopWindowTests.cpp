@@ -10,6 +10,7 @@
 #include "toolkit/DesktopWindow.h"
 #include "toolkit/EventSystem.h"
 #include "toolkit/Image.h"
+#include "toolkit/InputField.h"
 #include "toolkit/RectTransform.h"
 
 namespace {
@@ -24,7 +25,7 @@ class DesktopWindowTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
         engine::Screen::SetResolution(360, 640);
-        RectTransform* canvas = RectTransform::Create("Canvas");
+        canvas = RectTransform::Create("Canvas");
         canvas->gameObject()->AddComponent<toolkit::Canvas>();
         // The top half is a green button, the bottom half stays black.
         RectTransform* rt = RectTransform::Create("Button", canvas->gameObject());
@@ -52,6 +53,16 @@ protected:
         SDL_PushEvent(&event);
     }
 
+    void PushKey(SDL_Keycode code, Uint16 modifiers = KMOD_NONE) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.windowID = window->windowId();
+        key.key.keysym.sym = code;
+        key.key.keysym.mod = modifiers;
+        SDL_PushEvent(&key);
+    }
+
+    RectTransform* canvas = nullptr;
     std::unique_ptr<toolkit::DesktopWindow> window;
     int clicks = 0;
 };
@@ -148,15 +159,35 @@ TEST_F(DesktopWindowTest, ClosingTheWindowQuits) {
 TEST_F(DesktopWindowTest, EscapeIsTheBackKey) {
     int backs = 0;
     toolkit::EventSystem::BackPressed.Add([&backs] { ++backs; });
-    for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_RETURN}) {
-        SDL_Event key{};
-        key.type = SDL_KEYDOWN;
-        key.key.windowID = window->windowId();
-        key.key.keysym.sym = code;
-        SDL_PushEvent(&key);
-    }
+    for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_RETURN})
+        PushKey(code);
     world.RunFrames(1);
     EXPECT_EQ(backs, 1);
+}
+
+// The desktop's shortcuts edit the focused field, and its clipboard is the
+// desktop's own: what the field cuts is there for other programs, what
+// another program copied pastes in.
+TEST_F(DesktopWindowTest, EditingShortcutsUseTheDesktopsClipboard) {
+    RectTransform* rt = RectTransform::Create("Field", canvas->gameObject());
+    auto* field = rt->gameObject()->AddComponent<toolkit::InputField>();
+    field->set_text("cut me");
+    field->ActivateInputField();
+    ASSERT_TRUE(field->isFocused());
+
+    PushKey(SDLK_a, KMOD_LCTRL);
+    PushKey(SDLK_x, KMOD_LCTRL);
+    world.RunFrames(1);
+    EXPECT_EQ(field->text(), "");
+    char* desktop = SDL_GetClipboardText();
+    EXPECT_STREQ(desktop, "cut me");
+    SDL_free(desktop);
+
+    SDL_SetClipboardText("from elsewhere");
+    PushKey(SDLK_v, KMOD_RCTRL);
+    PushKey(SDLK_v);  // without Ctrl a plain key, left to text input
+    world.RunFrames(1);
+    EXPECT_EQ(field->text(), "from elsewhere");
 }
 
 }  // namespace

@@ -229,6 +229,7 @@ TEST_F(WidgetTest, ASingleLineTooLongForItsBoxShowsItsEndWhileTyped) {
     // A password is cut the same way, still masked.
     field->set_contentType(toolkit::InputField::ContentType::Password);
     testsupport::TapPath("Canvas/Email");
+    toolkit::EventSystem::PressKey(toolkit::Key::End);
     const std::string masked = label->plainText();
     EXPECT_EQ(masked.rfind(ellipsis, 0), 0u) << masked;
     EXPECT_EQ(masked.find_first_not_of('*', ellipsis.size()), std::string::npos) << masked;
