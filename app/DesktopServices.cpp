@@ -9,6 +9,7 @@
 #include "api/ApiManager.h"
 #include "device/AnalyticsServices.h"
 #include "device/DesktopAdMediation.h"
+#include "device/DesktopFacebookClient.h"
 #include "device/DesktopPushMessaging.h"
 #include "device/DesktopShareSheet.h"
 #include "device/DesktopUrlOpener.h"
@@ -41,6 +42,8 @@ void InstallDesktopServices() {
     // The profile picture is picked from the user's pictures folder.
     device::Services::Use<device::PhotoGallery, DesktopPhotoGallery>(
         DesktopPhotoGallery::DefaultFolder());
+    // No Facebook here: the screens offer no Facebook controls.
+    device::Services::Use<device::FacebookClient, device::DesktopFacebookClient>();
     device::Services::Use<device::ShareSheet, device::DesktopShareSheet>(
         engine::Application::persistentDataPath() + "/device/share.jsonl");
     // The placeholder ads tell the game server of granted rewards, as an ad

@@ -13,6 +13,7 @@
 #include "accounts/TutorialScreen.h"
 #include "api/ApiManager.h"
 #include "device/HttpClient.h"
+#include "device/Services.h"
 #include "engine/Application.h"
 #include "game/GameModeScreen.h"
 #include "match/ChallengeResultScreen.h"
@@ -66,8 +67,19 @@ void ScriptedAppFixture::PointAt(localserver::GameServer& gameServer) {
 void ScriptedAppFixture::StartApp() {
     engine::Application::set_targetFrameRate(60);
     InstallDesktopServices();
+    if (phoneWithFacebook_)
+        device::Services::Use<device::FacebookClient, device::SimulatedFacebookClient>();
     BuildScene(world.world());
     player.WatchScene();
+}
+
+device::SimulatedFacebookClient& ScriptedAppFixture::RestartOnAPhoneWithFacebook() {
+    world.Restart();
+    PointAt(server);
+    phoneWithFacebook_ = true;
+    StartApp();
+    return dynamic_cast<device::SimulatedFacebookClient&>(
+        device::Services::Get<device::FacebookClient>());
 }
 
 void ScriptedAppFixture::RestartServerAndApp() {
