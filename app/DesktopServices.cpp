@@ -41,8 +41,11 @@ void InstallDesktopServices() {
     // The profile picture is picked from the user's pictures folder.
     device::Services::Use<device::PhotoGallery, DesktopPhotoGallery>(
         DesktopPhotoGallery::DefaultFolder());
+    // A shared picture is kept in a folder of the player's pictures, beside
+    // those the gallery offers rather than among them.
     device::Services::Use<device::ShareSheet, device::DesktopShareSheet>(
-        engine::Application::persistentDataPath() + "/device/share.jsonl");
+        engine::Application::persistentDataPath() + "/device/share.jsonl",
+        DesktopPhotoGallery::DefaultFolder() + "/quizclient");
     // The placeholder ads tell the game server of granted rewards, as an ad
     // network would, when the server shared its callback key with us.
     if (const std::string key = SharedAdRewardKey(); !key.empty())

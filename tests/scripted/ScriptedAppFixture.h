@@ -93,6 +93,9 @@ protected:
     void PointAt(localserver::GameServer& gameServer);
     // Builds the app's scene as main() does, with the desktop services.
     void StartApp();
+    // Where the desktop keeps what the player shares: a folder of this
+    // test's own, standing for the player's pictures.
+    static std::string PicturesFolder();
 
     // The server keeps its world in a folder of this test's own.
     testsupport::TempFolder serverFolder;
