@@ -99,22 +99,27 @@ constexpr double kNoTimeOut = std::numeric_limits<double>::infinity();
 // The main thread's transfers, made in blocks and used again: a send takes
 // one ready-made, so that issuing requests neither allocates nor touches a
 // page for the first time; a block is added only when more are in flight
-// than ever before.
+// than ever before. The free ones are a stack of addresses, and the main
+// thread's lines of the one to be taken next are fetched ahead, so that
+// sends in a row do not wait for each transfer's memory in turn.
 class TransferPool {
 public:
     HttpTransfer* Take() {
-        if (free_ == nullptr)
+        if (free_.empty())
             Grow();
-        HttpTransfer* transfer = free_;
-        free_ = transfer->queued;
-        transfer->queued = nullptr;
+        HttpTransfer* transfer = free_.back();
+        free_.pop_back();
+        if (!free_.empty()) {
+            const auto* next = reinterpret_cast<const char*>(free_.back());
+            __builtin_prefetch(next, 1);
+            __builtin_prefetch(next + 64, 1);
+        }
         return transfer;
     }
 
     void Return(HttpTransfer* transfer) {
         transfer->Clear();
-        transfer->queued = free_;
-        free_ = transfer;
+        free_.push_back(transfer);
     }
 
 private:
@@ -123,14 +128,14 @@ private:
     void Grow() {
         blocks_.push_back(std::make_unique<HttpTransfer[]>(kBlock));
         HttpTransfer* block = blocks_.back().get();
-        for (std::size_t i = kBlock; i-- > 0;) {
-            block[i].queued = free_;
-            free_ = &block[i];
-        }
+        free_.reserve(blocks_.size() * kBlock);
+        // Taken in the order they lie in the block.
+        for (std::size_t i = kBlock; i-- > 0;)
+            free_.push_back(&block[i]);
     }
 
     std::vector<std::unique_ptr<HttpTransfer[]>> blocks_;
-    HttpTransfer* free_ = nullptr;
+    std::vector<HttpTransfer*> free_;
 };
 
 // Transfers passed between the two threads without a lock: one thread pushes,

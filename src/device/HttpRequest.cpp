@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "device/HttpClient.h"
+#include "device/RequestSlots.h"
 
 namespace device {
 
@@ -21,6 +22,13 @@ std::optional<std::string> FindHeader(const std::vector<HttpRequest::Header>& he
         if (SameName(key, name))
             return value;
     return std::nullopt;
+}
+
+// A message in a slot of its own, with its control block.
+template <typename... Args>
+std::shared_ptr<HttpRequestMessage> NewMessage(Args&&... args) {
+    return std::allocate_shared<HttpRequestMessage>(RequestSlotAllocator<HttpRequestMessage>(),
+                                                    std::forward<Args>(args)...);
 }
 }  // namespace
 
@@ -46,8 +54,22 @@ void HttpTransferWait::await_suspend(engine::Routine::Handle h) const {
     wait.await_suspend(h);
 }
 
+void* HttpRequest::operator new(std::size_t size) {
+    if (size != sizeof(HttpRequest))
+        return ::operator new(size);
+    return RequestSlots::Take<sizeof(HttpRequest), alignof(HttpRequest)>();
+}
+
+void HttpRequest::operator delete(void* slot, std::size_t size) {
+    if (size != sizeof(HttpRequest)) {
+        ::operator delete(slot);
+        return;
+    }
+    RequestSlots::Give<sizeof(HttpRequest), alignof(HttpRequest)>(slot);
+}
+
 HttpRequest::HttpRequest(HttpMethod method, std::string url)
-    : message_(std::make_shared<HttpRequestMessage>()) {
+    : message_(NewMessage()) {
     message_->method = method;
     message_->url = std::move(url);
 }
@@ -59,7 +81,7 @@ HttpRequestMessage& HttpRequest::Editable() {
     // Only requests (clones) and transfers hold a message, and only this (main)
     // thread hands it out: a count of one cannot grow under us.
     if (message_.use_count() > 1)
-        message_ = std::make_shared<HttpRequestMessage>(*message_);
+        message_ = NewMessage(*message_);
     return *message_;
 }
 

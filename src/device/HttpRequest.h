@@ -81,6 +81,11 @@ public:
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
 
+    // Requests come and go by the dozen in one frame: their storage is kept
+    // for reuse (RequestSlots).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* slot, std::size_t size);
+
     HttpMethod method() const { return message_->method; }
     const std::string& url() const { return message_->url; }
 

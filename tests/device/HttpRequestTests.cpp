@@ -414,6 +414,46 @@ TEST_F(HttpRequestTest, ManyRequestsWithAbortsAmongThemEachEndWithTheirOwnAnswer
     }
 }
 
+// A request made where an earlier one lay (its storage is reused) starts as
+// new: nothing of the earlier request's address, headers, body, time-out or
+// answer comes with it, and what it sends is its own.
+TEST_F(HttpRequestTest, ARequestInTheStorageOfAnEarlierOneCarriesNothingOfIt) {
+    server.Script("POST", "/earlier", ServerAnswer::Json(500, "{\"earlier\": true}"));
+    server.Script("GET", "/later", ServerAnswer::Json(200, "{\"later\": true}"));
+    auto earlier = std::make_unique<HttpRequest>(HttpMethod::Post, Url("/earlier"));
+    earlier->SetRequestHeader("X-Earlier", "1");
+    earlier->SetBody(std::string_view("earlier body"));
+    earlier->SetTimeout(7);
+    bool earlierResumed = false;
+    host->StartRoutine(SendAndAwait(earlier.get(), &earlierResumed));
+    ASSERT_TRUE(world.RunUntil([&] { return earlierResumed; }));
+    ASSERT_EQ(earlier->responseCode(), 500);
+    [[maybe_unused]] const void* storage = earlier.get();
+    earlier.reset();
+
+    auto later = std::make_unique<HttpRequest>(HttpMethod::Get, Url("/later"));
+#if !defined(__SANITIZE_ADDRESS__)  // where the storage is the allocator's own
+    ASSERT_EQ(static_cast<const void*>(later.get()), storage);
+#endif
+    EXPECT_FALSE(later->isSent());
+    EXPECT_FALSE(later->isDone());
+    EXPECT_EQ(later->url(), Url("/later"));
+    EXPECT_TRUE(later->headers().empty());
+    EXPECT_FALSE(later->hasBody());
+    EXPECT_EQ(later->timeout(), 0);
+    EXPECT_EQ(later->responseCode(), 0);
+    EXPECT_EQ(later->text(), "");
+    EXPECT_EQ(later->error(), "");
+    ASSERT_TRUE(Run(*later));
+    EXPECT_EQ(later->result(), HttpResult::Success);
+    EXPECT_EQ(later->text(), "{\"later\": true}");
+    auto received = server.RequestsTo("GET", "/later");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_FALSE(received[0].HasHeader("X-Earlier"));
+    EXPECT_EQ(received[0].body, "");
+    EXPECT_EQ(server.RequestsTo("POST", "/earlier").size(), 1u);
+}
+
 // While nothing but a long poll is in flight, the network thread sleeps where
 // the main thread last ran: requests sent one after another beside it are
 // each taken up and answered, and the poll's own answer, arriving on its

@@ -281,7 +281,7 @@ TEST_F(StatisticsScreensTest, OwnStatisticsAfterDecidedGamesShowTheCountsAndTheT
     GlobalUIManager::Instance()->TryShowObject<UserStatsScreen>(false);
     ASSERT_TRUE(Settle([&] { return StatsShownFor(me.id); }));
     ASSERT_TRUE(Settle([&] { return stats->_topicsStatsScrollAdapter->Items().size() == 2; }));
-    world.RunFor(2.5);
+    world.Settle(2.5);
     Snapshot("own_statistics");
 
     // A player without a picture of their own shows at once, with the default avatar.
@@ -342,12 +342,12 @@ TEST_F(StatisticsScreensTest, APlayerDragsThePageFromTheBlocksToTheTopicCardsAnd
 
     const engine::Vector2 centre = testsupport::ScreenCenterOf(list->gameObject());
     toolkit::EventSystem::Drag(centre, {centre.x, centre.y + 500}, 10);
-    world.RunFor(1.5);
+    world.Settle(1.5);
     EXPECT_GT(list->scrollOffset(), 200) << "the page moved up under the finger";
     EXPECT_NE(list->GetItemViewsHolderIfVisible(0), nullptr) << "the first card is in view";
 
     toolkit::EventSystem::Drag(centre, {centre.x, centre.y - 900}, 10);
-    world.RunFor(1.5);
+    world.Settle(1.5);
     EXPECT_NEAR(list->scrollOffset(), 0, 1) << "back at the blocks";
 }
 
@@ -361,7 +361,7 @@ TEST_F(StatisticsScreensTest, AnotherUsersProfileOpensOnTopAndItsPlayStartsAGame
 
     GlobalUIManager::Instance()->TryShowObject<GamesScreen>(false);
     ASSERT_TRUE(Settle([&] { return GameManager::GamesOverviewData != nullptr && Current<GamesScreen>(); }));
-    world.RunFor(1);
+    world.Settle(1);
     // The decided game's row shows Bob; his avatar is the profile button.
     UserUIItem* bobItem = nullptr;
     for (UserUIItem* item : world.world().FindObjectsOfType<UserUIItem>())
@@ -372,7 +372,7 @@ TEST_F(StatisticsScreensTest, AnotherUsersProfileOpensOnTopAndItsPlayStartsAGame
     ASSERT_TRUE(testsupport::TapObject(bobItem->profileButton->gameObject()));
     ASSERT_TRUE(Settle([&] { return StatsShownFor(bob.id); }));
     ASSERT_TRUE(Settle([&] { return stats->_topicsStatsScrollAdapter->Items().size() == 2; }));
-    world.RunFor(1.5);
+    world.Settle(1.5);
     Snapshot("other_statistics");
 
     // On top: the games screen stays shown beneath.
@@ -420,7 +420,7 @@ TEST_F(StatisticsScreensTest, EachLeaderboardTabShowsThePlayersRowAndTheRankedRo
     LeaderboardScreen::PredefinedLeaderboardType = LeaderboardType::Local;
     GlobalUIManager::Instance()->TryShowObject<HomeScreen>(false);
     ASSERT_TRUE(Settle([&] { return Current<HomeScreen>(); }));
-    world.RunFor(1);
+    world.Settle(1);
     toolkit::UIButton* ranks = nullptr;
     for (toolkit::UIButton* button :
          world.world().FindObjectOfType<HomeScreen>()->gameObject()->GetComponentsInChildren<toolkit::UIButton>())
@@ -436,7 +436,7 @@ TEST_F(StatisticsScreensTest, EachLeaderboardTabShowsThePlayersRowAndTheRankedRo
         ASSERT_TRUE(testsupport::TapObject(
             leaderboard->_toggles[static_cast<std::size_t>(test.type)]->gameObject()));
         ASSERT_TRUE(Settle([&] { return server.log().CountOf("GET", test.path) == before + 1; }));
-        world.RunFor(1.5);
+        world.Settle(1.5);
         const json page = Ok([&](Callback done) {
             test.type == LeaderboardType::Global  ? ApiManager::RequestGlobalLeaderboard("", done)
             : test.type == LeaderboardType::Local ? ApiManager::RequestLocalLeaderboard("", done)
@@ -472,13 +472,13 @@ TEST_F(StatisticsScreensTest, TheTopicBoardPutsTheFirstThreeOnThePodiumAndShares
     GlobalUIManager::Instance()->TryShowObject<UserStatsScreen>(false);
     ASSERT_TRUE(Settle([&] { return StatsShownFor(me.id); }));
     ASSERT_TRUE(Settle([&] { return stats->_topicsStatsScrollAdapter->Items().size() == 1; }));
-    world.RunFor(1.5);
+    world.Settle(1.5);
     auto* card = ScrollToCard(0);
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(testsupport::TapObject(
         card->item->_rankingItem->_localRankLabel->gameObject()->parent()));
     ASSERT_TRUE(Settle([&] { return Current<TopicStatsScreen>() && topicBoard->page(); }));
-    world.RunFor(1.5);
+    world.Settle(1.5);
     Snapshot("topic_leaderboard");
     EXPECT_EQ(server.log().CountOf("GET", std::string("/leaderboard/topics/") + kKnowledge + "/local"),
               1u);
@@ -495,7 +495,7 @@ TEST_F(StatisticsScreensTest, TheTopicBoardPutsTheFirstThreeOnThePodiumAndShares
     EXPECT_EQ(topicBoard->GetAnalyticsName(), "opponent_topic_stats_screen");
 
     ASSERT_TRUE(testsupport::TapObject(topicBoard->_shareUiButton->gameObject()));
-    world.RunFor(1);
+    world.Settle(1);
     toolkit::UIPopup* shareCard = VisiblePopup("TopicGeneralStatsSharePopup");
     auto* boardCard = shareCard->gameObject()->GetComponentInChildren<TopicGeneralStatsSharePopup>(true);
     ASSERT_TRUE(Settle([&] { return !boardCard->_topicUiItem->_titleLabel->text().empty(); }, 5));
@@ -505,14 +505,14 @@ TEST_F(StatisticsScreensTest, TheTopicBoardPutsTheFirstThreeOnThePodiumAndShares
 
     // Back on the statistics screen, a card's own share opens the topic card.
     ASSERT_TRUE(testsupport::TapObject(shareCard->GetButton("continue")->gameObject()));
-    world.RunFor(1);
+    world.Settle(1);
     topicBoard->Back();
     ASSERT_TRUE(Settle([&] { return StatsShownFor(me.id) && stats->_topicsStatsScrollAdapter->Items().size() == 1; }));
-    world.RunFor(1.5);
+    world.Settle(1.5);
     card = ScrollToCard(0);
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(testsupport::TapObject(card->root->Find("Share")));
-    world.RunFor(1);
+    world.Settle(1);
     ASSERT_NO_FATAL_FAILURE(ShareAndCheckPicture(VisiblePopup("TopicStatsSharePopup"), "stats_share.png"));
 }
 
@@ -524,7 +524,7 @@ TEST_F(StatisticsScreensTest, TheGeneralFightAndTournamentCardsShareAPictureOfTh
             .Root());
     GlobalUIManager::Instance()->TryShowObject<UserStatsScreen>(false);
     ASSERT_TRUE(Settle([&] { return StatsShownFor(me.id); }));
-    world.RunFor(1.5);
+    world.Settle(1.5);
 
     // Nothing in the game opens the general card; it is shown as its template makes it.
     toolkit::UIPopup* general = toolkit::UIPopup::GetPopup("GeneralStatsSharePopup");
@@ -533,16 +533,16 @@ TEST_F(StatisticsScreensTest, TheGeneralFightAndTournamentCardsShareAPictureOfTh
         UserManager::PlayerData()->user, stats->_topicsPodium->Topics(),
         stats->statsPage()->league_rankings);
     general->Show();
-    world.RunFor(1);
+    world.Settle(1);
     ASSERT_NO_FATAL_FAILURE(ShareAndCheckPicture(general, "stats_share.png"));
     ASSERT_TRUE(testsupport::TapObject(general->GetButton("continue")->gameObject()));
-    world.RunFor(1);
+    world.Settle(1);
 
     toolkit::UIPopup* fight = toolkit::UIPopup::GetPopup(ChallengeSharePopup::TEMPLATE_NAME);
     UIPopupExtensions::SetPopupAnalyticsName(fight, "challenge_result_screen", "ChallengeSharePopup");
     fight->GetComponent<ChallengeSharePopup>()->SetData(game);
     fight->Show();
-    world.RunFor(1);
+    world.Settle(1);
     ASSERT_NO_FATAL_FAILURE(ShareAndCheckPicture(fight, "fight_share.png"));
     // The never-show-again switch, back after the picture, sets the preference.
     engine::GameObject* never = fight->gameObject()->Find("Container/Card/NeverShowAgain/Toggle");
@@ -559,7 +559,7 @@ TEST_F(StatisticsScreensTest, TheGeneralFightAndTournamentCardsShareAPictureOfTh
     EXPECT_TRUE(Sent("challenge_result_screen:challenge_share_popup:never_show_again:True"));
     EXPECT_TRUE(Sent("challenge_result_screen:challenge_share_popup:never_show_again:False"));
     ASSERT_TRUE(testsupport::TapObject(fight->GetButton("close")->gameObject()));
-    world.RunFor(1);
+    world.Settle(1);
 
     toolkit::UIPopup* reward = toolkit::UIPopup::GetPopup("TournamentRewardPopup");
     auto* tournament = reward->gameObject()->GetComponentInChildren<TournamentRewardPopup>(true);
@@ -567,7 +567,7 @@ TEST_F(StatisticsScreensTest, TheGeneralFightAndTournamentCardsShareAPictureOfTh
     EXPECT_EQ(tournament->_rewardText->text(), "+1,250 coins");
     EXPECT_EQ(tournament->_rankText->text(), "You finished in place #4");
     reward->Show();
-    world.RunFor(1);
+    world.Settle(1);
     ASSERT_NO_FATAL_FAILURE(ShareAndCheckPicture(reward, "stats_share.png"));
 }
 
@@ -588,7 +588,7 @@ TEST_F(StatisticsScreensTest, AnotherUserPickedWhileShownReloadsInPlaceAndALeade
 
     GlobalUIManager::Instance()->TryShowObject<UserStatsScreen>(false);
     ASSERT_TRUE(Settle([&] { return StatsShownFor(me.id) && stats->_meanestFriends->gameObject()->activeSelf(); }));
-    world.RunFor(1.5);
+    world.Settle(1.5);
     UserUIItem* rival = stats->_meanestFriends->_userUiItems[0].get();
     EXPECT_EQ(rival->Data->id, di.id);
     EXPECT_EQ(stats->_meanestFriends->_usersRankLabels[0]->text(),
@@ -606,19 +606,19 @@ TEST_F(StatisticsScreensTest, AnotherUserPickedWhileShownReloadsInPlaceAndALeade
                StatsShownFor(di.id);
     }));
     EXPECT_TRUE(Current<UserStatsScreen>());
-    world.RunFor(1);
+    world.Settle(1);
     EXPECT_FALSE(ProgressUIManager::Instance()->_backgroundUiView->IsVisible());
     EXPECT_EQ(stats->_playButton->label()->text(), "Challenge");
     // Picking the shown user again changes nothing.
     GameManager::set_Opponent(stats->selectedUser());
-    world.RunFor(1);
+    world.Settle(1);
     EXPECT_EQ(server.log().CountOf("GET", "/users/" + di.id + "/stats"), diStats + 1);
 
     // The world board over the statistics: Cy's row brings them back, showing Cy.
     ASSERT_TRUE(testsupport::TapObject(stats->_generalRakingItem->_worldRankLabel->gameObject()->parent()));
     ASSERT_TRUE(Settle([&] { return Current<LeaderboardScreen>() && leaderboard->page(); }));
     EXPECT_TRUE(Sent("user_stats_screen:leaderboard:Global"));
-    world.RunFor(1);
+    world.Settle(1);
     LeaderboardUIItem* cyRow = nullptr;
     for (int i = 0; i < 3; ++i)
         if (auto* row = leaderboard->_leaderboardController->Adapter()->GetItemViewsHolderIfVisible(i);
@@ -631,7 +631,7 @@ TEST_F(StatisticsScreensTest, AnotherUserPickedWhileShownReloadsInPlaceAndALeade
     EXPECT_FALSE(leaderboard->IsVisible());
 
     // Closing with nothing behind leads home and lets the opponent go.
-    world.RunFor(1);
+    world.Settle(1);
     ASSERT_TRUE(testsupport::TapPath("UICanvas/Screens/UserStatsScreen/CloseButton"));
     ASSERT_TRUE(Settle([&] { return Current<HomeScreen>(); }));
     EXPECT_EQ(GameManager::Opponent(), nullptr);
@@ -678,7 +678,7 @@ TEST_F(StatisticsScreensTest, ATopicBoardOfFivePlayersListsTheRunnersUpBelowTheP
     TopicStatsScreen::PredefinedLeaderboardType = LeaderboardType::Global;
     GlobalUIManager::Instance()->TryShowObject<TopicStatsScreen>(false);
     ASSERT_TRUE(Settle([&] { return Current<TopicStatsScreen>() && topicBoard->page(); }));
-    world.RunFor(1.5);
+    world.Settle(1.5);
     Snapshot("topic_leaderboard_runners_up");
 
     EXPECT_FALSE(topicBoard->_shareUiButton->gameObject()->activeSelf());
@@ -721,20 +721,20 @@ TEST_F(StatisticsScreensTest, TheTopicBoardsPageIsDraggedFromAnyPartOfIt) {
     TopicStatsScreen::PredefinedLeaderboardType = LeaderboardType::Global;
     GlobalUIManager::Instance()->TryShowObject<TopicStatsScreen>(false);
     ASSERT_TRUE(Settle([&] { return Current<TopicStatsScreen>() && topicBoard->page(); }));
-    world.RunFor(1.5);
+    world.Settle(1.5);
     toolkit::ScrollRect* page = topicBoard->_scrollRect.get();
     ASSERT_NEAR(page->verticalNormalizedPosition(), 1, 1e-3);
     const engine::Rect box = toolkit::RectTransform::Of(page->gameObject())->worldRect();
     // The page's right edge beside the podium holds nothing of its own.
     const engine::Vector2 empty{box.xMax() - 12, box.y + box.height * 0.6f};
     toolkit::EventSystem::Drag(empty, {empty.x, empty.y + 300}, 12);
-    world.RunFor(1.5);
+    world.Settle(1.5);
     EXPECT_LT(page->verticalNormalizedPosition(), 0.8) << "the page went up";
     const float afterFirst = page->verticalNormalizedPosition();
     const engine::Vector2 onList =
         testsupport::ScreenCenterOf(topicBoard->_leaderboardController->gameObject());
     toolkit::EventSystem::Drag(onList, {onList.x, onList.y - 200}, 12);
-    world.RunFor(1.5);
+    world.Settle(1.5);
     EXPECT_GT(page->verticalNormalizedPosition(), afterFirst + 0.05) << "the page came down";
 }
 
@@ -742,7 +742,7 @@ TEST_F(StatisticsScreensTest, TheTopicBoardWithoutItsTopicSaysSoAndHides) {
     Register("notopic@quiz.example");
     TopicStatsScreen::PredefinedTopicData.reset();
     GlobalUIManager::Instance()->TryShowObject<TopicStatsScreen>(false);
-    world.RunFor(1.5);
+    world.Settle(1.5);
     EXPECT_TRUE(log.Contains("No topic set to PredefinedTopicData, returning..."));
     EXPECT_FALSE(topicBoard->IsVisible());
     EXPECT_EQ(server.log().CountOf("GET", std::string("/leaderboard/topics/") + kKnowledge), 0u);
@@ -755,7 +755,7 @@ TEST_F(StatisticsScreensTest, TheHistoryButtonOfAConnectionsStatisticsOpensTheHi
     SignInWithRecord(ann);
     GlobalUIManager::Instance()->TryShowObject<GamesScreen>(false);
     ASSERT_TRUE(Settle([&] { return GameManager::GamesOverviewData != nullptr && Current<GamesScreen>(); }));
-    world.RunFor(1);
+    world.Settle(1);
     UserUIItem* bobItem = nullptr;
     for (UserUIItem* item : world.world().FindObjectsOfType<UserUIItem>())
         if (item->Data && item->Data->id == bob.id && item->profileButton &&
@@ -764,7 +764,7 @@ TEST_F(StatisticsScreensTest, TheHistoryButtonOfAConnectionsStatisticsOpensTheHi
     ASSERT_NE(bobItem, nullptr);
     ASSERT_TRUE(testsupport::TapObject(bobItem->profileButton->gameObject()));
     ASSERT_TRUE(Settle([&] { return StatsShownFor(bob.id) && stats->_historyButton->gameObject()->activeSelf(); }));
-    world.RunFor(1.5);
+    world.Settle(1.5);
     ASSERT_TRUE(testsupport::TapObject(stats->_historyButton->gameObject()));
     ASSERT_TRUE(Settle([&] { return Current<HistoryScreen>(); }));
     EXPECT_EQ(GameManager::Opponent()->id, bob.id);
@@ -807,7 +807,7 @@ TEST_F(StatisticsScreensTest, TheTopicListAsksForTheNextPageNearItsEndUntilTheLa
     EXPECT_EQ(stats->statsPage()->page, 2);
     EXPECT_EQ(stats->statsPage()->items.size(), 5u);
     ScrollToCard(4);
-    world.RunFor(1);
+    world.Settle(1);
     std::vector<std::string> queries;
     for (const auto& request : server.log().Matching("GET", "/users/" + me.id + "/stats"))
         queries.push_back(request.query);
