@@ -187,12 +187,17 @@ void BilinearRows::SetColumns(const std::vector<Column>& columns) {
     columns_.assign(columns.begin(), columns.end());
     firstX_ = 0, lastX_ = -1;
     neighbours_ = true;
+    ordered_ = true;
     if (!columns_.empty()) {
         firstX_ = lastX_ = columns_.front().x0;
+        const Column* before = nullptr;
         for (const Column& column : columns_) {
             firstX_ = std::min({firstX_, column.x0, column.x1});
             lastX_ = std::max({lastX_, column.x0, column.x1});
             neighbours_ = neighbours_ && (column.x1 == column.x0 || column.x1 == column.x0 + 1);
+            ordered_ = ordered_ && column.x0 <= column.x1 &&
+                       (before == nullptr || (before->x0 <= column.x0 && before->x1 <= column.x1));
+            before = &column;
         }
     }
     firstWeights_.resize(columns_.size() * 4);
@@ -217,20 +222,30 @@ void BilinearRows::SetColumns(const std::vector<Column>& columns) {
 }
 
 void BilinearRows::Sample(const std::uint8_t* row0, const std::uint8_t* row1, int rowWeight,
-                          std::size_t count, std::uint8_t* out) {
-    count = std::min(count, columns_.size());
+                          std::size_t first, std::size_t count, std::uint8_t* out) {
+    first = std::min(first, columns_.size());
+    count = std::min(count, columns_.size() - first);
+    if (count == 0)
+        return;
     if (PixelSpans::width() == PixelSpans::Width::OnePixel) {
-        SampleOnePixel(row0, row1, rowWeight, count, out);
+        SampleOnePixel(row0, row1, rowWeight, first, count, out);
         return;
     }
     const bool eight = PixelSpans::width() == PixelSpans::Width::Eight;
-    BlendRows(row0, row1, rowWeight, eight);
-    BlendColumns(count, out, eight);
+    // Only the texels the columns read are blended; the others keep what
+    // they held, and no column asked for reads them.
+    if (ordered_)
+        BlendRows(row0, row1, rowWeight, columns_[first].x0, columns_[first + count - 1].x1, eight);
+    else
+        BlendRows(row0, row1, rowWeight, firstX_, lastX_, eight);
+    BlendColumns(first, count, out, eight);
 }
 
 void BilinearRows::SampleOnePixel(const std::uint8_t* row0, const std::uint8_t* row1,
-                                  int rowWeight, std::size_t count, std::uint8_t* out) const {
-    for (std::size_t i = 0; i < count; ++i) {
+                                  int rowWeight, std::size_t first, std::size_t count,
+                                  std::uint8_t* out) const {
+    out -= first * 4;
+    for (std::size_t i = first; i < first + count; ++i) {
         const Column& column = columns_[i];
         // p * (256 - w) + q * w as 256 * p + (q - p) * w: the same integers
         // with half the products, four channels at once.
@@ -246,11 +261,11 @@ void BilinearRows::SampleOnePixel(const std::uint8_t* row0, const std::uint8_t* 
 }
 
 void BilinearRows::BlendRows(const std::uint8_t* row0, const std::uint8_t* row1, int rowWeight,
-                             bool eight) {
-    const std::uint8_t* a = row0 + static_cast<std::size_t>(firstX_) * 4;
-    const std::uint8_t* b = row1 + static_cast<std::size_t>(firstX_) * 4;
-    const std::size_t texels = static_cast<std::size_t>(lastX_ - firstX_ + 1);
-    std::uint16_t* blended = blendedRows_.data();
+                             int fromX, int toX, bool eight) {
+    const std::uint8_t* a = row0 + static_cast<std::size_t>(fromX) * 4;
+    const std::uint8_t* b = row1 + static_cast<std::size_t>(fromX) * 4;
+    const std::size_t texels = static_cast<std::size_t>(toX - fromX + 1);
+    std::uint16_t* blended = blendedRows_.data() + static_cast<std::size_t>(fromX - firstX_) * 4;
 #if defined(BILINEAR_ROWS_EIGHT)
     if (eight) {
         BlendRowsEight(a, b, texels, rowWeight, blended);
@@ -273,24 +288,29 @@ void BilinearRows::BlendRows(const std::uint8_t* row0, const std::uint8_t* row1,
         blended[k] = static_cast<std::uint16_t>(a[k] * (256 - rowWeight) + b[k] * rowWeight);
 }
 
-void BilinearRows::BlendColumns(std::size_t count, std::uint8_t* out, bool eight) const {
+void BilinearRows::BlendColumns(std::size_t from, std::size_t count, std::uint8_t* out,
+                                bool eight) const {
     const std::uint16_t* blended = blendedRows_.data();
-    auto first = [&](std::size_t i) { return blended + firstOffsets_[i]; };
-    auto second = [&](std::size_t i) { return blended + secondOffsets_[i]; };
+    // Indexes below count from the first column asked for.
+    const std::size_t* firstOffsets = firstOffsets_.data() + from;
+    const std::size_t* secondOffsets = secondOffsets_.data() + from;
+    const std::uint16_t* firstWeights = firstWeights_.data() + from * 4;
+    const std::uint16_t* secondWeights = secondWeights_.data() + from * 4;
+    auto first = [&](std::size_t i) { return blended + firstOffsets[i]; };
+    auto second = [&](std::size_t i) { return blended + secondOffsets[i]; };
     std::size_t i = 0;
 #if defined(BILINEAR_ROWS_EIGHT)
     if (eight)
         i = (neighbours_ ? BlendColumnsEight<true> : BlendColumnsEight<false>)(
-            blended, firstOffsets_.data(), secondOffsets_.data(), firstWeights_.data(),
-            secondWeights_.data(), count, out);
+            blended, firstOffsets, secondOffsets, firstWeights, secondWeights, count, out);
 #else
     (void)eight;
 #endif
     for (; i + 4 <= count; i += 4) {
-        const Lanes w0low = LoadLanes(&firstWeights_[i * 4]);
-        const Lanes w1low = LoadLanes(&secondWeights_[i * 4]);
-        const Lanes w0high = LoadLanes(&firstWeights_[i * 4 + 8]);
-        const Lanes w1high = LoadLanes(&secondWeights_[i * 4 + 8]);
+        const Lanes w0low = LoadLanes(&firstWeights[i * 4]);
+        const Lanes w1low = LoadLanes(&secondWeights[i * 4]);
+        const Lanes w0high = LoadLanes(&firstWeights[i * 4 + 8]);
+        const Lanes w1high = LoadLanes(&secondWeights[i * 4 + 8]);
         Lanes low, high;
         if (neighbours_) {
             const Lanes p0 = LoadLanes(first(i)), p1 = LoadLanes(first(i + 1));
@@ -307,8 +327,8 @@ void BilinearRows::BlendColumns(std::size_t count, std::uint8_t* out, bool eight
     }
     for (; i < count; ++i)
         for (std::size_t c = 0; c < 4; ++c) {
-            const unsigned sum = static_cast<unsigned>(first(i)[c]) * firstWeights_[i * 4 + c] +
-                                 static_cast<unsigned>(second(i)[c]) * secondWeights_[i * 4 + c];
+            const unsigned sum = static_cast<unsigned>(first(i)[c]) * firstWeights[i * 4 + c] +
+                                 static_cast<unsigned>(second(i)[c]) * secondWeights[i * 4 + c];
             out[i * 4 + c] = static_cast<std::uint8_t>(sum >> 16);
         }
 }

@@ -27,19 +27,29 @@ public:
     // The first count samples between two texel rows, the second weighing
     // rowWeight in 1/256, written to out as RGBA bytes.
     void Sample(const std::uint8_t* row0, const std::uint8_t* row1, int rowWeight,
-                std::size_t count, std::uint8_t* out);
+                std::size_t count, std::uint8_t* out) {
+        Sample(row0, row1, rowWeight, 0, count, out);
+    }
+    // The same for count columns from the first-th, the first written to out.
+    void Sample(const std::uint8_t* row0, const std::uint8_t* row1, int rowWeight,
+                std::size_t first, std::size_t count, std::uint8_t* out);
 
 private:
     void SampleOnePixel(const std::uint8_t* row0, const std::uint8_t* row1, int rowWeight,
-                        std::size_t count, std::uint8_t* out) const;
+                        std::size_t first, std::size_t count, std::uint8_t* out) const;
     // Eight: AVX2 steps, which the caller has checked the processor has.
-    void BlendRows(const std::uint8_t* row0, const std::uint8_t* row1, int rowWeight, bool eight);
-    void BlendColumns(std::size_t count, std::uint8_t* out, bool eight) const;
+    // Blends texel columns fromX..toX of the two rows.
+    void BlendRows(const std::uint8_t* row0, const std::uint8_t* row1, int rowWeight, int fromX,
+                   int toX, bool eight);
+    void BlendColumns(std::size_t first, std::size_t count, std::uint8_t* out, bool eight) const;
 
     std::vector<Column> columns_;
     // Every column's second texel is its first or the one after it, as in
     // any scaling: each pixel's two columns are read with one load.
     bool neighbours_ = true;
+    // Every column's texels lie at or after those of the one before it (an
+    // unflipped picture): a run of columns reads one run of texels.
+    bool ordered_ = true;
     int firstX_ = 0;
     int lastX_ = 0;
     // Per output pixel, where its two columns lie in blendedRows_, and per

@@ -323,8 +323,12 @@ void DesktopWindow::Present() {
     if (!pictureChanged && !impl_->windowStale && !impl_->needsPresent)
         return;
     static const std::vector<PixelBox> kNothingDrawn;
+    if (pictureChanged)
+        impl_->repainter.Repaint(impl_->frame);
+    // Only the pixels that came out other than they were are scaled into
+    // the window and sent: a box drawn again is mostly as it was.
     const std::vector<PixelBox>& changed =
-        pictureChanged ? impl_->repainter.Repaint(impl_->frame) : kNothingDrawn;
+        pictureChanged ? impl_->repainter.changedPixels() : kNothingDrawn;
     if (pictureChanged) {
         // Read after drawing: the layout run for it and the drawing into the
         // frame and the cameras' textures count as changes, and are in the frame.

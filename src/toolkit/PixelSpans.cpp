@@ -217,6 +217,14 @@ namespace eight {
 #if defined(PIXEL_SPANS_EIGHT)
 #define PIXEL_SPANS_AVX2 __attribute__((target("avx2")))
 
+// The rest of a row goes to the four-pixel step, whose 16-byte code does not
+// clear the registers' upper halves: called with them still in use, every
+// one of its instructions may wait on them (a stall that, on some
+// processors, costs more than the whole row). So they are cleared first.
+PIXEL_SPANS_AVX2 inline void LeaveWideRegisters() {
+    _mm256_zeroupper();
+}
+
 PIXEL_SPANS_AVX2 inline __m256i Load(const std::uint8_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
@@ -268,6 +276,7 @@ PIXEL_SPANS_AVX2 void BlendOpaqueRow(std::uint8_t* target, const std::uint8_t* s
         Store(target + i * 4, PackOpaque(Over(Low(d), sLow, AlphaLanes(sLow)),
                                          Over(High(d), sHigh, AlphaLanes(sHigh))));
     }
+    LeaveWideRegisters();
     four::BlendOpaqueRow(target + i * 4, source + i * 4, count - i);
 }
 
@@ -283,6 +292,7 @@ PIXEL_SPANS_AVX2 void BlendColorOpaqueRow(std::uint8_t* target, std::size_t coun
         Store(target + i * 4,
               PackOpaque(OverColor(Low(d), s, sa, keep), OverColor(High(d), s, sa, keep)));
     }
+    LeaveWideRegisters();
     four::BlendColorOpaqueRow(target + i * 4, count - i, color);
 }
 
@@ -300,6 +310,7 @@ PIXEL_SPANS_AVX2 void BlendCoverageOpaqueRow(std::uint8_t* target, const std::ui
         const __m256i aHigh = Rounded255(MulPlusHalf(AlphaLanes(High(c)), a));
         Store(target + i * 4, PackOpaque(Over(Low(d), s, aLow), Over(High(d), s, aHigh)));
     }
+    LeaveWideRegisters();
     four::BlendCoverageOpaqueRow(target + i * 4, coverage + i * 4, count - i, color);
 }
 
@@ -309,6 +320,7 @@ PIXEL_SPANS_AVX2 void FillRow(std::uint8_t* target, std::size_t count,
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8)
         Store(target + i * 4, pattern);
+    LeaveWideRegisters();
     four::FillRow(target + i * 4, count - i, color);
 }
 
@@ -321,6 +333,7 @@ PIXEL_SPANS_AVX2 void TintRow(std::uint8_t* pixels, std::size_t count,
         Store(pixels + i * 4, _mm256_packus_epi16(Rounded255(MulPlusHalf(Low(p), t)),
                                                   Rounded255(MulPlusHalf(High(p), t))));
     }
+    LeaveWideRegisters();
     four::TintRow(pixels + i * 4, count - i, tint);
 }
 
@@ -331,6 +344,7 @@ PIXEL_SPANS_AVX2 bool RowIsOpaque(const std::uint8_t* pixels, std::size_t count)
     for (; i + 8 <= count; i += 8)
         all = _mm256_and_si256(all, Load(pixels + i * 4));
     const bool opaque = _mm256_testc_si256(all, alpha) != 0;
+    LeaveWideRegisters();
     return opaque && four::RowIsOpaque(pixels + i * 4, count - i);
 }
 
@@ -354,6 +368,7 @@ PIXEL_SPANS_AVX2 void PackRow(std::uint32_t* target, const std::uint8_t* source,
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i),
                             _mm256_or_si256(_mm256_or_si256(r, g), _mm256_or_si256(b, fixed)));
     }
+    LeaveWideRegisters();
     four::PackRow(target + i, source + i * 4, count - i, packing);
 }
 

@@ -280,7 +280,10 @@ void Rasterizer::BlendRow(int x, int y, const std::uint8_t* source, std::size_t 
 
 void Rasterizer::BlendColorRow(int x, int y, std::size_t count, const std::uint8_t color[4]) {
     std::uint8_t* d = target_.data() + (static_cast<std::size_t>(y) * target_.width() + x) * 4;
-    if (opaque_)
+    // An opaque colour covers whatever lies under it.
+    if (color[3] == 255)
+        PixelSpans::FillRow(d, count, color);
+    else if (opaque_)
         PixelSpans::BlendColorOpaqueRow(d, count, color);
     else
         PixelSpans::BlendColorRow(d, count, color);

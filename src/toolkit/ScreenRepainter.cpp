@@ -56,6 +56,7 @@ void PasteBox(engine::Texture& frame, PixelBox box, PixelBox kept, const std::ui
 
 const std::vector<PixelBox>& ScreenRepainter::Repaint(engine::Texture& frame) {
     changed_.clear();
+    changedPixels_.clear();
     lastWasWhole_ = false;
     backdropsUsed_ = 0;
     if (frame.width() != engine::Screen::width() || frame.height() != engine::Screen::height()) {
@@ -110,6 +111,7 @@ void ScreenRepainter::RepaintWhole(engine::Texture& frame, const Steps& steps) {
     valid_ = true;
     lastWasWhole_ = true;
     changed_.assign(1, {0, 0, frame.width(), frame.height()});
+    changedPixels_ = changed_;
 }
 
 void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
@@ -206,6 +208,8 @@ void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
                       .Intersect(whole);
             changed_[k] = box;
         }
+        before_.resize(static_cast<std::size_t>(box.Area()) * 4);
+        CopyBox(frame, box, before_.data());
         if (backdrop != nullptr) {
             PasteBox(frame, box, backdrop->box, backdrop->pixels.data());
             ++backdropsUsed_;
@@ -227,8 +231,63 @@ void ScreenRepainter::RepaintBoxes(engine::Texture& frame, const Steps& steps) {
             rasterizer.set_clip(step.clip.Intersect(box));
             CanvasRenderer::DrawGraphic(*step.graphic, mapping, rasterizer);
         }
+        AddChangedPixels(frame, box);
     }
     backdrops_ = std::move(kept);
+}
+
+void ScreenRepainter::AddChangedPixels(const engine::Texture& frame, PixelBox box) {
+    const std::size_t boxRow = static_cast<std::size_t>(box.x1 - box.x0) * 4;
+    const std::size_t cellRow = static_cast<std::size_t>(kCell) * 4;
+    // The changed cells of the band of rows before, as boxes that grow down
+    // while the next band's cells below them changed alike.
+    const std::size_t bandsFrom = changedPixels_.size();
+    std::vector<bool>& changedCells = changedCells_;
+    for (int bandY = box.y0; bandY < box.y1; bandY += kCell) {
+        const int bandEnd = std::min(box.y1, bandY + kCell);
+        changedCells.assign(static_cast<std::size_t>((box.x1 - box.x0 + kCell - 1) / kCell), false);
+        bool any = false;
+        for (int y = bandY; y < bandEnd; ++y) {
+            const std::uint8_t* now = frame.data() + static_cast<std::size_t>(y) * frame.pitch() +
+                                      static_cast<std::size_t>(box.x0) * 4;
+            const std::uint8_t* was = before_.data() + static_cast<std::size_t>(y - box.y0) * boxRow;
+            if (std::memcmp(now, was, boxRow) == 0)
+                continue;
+            for (std::size_t cell = 0; cell < changedCells.size(); ++cell) {
+                if (changedCells[cell])
+                    continue;
+                const std::size_t at = cell * cellRow;
+                const std::size_t bytes = std::min(cellRow, boxRow - at);
+                if (std::memcmp(now + at, was + at, bytes) != 0)
+                    changedCells[cell] = any = true;
+            }
+        }
+        if (!any)
+            continue;
+        for (std::size_t cell = 0; cell < changedCells.size();) {
+            if (!changedCells[cell]) {
+                ++cell;
+                continue;
+            }
+            std::size_t end = cell;
+            while (end < changedCells.size() && changedCells[end])
+                ++end;
+            const PixelBox run{box.x0 + static_cast<int>(cell) * kCell, bandY,
+                               std::min(box.x1, box.x0 + static_cast<int>(end) * kCell), bandEnd};
+            // The same columns as a box of the band above grow it down.
+            bool grown = false;
+            for (std::size_t i = bandsFrom; i < changedPixels_.size() && !grown; ++i) {
+                PixelBox& above = changedPixels_[i];
+                if (above.y1 == run.y0 && above.x0 == run.x0 && above.x1 == run.x1) {
+                    above.y1 = run.y1;
+                    grown = true;
+                }
+            }
+            if (!grown)
+                changedPixels_.push_back(run);
+            cell = end;
+        }
+    }
 }
 
 ScreenRepainter::Backdrop* ScreenRepainter::MatchingBackdrop(PixelBox box, const Steps& steps,

@@ -34,6 +34,10 @@ public:
     bool lastWasWhole() const { return lastWasWhole_; }
     // How many boxes the last Repaint started from the backgrounds it kept.
     std::size_t lastBackdropsUsed() const { return backdropsUsed_; }
+    // The parts of the boxes the last Repaint drew again whose pixels came
+    // out other than they were (in cells of kCell pixels; the whole frame
+    // after a whole drawing): what a copy of the frame needs again.
+    const std::vector<PixelBox>& changedPixels() const { return changedPixels_; }
 
     // When the changed boxes would cover more of the screen than this
     // share, the whole frame is drawn instead: one pass costs less than
@@ -43,6 +47,8 @@ public:
     static constexpr std::size_t kMaxBoxes = 6;
     // The room kept around a moving box's backgrounds, in pixels.
     static constexpr int kBackdropMargin = 8;
+    // The side of the cells in which changed pixels are found.
+    static constexpr int kCell = 16;
 
 private:
     struct Drawn {
@@ -83,6 +89,9 @@ private:
     Backdrop* MatchingBackdrop(PixelBox box, const Steps& steps, std::size_t firstChanged);
     static Backdrop MakeBackdrop(const engine::Texture& frame, PixelBox box, const Steps& steps,
                                  std::size_t firstChanged);
+    // Adds the cells of the box whose pixels differ from before_ (the box
+    // as it was) to changedPixels_.
+    void AddChangedPixels(const engine::Texture& frame, PixelBox box);
 
     bool valid_ = false;
     bool lastWasWhole_ = false;
@@ -98,6 +107,10 @@ private:
     std::vector<Rasterizer::Part> parts_;
     // Made by the last drawing, for boxes that change again in the next.
     std::vector<Backdrop> backdrops_;
+    std::vector<PixelBox> changedPixels_;
+    // A box's pixels before it is drawn again.
+    std::vector<std::uint8_t> before_;
+    std::vector<bool> changedCells_;
 };
 
 }  // namespace toolkit

@@ -56,9 +56,12 @@ void WindowPicture::Fit(int frameWidth, int frameHeight, int windowWidth, int wi
     const int height = placed_.y1 - placed_.y0;
     oneToOne_ = width == frameWidth_ && height == frameHeight_;
     columns_ = Taps(frameWidth_, width);
-    for (ColumnSampler& kept : samplers_)
-        kept.x0 = kept.x1 = -1;
     rows_ = Taps(frameHeight_, height);
+    std::vector<BilinearRows::Column> sampled;
+    sampled.reserve(columns_.size());
+    for (const Tap& tap : columns_)
+        sampled.push_back({tap.first, tap.second, static_cast<int>(tap.weight)});
+    sampler_.SetColumns(sampled);
 }
 
 PixelBox WindowPicture::Place(int frameWidth, int frameHeight, int windowWidth, int windowHeight) {
@@ -93,31 +96,8 @@ PixelBox WindowPicture::WindowBoxOf(PixelBox frameBox) const {
     return PixelBox{x0, y0, x1, y1};
 }
 
-BilinearRows& WindowPicture::SampleColumns(int x0, int x1) {
-    ColumnSampler* chosen = &samplers_[0];
-    for (ColumnSampler& kept : samplers_) {
-        if (kept.x0 == x0 && kept.x1 == x1) {
-            chosen = &kept;
-            break;
-        }
-        if (kept.used < chosen->used)
-            chosen = &kept;
-    }
-    chosen->used = ++samplerUses_;
-    if (chosen->x0 == x0 && chosen->x1 == x1)
-        return chosen->sampler;
-    chosen->x0 = x0, chosen->x1 = x1;
-    sampledColumns_.clear();
-    for (int x = x0; x < x1; ++x) {
-        const Tap& tap = columns_[static_cast<std::size_t>(x - placed_.x0)];
-        sampledColumns_.push_back({tap.first, tap.second, static_cast<int>(tap.weight)});
-    }
-    chosen->sampler.SetColumns(sampledColumns_);
-    return chosen->sampler;
-}
-
 const std::uint8_t* WindowPicture::SampleRow(const engine::Texture& frame, int windowY, int x0,
-                                             int x1, BilinearRows* sampler) {
+                                             int x1) {
     const Tap& row = rows_[static_cast<std::size_t>(windowY - placed_.y0)];
     const std::uint8_t* upper = frame.data() + static_cast<std::size_t>(row.first) * frame.pitch();
     if (oneToOne_)
@@ -125,7 +105,8 @@ const std::uint8_t* WindowPicture::SampleRow(const engine::Texture& frame, int w
     const std::uint8_t* lower = frame.data() + static_cast<std::size_t>(row.second) * frame.pitch();
     const auto count = static_cast<std::size_t>(x1 - x0);
     sampled_.resize(count * 4);
-    sampler->Sample(upper, lower, static_cast<int>(row.weight), count, sampled_.data());
+    sampler_.Sample(upper, lower, static_cast<int>(row.weight),
+                    static_cast<std::size_t>(x0 - placed_.x0), count, sampled_.data());
     return sampled_.data();
 }
 
@@ -139,7 +120,6 @@ void WindowPicture::Draw(const engine::Texture& frame, PixelBox windowBox, Pixel
     // The columns of the frame inside the box, the same on every row.
     const int x0 = frameFits ? std::clamp(placed_.x0, windowBox.x0, windowBox.x1) : windowBox.x1;
     const int x1 = frameFits ? std::clamp(placed_.x1, x0, windowBox.x1) : windowBox.x1;
-    BilinearRows* sampler = !oneToOne_ && x1 > x0 ? &SampleColumns(x0, x1) : nullptr;
     for (int y = windowBox.y0; y < windowBox.y1; ++y) {
         auto* out = reinterpret_cast<std::uint32_t*>(target.data +
                                                      static_cast<std::size_t>(y) * target.pitch);
@@ -148,7 +128,7 @@ void WindowPicture::Draw(const engine::Texture& frame, PixelBox windowBox, Pixel
             continue;
         }
         std::fill(out + windowBox.x0, out + x0, bar);
-        PixelSpans::PackRow(out + x0, SampleRow(frame, y, x0, x1, sampler),
+        PixelSpans::PackRow(out + x0, SampleRow(frame, y, x0, x1),
                             static_cast<std::size_t>(x1 - x0), layout);
         std::fill(out + x1, out + windowBox.x1, bar);
     }

@@ -58,11 +58,8 @@ private:
     };
     static std::vector<Tap> Taps(int framePixels, int windowPixels);
     // The frame's pixels of columns x0..x1 of a window row, in the frame's
-    // byte order (scaled by the sampler set to those columns).
-    const std::uint8_t* SampleRow(const engine::Texture& frame, int windowY, int x0, int x1,
-                                  BilinearRows* sampler);
-    // The sampler set to window columns x0..x1 of the placed frame.
-    BilinearRows& SampleColumns(int x0, int x1);
+    // byte order.
+    const std::uint8_t* SampleRow(const engine::Texture& frame, int windowY, int x0, int x1);
 
     int frameWidth_ = 0, frameHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
@@ -70,18 +67,9 @@ private:
     bool oneToOne_ = false;
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;
-    // Boxes that change frame after frame (an animation, a pulsing tile)
-    // each keep a sampler set to their columns, while the box's columns and
-    // the fit stay; the least recently used one is set anew for another box.
-    struct ColumnSampler {
-        int x0 = -1, x1 = -1;
-        std::uint64_t used = 0;
-        BilinearRows sampler;
-    };
-    static constexpr std::size_t kColumnSamplers = 4;
-    ColumnSampler samplers_[kColumnSamplers];
-    std::uint64_t samplerUses_ = 0;
-    std::vector<BilinearRows::Column> sampledColumns_;
+    // Set to every column of the placed frame once per fit: a box samples
+    // its run of them, and blends only the texels that run reads.
+    BilinearRows sampler_;
     std::vector<std::uint8_t> sampled_;
 };
 

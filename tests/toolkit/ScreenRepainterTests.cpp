@@ -377,3 +377,67 @@ TEST_F(ScreenRepainterTest, ACameraTextureIsDrawnAgainOnlyWhenWhatItShowsChanged
 }
 
 }  // namespace
+
+namespace {
+
+// Copies the boxes of one picture into another of the same size.
+void CopyBoxes(const engine::Texture& from, const std::vector<PixelBox>& boxes,
+               engine::Texture& to) {
+    for (const PixelBox& box : boxes)
+        for (int y = box.y0; y < box.y1; ++y)
+            std::memcpy(to.data() + static_cast<std::size_t>(y) * to.pitch() +
+                            static_cast<std::size_t>(box.x0) * 4,
+                        from.data() + static_cast<std::size_t>(y) * from.pitch() +
+                            static_cast<std::size_t>(box.x0) * 4,
+                        static_cast<std::size_t>(box.x1 - box.x0) * 4);
+}
+
+}  // namespace
+
+// A copy of the frame (a window's pixels) brought up to date with only the
+// pixels that came out changed is the whole drawing after every change, and
+// a change that draws a box again to the same pixels changes none.
+TEST_F(ScreenRepainterTest, ACopyTakingOnlyTheChangedPixelsStaysTheWholeDrawing) {
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool pixelsChange;
+    };
+    const std::vector<Change> changes = {
+        {"a move", [&] { Find("Back/Red")->GetComponent<RectTransform>()->set_anchoredPosition({60, 40}); }, true},
+        {"a colour the pixels cannot tell apart",
+         [&] { ImageAt("Back/Group/Grouped")->set_color({0, 0, 0.9999f, 1}); }, false},
+        {"a see-through colour", [&] { ImageAt("Back/Green")->set_color({0, 1, 1, 0.25f}); }, true},
+        {"a longer text", [&] { Find("Back/Label")->GetComponent<toolkit::Text>()->set_text("Score 1234567890"); }, true},
+        {"another move",
+         [&] { Find("Back/Red")->GetComponent<RectTransform>()->set_anchoredPosition({20, 60}); }, true},
+        {"one-pixel lines on every row of a cell", [&] {
+             for (int row = 0; row < toolkit::ScreenRepainter::kCell; ++row)
+                 ImageAt("Back/Line" + std::to_string(row))->set_color({1, 1, 1, 1});
+         }, true},
+    };
+    // Lines one pixel high, a column apart, on each row a cell may have.
+    for (int row = 0; row < toolkit::ScreenRepainter::kCell; ++row)
+        Panel(("Line" + std::to_string(row)).c_str(), Find("Back"), 60 + 2 * row,
+              static_cast<float>(row), 1, 1, {0, 0, 0, 1});
+    world.RunFrames(1);
+    repainter.Repaint(frame);
+    engine::Texture shown = frame;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        world.RunFrames(1);
+        const std::vector<PixelBox> drawn = repainter.Repaint(frame);
+        ASSERT_FALSE(drawn.empty()) << "the change drew nothing again";
+        const std::vector<PixelBox>& changed = repainter.changedPixels();
+        EXPECT_EQ(changed.empty(), !change.pixelsChange);
+        for (const PixelBox& box : changed) {
+            bool inside = false;
+            for (const PixelBox& drawnBox : drawn)
+                inside = inside || drawnBox.Contains(box);
+            EXPECT_TRUE(inside) << "a changed cell outside the boxes drawn";
+        }
+        CopyBoxes(frame, changed, shown);
+        EXPECT_EQ(DifferingPixels(shown, WholeDrawing()), 0);
+    }
+}
