@@ -60,6 +60,14 @@ void Bind(toolkit::UIButton* button, Target* target, void (Target::*handler)()) 
     button->OnClick += engine::Delegate<>::Bind(target, handler);
 }
 
+// A view's way back, in the quiet style every screen's back takes.
+void BackButton(engine::GameObject* view, ChatScreen* screen, engine::Vector2 size,
+                engine::Vector2 position) {
+    toolkit::UIButton* back = Button("BackButton", view, size, position, kBack);
+    theme::StyleButton(back, theme::ButtonStyle::Quiet);
+    Bind(back, screen, &ChatScreen::Back);
+}
+
 // A name on one line, ending in an ellipsis when it does not fit.
 toolkit::Text* NameLabel(const char* name, engine::GameObject* parent, engine::Vector2 size,
                          engine::Vector2 position, float fontSize) {
@@ -156,13 +164,13 @@ void BuildNoChatView(engine::GameObject* parent, ChatScreen* screen) {
     Label("Text", view, {640, 200}, {0, 100}, kNoChatText, 34);
     Bind(Button("NewChatButton", view, {280, 90}, {0, -120}, kNewChat), screen,
          &ChatScreen::ShowConnections);
-    Bind(Button("BackButton", view, {180, 80}, {-240, 560}, kBack), screen, &ChatScreen::Back);
+    BackButton(view, screen, {180, 80}, {-240, 560});
 }
 
 void BuildConversationsView(engine::GameObject* parent, ChatScreen* screen) {
     engine::GameObject* view = SubView("Conversations", parent);
     screen->_conversationsContainerUiView = view->GetComponent<toolkit::UIView>();
-    Bind(Button("BackButton", view, {180, 80}, {-240, 560}, kBack), screen, &ChatScreen::Back);
+    BackButton(view, screen, {180, 80}, {-240, 560});
     Bind(Button("NewChatButton", view, {220, 80}, {220, 560}, kNewChat), screen,
          &ChatScreen::ShowConnections);
     Bind(Button("DeleteAllButton", view, {220, 70}, {0, -470}, kDeleteAll, kBlockColour), screen,
@@ -178,7 +186,7 @@ void BuildConversationsView(engine::GameObject* parent, ChatScreen* screen) {
 void BuildConnectionsView(engine::GameObject* parent, ChatScreen* screen) {
     engine::GameObject* view = SubView("Connections", parent);
     screen->_connectionsContainerUiView = view->GetComponent<toolkit::UIView>();
-    Bind(Button("BackButton", view, {180, 80}, {-240, 560}, kBack), screen, &ChatScreen::Back);
+    BackButton(view, screen, {180, 80}, {-240, 560});
     toolkit::RectTransform* viewport = VerticalScrollView("List", view, {kListWidth, 940}, {0, 10});
     auto* list = viewport->gameObject()->AddComponent<ChatConnectionsScrollAdapter>();
     list->params.defaultItemSize = kRowHeight;
@@ -194,7 +202,7 @@ void BuildConnectionsView(engine::GameObject* parent, ChatScreen* screen) {
 void BuildChatView(engine::GameObject* parent, ChatScreen* screen) {
     engine::GameObject* view = SubView("Chat", parent);
     screen->_chatContainerUiView = view->GetComponent<toolkit::UIView>();
-    Bind(Button("BackButton", view, {160, 80}, {-260, 560}, kBack), screen, &ChatScreen::Back);
+    BackButton(view, screen, {160, 80}, {-260, 560});
     Bind(Button("PlayButton", view, {160, 80}, {100, 560}, kPlay), screen, &ChatScreen::Play);
     Bind(Button("BlockButton", view, {160, 80}, {270, 560}, kBlock, kBlockColour), screen,
          &ChatScreen::TryBlockUser);

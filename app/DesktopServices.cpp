@@ -9,6 +9,7 @@
 #include "api/ApiManager.h"
 #include "device/AnalyticsServices.h"
 #include "device/DesktopAdMediation.h"
+#include "device/DesktopFacebookClient.h"
 #include "device/DesktopPushMessaging.h"
 #include "device/DesktopShareSheet.h"
 #include "device/DesktopUrlOpener.h"
@@ -41,6 +42,8 @@ void InstallDesktopServices() {
     // The profile picture is picked from the user's pictures folder.
     device::Services::Use<device::PhotoGallery, DesktopPhotoGallery>(
         DesktopPhotoGallery::DefaultFolder());
+    // No Facebook here: the screens offer no Facebook controls.
+    device::Services::Use<device::FacebookClient, device::DesktopFacebookClient>();
     // A shared picture is kept in a folder of the player's pictures, beside
     // those the gallery offers rather than among them.
     device::Services::Use<device::ShareSheet, device::DesktopShareSheet>(

@@ -114,7 +114,7 @@ ChallengeResultScreen* BuildChallengeResultScreen(engine::GameObject* screensPar
     screen->_prizeUiView = FadingView(prize, "ChallengeResult", "Prize", true, kFade);
     screen->_subTitleLabel = Label("Subtitle", prize, {600, 50}, {0, 80}, "", 30);
     screen->_coinsLabel = Label("Coins", prize, {600, 60}, {0, 20}, "+{0}", 40);
-    screen->_pointsLabel = Label("LeaguePoints", prize, {600, 60}, {0, -50}, "+{0} league points", 34);
+    screen->_pointsLabel = Label("LeaguePoints", prize, {600, 60}, {0, -50}, "League points: +{0}", 34);
 
     engine::GameObject* buttons = Centered("Buttons", go, {680, 120}, {0, -480})->gameObject();
     screen->_buttonsUiView = FadingView(buttons, "ChallengeResult", "Buttons", true, kFade);

@@ -4,6 +4,7 @@
 
 #include "SceneLayout.h"
 #include "StatisticsLayout.h"
+#include "Theme.h"
 #include "TopicScreensScene.h"
 #include "engine/GameObject.h"
 #include "game/CategoriesScrollAdapter.h"
@@ -38,10 +39,15 @@ void BuildFriendGamesScreen(engine::GameObject* screens) {
     view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
     auto* screen = go->AddComponent<FriendGamesScreen>();
     screen->IsConcurrentWithScreens = false;
-    screen->IsConcurrentWithNavigationMenu = true;
+    // A step into a game with one opponent, reached from the games list, a
+    // chat, statistics or a message: its own back leads out, and the bar
+    // stays away rather than lighting the place it came from.
+    screen->IsConcurrentWithNavigationMenu = false;
 
-    CaptionButton("BackButton", go, {160, 80}, {-260, 560}, kBack, kButtonColour)->OnClick +=
-        engine::Delegate<>::Bind(screen, &FriendGamesScreen::Back);
+    toolkit::UIButton* back =
+        CaptionButton("BackButton", go, {160, 80}, {-260, 560}, kBack, kButtonColour);
+    theme::StyleButton(back, theme::ButtonStyle::Quiet);
+    back->OnClick += engine::Delegate<>::Bind(screen, &FriendGamesScreen::Back);
     toolkit::UIButton* history =
         CaptionButton("HistoryButton", go, {180, 80}, {70, 560}, kHistory, kButtonColour);
     history->OnClick += engine::Delegate<>::Bind(screen, &FriendGamesScreen::ShowHistory);

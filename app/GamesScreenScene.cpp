@@ -6,6 +6,7 @@
 #include "HistoryScreenScene.h"
 #include "SceneLayout.h"
 #include "StatisticsLayout.h"
+#include "Theme.h"
 #include "accounts/NotificationManager.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -277,8 +278,10 @@ void BuildGamesScreen(engine::GameObject* screens) {
     screen->IsConcurrentWithNotificationsPopups = true;
     screen->SuitableMessagesPopup = NotificationManager::GameMessages;
 
-    Bind(CaptionButton("BackButton", go, {160, 80}, {-260, 580}, kBack, kButtonColour), screen,
-         &GamesScreen::Back);
+    toolkit::UIButton* back =
+        CaptionButton("BackButton", go, {160, 80}, {-260, 580}, kBack, kButtonColour);
+    theme::StyleButton(back, theme::ButtonStyle::Quiet);
+    Bind(back, screen, &GamesScreen::Back);
     Bind(CaptionButton("SearchButton", go, {160, 80}, {260, 580}, kSearch, kButtonColour), screen,
          &GamesScreen::SearchButtonHandler);
     toolkit::UIButton* facebook = CaptionButton("FacebookConnectButton", go, {220, 70}, {-130, 480},

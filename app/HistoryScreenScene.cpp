@@ -5,6 +5,7 @@
 
 #include "CharactersScene.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "game/HistoryTopicUIItem.h"
@@ -239,10 +240,14 @@ HistoryScreen* BuildHistoryScreen(engine::GameObject* screensParent,
     view->set_startBehavior(toolkit::UIView::StartBehavior::Hide);
     auto* screen = go->AddComponent<HistoryScreen>();
     screen->IsConcurrentWithScreens = false;
-    screen->IsConcurrentWithNavigationMenu = true;
+    // Reached from an opponent's games or statistics: its own back leads
+    // out, and the bar stays away as it does on the screen before.
+    screen->IsConcurrentWithNavigationMenu = false;
 
-    Bind(CaptionButton("BackButton", go, {160, 80}, {-260, 580}, kBack, kButtonColour), screen,
-         &HistoryScreen::Back);
+    toolkit::UIButton* back =
+        CaptionButton("BackButton", go, {160, 80}, {-260, 580}, kBack, kButtonColour);
+    theme::StyleButton(back, theme::ButtonStyle::Quiet);
+    Bind(back, screen, &HistoryScreen::Back);
     Label("Title", go, {300, 70}, {40, 580}, kTitle, 44);
 
     Box("Players", go, {720, 400}, {0, 320}, kHeaderColour);

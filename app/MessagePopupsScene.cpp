@@ -7,12 +7,14 @@
 #include "SceneLayout.h"
 #include "ShareCardsScene.h"
 #include "accounts/NewConnectionRewardedPopup.h"
+#include "economy/CurrencyPicture.h"
 #include "economy/CurrencyPopup.h"
 #include "engine/GameObject.h"
 #include "engine/Texture.h"
 #include "game/ChallengePopup.h"
 #include "game/TopicUIItem.h"
 #include "toolkit/HorizontalLayoutGroup.h"
+#include "toolkit/Image.h"
 #include "toolkit/LayoutElement.h"
 #include "toolkit/PopupTemplates.h"
 #include "toolkit/RawImage.h"
@@ -37,6 +39,7 @@ constexpr float kLoneRowY = 20;
 constexpr float kGoodsRowBelowTop = 134;
 constexpr float kMessageUnderGoods = 180;
 constexpr engine::Color kPopupInk{0.1f, 0.1f, 0.15f, 1};
+constexpr float kPrizePictureSize = 96;
 
 toolkit::Text* Caption(const char* name, engine::GameObject* parent, engine::Vector2 position,
                        float fontSize) {
@@ -161,6 +164,28 @@ void WireChallengePopup(toolkit::UIPopup* popup, ChallengeParts parts) {
     script->_opponentUiItem = UserItem("Opponent", content, x, rowY);
 }
 
+// The day's prize: the good's picture stands between the sentence and the
+// amount, which alone would not say what was won.
+void WireDailyPrizePopup(toolkit::UIPopup* popup) {
+    toolkit::Text* amount = popup->labelCount() > 1 ? popup->GetLabelText(1) : nullptr;
+    if (amount == nullptr || amount->gameObject()->parent() == nullptr)
+        return;
+    engine::GameObject* labels = amount->gameObject()->parent();
+    engine::GameObject* room = toolkit::RectTransform::Create("Prize", labels)->gameObject();
+    room->AddComponent<toolkit::LayoutElement>()->set_preferredHeight(kPrizePictureSize);
+    room->SetSiblingIndex(amount->gameObject()->siblingIndex());
+    auto* image = Centered("Picture", room, {kPrizePictureSize, kPrizePictureSize}, {0, 0})
+                      ->gameObject()
+                      ->AddComponent<toolkit::Image>();
+    image->set_preserveAspect(true);
+    image->set_raycastTarget(false);
+    auto* picture = room->AddComponent<CurrencyPicture>();
+    picture->image = image;
+    picture->coinsSprite = pictures::CoinPile();
+    picture->fiftyFiftiesSprite = pictures::FiftyFifty();
+    picture->timeExtensionsSprite = pictures::TimeExtension();
+}
+
 void WireCurrencyPopup(toolkit::UIPopup* popup) {
     auto* script = popup->gameObject()->AddComponent<CurrencyPopup>();
     engine::GameObject* content = Content(popup);
@@ -233,4 +258,5 @@ void AttachMessagePopupScripts() {
     AttachPopupScript("CurrenciesUpdatePopup", WireCurrencyPopup);
     AttachPopupScript("NewConnectionRewardedPopup", WireNewConnectionPopup);
     AttachPopupScript("TournamentRewardPopup", WireTournamentRewardCard);
+    AttachPopupScript("DailyChallengeCompletedPopup", WireDailyPrizePopup);
 }

@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "toolkit/Button.h"
 #include "toolkit/Canvas.h"
+#include "toolkit/HorizontalLayoutGroup.h"
 #include "toolkit/Image.h"
 #include "toolkit/InputField.h"
 #include "toolkit/PopupTemplate.h"
@@ -83,6 +84,22 @@ SlidingSwitch* Switch(const char* name, engine::GameObject* parent, const char* 
     return sliding;
 }
 
+// A row whose buttons stand side by side about its middle: a button left
+// out on this device (the Facebook link where there is none) leaves the
+// other centred, not beside a hole.
+engine::GameObject* CentredRow(const char* name, engine::GameObject* parent, engine::Vector2 size,
+                               engine::Vector2 position) {
+    engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
+    auto* row = go->AddComponent<toolkit::HorizontalLayoutGroup>();
+    row->set_spacing(20);
+    row->set_childAlignment(toolkit::TextAnchor::MiddleCenter);
+    row->set_childControlWidth(false);
+    row->set_childControlHeight(false);
+    row->set_childForceExpandWidth(false);
+    row->set_childForceExpandHeight(false);
+    return go;
+}
+
 UserUIItem* PlayerItem(engine::GameObject* parent) {
     engine::GameObject* go = Centered("UserItem", parent, {640, 140}, {0, 465})->gameObject();
     auto* item = go->AddComponent<UserUIItem>();
@@ -120,13 +137,16 @@ void BuildSettingsScreen(engine::GameObject* screens) {
     screen->_adsToggle = Switch("PersonalizedAds", go, "Personalized ads", 10,
                                 Call(screen, &SettingsScreen::TryChangeAdsSettings));
     constexpr engine::Vector2 kButton{300, 64};
+    engine::GameObject* linkRow = CentredRow("LinkRow", go, {620, kButton.y}, {0, -70});
     screen->_facebookConnectButton =
-        TextButton("FacebookConnect", go, "Connect Facebook", {-160, -70},
+        TextButton("FacebookConnect", linkRow, "Connect Facebook", {0, 0},
                    Call(screen, &SettingsScreen::ConnectToFacebook), kButton);
+    // The link's reward reads under its button and goes with it.
     screen->_facebookCoinsContainer =
-        Caption("FacebookCoins", go, "+500 coins", {200, 30}, {-160, -118}, theme::type::kCaption)
+        Caption("FacebookCoins", screen->_facebookConnectButton->gameObject(), "+500 coins",
+                {200, 30}, {0, -48}, theme::type::kCaption)
             ->gameObject();
-    TextButton("RemoveAds", go, "Remove ads", {160, -70},
+    TextButton("RemoveAds", linkRow, "Remove ads", {0, 0},
                Call(screen, &SettingsScreen::ShowAdRemovePopup), kButton);
     TextButton("Profile", go, "Profile", {-160, -170},
                Call(screen, &SettingsScreen::OpenProfileScreen), kButton);
@@ -226,6 +246,7 @@ void BuildProfileScreen(engine::GameObject* screens) {
     screen->IsConcurrentWithScreens = false;
     screen->IsConcurrentWithNavigationMenu = true;
     screen->IsConcurrentWithNotificationsPopups = true;
+    Caption("Title", go, "Profile", {400, 70}, {0, 590}, 44);
 
     engine::GameObject* picture = Centered("Picture", go, {160, 160}, {0, 460})->gameObject();
     screen->_avatarRawImage =

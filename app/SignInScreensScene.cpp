@@ -60,8 +60,10 @@ void BuildLoginScreen(engine::GameObject* screens) {
     Caption("Title", go, "Welcome!", {600, 100}, {0, 380}, 56);
     TextButton("EmailButton", go, "Continue with e-mail", {0, 80},
                Call(screen, &LoginScreen::EmailSingIn), kButtonSize);
-    TextButton("FacebookButton", go, "Continue with Facebook", {0, -40},
-               Call(screen, &LoginScreen::FacebookLogin), kButtonSize);
+    screen->_facebookSignInButton =
+        TextButton("FacebookButton", go, "Continue with Facebook", {0, -40},
+                   Call(screen, &LoginScreen::FacebookLogin), kButtonSize)
+            ->gameObject();
     screen->_appleSignInButton = TextButton("AppleButton", go, "Sign in with Apple", {0, -160},
                                             Call(screen, &LoginScreen::AppleLogin), kButtonSize)
                                      ->gameObject();

@@ -182,8 +182,10 @@ engine::GameObject* BuildListHeader(UserStatsScreen* screen, engine::GameObject*
 }
 
 void BuildTopicList(UserStatsScreen* screen, engine::GameObject* go) {
+    // The list ends clear of the screen's bottom edge, so that a card cut by
+    // it reads as more to scroll to, not as a screen cut short.
     toolkit::RectTransform* viewport =
-        VerticalScrollView("TopicList", go, {kListWidth, 750}, {0, -260});
+        VerticalScrollView("TopicList", go, {kListWidth, 730}, {0, -250});
     engine::GameObject* list = viewport->gameObject();
     auto* adapter = list->AddComponent<TopicsStatsScrollAdapter>();
     adapter->params.defaultItemSize = kCardHeight;

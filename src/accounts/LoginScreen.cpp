@@ -32,6 +32,8 @@ void LoginScreen::Start() {
     // Apple sign-in is offered only silently, through a stored refresh token.
     if (_appleSignInButton)
         _appleSignInButton->SetActive(false);
+    if (_facebookSignInButton && !UserManager::FacebookOnThisDevice())
+        _facebookSignInButton->SetActive(false);
 }
 
 void LoginScreen::ShowStarted() {

@@ -20,8 +20,9 @@ public:
 
     UserManager::LoginType loginType() const { return _loginType; }
 
-    // Scene value.
+    // Scene values.
     engine::Ref<engine::GameObject> _appleSignInButton;
+    engine::Ref<engine::GameObject> _facebookSignInButton;
 
 protected:
     void Start() override;

@@ -13,6 +13,7 @@
 #include "data/UserFullData.h"
 #include "device/GameplayAnalytics.h"
 #include "device/Services.h"
+#include "economy/CurrencyPicture.h"
 #include "economy/CurrencyPopup.h"
 #include "economy/VirtualGoodsManager.h"
 #include "engine/CompositeFormat.h"
@@ -49,6 +50,13 @@ struct Rewards {
     int timeExtensions = 0;
 
     int Largest() const { return std::max({coins, fiftyFifties, timeExtensions}); }
+    // The good of the largest amount; coins first, then fifty-fifties, on a tie.
+    IAPType LargestType() const {
+        const int largest = Largest();
+        if (coins == largest)
+            return IAPType::coins;
+        return fiftyFifties == largest ? IAPType::fifty_fifties : IAPType::time_extensions;
+    }
 };
 
 Rewards ReadRewards(JsonNode payload) {
@@ -168,6 +176,9 @@ void NotificationManager::ProcessDailyChallengeCompletedMessage(MessagePtr messa
         {engine::CompositeFormat(kDailyChallengeWinsText, {static_cast<long long>(wins)}),
          engine::CompositeFormat(kDailyChallengePrizeText,
                                  {static_cast<long long>(rewards.Largest())})});
+    // The amount alone names no good: its picture shows which one it is.
+    if (auto* picture = popup->gameObject()->GetComponentInChildren<CurrencyPicture>(true))
+        picture->Show(rewards.LargestType());
     popup->OnHideFinished += [message] { MarkMessageUsed(message, true); };
     popup->Show();
 }

@@ -110,7 +110,13 @@ void SettingsScreen::UpdateView() {
         if (_adsToggle)
             _adsToggle->SetValue(user->personalized_ads, true);
     }
-    SetFacebookConnectable(!device::Services::Get<device::FacebookClient>().IsLoggedIn());
+    // Without Facebook on this device there is nothing to connect: neither
+    // the button nor its reward shows.
+    const bool facebookHere = UserManager::FacebookOnThisDevice();
+    if (_facebookConnectButton)
+        _facebookConnectButton->gameObject()->SetActive(facebookHere);
+    SetFacebookConnectable(facebookHere &&
+                           !device::Services::Get<device::FacebookClient>().IsLoggedIn());
 }
 
 void SettingsScreen::SetFacebookConnectable(bool connectable) {

@@ -271,6 +271,10 @@ void UserManager::StartFacebookDialog() {
     SendProgression(Progression::Start);
 }
 
+bool UserManager::FacebookOnThisDevice() {
+    return Facebook().IsAvailable();
+}
+
 void UserManager::FacebookAuthCallback(const device::FacebookClient::LoginResult& result) {
     BusyOverlay::Hide();
     _requestingFBLogin = false;

@@ -61,6 +61,9 @@ public:
     void LoginWithFacebook();
     // Links Facebook to the signed-in account.
     void FacebookConnect();
+    // Whether this device has Facebook at all: where it has not, no screen
+    // offers a Facebook control, since its dialog could only fail.
+    static bool FacebookOnThisDevice();
     void LoginWithApple();
     // The completion step every sign-in answer passes through.
     void LoginRequestCompleted(LoginType type, ServerResponse serverResponse);

@@ -37,6 +37,9 @@ public:
     // The simulator (see SimulatedFacebookClient).
     static std::shared_ptr<FacebookClient> CreateDefault();
 
+    // Whether this device has Facebook at all. Where it has not, the app
+    // offers no Facebook control: its dialog could only fail.
+    virtual bool IsAvailable() const { return true; }
     virtual bool IsInitialized() const = 0;
     virtual void Init(std::function<void()> onInitComplete) = 0;
     virtual void ActivateApp() = 0;

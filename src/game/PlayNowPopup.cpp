@@ -148,9 +148,12 @@ void PlayNowPopup::Show(bool force) {
     const bool linked = PlayerLinkedToFacebook();
     if (!linked)
         SubscribeAuthentication(true);
-    SetActive(_inviteFriendButton, !linked);
-    SetActive(_facebookConnectButton, !linked);
-    SetActive(_inviteFriendBigButton, linked);
+    // Without Facebook on this device there is nothing to link: the big
+    // invite stands alone, as it does for a linked player.
+    const bool offerLink = !linked && UserManager::FacebookOnThisDevice();
+    SetActive(_inviteFriendButton, offerLink);
+    SetActive(_facebookConnectButton, offerLink);
+    SetActive(_inviteFriendBigButton, !offerLink);
     LoadConnections();
 }
 

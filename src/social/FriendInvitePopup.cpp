@@ -61,7 +61,8 @@ void FriendInvitePopup::ShowStarted() {
         AttemptHandler::Bind(this, &FriendInvitePopup::AuthenticationAttemptCompleted);
     _subscribed = true;
     if (_facebookInviteButton)
-        _facebookInviteButton->gameObject()->SetActive(!PlayerLinkedToFacebook());
+        _facebookInviteButton->gameObject()->SetActive(!PlayerLinkedToFacebook() &&
+                                                       UserManager::FacebookOnThisDevice());
 }
 
 void FriendInvitePopup::HideStarted() {

@@ -126,31 +126,36 @@ TEST_F(EndOfTurnTest, TheResultAddsTheScoreShowsThePrizeAndCreditsTheWallet) {
         int wins, losses, ties;
         const char* coins;
         const char* coinsText;
+        const char* points;
+        const char* pointsText;  // reads right for one point as for many
     };
     const Case cases[] = {
-        {"win", "You won!", "In this fight you earned", 1, 0, 0, "2", "+2 coins"},
-        {"loss", "You lost!", "But you got away with", 0, 1, 0, "1", "+1 coin"},
-        {"tie", "It's a tie!", "But you got away with", 0, 0, 1, "5", "+5 coins"},
+        {"win", "You won!", "In this fight you earned", 1, 0, 0, "2", "+2 coins", "15",
+         "League points: +15"},
+        {"loss", "You lost!", "But you got away with", 0, 1, 0, "1", "+1 coin", "1",
+         "League points: +1"},
+        {"tie", "It's a tie!", "But you got away with", 0, 0, 1, "5", "+5 coins", "15",
+         "League points: +15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         SignIn();
         NoSharePopupWanted();
         DecidedGame(c.result, 3, 1);
-        ShowResult(Prize(c.coins, "15"));
+        ShowResult(Prize(c.coins, c.points));
 
         EXPECT_EQ(Text(resultScreen->_resultLabel), c.title);
         EXPECT_EQ(Text(resultScreen->_subTitleLabel), c.subtitle);
         EXPECT_EQ(Text(resultScreen->_scoreLabel), "3-1");
         EXPECT_EQ(Text(resultScreen->_coinsLabel), c.coinsText);
-        EXPECT_EQ(Text(resultScreen->_pointsLabel), "+15 league points");
+        EXPECT_EQ(Text(resultScreen->_pointsLabel), c.pointsText);
         ASSERT_TRUE(player->Score());
         EXPECT_EQ(player->Score()->games_finished, 1);
         EXPECT_EQ(player->Score()->wins, c.wins);
         EXPECT_EQ(player->Score()->losses, c.losses);
         EXPECT_EQ(player->Score()->ties, c.ties);
         EXPECT_EQ(player->Currencies()->coins, 100 + std::stoi(c.coins));
-        EXPECT_EQ(player->Currencies()->league_points, 15);
+        EXPECT_EQ(player->Currencies()->league_points, std::stoi(c.points));
         EXPECT_TRUE(resultScreen->_prizeUiView->IsVisible());
         EXPECT_TRUE(resultScreen->_buttonsUiView->IsVisible());
         EXPECT_TRUE(resultScreen->_rematchUIButton->gameObject()->activeSelf());

@@ -24,14 +24,29 @@
 #include "scripted/ScriptedAppFixture.h"
 #include "social/ChatScreen.h"
 #include "toolkit/Text.h"
+#include "ui/GlobalUIManager.h"
 #include "ui/HomeScreen.h"
+#include "ui/NavButton.h"
+#include "ui/NavigationMenu.h"
 
 namespace {
 
 using nlohmann::json;
 using device::HttpMethod;
 
-class HistoryRoad : public ScriptedAppFixture {};
+class HistoryRoad : public ScriptedAppFixture {
+protected:
+    // The navigation bar is up and lights its button of this name.
+    static bool BarLights(const std::string& buttonName) {
+        NavigationMenu* bar = GlobalUIManager::Instance()->_navigationMenu.get();
+        if (bar == nullptr || !bar->IsVisible())
+            return false;
+        for (NavButton* button : bar->gameObject()->GetComponentsInChildren<NavButton>(false))
+            if (button->gameObject()->name() == buttonName)
+                return button->IsSelected();
+        return false;
+    }
+};
 
 // A player whose friend has beaten them (or not) in two categories opens the
 // history from their chat, looks at both blocks, replays a game in classic
@@ -54,10 +69,17 @@ TEST_F(HistoryRoad, APlayerLooksBackOnTheGamesWithAFriendAndReplaysOne) {
     player.WaitForScreen<ChatScreen>();
     player.Tap("Another round?");
     player.WaitForCaption("@" + bea["user"]["username"].get<std::string>());
+    player.Settle();
+    ASSERT_TRUE(BarLights("Chat"));
     player.Tap("Play");
     player.WaitForScreen<FriendGamesScreen>();
+    player.Settle();
+    // A game with the friend is no longer the chat: the bar does not say so.
+    EXPECT_FALSE(BarLights("Chat"));
     player.Tap("History");
     auto* history = player.WaitForScreen<HistoryScreen>();
+    player.Settle();
+    EXPECT_FALSE(BarLights("Chat"));
     player.WaitForCaption("General Knowledge");
     player.WaitForCaption("Space");
     player.Settle();
@@ -77,6 +99,11 @@ TEST_F(HistoryRoad, APlayerLooksBackOnTheGamesWithAFriendAndReplaysOne) {
 
     player.Tap("Back");
     player.WaitForScreen<FriendGamesScreen>();
+    // And back in the chat, the bar is there again with the chat lit.
+    player.Tap("Back");
+    player.WaitForScreen<ChatScreen>();
+    player.Settle();
+    EXPECT_TRUE(BarLights("Chat"));
 }
 
 // A new player's games list tells them there are no games yet. Once a game

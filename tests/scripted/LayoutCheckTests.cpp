@@ -906,6 +906,9 @@ TEST_F(LayoutCheck, StatisticsAndTheirCards) {
     player.WaitForScreen<UserStatsScreen>();
     player.WaitForCaption("Details");
     Shoot("UserStats");
+    // The card's buttons lie further down the list: a stroke brings them up.
+    player.Swipe(0, 300);
+    player.Settle();
     player.TapIn("TopicStatsCard", "Share");
     ShootPopup("UserStats+TopicStatsSharePopup", "TopicStatsSharePopup");
     player.TapIn("TopicStatsSharePopup", "Continue");
@@ -917,6 +920,8 @@ TEST_F(LayoutCheck, StatisticsAndTheirCards) {
     player.Tap("@aratherlongaddressfor");
     player.WaitForScreen<UserStatsScreen>();
     player.WaitForCaption("Character");
+    player.Swipe(0, 300);
+    player.Settle();
     player.Tap("Details");
     player.WaitForScreen<TopicStatsScreen>();
     player.WaitForCaption("10 points");
@@ -976,7 +981,8 @@ TEST_F(LayoutCheck, WaysToAGame) {
 
     player.Tap("Play");
     ShootPopup("Home+PlayNowPopup", "PlayNowPopup");
-    player.TapIn("PlayNowPopup", "invite");
+    // A desktop has no Facebook to link: the one big invite stands for both.
+    player.TapIn("PlayNowPopup", "invite_big");
     ShootPopup("PlayNow+FriendInvitePopup", "FriendInvitePopup");
     player.PressBack();
     player.Settle();
@@ -1086,13 +1092,11 @@ TEST_F(LayoutCheck, TheNextStart) {
 // game: the resign question, the offer to remove ads after an ad, and the
 // request for a rating.
 TEST_F(LayoutCheck, AFirstGameAndTheNext) {
+    // On a phone with Facebook, whose dialog answers as a player who signs
+    // in would.
+    device::SimulatedFacebookClient& facebook = RestartOnAPhoneWithFacebook();
     ToTheSignInChoice();
-    // This machine has no Facebook: its dialog answers as a player who
-    // signs in would.
-    auto* facebook = dynamic_cast<device::SimulatedFacebookClient*>(
-        &device::Services::Get<device::FacebookClient>());
-    ASSERT_NE(facebook, nullptr);
-    facebook->ScriptLoginSuccess({"fb-layout-token", "fb-layout-user",
+    facebook.ScriptLoginSuccess({"fb-layout-token", "fb-layout-user",
                                   std::chrono::system_clock::now() + std::chrono::hours(2)});
     player.Tap("Continue with Facebook");
     ShootPopup("Login+TwoOptionsHighPopup", "TwoOptionsHighPopup");

@@ -13,6 +13,7 @@
 #include "accounts/TutorialScreen.h"
 #include "api/ApiManager.h"
 #include "device/HttpClient.h"
+#include "device/Services.h"
 #include "engine/Application.h"
 #include "game/GameModeScreen.h"
 #include "match/ChallengeResultScreen.h"
@@ -72,8 +73,19 @@ void ScriptedAppFixture::StartApp() {
     // The player's pictures are the test's own, never the machine user's.
     setenv("XDG_PICTURES_DIR", (engine::Application::persistentDataPath() + "/pictures").c_str(), 1);
     InstallDesktopServices();
+    if (phoneWithFacebook_)
+        device::Services::Use<device::FacebookClient, device::SimulatedFacebookClient>();
     BuildScene(world.world());
     player.WatchScene();
+}
+
+device::SimulatedFacebookClient& ScriptedAppFixture::RestartOnAPhoneWithFacebook() {
+    world.Restart();
+    PointAt(server);
+    phoneWithFacebook_ = true;
+    StartApp();
+    return dynamic_cast<device::SimulatedFacebookClient&>(
+        device::Services::Get<device::FacebookClient>());
 }
 
 void ScriptedAppFixture::RestartServerAndApp() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "device/HttpRequest.h"
+#include "device/SimulatedFacebookClient.h"
 #include "localserver/GameServer.h"
 #include "localserver/SeedData.h"
 #include "support/ScriptedPlayer.h"
@@ -96,6 +97,9 @@ protected:
     // Where the desktop keeps what the player shares: a folder of this
     // test's own, standing for the player's pictures.
     static std::string PicturesFolder();
+    // The app started again from nothing on a phone that has Facebook: the
+    // simulator, which the test scripts, in place of the desktop's client.
+    device::SimulatedFacebookClient& RestartOnAPhoneWithFacebook();
 
     // The server keeps its world in a folder of this test's own.
     testsupport::TempFolder serverFolder;
@@ -105,4 +109,7 @@ protected:
     // The server started again by RestartServerAndApp, on the same folder.
     std::unique_ptr<localserver::GameServer> restartedServer;
     testsupport::ScriptedPlayer player{world};
+
+private:
+    bool phoneWithFacebook_ = false;
 };

@@ -73,7 +73,9 @@ TEST_F(StatisticsRoad, APlayerGoesBetweenAFriendsStatisticsTheirOwnAndTheBoards)
     player.Tap("@cystats");
     EXPECT_EQ(ShownUser(), "@cystats");
 
-    // A topic's board, from the topic's card.
+    // A topic's board, from the topic's card, a stroke down the list.
+    player.Swipe(0, 300);
+    player.Settle();
     player.Tap("Details");
     player.WaitForScreen<TopicStatsScreen>();
     player.WaitForCaption("10 points");

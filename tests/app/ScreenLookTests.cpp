@@ -1,0 +1,80 @@
+// How the app's own screens look where every screen should agree: the way
+// back and the title at the top.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Theme.h"
+#include "app/AppSceneFixture.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "toolkit/Image.h"
+#include "toolkit/RectTransform.h"
+#include "toolkit/Text.h"
+#include "toolkit/UIButton.h"
+
+namespace {
+
+class ScreenLookTest : public AppSceneFixture {
+protected:
+    void SetUp() override {
+        AppSceneFixture::SetUp();
+        StartApp();
+    }
+
+    // Where the object lies on the screen, in the screens' own units.
+    static engine::Rect Box(engine::GameObject* go) {
+        return toolkit::RectTransform::Of(go)->worldRect();
+    }
+};
+
+bool SameColour(engine::Color a, engine::Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// A player finds the way back by its look: on every screen and popup it is
+// the same quiet button.
+TEST_F(ScreenLookTest, EveryBackButtonLooksTheSame) {
+    const engine::Color quiet = theme::ButtonColour(theme::ButtonStyle::Quiet);
+    int backs = 0;
+    for (toolkit::UIButton* button : world.world().FindObjectsOfType<toolkit::UIButton>(true)) {
+        toolkit::Text* caption = button->label();
+        if (caption == nullptr || caption->text() != "Back")
+            continue;
+        ++backs;
+        engine::GameObject* go = button->gameObject();
+        SCOPED_TRACE(go->parent() ? go->parent()->name() + "/" + go->name() : go->name());
+        auto* background = go->GetComponent<toolkit::Image>();
+        ASSERT_NE(background, nullptr);
+        EXPECT_TRUE(SameColour(background->color(), quiet));
+        EXPECT_TRUE(SameColour(caption->color(),
+                               theme::CaptionColour(theme::ButtonStyle::Quiet)));
+    }
+    EXPECT_GT(backs, 0);
+}
+
+// The screens reached from the settings say at their top what they are.
+TEST_F(ScreenLookTest, TheSettingsScreensAreTitled) {
+    struct Case {
+        const char* screen;
+        const char* title;
+    };
+    for (const Case& c : {Case{"SettingsScreen", "Settings"}, Case{"HelpScreen", "Help"},
+                          Case{"ProfileScreen", "Profile"}}) {
+        SCOPED_TRACE(c.screen);
+        engine::GameObject* screen = world.world().Find(std::string("UICanvas/Screens/") + c.screen);
+        ASSERT_NE(screen, nullptr);
+        const engine::Rect whole = Box(screen);
+        toolkit::Text* title = nullptr;
+        for (toolkit::Text* text : screen->GetComponentsInChildren<toolkit::Text>(true))
+            if (text->text() == c.title)
+                title = text;
+        ASSERT_NE(title, nullptr) << "no title";
+        EXPECT_TRUE(title->gameObject()->activeSelf());
+        // In the top tenth of the screen, beside the way back.
+        const engine::Rect box = Box(title->gameObject());
+        EXPECT_GT(box.y, whole.yMax() - whole.height / 10);
+    }
+}
+
+}  // namespace
