@@ -44,8 +44,11 @@ void InstallDesktopServices() {
         DesktopPhotoGallery::DefaultFolder());
     // No Facebook here: the screens offer no Facebook controls.
     device::Services::Use<device::FacebookClient, device::DesktopFacebookClient>();
+    // A shared picture is kept in a folder of the player's pictures, beside
+    // those the gallery offers rather than among them.
     device::Services::Use<device::ShareSheet, device::DesktopShareSheet>(
-        engine::Application::persistentDataPath() + "/device/share.jsonl");
+        engine::Application::persistentDataPath() + "/device/share.jsonl",
+        DesktopPhotoGallery::DefaultFolder() + "/quizclient");
     // The placeholder ads tell the game server of granted rewards, as an ad
     // network would, when the server shared its callback key with us.
     if (const std::string key = SharedAdRewardKey(); !key.empty())

@@ -54,6 +54,7 @@ toolkit::Text* Caption(const char* name, engine::GameObject* parent, engine::Vec
 // Behind a picture, so that its place shows while the picture is loading.
 constexpr engine::Color kPictureBackdrop{0.84f, 0.86f, 0.92f, 1};
 constexpr float kNameWidth = 190;
+constexpr float kTopicTitleHeight = 60;
 
 // A name under a picture, in the popup's ink, cut with an ellipsis when long.
 toolkit::Text* NameUnder(engine::GameObject* item, float fontSize) {
@@ -84,7 +85,15 @@ TopicUIItem* TopicTile(engine::GameObject* parent, float x, float y) {
     item->_rawImage->set_raycastTarget(false);
     // Until the topic's picture arrives the tile shows its backdrop colour.
     item->_placeholderTexture = std::make_shared<engine::Texture>(4, 4, kPictureBackdrop);
-    item->_titleLabel = NameUnder(go, 24);
+    // A topic's title may take a second line, where a player's name keeps to
+    // one: its first line stands level with the names beside it.
+    toolkit::Text* title = NameUnder(go, 24);
+    title->set_enableWordWrapping(true);
+    title->set_alignment(toolkit::TextAnchor::UpperCenter);
+    toolkit::RectTransform* titleBox = toolkit::RectTransform::Of(title->gameObject());
+    titleBox->set_sizeDelta({kNameWidth, kTopicTitleHeight});
+    titleBox->set_anchoredPosition({0, -kItemSize / 2 - 10 - kTopicTitleHeight / 2});
+    item->_titleLabel = title;
     return item;
 }
 

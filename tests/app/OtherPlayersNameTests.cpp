@@ -17,7 +17,9 @@
 #include "game/ChallengePopup.h"
 #include "game/FirstGamePopup.h"
 #include "game/GamesScreen.h"
+#include "game/TopicUIItem.h"
 #include "game/TurnUIItem.h"
+#include "support/LayoutCheck.h"
 #include "support/OtherPlayerCalls.h"
 #include "support/UiTap.h"
 #include "toolkit/Text.h"
@@ -114,6 +116,32 @@ TEST_F(OtherPlayersNameTest, AChallengersDisplayNameShowsInTheMessageAndFollowsA
     ASSERT_NO_FATAL_FAILURE(DeliverPushesTo(bob));
     EXPECT_TRUE(world.RunUntil([&] { return NameOnAlicesRow() == "Alice Star"; }))
         << NameOnAlicesRow();
+}
+
+// The topic under a challenge reads whole however long its title: "General
+// Knowledge", the first game's topic, takes two lines under its picture
+// instead of ending in an ellipsis, and nothing of the popup is drawn wrong.
+TEST_F(OtherPlayersNameTest, AChallengesTopicReadsWholeUnderItsPicture) {
+    StartApp();
+    SignUpThroughScreens("bob@mail.test");
+    toolkit::UIPopup* firstGame = WaitForPopup(FirstGamePopup::TEMPLATE_NAME);
+    ASSERT_NE(firstGame, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(firstGame->GetButton("later")->gameObject()));
+    world.Settle(1);
+    ASSERT_NO_FATAL_FAILURE(AliceSignsUpAs("Alice Moon"));
+    ASSERT_NO_FATAL_FAILURE(AliceChallenges(UserManager::PlayerData()->user->id));
+    ASSERT_NO_FATAL_FAILURE(DeliverPushesTo(UserManager::PlayerData()->user->id));
+    toolkit::UIPopup* challenged = WaitForPopup("ChallengedPopup");
+    ASSERT_NE(challenged, nullptr);
+    auto* script = challenged->gameObject()->GetComponentInChildren<ChallengePopup>(true);
+    ASSERT_NE(script, nullptr);
+    ASSERT_TRUE(script->_topicUiItem && script->_topicUiItem->_titleLabel);
+    toolkit::Text& title = *script->_topicUiItem->_titleLabel;
+    ASSERT_TRUE(world.RunUntil([&] { return title.text() == "General Knowledge"; })) << title.text();
+    world.RunFrames(1);
+    EXPECT_EQ(testsupport::DrawnLineBoxes(title).size(), 2u);
+    for (const testsupport::LayoutViolation& fault : testsupport::CheckLayout(challenged->gameObject()))
+        ADD_FAILURE() << fault.path << " | " << fault.kind << " | " << fault.detail;
 }
 
 }  // namespace

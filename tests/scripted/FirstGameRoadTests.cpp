@@ -80,6 +80,15 @@ TEST_F(FirstGameRoad, ANewPlayerPlaysTheIntroductionGameWatchesTheFightAndShares
     if (const char* shots = std::getenv("SCRIPTED_SHOTS"))
         std::filesystem::copy_file(picture, std::string(shots) + "/fight-share-card.png",
                                    std::filesystem::copy_options::overwrite_existing);
+    // The desktop keeps the picture in the player's own pictures and says where.
+    ASSERT_TRUE(shared.contains("kept")) << shared.dump();
+    const std::string kept = shared["kept"];
+    EXPECT_EQ(std::filesystem::path(kept).parent_path(), std::filesystem::path(PicturesFolder()));
+    const engine::Texture keptCard = testsupport::DecodeImageFile(kept);
+    EXPECT_EQ(keptCard.width(), card.width());
+    EXPECT_EQ(keptCard.height(), card.height());
+    player.WaitUntil("the toast that says where the picture went",
+                     [&] { return player.SeesCaption("Picture saved to"); });
     player.Tap("close");
 
     // The first win of the day completes the daily game: its prize comes by

@@ -64,8 +64,14 @@ void ScriptedAppFixture::PointAt(localserver::GameServer& gameServer) {
     setenv("QUIZCLIENT_ADS_REWARD_KEY_FILE", gameServer.adRewardKeyFile().c_str(), 1);
 }
 
+std::string ScriptedAppFixture::PicturesFolder() {
+    return engine::Application::persistentDataPath() + "/pictures/quizclient";
+}
+
 void ScriptedAppFixture::StartApp() {
     engine::Application::set_targetFrameRate(60);
+    // The player's pictures are the test's own, never the machine user's.
+    setenv("XDG_PICTURES_DIR", (engine::Application::persistentDataPath() + "/pictures").c_str(), 1);
     InstallDesktopServices();
     if (phoneWithFacebook_)
         device::Services::Use<device::FacebookClient, device::SimulatedFacebookClient>();

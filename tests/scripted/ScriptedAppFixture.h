@@ -94,6 +94,9 @@ protected:
     void PointAt(localserver::GameServer& gameServer);
     // Builds the app's scene as main() does, with the desktop services.
     void StartApp();
+    // Where the desktop keeps what the player shares: a folder of this
+    // test's own, standing for the player's pictures.
+    static std::string PicturesFolder();
     // The app started again from nothing on a phone that has Facebook: the
     // simulator, which the test scripts, in place of the desktop's client.
     device::SimulatedFacebookClient& RestartOnAPhoneWithFacebook();
