@@ -15,12 +15,14 @@
 #include "device/PreferenceStore.h"
 #include "device/Services.h"
 #include "engine/World.h"
+#include "game/FirstGamePopup.h"
 #include "localserver/SeedData.h"
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
 #include "toolkit/EventSystem.h"
 #include "toolkit/InputField.h"
 #include "toolkit/Toggle.h"
+#include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
 #include "ui/HomeScreen.h"
 
@@ -55,6 +57,15 @@ void AppSceneFixture::SignUpThroughScreens(const std::string& email, const std::
     signUp->_privacyToggle->set_isOn(true);
     ASSERT_TRUE(Tap("UICanvas/Screens/EmailSignUpScreen/RegisterButton"));
     ASSERT_TRUE(RunUntilCurrent<HomeScreen>(30));
+}
+
+void AppSceneFixture::StartAndSignUpPuttingOffTheFirstGame(const std::string& email) {
+    StartApp();
+    ASSERT_NO_FATAL_FAILURE(SignUpThroughScreens(email));
+    toolkit::UIPopup* firstGame = WaitForPopup(FirstGamePopup::TEMPLATE_NAME);
+    ASSERT_NE(firstGame, nullptr);
+    ASSERT_TRUE(testsupport::TapObject(firstGame->GetButton("later")->gameObject()));
+    world.Settle(1);
 }
 
 bool AppSceneFixture::Tap(const std::string& path) {

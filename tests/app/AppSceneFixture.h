@@ -34,6 +34,9 @@ protected:
     void RestartApp();
     // Signs up as a new player through the sign-in screens; ends on home.
     void SignUpThroughScreens(const std::string& email, const std::string& password = "secret-pw");
+    // Starts the app, signs up and puts off the first-game popup, so that
+    // home is the new player's with nothing over it.
+    void StartAndSignUpPuttingOffTheFirstGame(const std::string& email);
 
     static UIScreen* Current() { return GlobalUIManager::CurrentScreen(); }
     template <typename Screen>

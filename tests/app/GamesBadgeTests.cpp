@@ -16,7 +16,6 @@
 #include "device/Services.h"
 #include "device/SimulatedPushMessaging.h"
 #include "engine/GameObject.h"
-#include "game/FirstGamePopup.h"
 #include "game/GamesScreen.h"
 #include "game/TurnBlock.h"
 #include "game/TurnPopup.h"
@@ -44,17 +43,6 @@ protected:
     nlohmann::json Call(const std::string& token, HttpMethod method, const std::string& path,
                         const nlohmann::json& body = nullptr) {
         return CallAsOtherPlayer(token, method, path, body);
-    }
-
-    // Bob signs up through the screens and puts off the first-game popup, so
-    // home is his with nothing on it.
-    void SignUpBobAndPutOffHisFirstGame() {
-        StartApp();
-        SignUpThroughScreens("bob@mail.test");
-        toolkit::UIPopup* firstGame = WaitForPopup(FirstGamePopup::TEMPLATE_NAME);
-        ASSERT_NE(firstGame, nullptr);
-        ASSERT_TRUE(testsupport::TapObject(firstGame->GetButton("later")->gameObject()));
-        world.Settle(1);
     }
 
     // A new player challenges `opponentId` and plays the first turn, after
@@ -98,7 +86,7 @@ protected:
 // popup's arrival counts it on the bar, and declining it takes it off
 // again, both without home asking for its dashboard.
 TEST_F(GamesBadgeTest, AChallengeCountsOnTheBarWhenItComesAndNoLongerOnceDeclined) {
-    ASSERT_NO_FATAL_FAILURE(SignUpBobAndPutOffHisFirstGame());
+    ASSERT_NO_FATAL_FAILURE(StartAndSignUpPuttingOffTheFirstGame("bob@mail.test"));
     ASSERT_TRUE(BarBadgeHidden());
     const std::string bob = UserManager::PlayerData()->user->id;
     const std::size_t dashboards = RequestsTo("GET", "/dashboard");
@@ -177,7 +165,7 @@ protected:
 // Bob has three challenges when he opens his games; declining one there
 // takes it off the bar's count at once, without a visit home.
 TEST_P(GamesBadgeDeclineTest, DecliningOnTheGamesScreenRecountsTheBarAtOnce) {
-    ASSERT_NO_FATAL_FAILURE(SignUpBobAndPutOffHisFirstGame());
+    ASSERT_NO_FATAL_FAILURE(StartAndSignUpPuttingOffTheFirstGame("bob@mail.test"));
     const std::string bob = UserManager::PlayerData()->user->id;
     for (const char* challenger : {"alice@mail.test", "carol@mail.test", "dave@mail.test"})
         ASSERT_NO_FATAL_FAILURE(ChallengeAndPlayFirstTurn(challenger, bob));
@@ -234,7 +222,7 @@ protected:
 // she plays it: the move's popup opens over the list, the game moves to
 // Bob's turn there and the bar counts it.
 TEST_F(GamesListPushTest, AMoveOfTheOpponentMovesTheGameToThePlayersTurnAndOntoTheBar) {
-    ASSERT_NO_FATAL_FAILURE(SignUpBobAndPutOffHisFirstGame());
+    ASSERT_NO_FATAL_FAILURE(StartAndSignUpPuttingOffTheFirstGame("bob@mail.test"));
     const std::string bob = UserManager::PlayerData()->user->id;
     const std::string bobToken = UserManager::PlayerData()->access_token;
     const nlohmann::json alice = Call("", HttpMethod::Post, "/users/email",
@@ -269,7 +257,7 @@ TEST_F(GamesListPushTest, AMoveOfTheOpponentMovesTheGameToThePlayersTurnAndOntoT
 // A challenge that comes while Bob looks at his games opens its popup over
 // the list and counts on the bar; accepted there, it is played at once.
 TEST_F(GamesListPushTest, AChallengeThatComesOpensItsPopupOverTheListAndCountsOnTheBar) {
-    ASSERT_NO_FATAL_FAILURE(SignUpBobAndPutOffHisFirstGame());
+    ASSERT_NO_FATAL_FAILURE(StartAndSignUpPuttingOffTheFirstGame("bob@mail.test"));
     const std::string bob = UserManager::PlayerData()->user->id;
     ASSERT_NO_FATAL_FAILURE(OpenGamesList());
 
@@ -288,7 +276,7 @@ TEST_F(GamesListPushTest, AChallengeThatComesOpensItsPopupOverTheListAndCountsOn
 // it off. The list shows it only on its next load, but no note claims that
 // he has no games while the bar counts one.
 TEST_F(GamesListPushTest, NoNoteSaysThereAreNoGamesWhileTheBarCountsOne) {
-    ASSERT_NO_FATAL_FAILURE(SignUpBobAndPutOffHisFirstGame());
+    ASSERT_NO_FATAL_FAILURE(StartAndSignUpPuttingOffTheFirstGame("bob@mail.test"));
     const std::string bob = UserManager::PlayerData()->user->id;
     ASSERT_NO_FATAL_FAILURE(OpenGamesList());
     auto* games = world.world().FindObjectOfType<GamesScreen>();
@@ -318,7 +306,7 @@ TEST_F(GamesListPushTest, NoNoteSaysThereAreNoGamesWhileTheBarCountsOne) {
 // Alice challenges Bob and nudges him at once: both messages reach his home
 // together, and their popups come one after the other, never both on screen.
 TEST_F(GamesListPushTest, AChallengeAndANudgeThatComeTogetherShowOnePopupAtATime) {
-    ASSERT_NO_FATAL_FAILURE(SignUpBobAndPutOffHisFirstGame());
+    ASSERT_NO_FATAL_FAILURE(StartAndSignUpPuttingOffTheFirstGame("bob@mail.test"));
     const std::string bob = UserManager::PlayerData()->user->id;
     const nlohmann::json alice = Call("", HttpMethod::Post, "/users/email",
                                       {{"email", "alice@mail.test"}, {"password", "secret-pw"}});

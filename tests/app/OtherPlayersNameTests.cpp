@@ -15,7 +15,6 @@
 #include "device/SimulatedPushMessaging.h"
 #include "engine/GameObject.h"
 #include "game/ChallengePopup.h"
-#include "game/FirstGamePopup.h"
 #include "game/GamesScreen.h"
 #include "game/TopicUIItem.h"
 #include "game/TurnUIItem.h"
@@ -86,12 +85,7 @@ protected:
 };
 
 TEST_F(OtherPlayersNameTest, AChallengersDisplayNameShowsInTheMessageAndFollowsARename) {
-    StartApp();
-    SignUpThroughScreens("bob@mail.test");
-    toolkit::UIPopup* firstGame = WaitForPopup(FirstGamePopup::TEMPLATE_NAME);
-    ASSERT_NE(firstGame, nullptr);
-    ASSERT_TRUE(testsupport::TapObject(firstGame->GetButton("later")->gameObject()));
-    world.Settle(1);
+    ASSERT_NO_FATAL_FAILURE(StartAndSignUpPuttingOffTheFirstGame("bob@mail.test"));
     const std::string bob = UserManager::PlayerData()->user->id;
 
     ASSERT_NO_FATAL_FAILURE(AliceSignsUpAs("Alice Moon"));
@@ -122,12 +116,7 @@ TEST_F(OtherPlayersNameTest, AChallengersDisplayNameShowsInTheMessageAndFollowsA
 // Knowledge", the first game's topic, takes two lines under its picture
 // instead of ending in an ellipsis, and nothing of the popup is drawn wrong.
 TEST_F(OtherPlayersNameTest, AChallengesTopicReadsWholeUnderItsPicture) {
-    StartApp();
-    SignUpThroughScreens("bob@mail.test");
-    toolkit::UIPopup* firstGame = WaitForPopup(FirstGamePopup::TEMPLATE_NAME);
-    ASSERT_NE(firstGame, nullptr);
-    ASSERT_TRUE(testsupport::TapObject(firstGame->GetButton("later")->gameObject()));
-    world.Settle(1);
+    ASSERT_NO_FATAL_FAILURE(StartAndSignUpPuttingOffTheFirstGame("bob@mail.test"));
     ASSERT_NO_FATAL_FAILURE(AliceSignsUpAs("Alice Moon"));
     ASSERT_NO_FATAL_FAILURE(AliceChallenges(UserManager::PlayerData()->user->id));
     ASSERT_NO_FATAL_FAILURE(DeliverPushesTo(UserManager::PlayerData()->user->id));

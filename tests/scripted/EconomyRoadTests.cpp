@@ -298,13 +298,7 @@ protected:
 // same league points as the server, before the end and after it.
 TEST_F(TournamentPrizeRoad, ATournamentsLeaguePointsReachHomeAndThePlayersOwnRow) {
     SignUpByEmail("prize.road@example.com", "secret-321");
-    player.Tap("Tournament");
-    player.WaitForScreen<TournamentScreen>();
-    player.Tap("Play 50 coins");
-    player.WaitForPopup("Play with JOE");
-    player.Tap("Slow Joe");
-    player.WaitForPopup("IDFAPopup");
-    player.Tap("Accept");
+    EnterAPaidTournamentGameAgainstSlowJoe();
     WinTheTurnAndWatchTheFight();
     player.Tap("Continue");
     player.WaitForPopup("ChallengeSharePopup");

@@ -30,13 +30,7 @@ TEST_F(ScriptedRoad, ANewPlayerSignsUpAndPlaysAPaidTournamentTurnWithAPowerUp) {
     player.WaitForCaption("@firstroad");
     player.WaitForCaption("500");
 
-    player.Tap("Tournament");
-    player.WaitForScreen<TournamentScreen>();
-    player.Tap("Play 50 coins");
-    player.WaitForPopup("Play with JOE");
-    player.Tap("Slow Joe");
-    player.WaitForPopup("IDFAPopup");
-    player.Tap("Accept");
+    EnterAPaidTournamentGameAgainstSlowJoe();
     PlayTurn();
 
     player.WaitForScreen<GameModeScreen>();

@@ -18,6 +18,7 @@
 #include "game/GameModeScreen.h"
 #include "match/ChallengeResultScreen.h"
 #include "match/ChallengeScreen.h"
+#include "social/TournamentScreen.h"
 #include "support/OtherPlayerCalls.h"
 #include "ui/HomeScreen.h"
 
@@ -227,6 +228,16 @@ void ScriptedAppFixture::PlayTurn(Answers answers) {
         }
         player.Tap(answer);
     }
+}
+
+void ScriptedAppFixture::EnterAPaidTournamentGameAgainstSlowJoe() {
+    player.Tap("Tournament");
+    player.WaitForScreen<TournamentScreen>();
+    player.Tap("Play 50 coins");
+    player.WaitForPopup("Play with JOE");
+    player.Tap("Slow Joe");
+    player.WaitForPopup("IDFAPopup");
+    player.Tap("Accept");
 }
 
 void ScriptedAppFixture::WinTheTurnAndWatchTheFight() {

@@ -54,6 +54,9 @@ protected:
     // The turn on screen answered right, then its fight watched to the
     // result screen.
     void WinTheTurnAndWatchTheFight();
+    // From home into a paid tournament game against the slow bot, its
+    // advertising consent accepted; ends as the question screen opens.
+    void EnterAPaidTournamentGameAgainstSlowJoe();
 
     // The right option's caption for the question on screen; empty when the
     // question is none the seed knows.
