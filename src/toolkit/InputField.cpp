@@ -666,6 +666,11 @@ void InputField::OnDrag(PointerEventData& data) {
     ShowText();
 }
 
+void InputField::OnEnable() {
+    if (focused_)
+        ShowText();
+}
+
 void InputField::OnPointerClick(PointerEventData& data) {
     ActivateInputField();
     if (!focused_ || textComponent_ == nullptr)

@@ -110,6 +110,10 @@ public:
     // left out.
     std::string displayText() const;
 
+    // Back on screen while still focused, the caret shows and blinks again
+    // (its routine ended when the field went off).
+    void OnEnable() override;
+
     void OnPointerDown(PointerEventData& data) override;
     void OnPointerClick(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;

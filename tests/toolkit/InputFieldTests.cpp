@@ -555,6 +555,13 @@ TEST_F(InputFieldTest, TheCaretBlinksWhereItStandsAndOnlyWhileFocused) {
         ASSERT_TRUE(caretShown()) << typed;
         Play({Key::Right});
     }
+    // Taken off the screen and back while focused, it blinks on.
+    field->gameObject()->SetActive(false);
+    world.RunFrames(1);
+    field->gameObject()->SetActive(true);
+    world.RunFrames(1);
+    ASSERT_TRUE(caretShown());
+    EXPECT_TRUE(world.RunUntil([&] { return !caretShown(); }, 2));
     // Out of focus: no caret, no blink, nothing drawn again.
     Play({Key::Return});
     EXPECT_EQ(Caret(), nullptr);
