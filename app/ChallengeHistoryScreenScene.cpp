@@ -38,6 +38,8 @@ constexpr engine::Color kQuestionColour{0.2f, 0.24f, 0.4f, 1};
 constexpr engine::Color kCorrectColour{0.32f, 0.78f, 0.38f, 1};
 constexpr engine::Color kIncorrectColour{0.86f, 0.28f, 0.3f, 1};
 constexpr engine::Color kButtonColour{0.98f, 0.72f, 0.16f, 1};
+constexpr float kQuestionHeight = 200;
+constexpr float kCorrectAnswerHeight = 120;
 constexpr float kNameWidth = 300;
 constexpr float kBottomButtonY = -585;
 
@@ -140,12 +142,15 @@ ChallengeHistoryCustomScrollAdapter* BuildList(engine::GameObject* parent) {
             return BuildTitledRow(parent, name, height, colour, fontSize, add);
         });
     };
+    // A question with all its rows (both missed: the correct answer too) and
+    // the footer fits the list, so the list at rest at its end shows the
+    // last question whole above its answers.
     list->questionTemplate =
-        titled("Question", 240, kQuestionColour, 34, [](engine::GameObject* row) {
+        titled("Question", kQuestionHeight, kQuestionColour, 34, [](engine::GameObject* row) {
             return row->AddComponent<ChallengeHistoryQuestionUiItem>();
         });
-    list->correctAnswerTemplate =
-        titled("CorrectAnswer", 285, kCorrectColour, 32, [](engine::GameObject* row) {
+    list->correctAnswerTemplate = titled(
+        "CorrectAnswer", kCorrectAnswerHeight, kCorrectColour, 32, [](engine::GameObject* row) {
             return row->AddComponent<ChallengeHistoryCorrectAnswerUiItem>();
         });
     list->playerTemplate = engine::Prefab::Create(

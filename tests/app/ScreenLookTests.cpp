@@ -9,8 +9,12 @@
 #include "Theme.h"
 #include "app/AppSceneFixture.h"
 #include "engine/GameObject.h"
+#include "engine/Prefab.h"
 #include "engine/World.h"
+#include "match/ChallengeHistoryCustomScrollAdapter.h"
+#include "match/ChallengeHistoryScreen.h"
 #include "toolkit/Image.h"
+#include "toolkit/LayoutElement.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
@@ -124,6 +128,36 @@ TEST_F(ScreenLookTest, InvitationsWearTheGamesScreensGoldNotTheWarningRed) {
         EXPECT_FALSE(SameColourInBytes(face, red));
         EXPECT_GE(Contrast(invite->label()->color(), face), 2.0);
     }
+}
+
+// The classic replay's list comes to rest at its end: the last question,
+// whatever its rows (both players missed: the correct answer too), stands
+// there whole above its answers and the footer, not cut at the list's top.
+TEST_F(ScreenLookTest, TheClassicReplaysListHoldsAWholeQuestion) {
+    engine::GameObject* go = world.world().Find("UICanvas/Screens/ChallengeHistoryScreen");
+    ASSERT_NE(go, nullptr);
+    auto* screen = go->GetComponent<ChallengeHistoryScreen>();
+    ASSERT_NE(screen, nullptr);
+    ChallengeHistoryCustomScrollAdapter* list = screen->questionsCustomScrollAdapter.get();
+    ASSERT_NE(list, nullptr);
+    const auto heightOf = [](engine::GameObject* row) {
+        auto* element = row != nullptr ? row->GetComponent<toolkit::LayoutElement>() : nullptr;
+        return element != nullptr ? element->preferredHeight() : 0.0f;
+    };
+    float block = heightOf(list->bottomPanel.get());
+    EXPECT_GT(block, 0);
+    for (const std::shared_ptr<engine::Prefab>& row :
+         {list->questionTemplate, list->playerTemplate, list->opponentTemplate,
+          list->correctAnswerTemplate, list->reportTemplate}) {
+        ASSERT_NE(row, nullptr);
+        engine::GameObject* copy = row->Instantiate({0, 0, 0}, 0);
+        ASSERT_NE(copy, nullptr);
+        SCOPED_TRACE(copy->name());
+        EXPECT_GT(heightOf(copy), 0);
+        block += heightOf(copy);
+        engine::Object::Destroy(copy);
+    }
+    EXPECT_LE(block, toolkit::RectTransform::Of(list->gameObject())->rect().height);
 }
 
 // The screens reached from the settings say at their top what they are.

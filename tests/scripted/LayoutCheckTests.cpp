@@ -51,6 +51,8 @@
 #include "game/GameModeScreen.h"
 #include "game/OpponentSelectionPopup.h"
 #include "game/GamesScreen.h"
+#include "match/ChallengeHistoryCustomScrollAdapter.h"
+#include "match/ChallengeHistoryQuestionUiItem.h"
 #include "match/ChallengeHistoryScreen.h"
 #include "match/ChallengeResultScreen.h"
 #include "match/HistoryScreen.h"
@@ -738,6 +740,20 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
                (!scroll || !scroll->IsPlaying());
     });
     Shoot("FullClassicReplay");
+    // At rest at the list's end the last question stands whole in the list.
+    const engine::Rect list =
+        toolkit::RectTransform::Of(replay->questionsCustomScrollAdapter->gameObject())
+            ->worldRect();
+    const auto& rowViews = replay->questionsCustomScrollAdapter->items;
+    const auto lastQuestion =
+        std::find_if(rowViews.rbegin(), rowViews.rend(), [](const auto& view) {
+            return view && dynamic_cast<ChallengeHistoryQuestionUiItem*>(view.get()) != nullptr;
+        });
+    ASSERT_NE(lastQuestion, rowViews.rend());
+    const engine::Rect question =
+        toolkit::RectTransform::Of((*lastQuestion)->gameObject())->worldRect();
+    EXPECT_GE(question.y, list.y - 0.5f);
+    EXPECT_LE(question.yMax(), list.yMax() + 0.5f);
 }
 
 }  // namespace
