@@ -185,7 +185,8 @@ toolkit::UIView* ScreenButton(const char* name, engine::GameObject* parent, engi
     toolkit::Image* face = ColourBox(name, parent, size, position, kButtonColour);
     theme::Round(face, theme::corner::kMedium);
     face->set_raycastTarget(true);
-    Label("Label", face->gameObject(), size, {0, 0}, text, 34);
+    Label("Label", face->gameObject(), size, {0, 0}, text, 34)
+        ->set_color(theme::TextColourOn(kButtonColour));
     auto* button = face->gameObject()->AddComponent<toolkit::UIButton>();
     button->set_buttonName(name);
     button->OnClick += engine::Delegate<>::Bind(screen, handler);
@@ -222,7 +223,8 @@ ChallengeHistoryScreen* BuildChallengeHistoryScreen(engine::GameObject* screensP
     }
     toolkit::Image* versus = ColourBox("Versus", go, {110, 110}, {0, 360}, kButtonColour);
     theme::Round(versus, theme::corner::kMedium);
-    Label("Label", versus->gameObject(), {110, 110}, {0, 0}, "VS", 44);
+    Label("Label", versus->gameObject(), {110, 110}, {0, 0}, "VS", 44)
+        ->set_color(theme::TextColourOn(kButtonColour));
     screen->vsIconUiView =
         FadingView(versus->gameObject(), "ChallengeHistory", "Versus", true, kButtonFade);
 

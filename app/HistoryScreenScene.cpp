@@ -202,7 +202,8 @@ engine::GameObject* ResultBadge(const char* name, engine::GameObject* tile, floa
     const float badgeSide = side * 0.37f;
     const float corner = side * 0.39f;
     toolkit::Image* badge = Box(name, tile, {badgeSide, badgeSide}, {corner, corner}, colour);
-    Label("Letter", badge->gameObject(), {badgeSide, badgeSide}, {0, 0}, letter, side * 0.22f);
+    Label("Letter", badge->gameObject(), {badgeSide, badgeSide}, {0, 0}, letter, side * 0.22f)
+        ->set_color(theme::TextColourOn(colour));
     badge->gameObject()->SetActive(false);
     return badge->gameObject();
 }
@@ -262,7 +263,8 @@ HistoryScreen* BuildHistoryScreen(engine::GameObject* screensParent,
         *field = BuildCharacterView(stand, skeleton);
     }
     toolkit::Image* versus = Box("Versus", go, {96, 96}, {0, 300}, kButtonColour);
-    Label("Label", versus->gameObject(), {96, 96}, {0, 0}, kVersus, 40);
+    Label("Label", versus->gameObject(), {96, 96}, {0, 0}, kVersus, 40)
+        ->set_color(theme::TextColourOn(kButtonColour));
     Label("TotalTitle", go, {160, 40}, {0, 165}, kTotal, 26);
     screen->_playerTotalScoreText = Label("PlayerTotal", go, {200, 76}, {-190, 165}, "0", 60);
     screen->_opponentTotalScoreText = Label("OpponentTotal", go, {200, 76}, {190, 165}, "0", 60);

@@ -122,6 +122,7 @@ engine::GameObject* CompletedRow(engine::GameObject* parent) {
     button->set_buttonName("ClaimButton");
     toolkit::Text* label =
         Label("Label", buttonImage->gameObject(), {240, 60}, {0, 0}, "Claim Reward", 28);
+    label->set_color(theme::TextColourOn(kGold));
     button->set_label(label);
     // Pressed, and dimmed once the reward is claimed and it no longer acts.
     theme::SetButtonStates(button);

@@ -152,7 +152,7 @@ engine::GameObject* PlayNowPopupWithParts(const Factory& build, engine::GameObje
         VerticalScrollView("Friends", container, {640, kFriendsListHeight}, {0, -120});
     auto* friendsList = friends->gameObject()->AddComponent<FriendsToggleScrollAdapter>();
     friendsList->params.defaultItemSize = kFriendRowHeight;
-    friendsList->_rowTemplate = BuildFriendToggleRow;
+    friendsList->_rowTemplate = FriendToggleRowTemplate();
     FitCardToFriends(popup, friendsList);
 
     toolkit::UIButton* invite = popup->GetButton("invite");

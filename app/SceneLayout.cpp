@@ -141,7 +141,9 @@ toolkit::UIButton* CaptionButton(const char* name, engine::GameObject* parent, e
     theme::Round(background, std::min(theme::corner::kMedium, std::min(size.x, size.y) / 2));
     auto* button = go->AddComponent<toolkit::UIButton>();
     button->set_buttonName(name);
-    button->set_label(Label("Caption", go, size, {0, 0}, caption, fontSize));
+    toolkit::Text* label = Label("Caption", go, size, {0, 0}, caption, fontSize);
+    label->set_color(theme::TextColourOn(colour));
+    button->set_label(label);
     theme::SetButtonStates(button);
     return button;
 }

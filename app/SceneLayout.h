@@ -65,7 +65,8 @@ toolkit::Text* Label(const char* name, engine::GameObject* parent, engine::Vecto
 // ellipsis rather than running past its box into its neighbours.
 toolkit::Text* OneLine(toolkit::Text* label);
 // A coloured box with rounded corners and a caption that the caller binds;
-// it shows pressed and disabled; its button is named after the object.
+// it shows pressed and disabled; its button is named after the object. The
+// caption takes the colour that reads on the box (theme::TextColourOn).
 toolkit::UIButton* CaptionButton(const char* name, engine::GameObject* parent, engine::Vector2 size,
                                  engine::Vector2 position, const char* caption,
                                  engine::Color colour, float fontSize = 28);

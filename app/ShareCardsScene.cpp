@@ -38,12 +38,30 @@ engine::GameObject* Container(toolkit::UIPopup* popup) {
     return popup->container() != nullptr ? popup->container()->gameObject() : popup->gameObject();
 }
 
+// The card's foot: the app's name at its left, the date (two lines) at its
+// right, each kept to its side so that neither crowds the other.
+constexpr float kFootMargin = 24;
+constexpr float kFootHeight = 50;
+constexpr engine::Vector2 kFootPart{220, kFootHeight};
+
+engine::Vector2 FootPlace(engine::GameObject* face, float side) {
+    const engine::Vector2 size = toolkit::RectTransform::Of(face)->sizeDelta();
+    return {side * (size.x / 2 - kFootMargin - kFootPart.x / 2),
+            -size.y / 2 + kFootMargin / 2 + kFootHeight / 2};
+}
+
 // The picture's area, drawn as the card's face, with the app's name at the
 // foot so a shared picture says where it came from.
 engine::GameObject* Face(toolkit::UIPopup* popup, engine::Vector2 size, float y) {
     toolkit::Image* face = Box("Card", Container(popup), size, {0, y}, kCardColour);
-    Label("Brand", face->gameObject(), {size.x, 30}, {0, -size.y / 2 + 30}, "Quiz Fight", 20);
+    Label("Brand", face->gameObject(), kFootPart, FootPlace(face->gameObject(), -1), "Quiz Fight",
+          20, toolkit::TextAnchor::MiddleLeft);
     return face->gameObject();
+}
+
+toolkit::Text* FootDate(engine::GameObject* face) {
+    return Label("Date", face, kFootPart, FootPlace(face, 1), "", 18,
+                 toolkit::TextAnchor::MiddleRight);
 }
 
 // Binds the template's two buttons and keeps their row out of the picture.
@@ -77,15 +95,17 @@ void WireChallengeCard(toolkit::UIPopup* popup, ChallengeSharePopup* card) {
     card->_opponentUiItem = UserItem("Opponent", face, {170, 150}, 140, false);
     card->_playerScoreLabel = Label("PlayerScore", face, {200, 60}, {-170, 20}, "", 44);
     card->_opponentScoreLabel = Label("OpponentScore", face, {200, 60}, {170, 20}, "", 44);
-    engine::GameObject* tileSpot = Centered("TopicSpot", face, {200, 250}, {0, -140})->gameObject();
-    card->_topicUiItem = Tile("Topic", tileSpot, {0, 0}, 160);
-    card->_messageLabel = Label("Message", face, {560, 70}, {0, -290}, "I beat {0} at {1}!", 28);
-    card->_dateLabel = Label("Date", face, {160, 50}, {220, -335}, "", 18);
+    engine::GameObject* tileSpot = Centered("TopicSpot", face, {200, 250}, {0, -75})->gameObject();
+    card->_topicUiItem = Tile("Topic", tileSpot, {0, 0}, 140);
+    // Two lines for long names.
+    card->_messageLabel = Label("Message", face, {560, 70}, {0, -205}, "I beat {0} at {1}!", 28);
+    card->_dateLabel = FootDate(face);
     BindButtons(popup, card, card->capture, face, "close", &ChallengeSharePopup::Continue);
 
-    // The never-show-again switch, kept out of the picture with the buttons.
+    // The never-show-again switch, kept out of the picture with the buttons,
+    // on a row of its own above the foot.
     engine::GameObject* never =
-        Centered("NeverShowAgain", face, {260, 44}, {-160, -335})->gameObject();
+        Centered("NeverShowAgain", face, {260, 44}, {-140, -275})->gameObject();
     engine::GameObject* box = Centered("Toggle", never, {36, 36}, {-110, 0})->gameObject();
     box->AddComponent<toolkit::Image>()->set_color(theme::colour::kQuiet);
     auto* toggle = box->AddComponent<toolkit::Toggle>();
@@ -101,7 +121,7 @@ void WireChallengeCard(toolkit::UIPopup* popup, ChallengeSharePopup* card) {
 void WireTopicCard(toolkit::UIPopup* popup, TopicStatsSharePopup* card) {
     engine::GameObject* face = Face(popup, kCardSize, kCardY);
     card->_playerUiItem = UserItem("Player", face, {-150, 230}, 150, false);
-    card->_dateLabel = Label("Date", face, {160, 50}, {220, -335}, "", 18);
+    card->_dateLabel = FootDate(face);
     engine::GameObject* tileSpot =
         Centered("TopicSpot", face, {200, 250}, {150, 210})->gameObject();
     card->_topicUiItem = Tile("Topic", tileSpot, {0, 0}, 160);
@@ -115,7 +135,7 @@ void WireTopicCard(toolkit::UIPopup* popup, TopicStatsSharePopup* card) {
 void WireTopicLeaderboardCard(toolkit::UIPopup* popup, TopicGeneralStatsSharePopup* card) {
     engine::GameObject* face = Face(popup, kCardSize, kCardY);
     card->_leagueLabel = Label("League", face, {560, 50}, {0, 320}, "{0} leaderboard", 30);
-    card->_dateLabel = Label("Date", face, {160, 50}, {220, -335}, "", 18);
+    card->_dateLabel = FootDate(face);
     engine::GameObject* tileSpot = Centered("TopicSpot", face, {200, 250}, {0, 150})->gameObject();
     card->_topicUiItem = Tile("Topic", tileSpot, {0, 0}, 160);
     const engine::Vector2 places[] = {{0, -110}, {-200, -140}, {200, -140}};
@@ -140,7 +160,7 @@ void WireTopicLeaderboardCard(toolkit::UIPopup* popup, TopicGeneralStatsSharePop
 void WireGeneralCard(toolkit::UIPopup* popup, GeneralStatsSharePopup* card) {
     engine::GameObject* face = Face(popup, kCardSize, kCardY);
     card->_playerUiItem = UserItem("Player", face, {0, 230}, 150, false);
-    card->_dateLabel = Label("Date", face, {160, 50}, {220, -335}, "", 18);
+    card->_dateLabel = FootDate(face);
     card->_rankingViewItem = Ranks("Ranks", face, {560, 80}, {0, 70}, false);
     engine::GameObject* best = Centered("Podium", face, {560, 290}, {0, -170})->gameObject();
     auto* podium = best->AddComponent<TopicsPodium>();

@@ -1,5 +1,6 @@
 #include "SocialPopupsScene.h"
 
+#include "CharactersScene.h"
 #include "GamePictures.h"
 #include "SceneLayout.h"
 #include "Theme.h"
@@ -20,6 +21,9 @@ namespace {
 
 constexpr float kFriendRowHeight = 120;
 constexpr float kMarkFade = 0.2f;
+// The character's stage view shrunk to stand in the row's right-hand spot.
+constexpr engine::Vector2 kCharacterSpot{90, 110};
+constexpr float kCharacterScale = 0.6f;
 constexpr engine::Color kRowColour{0.14f, 0.2f, 0.4f, 1};
 constexpr engine::Color kSelectionColour{1, 0.84f, 0.25f, 1};
 
@@ -32,8 +36,21 @@ toolkit::Text* RowLabel(const char* name, engine::GameObject* row, engine::Vecto
     return OneLine(text);
 }
 
+// The friend's character, idling in the row: the stage view with the shared
+// skeleton, standing on the spot's floor.
+CharacterController* CharacterPreview(engine::GameObject* row, toolkit::SkeletonDataPtr skeleton) {
+    engine::GameObject* spot = Centered("CharacterSpot", row, kCharacterSpot, {250, 0})->gameObject();
+    CharacterController* character = BuildCharacterView(spot, std::move(skeleton));
+    toolkit::RectTransform* view = toolkit::RectTransform::Of(character->gameObject());
+    view->set_anchors({0.5f, 0}, {0.5f, 0});
+    view->set_anchoredPosition({0, 0});
+    view->set_localScale({kCharacterScale, kCharacterScale, 1});
+    return character;
+}
+
 template <typename Item>
-engine::GameObject* FriendRowOf(const char* name, engine::GameObject* parent, Item** made) {
+engine::GameObject* FriendRowOf(const char* name, engine::GameObject* parent,
+                                toolkit::SkeletonDataPtr skeleton, Item** made) {
     toolkit::RectTransform* rt = toolkit::RectTransform::Create(name, parent);
     rt->set_sizeDelta({0, kFriendRowHeight});
     engine::GameObject* row = rt->gameObject();
@@ -57,9 +74,7 @@ engine::GameObject* FriendRowOf(const char* name, engine::GameObject* parent, It
     figure->set_color({1, 1, 1, 0.3f});
     figure->set_raycastTarget(false);
     item->_unknownCharacter = unknown;
-    item->_characterController = Centered("Character", row, {90, 110}, {250, 0})
-                                     ->gameObject()
-                                     ->AddComponent<CharacterController>();
+    item->_characterController = CharacterPreview(row, std::move(skeleton));
     item->CanAnimate = false;
     const engine::Ref<Item> target(item);
     row->AddComponent<toolkit::UIButton>()->OnClick += [target] {
@@ -104,14 +119,25 @@ void DecorateSocialPopups() {
         [build](engine::GameObject* parent) { return FriendInvitePopupWithScript(build, parent); });
 }
 
-engine::GameObject* BuildFriendRow(engine::GameObject* parent) {
-    ConnectionUserUIItem* item = nullptr;
-    return FriendRowOf("FriendRow", parent, &item);
+toolkit::RowTemplate FriendToggleRowTemplate() {
+    // One skeleton for every row of the list, read when the first row is made.
+    auto skeleton = std::make_shared<toolkit::SkeletonDataPtr>();
+    return [skeleton](engine::GameObject* parent) {
+        if (!*skeleton)
+            *skeleton = CharacterSkeleton(CLIENT_ASSETS_DIR);
+        return BuildFriendToggleRow(parent, *skeleton);
+    };
 }
 
-engine::GameObject* BuildFriendToggleRow(engine::GameObject* parent) {
+engine::GameObject* BuildFriendRow(engine::GameObject* parent, toolkit::SkeletonDataPtr skeleton) {
+    ConnectionUserUIItem* item = nullptr;
+    return FriendRowOf("FriendRow", parent, std::move(skeleton), &item);
+}
+
+engine::GameObject* BuildFriendToggleRow(engine::GameObject* parent,
+                                         toolkit::SkeletonDataPtr skeleton) {
     ConnectionToggleUserUIItem* item = nullptr;
-    engine::GameObject* row = FriendRowOf("FriendToggleRow", parent, &item);
+    engine::GameObject* row = FriendRowOf("FriendToggleRow", parent, std::move(skeleton), &item);
     auto* border = Stretched("SelectionBorder", row)->gameObject()->AddComponent<toolkit::Image>();
     border->set_sprite(theme::RoundedOutlineSprite(theme::corner::kMedium, 5));
     border->set_type(toolkit::Image::Type::Sliced);

@@ -130,7 +130,25 @@ engine::Color ButtonColour(ButtonStyle style) {
 }
 
 engine::Color CaptionColour(ButtonStyle style) {
-    return style == ButtonStyle::Primary ? colour::kTextOnAccent : colour::kText;
+    return TextColourOn(ButtonColour(style));
+}
+
+namespace {
+// Relative luminance (linear light, weighted as the eye sees it), 0 to 1.
+float Luminance(engine::Color colour) {
+    auto linear = [](float channel) {
+        return channel <= 0.03928f ? channel / 12.92f
+                                   : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(colour.r) + 0.7152f * linear(colour.g) + 0.0722f * linear(colour.b);
+}
+// Gold is near 0.53 and silver near 0.6; the palette's green, the lightest
+// of the saturated fills, is near 0.39.
+constexpr float kLightFill = 0.45f;
+}  // namespace
+
+engine::Color TextColourOn(engine::Color fill) {
+    return Luminance(fill) >= kLightFill ? colour::kTextOnAccent : colour::kText;
 }
 
 void SetButtonStates(toolkit::UIButton* button) {

@@ -104,6 +104,11 @@ enum class ButtonStyle {
 engine::Color ButtonColour(ButtonStyle style);
 engine::Color CaptionColour(ButtonStyle style);
 
+// The one rule for text on a coloured box: dark text on light fills (gold,
+// yellow, silver, white), white text on the rest. White on gold is hard to
+// read; dark on the blues, greens and reds is too dim.
+engine::Color TextColourOn(engine::Color fill);
+
 // Rounded corners and the pressed and disabled tints on a button's
 // background; the caption takes the style's colour. A button made by the
 // scene helpers gets this already.

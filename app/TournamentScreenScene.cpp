@@ -102,8 +102,11 @@ TournamentTopUserUIItem* TopCard(const char* name, engine::GameObject* parent,
                                  engine::Vector2 position) {
     const engine::Vector2 size{210, 300};
     engine::GameObject* go = Centered(name, parent, size, position)->gameObject();
+    // A frame round the card in its place's colour: only its outline is
+    // drawn, so the card's own background shows inside it.
     toolkit::Image* border = ColourBox("Border", go, {size.x + 8, size.y + 8}, {0, 0}, kGold);
-    theme::Round(border, theme::corner::kMedium + 4);
+    border->set_sprite(theme::RoundedOutlineSprite(theme::corner::kMedium + 4, 4));
+    border->set_type(toolkit::Image::Type::Sliced);
     auto* card = go->AddComponent<TournamentTopUserUIItem>();
     FillPlace(card, go, size, true);
     card->_borderImage = border;
@@ -113,12 +116,17 @@ TournamentTopUserUIItem* TopCard(const char* name, engine::GameObject* parent,
     card->_firstBorderColor = kGold;
     card->_secondBorderColor = kSilver;
     card->_thirdBorderColor = kBronze;
-    card->_firstContainer =
-        ColourBox("First", go, {size.x, 10}, {0, -size.y / 2 + 5}, kGold)->gameObject();
-    card->_secondContainer =
-        ColourBox("Second", go, {size.x, 10}, {0, -size.y / 2 + 5}, kSilver)->gameObject();
-    card->_thirdContainer =
-        ColourBox("Third", go, {size.x, 10}, {0, -size.y / 2 + 5}, kBronze)->gameObject();
+    // The place's strip along the card's foot, clear of its round corners.
+    const engine::Vector2 strip{size.x - 2 * theme::corner::kMedium, 10};
+    const engine::Vector2 foot{0, -size.y / 2 + 9};
+    auto placeStrip = [&](const char* place, engine::Color colour) {
+        toolkit::Image* image = ColourBox(place, go, strip, foot, colour);
+        theme::Round(image, theme::corner::kSmall / 2);
+        return image->gameObject();
+    };
+    card->_firstContainer = placeStrip("First", kGold);
+    card->_secondContainer = placeStrip("Second", kSilver);
+    card->_thirdContainer = placeStrip("Third", kBronze);
     card->_firstPlaceSprite = pictures::Medal(1);
     card->_secondPlaceSprite = pictures::Medal(2);
     card->_thirdPlaceSprite = pictures::Medal(3);

@@ -7,6 +7,7 @@
 #include "NavigationBarScene.h"
 #include "TopicScreensScene.h"
 #include "SceneLayout.h"
+#include "Theme.h"
 #include "ShopScreenScene.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -28,11 +29,18 @@ namespace {
 constexpr int kProgressSortingOrder = 500;
 constexpr engine::Color kDimmed{0, 0, 0, 0.6f};
 constexpr engine::Color kSpinnerColour{1, 0.84f, 0.25f, 1};
-constexpr engine::Color kPanelColour{0.11f, 0.16f, 0.33f, 0.9f};
+// Opaque: whatever the overlay stands over (a popup's labels) must not read
+// through the spinner or its message.
+constexpr engine::Color kPanelColour{0.11f, 0.16f, 0.33f, 1};
 constexpr float kViewFade = 0.25f;
 constexpr float kMainSpinnerSize = 160;
 constexpr float kSmallSpinnerSize = 56;
 constexpr engine::Vector2 kSmallSpinnerOffset{120, 40};
+// Room for the whole sweep of the parts: the large one turning, the small
+// ones swaying to their mirrored places and turning.
+constexpr engine::Vector2 kSpinnerCardSize{380, 280};
+constexpr engine::Vector2 kTextPanelSize{560, 120};
+constexpr float kTextPanelY = -kSpinnerCardSize.y / 2 - 20 - kTextPanelSize.y / 2;
 
 toolkit::ViewAnimation Fade() {
     toolkit::ViewAnimation fade;
@@ -75,6 +83,9 @@ ProgressUIManager* BuildProgressOverlay(engine::GameObject* parent) {
     toolkit::RectTransform* spinner = Stretched("Spinner", go);
     overlay->_spinnerCanvas = spinner->gameObject()->AddComponent<toolkit::Canvas>();
     overlay->_spinnerCanvasGroup = spinner->gameObject()->AddComponent<toolkit::CanvasGroup>();
+    // The spinner turns on a card of its own, so that it reads as the busy
+    // sign over any screen or popup rather than shapes over its texts.
+    theme::Panel("Card", spinner->gameObject(), kSpinnerCardSize, {0, 0}, kPanelColour);
     overlay->_mainSpinner = SpinnerPart("Main", spinner->gameObject(), kMainSpinnerSize, {0, 0});
     overlay->_leftSmallSpinner = SpinnerPart("LeftSmall", spinner->gameObject(), kSmallSpinnerSize,
                                              {-kSmallSpinnerOffset.x, kSmallSpinnerOffset.y});
@@ -82,10 +93,9 @@ ProgressUIManager* BuildProgressOverlay(engine::GameObject* parent) {
         SpinnerPart("RightSmall", spinner->gameObject(), kSmallSpinnerSize,
                     {kSmallSpinnerOffset.x, -kSmallSpinnerOffset.y});
 
-    toolkit::RectTransform* panel = Centered("TextPanel", go, {560, 120}, {0, -220});
-    auto* panelImage = panel->gameObject()->AddComponent<toolkit::Image>();
-    panelImage->set_color(kPanelColour);
-    panelImage->set_raycastTarget(false);
+    toolkit::Image* panelImage =
+        theme::Panel("TextPanel", go, kTextPanelSize, {0, kTextPanelY}, kPanelColour);
+    toolkit::RectTransform* panel = panelImage->rectTransform();
     overlay->_textUiView = FadingView(panel->gameObject());
     auto* info =
         Stretched("Info", panel->gameObject())->gameObject()->AddComponent<toolkit::Text>();

@@ -7,6 +7,7 @@
 
 #include "device/NativeDialogs.h"
 #include "device/Services.h"
+#include "engine/Clipboard.h"
 #include "engine/Debug.h"
 
 namespace device {
@@ -27,6 +28,10 @@ std::string TimeStamp() {
 
 void DesktopShareSheet::ShareText(const std::string& text, const std::string& subject) {
     file_.Write({{"call", "share_text"}, {"text", text}, {"subject", subject}});
+    if (picturesFolder_.empty())
+        return;
+    engine::Clipboard::Set(text);
+    Services::Get<NativeDialogs>().ShowToast(kTextCopiedToast);
 }
 
 void DesktopShareSheet::ShareImageFile(const std::string& path, const std::string& message,

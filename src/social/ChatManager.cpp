@@ -120,6 +120,7 @@ void ChatManager::UserAuthChanged(std::shared_ptr<UserFullData> /*player*/, bool
         Dispose();
         return;
     }
+    KeepCountForPlayer(PlayerId());
     // Once per signed-in period, however often the broadcast comes.
     NotificationManager::OnMessageReceived -= PushHandler();
     NotificationManager::OnMessageReceived += PushHandler();
@@ -127,6 +128,26 @@ void ChatManager::UserAuthChanged(std::shared_ptr<UserFullData> /*player*/, bool
         if (BelongsToPlayer(*message))
             MessageReceived(message);
     }
+}
+
+// The stored count survives signing out and in again, but it counts one
+// account's messages: another account signed in on this device starts from
+// none. A count kept before its account was recorded is taken as this one's.
+void ChatManager::KeepCountForPlayer(const std::string& playerId) {
+    if (playerId.empty())
+        return;
+    const std::string counted = Preferences().GetString(UNREAD_MESSAGES_PLAYER_KEY, "");
+    if (counted == playerId)
+        return;
+    Preferences().SetString(UNREAD_MESSAGES_PLAYER_KEY, playerId);
+    if (!counted.empty() && UnreadMessagesCount() != 0) {
+        DebugLog("The unread count was another account's; it starts from none");
+        set_UnreadMessagesCount(0);
+        OnCachedMessagesCountChange(0);
+        return;
+    }
+    if (!Preferences().Save())
+        engine::Debug::LogWarning("Chat Manager :: Couldn't save the unread count's account yet");
 }
 
 // The account the push arrived for; a message pooled before that was known

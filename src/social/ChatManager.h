@@ -34,6 +34,8 @@ public:
     // Conversations the client makes itself carry this id.
     static constexpr const char* MANUAL_CONVERSATION_ID = "manual";
     static constexpr const char* UNREAD_MESSAGES_KEY = "unread-chat-meassages";
+    // The account whose messages the stored count tallies.
+    static constexpr const char* UNREAD_MESSAGES_PLAYER_KEY = "unread-chat-messages-player";
 
     // ---- Caches, keyed by the other user's id ----
     static std::map<std::string, ConversationPtr> ConversationsDictionary;
@@ -102,6 +104,7 @@ private:
     void ConnectionBlocked(std::shared_ptr<BaseUserData> user);
     static bool HasChatData(const std::string& userId);
     static bool BelongsToPlayer(MessageData& message);
+    static void KeepCountForPlayer(const std::string& playerId);
     static void Dispose();
 
     static void ConversationsAnswered(const InternalCallback& callback,

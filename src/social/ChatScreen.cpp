@@ -510,6 +510,10 @@ void ChatScreen::NewMessageAdded(std::string userId, ChatPtr chat) {
                     {userId, chat ? chat->ToString() : std::string()}));
     if (_state != ScreenState::Chat || userId != SelectedUserId())
         return;
+    // The other player's message is read as it comes into the open chat; the
+    // server must hear so, or the conversation comes back counting it unread.
+    if (chat && !chat->PlayerIsSender && !chat->read && !chat->id.empty())
+        ChatManager::MarkChatRead(userId, {chat->id});
     if (_chatScrollAdapter)
         _chatScrollAdapter->AddItemAtEnd(std::move(chat));
     PlaySound(_receivedMessageAudio);

@@ -154,6 +154,8 @@ void UserStatsScreen::ShowStarted() {
     // the screen through the record's data event.
     _selectedUser = UserManager::GetUser(user->id, true);
     _selectedUser->OnDataUpdate += engine::Delegate<>::Bind(this, &UserStatsScreen::UserDataUpdated);
+    if (IsPlayerShown())
+        RefreshPlayerRecord();
     if (_topicsStatsScrollAdapter)
         _topicsStatsScrollAdapter->StartedFetching +=
             engine::Delegate<>::Bind(this, &UserStatsScreen::TryLoadNextStatsDataPageForUI);
@@ -290,6 +292,28 @@ void UserStatsScreen::RefreshLayout() {
     toolkit::Canvas::ForceUpdateCanvases();
     if (_contentDecorator)
         _contentDecorator->UpdateSize();
+}
+
+// The directory keeps the player's own record as the sign-in gave it, while
+// its numbers of friends and fights move with every game: the player's own
+// statistics ask for it afresh, and the record's data event redraws them.
+void UserStatsScreen::RefreshPlayerRecord() {
+    const std::shared_ptr<BaseUserData> record = _selectedUser;
+    ApiManager::RequestUserData(record->id, [record](ServerResponse answer) {
+        if (answer.Result != Result::Completed)
+            return;
+        try {
+            std::shared_ptr<BaseUserData> fresh =
+                JsonRecord::Parse<BaseUserData>(answer.Data.value_or(""));
+            if (fresh && fresh->id == record->id)
+                record->UpdateData(*fresh);
+            if (fresh)
+                fresh->Dispose();
+        } catch (const std::exception& exception) {
+            engine::Debug::LogWarning(std::string("Couldn't read the player's record: ") +
+                                      exception.what());
+        }
+    });
 }
 
 // ---- meanest friends ------------------------------------------------------------

@@ -108,6 +108,7 @@ private:
     void CharacterChanged(CharacterAsset asset);
     void OpponentSelected(std::shared_ptr<BaseUserData> data);
     void LoadMeanestFriends();
+    void RefreshPlayerRecord();
     void MeanestFriendsAnswered(const std::string& userId, ServerResponse answer);
     void StatsAnswered(const std::string& userId, ServerResponse answer);
     void ApplyStatsPage(std::shared_ptr<UserStatsPage> page);

@@ -146,9 +146,11 @@ void GlobalUIManager::OnDestroy() {
 // ---- the current set ------------------------------------------------------------
 
 UIScreen* GlobalUIManager::FindScreen(const std::type_info& type) const {
-    for (const engine::Ref<UIScreen>& screen : _screens)
-        if (screen && typeid(*screen) == type)
-            return screen.get();
+    for (const engine::Ref<UIScreen>& screen : _screens) {
+        UIScreen* live = screen.get();
+        if (live && typeid(*live) == type)
+            return live;
+    }
     return nullptr;
 }
 

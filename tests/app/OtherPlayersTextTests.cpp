@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CharactersScene.h"
 #include "SocialPopupsScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
@@ -139,7 +140,7 @@ Show FightShareCard() {
 
 Show FriendRow() {
     return [](engine::GameObject* canvas) -> std::vector<Shown> {
-        engine::GameObject* row = BuildFriendRow(canvas);
+        engine::GameObject* row = BuildFriendRow(canvas, CharacterSkeleton(CLIENT_ASSETS_DIR));
         auto* item = row->GetComponentInChildren<ConnectionUserUIItem>(true);
         item->SetData(User("op-1", kName, kHandle));
         return {{item->nameLabel.get(), kName},

@@ -1,7 +1,9 @@
 // How the app's own screens look where every screen should agree: the way
-// back and the title at the top.
+// back, the title at the top and captions that read on their buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Theme.h"
@@ -32,6 +34,19 @@ bool SameColour(engine::Color a, engine::Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// The contrast ratio of two colours, as the web's accessibility guidelines
+// count it: 1 for the same colour, 21 for black on white.
+double Contrast(engine::Color a, engine::Color b) {
+    auto luminance = [](engine::Color c) {
+        auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // A player finds the way back by its look: on every screen and popup it is
 // the same quiet button.
 TEST_F(ScreenLookTest, EveryBackButtonLooksTheSame) {
@@ -51,6 +66,25 @@ TEST_F(ScreenLookTest, EveryBackButtonLooksTheSame) {
                                theme::CaptionColour(theme::ButtonStyle::Quiet)));
     }
     EXPECT_GT(backs, 0);
+}
+
+// Every caption reads on its button, on every screen and popup built with
+// the scene: gold buttons (the main actions) carry dark text, as do the
+// other light ones, and white on gold (near 1.8) is refused.
+TEST_F(ScreenLookTest, EveryCaptionStandsOutFromItsButton) {
+    int golden = 0;
+    for (toolkit::UIButton* button : world.world().FindObjectsOfType<toolkit::UIButton>(true)) {
+        toolkit::Text* caption = button->label();
+        auto* background = button->gameObject()->GetComponent<toolkit::Image>();
+        if (caption == nullptr || caption->text().empty() || background == nullptr ||
+            background->color().a < 0.5f)
+            continue;
+        SCOPED_TRACE(button->gameObject()->path() + " \"" + caption->text() + "\"");
+        if (SameColour(background->color(), theme::colour::kAccent))
+            ++golden;
+        EXPECT_GE(Contrast(caption->color(), background->color()), 2.0);
+    }
+    EXPECT_GT(golden, 0);
 }
 
 // The screens reached from the settings say at their top what they are.

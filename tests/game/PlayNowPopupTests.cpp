@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ChallengeScreenScene.h"
+#include "CharactersScene.h"
 #include "UiRootScene.h"
 #include "UiSceneData.h"
 #include "accounts/UserManager.h"
@@ -21,7 +22,10 @@
 #include "game/TopicToggleUIItem.h"
 #include "game/TopicsToggleScrollAdapter.h"
 #include "match/ChallengeScreen.h"
+#include "match/CharacterController.h"
+#include "social/ConnectionToggleUserUIItem.h"
 #include "social/FriendsToggleScrollAdapter.h"
+#include "support/RenderCheck.h"
 #include "support/PopupRecorder.h"
 #include "support/UiTap.h"
 #include "toolkit/EventSystem.h"
@@ -138,6 +142,48 @@ TEST_F(PlayNowPopupTest, FromHomeTheGeneralTopicsAndTheRandomOpponentAreReady) {
     EXPECT_EQ(Json::parse(server.RequestsTo("POST", "/games/random_player")[0].body).at("topic_id"),
               "t1");
     EXPECT_EQ(GameManager::Game()->id, "g1");
+}
+
+// A friend's row shows the friend's character, drawn idling in its spot;
+// the random opponent's row shows the faceless figure instead.
+TEST_F(PlayNowPopupTest, FriendRowsShowTheFriendsCharacterDrawnInTheRow) {
+    BuildCharacters(world.world(), CLIENT_ASSETS_DIR);
+    for (const char* id : {"bea", "cid"})
+        server.Script("GET", std::string("/users/") + id,
+                      ServerAnswer::Json(200, Json({{"id", id}, {"name", id}, {"username", id},
+                                                    {"character", "classic-professor"}})
+                                                  .dump()));
+    PlayNowPopup* popup = Open();
+    ASSERT_TRUE(RunUntil([&] { return popup->_friendsScrollAdapter->Data.Count() == 3; }));
+    ASSERT_TRUE(RunUntil([&] {
+        const auto* holder = popup->_friendsScrollAdapter->GetItemViewsHolderIfVisible(2);
+        return holder != nullptr && holder->item->usernameLabel->text() == "@cid";
+    }));
+    Settle();
+    const engine::TexturePtr screen = testsupport::RenderScreen("play-now-friends");
+    ASSERT_TRUE(screen);
+    for (int index : {0, 1, 2}) {
+        SCOPED_TRACE("row " + std::to_string(index));
+        auto* holder = popup->_friendsScrollAdapter->GetItemViewsHolderIfVisible(index);
+        ASSERT_NE(holder, nullptr);
+        ConnectionToggleUserUIItem* item = holder->item;
+        engine::GameObject* character = item->_characterController->gameObject();
+        const bool random = index == 0;
+        EXPECT_EQ(item->_unknownCharacter->activeInHierarchy(), random);
+        ASSERT_EQ(character->activeInHierarchy(), !random);
+        if (random)
+            continue;
+        // Samples over the character's box that are not the row's own colour.
+        const testsupport::Rgba row =
+            testsupport::Opaque(item->gameObject()->GetComponent<toolkit::Image>()->color());
+        int drawn = 0;
+        for (int i = 1; i < 10; ++i)
+            for (int j = 1; j < 10; ++j)
+                if (!testsupport::Near(
+                        testsupport::PixelWithin(*screen, character, i / 10.0f, j / 10.0f), row, 8))
+                    ++drawn;
+        EXPECT_GT(drawn, 10) << "the character is drawn in the row";
+    }
 }
 
 // Relative luminance of a colour as the eye weighs it (sRGB).

@@ -14,6 +14,7 @@
 #include "support/TestWorld.h"
 #include "toolkit/EventSystem.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/Skeleton.h"
 #include "toolkit/SkeletonGraphic.h"
 #include "toolkit/SoundManager.h"
 #include "toolkit/Text.h"
@@ -23,7 +24,7 @@ namespace {
 using IntroType = EffectsManager::IntroType;
 
 // The scene's effects with their shipped skeletons: the curtain lasts 3 s,
-// VS 2 s, the Fight intro 1.5 s and each outro 2.5 s.
+// VS 3.4 s, the Fight intro 1.5 s and each outro 2.5 s.
 class EffectsManagerTest : public testsupport::WorldTest {
 protected:
     void SetUp() override {
@@ -84,7 +85,7 @@ TEST_F(EffectsManagerTest, ThePictureHoldsPixelsOnlyWhileAnEffectPlays) {
     };
     const Case cases[] = {
         {"curtain", [&] { effects->ShowTransitionScreen(); }, 3.0},
-        {"vs", [&] { effects->ShowVS(); }, 2.0},
+        {"vs", [&] { effects->ShowVS(); }, 3.4},
         {"tie", [&] { effects->PlayIntro(IntroType::Tie); }, 2.5},
     };
     for (const Case& c : cases) {
@@ -206,7 +207,7 @@ TEST_F(EffectsManagerTest, TheVSAnimationEndsWithItsEvent) {
     effects->ShowVS();
     EXPECT_TRUE(vs()->gameObject()->activeSelf());
     EXPECT_EQ(Current(vs()), "VS");
-    world.RunFor(1.9);
+    world.RunFor(3.3);
     EXPECT_EQ(vsEnded, 0);
     world.RunFor(0.15);
     EXPECT_EQ(vsEnded, 1);
@@ -262,10 +263,13 @@ TEST_F(EffectsManagerTest, EachEffectReadsItsOwnCaption) {
         SCOPED_TRACE(c.caption);
         ASSERT_NE(c.graphic, nullptr);
         c.start();
-        // The effect comes in from off the screen and stands still on it.
+        // The effect comes in from off the screen and stands still on it,
+        // where its skeleton places that bone.
         const int bone = c.graphic->skeletonData()->FindBone(c.restingBone);
+        const engine::Vector2 rest =
+            toolkit::Skeleton(c.graphic->skeletonData()).BoneWorldPosition(bone);
         const auto resting = [&] {
-            return c.graphic->skeleton()->BoneWorldPosition(bone) == engine::Vector2{0, 0};
+            return c.graphic->skeleton()->BoneWorldPosition(bone) == rest;
         };
         ASSERT_TRUE(world.RunUntil([&] { return !resting(); }));
         ASSERT_TRUE(world.RunUntil(resting));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,6 +53,10 @@
 #include "toolkit/AnimationState.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/RawImage.h"
+#include "toolkit/Image.h"
+#include "toolkit/Skeleton.h"
+#include "toolkit/SkeletonGraphic.h"
+#include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
 #include "toolkit/UIPopup.h"
@@ -227,6 +232,82 @@ TEST_F(FightReplayTest, TheOpeningBringsInTheCardsThenTheFightersAndTheFightIntr
     EXPECT_TRUE(screen->IsReadyToShowFight());
     EXPECT_TRUE(screen->_closeButton->activeSelf());
     EXPECT_TRUE(screen->_snapshotButton->activeSelf());
+}
+
+// Where a slot of an effect's skeleton is drawn now, in the screen's units.
+engine::Rect SlotBox(toolkit::SkeletonGraphic* graphic, const char* slotName) {
+    const toolkit::SkeletonData& data = graphic->skeleton()->data();
+    const toolkit::SkeletonData::Slot& slot = data.slots.at(data.FindSlot(slotName));
+    const engine::Vector2 at = graphic->skeleton()->BoneWorldPosition(slot.bone);
+    const engine::Rect local = graphic->rectTransform()->rect();
+    const engine::Rect world = graphic->rectTransform()->worldRect();
+    const float scale = world.width / local.width;
+    return {world.x + (at.x - slot.size.x / 2 - local.x) * scale,
+            world.y + (at.y - slot.size.y / 2 - local.y) * scale, slot.size.x * scale,
+            slot.size.y * scale};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+bool SameColour(engine::Color a, engine::Color b) {
+    return std::abs(a.r - b.r) < 0.01f && std::abs(a.g - b.g) < 0.01f &&
+           std::abs(a.b - b.b) < 0.01f;
+}
+
+// The VS opening pairs each player's square with that player's card: the
+// same colour on the same side, standing clear of the cards so that both
+// names read; and the Fight banner comes once the cards have gone.
+TEST_F(FightReplayTest, TheVSSquaresMatchThePlayersCardsAndLeaveTheirNamesClear) {
+    Game({{true, false}}, "win", "loss");
+    Open();
+    toolkit::SkeletonGraphic* vs = EffectsManager::Instance()->_vsAnimationGraphic.get();
+    ASSERT_NE(vs, nullptr);
+    PrefightUserUIItem* cards[] = {screen->_playerPrefightUserUiItem.get(),
+                                   screen->_opponentPrefightUserUiItem.get()};
+    // The cards are in and the squares stand still.
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+            return cards[0]->_uiView->visibility() == toolkit::VisibilityState::Visible &&
+                   cards[1]->_uiView->visibility() == toolkit::VisibilityState::Visible;
+        },
+        3));
+    const toolkit::Skeleton resting(vs->skeletonData());
+    const int leftBone = vs->skeletonData()->FindBone("left");
+    ASSERT_EQ(vs->skeleton()->BoneWorldPosition(leftBone), resting.BoneWorldPosition(leftBone));
+
+    const struct {
+        const char* slot;
+        PrefightUserUIItem* card;
+    } sides[] = {{"left", cards[0]}, {"right", cards[1]}};
+    std::vector<engine::Rect> drawn;
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.slot);
+        const auto colour =
+            vs->skeleton()->SlotAttachment(vs->skeletonData()->FindSlot(side.slot));
+        ASSERT_TRUE(colour.has_value());
+        auto* cardImage = side.card->gameObject()->GetComponent<toolkit::Image>();
+        ASSERT_NE(cardImage, nullptr);
+        EXPECT_TRUE(SameColour(*colour, cardImage->color()));
+        drawn.push_back(SlotBox(vs, side.slot));
+    }
+    EXPECT_LT(drawn[0].x, drawn[1].x) << "the player's square on the player's side";
+    for (toolkit::Text* caption : vs->gameObject()->GetComponentsInChildren<toolkit::Text>())
+        drawn.push_back(caption->rectTransform()->worldRect());
+    for (PrefightUserUIItem* card : cards) {
+        const engine::Rect box = toolkit::RectTransform::Of(card->gameObject())->worldRect();
+        for (const engine::Rect& part : drawn)
+            EXPECT_FALSE(Overlap(part, box))
+                << card->gameObject()->name() << " under a part of the VS opening";
+    }
+
+    toolkit::SkeletonGraphic* banner = EffectsManager::Instance()->_introAnimationGraphic.get();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(world.RunUntil([&] { return banner->gameObject()->activeInHierarchy(); }, 6));
+    for (PrefightUserUIItem* card : cards)
+        EXPECT_EQ(card->_uiView->visibility(), toolkit::VisibilityState::NotVisible)
+            << card->gameObject()->name() << " still there under the Fight banner";
 }
 
 TEST_F(FightReplayTest, ASevenQuestionGameIsShownTurnByTurnWithTheHeadersCounts) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 #include "accounts/UserManager.h"
 #include "data/UserFullData.h"
@@ -11,8 +12,11 @@
 #include "game/GamesScreen.h"
 #include "scripted/ScriptedAppFixture.h"
 #include "social/LeaderboardScreen.h"
+#include "social/OverallStatsController.h"
 #include "social/TopicStatsScreen.h"
 #include "social/UserStatsScreen.h"
+#include "toolkit/Text.h"
+#include "ui/SimpleLabel.h"
 
 namespace {
 
@@ -32,7 +36,39 @@ protected:
         player.Settle();
         return player.ReadLabel("UserStatsScreen/User", "Username");
     }
+    // The numbers of friends and fights the statistics on screen show.
+    std::vector<std::string> FriendsAndFights() {
+        std::vector<std::string> shown;
+        auto* screen = player.WaitForScreen<UserStatsScreen>();
+        for (const auto& value : screen->_overallStats->_labels)
+            shown.push_back(value && value->Label() ? value->Label()->text() : "?");
+        return shown;
+    }
 };
+
+// The player's own statistics count the friends and fights of the games
+// played since signing in, not those the sign-in knew of.
+TEST_F(StatisticsRoad, ThePlayersOwnStatisticsCountTheGamesPlayedSinceSigningIn) {
+    SignUpByEmail("own.count@example.com", "secret-789");
+    const json dee = Call("", HttpMethod::Post, "/users/email",
+                          {{"email", "dee.count@example.com"}, {"password", "secret-987"}});
+    DecidedGame(UserManager::PlayerData()->access_token, dee["access_token"], dee["user"]["id"],
+                kGeneralKnowledge);
+    PutOffGameMessages();
+
+    player.TapIn("NavigationBar", "Games");
+    player.WaitForScreen<GamesScreen>();
+    player.TapIn("HistoryBlock", "@deecount");
+    EXPECT_EQ(ShownUser(), "@deecount");
+    EXPECT_EQ(FriendsAndFights(), (std::vector<std::string>{"1", "1"}));
+    player.TapIn("League", "World");
+    player.WaitForScreen<LeaderboardScreen>();
+    player.Tap("@owncount");
+    EXPECT_EQ(ShownUser(), "@owncount");
+    player.WaitUntil("the own numbers to count the game", [this] {
+        return FriendsAndFights() == std::vector<std::string>{"1", "1"};
+    });
+}
 
 // A friend's row in the games list opens the friend's statistics, on top of
 // the list. A rank opens the world board over them; the player's own row

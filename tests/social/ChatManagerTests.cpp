@@ -430,6 +430,42 @@ TEST_F(ChatManagerTest, SignOutEmptiesTheCachesButKeepsTheCountAndTheSelection) 
     EXPECT_TRUE(log.Contains("ClearCachedUnreadMessages. Count before: 0"));
 }
 
+// The stored count is one account's: the same player finds it again after
+// signing out and in, another player signed in on the device starts from
+// none and counts their own from there.
+TEST_F(ChatManagerTest, TheStoredCountStaysWithTheAccountItCounts) {
+    ChatManager::ReceiveMessage(ChatPush(ChatJson("m1", "bea", "me", "2024-05-01T00:00:00Z")));
+    ChatManager::ReceiveMessage(ChatPush(ChatJson("m2", "cid", "me", "2024-05-01T00:01:00Z")));
+    ASSERT_EQ(StoredCount(), 2);
+    SignOut();
+    SignIn("me");
+    EXPECT_EQ(StoredCount(), 2);
+
+    SignOut();
+    ChatEvents events;
+    SignIn("you");
+    EXPECT_EQ(StoredCount(), 0);
+    EXPECT_EQ(events.seen, std::vector<std::string>{"count:0"});
+    ChatManager::ReceiveMessage(ChatPush(ChatJson("y1", "bea", "you", "2024-05-01T00:02:00Z")));
+    EXPECT_EQ(StoredCount(), 1);
+    SignOut();
+    SignIn("you");
+    EXPECT_EQ(StoredCount(), 1);
+}
+
+// A count stored before its account was known is kept for whoever signs in.
+TEST_F(ChatManagerTest, ACountWithoutItsAccountIsKeptForThePlayerSigningIn) {
+    SignOut();
+    device::Services::Get<device::PreferenceStore>().DeleteKey(
+        ChatManager::UNREAD_MESSAGES_PLAYER_KEY);
+    ChatManager::set_UnreadMessagesCount(3);
+    SignIn("you");
+    EXPECT_EQ(StoredCount(), 3);
+    SignOut();
+    SignIn("me");
+    EXPECT_EQ(StoredCount(), 0);
+}
+
 // The count left from the last run reaches the badge when the manager starts.
 class ChatManagerStartTest : public ChatFixture {
 protected:

@@ -238,6 +238,37 @@ TEST_F(ChatScreenTest, PushesWhileAChatIsOpenReachTheChatOrTheConversationRows) 
     EXPECT_EQ(ChatRows(), (std::vector<std::string>{"m1", "m2", "m3"}));
 }
 
+// What the player saw come into the open chat is read: the server hears of
+// each such message, so the conversation does not come back counting it
+// unread. Messages for other conversations and the player's own are left.
+TEST_F(ChatScreenTest, MessagesThatComeIntoTheOpenChatAreMarkedReadOnTheServer) {
+    Open({ConversationJson("bea", "me", "2024-05-01T00:00:00Z"),
+          ConversationJson("cid", "me", "2024-05-02T00:00:00Z")});
+    OpenChatWith("bea", {ChatJson("m1", "bea", "me", "2024-05-01T10:00:00Z", "hi", true)});
+    ASSERT_TRUE(server.RequestsTo("POST", "/chat/bea/mark_read").empty());
+
+    NotificationManager::OnMessageReceived(
+        ChatPush(ChatJson("m2", "bea", "me", "2024-05-01T10:05:00Z")));
+    NotificationManager::OnMessageReceived(
+        ChatPush(ChatJson("x1", "cid", "me", "2024-05-01T10:06:00Z")));
+    server.Script("POST", "/chat",
+                  ServerAnswer::Json(201, ChatJson("s1", "me", "bea", "2024-05-01T10:07:00Z",
+                                                   "mine", true)));
+    Type("mine");
+    screen->SendMessage();
+    ASSERT_TRUE(world.RunUntil([&] { return ChatRows().size() == 3; }, 20));
+    ASSERT_TRUE(world.RunUntil(
+        [&] { return !server.RequestsTo("POST", "/chat/bea/mark_read").empty(); }, 20));
+    Settle(0.6);
+
+    const auto marks = server.RequestsTo("POST", "/chat/bea/mark_read");
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks.front().body, R"(["m2"])");
+    EXPECT_TRUE(server.RequestsTo("POST", "/chat/cid/mark_read").empty());
+    EXPECT_EQ(ChatManager::ConversationsDictionary.at("bea")->unread_count, 0);
+    EXPECT_EQ(ChatManager::ConversationsDictionary.at("cid")->unread_count, 1);
+}
+
 TEST_F(ChatScreenTest, SendingTrimsLineBreaksAndSendsOneMessageAtATime) {
     Open({ConversationJson("bea", "me", "2024-05-01T00:00:00Z")});
     OpenChatWith("bea", {});

@@ -19,6 +19,7 @@
 #include "toolkit/RawImage.h"
 #include "toolkit/RectMask2D.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/SceneSnapshot.h"
 #include "toolkit/ScrollRect.h"
 #include "toolkit/Selectable.h"
 #include "toolkit/Text.h"
@@ -55,6 +56,10 @@ constexpr float kWhite = 0.9f;
 constexpr float kEmptyBandPixels = 100;
 // A graphic this tall in a popup's box is a background, not a part of it.
 constexpr float kBackgroundShare = 0.9f;
+// A text whose ink stands out from what it is drawn on by less than this
+// contrast ratio (relative luminances as the web's accessibility guidelines
+// count them) is hard to read: white on gold comes out near 1.8.
+constexpr double kLeastContrast = 2.0;
 
 Rect ScreenRect() {
     return {0, 0, static_cast<float>(engine::Screen::width()),
@@ -68,6 +73,20 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 bool IsEmpty(const Rect& r) { return r.width <= 0.5f || r.height <= 0.5f; }
+
+double Luminance(const std::uint8_t* rgb) {
+    double sum = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int c = 0; c < 3; ++c) {
+        const double v = rgb[c] / 255.0;
+        sum += weights[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+double ContrastRatio(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
 
 // Whether inner lies inside outer, give or take the slack.
 bool Inside(const Rect& inner, const Rect& outer) {
@@ -279,7 +298,63 @@ private:
         if (!Inside(notScrolled, clip.all))
             Report(text.gameObject(), "text-clipped",
                    "text " + Describe(ink) + " shown only in " + Describe(clip.all) + quoted);
+        CheckContrast(text, lines, clip.all, quoted);
         return DrawnText{&text, order, std::move(lines)};
+    }
+
+    // What the screen shows now, drawn once for all the texts looked at.
+    const engine::Texture& Picture() {
+        if (!picture_)
+            picture_ = toolkit::SceneSnapshot::Capture();
+        return *picture_;
+    }
+
+    // Each line in sight as drawn: its commonest colour is what it stands
+    // on, its pixel farthest from that in luminance the ink. The line that
+    // stands out least speaks for the text.
+    void CheckContrast(toolkit::Text& text, const std::vector<Rect>& lines, const Rect& clip,
+                       const std::string& quoted) {
+        const engine::Texture& picture = Picture();
+        const int height = picture.height();
+        double least = 1e9;
+        for (const Rect& line : lines) {
+            // A line half scrolled out of its list may show none of its ink.
+            if (!Inside(line, clip))
+                continue;
+            const Rect seen = Intersect(line, ScreenRect());
+            if (IsEmpty(seen))
+                continue;
+            const int left = static_cast<int>(std::floor(seen.x));
+            const int right = std::min(picture.width(), static_cast<int>(std::ceil(seen.xMax())));
+            const int top = std::max(0, height - static_cast<int>(std::ceil(seen.yMax())));
+            const int bottom = std::min(height, height - static_cast<int>(std::floor(seen.y)));
+            std::unordered_map<std::uint32_t, int> counts;
+            std::uint32_t commonest = 0;
+            const std::uint8_t* ground = nullptr;
+            for (int y = top; y < bottom; ++y)
+                for (int x = std::max(0, left); x < right; ++x) {
+                    const std::uint8_t* p = picture.data() + y * picture.pitch() + x * 4;
+                    const std::uint32_t key = (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3);
+                    if (++counts[key] > counts[commonest] || ground == nullptr)
+                        commonest = key, ground = p;
+                }
+            if (ground == nullptr)
+                continue;
+            const double groundLuminance = Luminance(ground);
+            double widest = 1;
+            for (int y = top; y < bottom; ++y)
+                for (int x = std::max(0, left); x < right; ++x)
+                    widest = std::max(widest,
+                                      ContrastRatio(Luminance(picture.data() + y * picture.pitch() +
+                                                              x * 4),
+                                                    groundLuminance));
+            least = std::min(least, widest);
+        }
+        if (least < kLeastContrast) {
+            char ratio[32];
+            std::snprintf(ratio, sizeof ratio, "contrast %.2f", least);
+            Report(text.gameObject(), "text-contrast", ratio + quoted);
+        }
     }
 
     void CheckPicture(toolkit::Graphic& graphic, std::size_t order) {
@@ -438,6 +513,7 @@ private:
     ClipFinder clips_;
     std::vector<LayoutViolation> found_;
     std::unordered_map<const toolkit::Graphic*, bool> seeThrough_;
+    engine::TexturePtr picture_;
 };
 
 }  // namespace

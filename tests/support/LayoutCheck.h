@@ -19,6 +19,8 @@ namespace testsupport {
 //                     that is not a scroll list's viewport
 //   text-overlap      two texts are drawn over each other with nothing
 //                     opaque between them
+//   text-contrast     a text's ink stands out too little from what it is
+//                     drawn on to be read (white on gold)
 //   control-offscreen an interactable control lies partly off the screen
 //   control-covered   the raycast at a control's visible centre reaches
 //                     another object

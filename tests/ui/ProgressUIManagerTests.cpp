@@ -156,4 +156,48 @@ TEST_F(ProgressOverlayTest, TheCountdownCountsDownAndHides) {
     ASSERT_FALSE(haptics.pulses().empty());
 }
 
+// Shown over a popup, the busy sign must not draw its shapes across the
+// popup's texts: the spinner turns and sways within an opaque card of its
+// own, the message stands on an opaque panel below it, and neither covers
+// the other, through a whole sway of the small parts.
+TEST_F(ProgressOverlayTest, TheSpinnerAndItsMessageStandOnOpaquePanelsOfTheirOwn) {
+    overlay->ShowInfinite("Looking for\nmatch...");
+    world.RunFor(0.6);
+    ASSERT_TRUE(TextShown());
+    engine::GameObject* spinner = overlay->_mainSpinner->gameObject()->parent();
+    ASSERT_NE(spinner, nullptr);
+    engine::GameObject* cardObject = spinner->Find("Card");
+    ASSERT_NE(cardObject, nullptr) << "no card behind the spinner";
+    auto* card = cardObject->GetComponent<toolkit::Image>();
+    auto* panel = overlay->_textUiView->gameObject()->GetComponent<toolkit::Image>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(card->color().a, 1.0f);
+    EXPECT_FLOAT_EQ(panel->color().a, 1.0f);
+    // Behind the parts, in the group that fades them.
+    EXPECT_EQ(cardObject->siblingIndex(), 0u);
+
+    const auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.xMax() <= outer.xMax() &&
+               inner.yMax() <= outer.yMax();
+    };
+    const engine::Rect cardBox = card->rectTransform()->worldRect();
+    const engine::Rect panelBox = panel->rectTransform()->worldRect();
+    EXPECT_TRUE(cardBox.yMax() <= panelBox.y || panelBox.yMax() <= cardBox.y)
+        << "the message panel lies over the card";
+    // One whole sway (1.1 s there, 1.1 s back), looked at every few frames.
+    for (int step = 0; step < 45; ++step) {
+        for (toolkit::RectTransform* part :
+             {overlay->_mainSpinner.get(), overlay->_leftSmallSpinner.get(),
+              overlay->_rightSmallSpinner.get()}) {
+            SCOPED_TRACE(part->gameObject()->name() + " at step " + std::to_string(step));
+            EXPECT_TRUE(inside(part->worldRect(), cardBox));
+            const engine::Rect box = part->worldRect();
+            EXPECT_FALSE(box.x < panelBox.xMax() && panelBox.x < box.xMax() &&
+                         box.y < panelBox.yMax() && panelBox.y < box.yMax());
+        }
+        world.RunFor(0.05);
+    }
+}
+
 }  // namespace
