@@ -53,6 +53,11 @@ void InputTest::ToggleKeyboardInputLine() {
     Keyboard().set_hideInput(!Keyboard().hideInput());
 }
 
+void InputTest::MoveCaretToEnd() {
+    if (_inputField)
+        _inputField->set_caretPosition(_inputField->text().size());
+}
+
 void InputTest::HideKeyboard() {
     Keyboard().Hide();
 }

@@ -22,6 +22,9 @@ public:
     // Controls of the test scene.
     void OpenKeyboard(device::ScreenKeyboard::Layout layout, bool multiline);
     void ToggleKeyboardInputLine();
+    // The caret to the end of the field's text, as after a keyboard's own
+    // edit that left it elsewhere.
+    void MoveCaretToEnd();
     void HideKeyboard();
     // Opens the keyboard, blocks touches, selects the field, and after two
     // seconds clears the field and hides the keyboard, as a chat send would.

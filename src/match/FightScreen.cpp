@@ -709,6 +709,11 @@ void FightScreen::CleanUp() {
         if (card)
             card->Dispose();
     HideTurnViews();
+    // The next viewing brings the headers and the turn indicator in when its
+    // VS opening ends, as the first did; the curtain covers this.
+    for (const auto& view : {_playerItemUiView, _opponentItemUiView, _turnProgressorUiView})
+        if (view)
+            view->Hide(true);
 }
 
 // ---- Sharing -------------------------------------------------------------

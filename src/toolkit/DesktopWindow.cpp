@@ -84,7 +84,25 @@ SDL_Point FittedSize(int screenWidth, int screenHeight, float maxShare) {
             std::max(1, static_cast<int>(screenHeight * scale))};
 }
 
-bool KeyOf(SDL_Keycode code, Key& key) {
+// Shift with a move extends the selection.
+Key Extended(Key move, Uint16 modifiers) {
+    if ((modifiers & KMOD_SHIFT) == 0)
+        return move;
+    switch (move) {
+        case Key::Left:
+            return Key::SelectLeft;
+        case Key::Right:
+            return Key::SelectRight;
+        case Key::Home:
+            return Key::SelectHome;
+        case Key::End:
+            return Key::SelectEnd;
+        default:
+            return move;
+    }
+}
+
+bool PlainKeyOf(SDL_Keycode code, Key& key) {
     switch (code) {
         case SDLK_BACKSPACE:
             key = Key::Backspace;
@@ -114,6 +132,13 @@ bool KeyOf(SDL_Keycode code, Key& key) {
         default:
             return false;
     }
+}
+
+bool KeyOf(const SDL_Keysym& keysym, Key& key) {
+    if (!PlainKeyOf(keysym.sym, key))
+        return false;
+    key = Extended(key, keysym.mod);
+    return true;
 }
 
 // The desktop's editing shortcuts: Ctrl (Cmd on a Mac keyboard) with A, C,
@@ -286,7 +311,7 @@ void DesktopWindow::PumpEvents() {
                 // Escape is the phone's back key.
                 if (event.key.keysym.sym == SDLK_ESCAPE)
                     EventSystem::PressBack();
-                else if (ShortcutOf(event.key.keysym, key) || KeyOf(event.key.keysym.sym, key))
+                else if (ShortcutOf(event.key.keysym, key) || KeyOf(event.key.keysym, key))
                     EventSystem::PressKey(key);
                 break;
             }

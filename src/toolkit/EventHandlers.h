@@ -58,7 +58,9 @@ public:
 };
 
 // Editing keys, and the editing commands the desktop gives keyboard
-// shortcuts (select all, copy, cut, paste).
+// shortcuts (select all, copy, cut, paste). The Select keys are the moves
+// with Shift held: the caret goes as the plain key would take it, and the
+// selection runs from where it began to the caret.
 enum class Key {
     Backspace,
     Delete,
@@ -69,6 +71,10 @@ enum class Key {
     Right,
     Home,
     End,
+    SelectLeft,
+    SelectRight,
+    SelectHome,
+    SelectEnd,
     SelectAll,
     Copy,
     Cut,

@@ -19,8 +19,17 @@ engine::Event<> EventSystem::BackPressed;
 
 namespace {
 
+// The last click, which the next may count on from.
+struct LastClick {
+    engine::Ref<engine::GameObject> target;
+    double time = 0;
+    engine::Vector2 position{};
+    int count = 0;
+};
+
 struct State {
     std::optional<PointerEventData> pointer;
+    LastClick lastClick;
     engine::Ref<engine::GameObject> selected;
     float dragThreshold = 10;
     int interactionLocks = 0;
@@ -159,7 +168,12 @@ void EventSystem::PointerUp(engine::Vector2 point) {
     Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     engine::GameObject* clickTarget = FindHandler<IPointerClickHandler>(RaycastTop(point));
     if (pressed != nullptr && data.eligibleForClick && clickTarget == pressed) {
-        data.clickCount = 1;
+        LastClick& last = state.lastClick;
+        const bool again = last.target.get() == pressed &&
+                           data.pressTime - last.time <= kMultiClickSeconds &&
+                           (point - last.position).magnitude() <= kMultiClickPixels;
+        data.clickCount = again ? last.count + 1 : 1;
+        last = {pressed, engine::Time::unscaledTime(), point, data.clickCount};
         Execute<IPointerClickHandler>(pressed,
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }

@@ -60,6 +60,12 @@ public:
     static engine::GameObject* currentSelectedGameObject();
     static void SetSelectedGameObject(engine::GameObject* object);
 
+    // A click on the object clicked last, this soon after it and this near
+    // where it was (in screen pixels), counts on from it
+    // (PointerEventData::clickCount: 2 for a double click).
+    static constexpr double kMultiClickSeconds = 0.5;
+    static constexpr float kMultiClickPixels = 5;
+
     // Pixels a pointer must move before a press becomes a drag.
     static float pixelDragThreshold();
     static void set_pixelDragThreshold(float pixels);

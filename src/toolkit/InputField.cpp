@@ -261,7 +261,18 @@ void InputField::DeleteBesideCaret(bool forward) {
     Changed();
 }
 
+// A plain move drops the selection; a Select move takes the caret as far
+// and keeps the selection's other end where it was.
 void InputField::MoveCaret(Key key) {
+    const bool extend = key == Key::SelectLeft || key == Key::SelectRight ||
+                        key == Key::SelectHome || key == Key::SelectEnd;
+    if (extend)
+        key = key == Key::SelectLeft    ? Key::Left
+              : key == Key::SelectRight ? Key::Right
+              : key == Key::SelectHome  ? Key::Home
+                                        : Key::End;
+    // Growing a selection steps from the caret, not from the selection's side.
+    const bool collapse = hasSelection() && !extend;
     const std::size_t from = std::min(caret_, anchor_);
     const std::size_t to = std::max(caret_, anchor_);
     const std::vector<std::size_t> starts = CharacterStarts(text_);
@@ -275,10 +286,10 @@ void InputField::MoveCaret(Key key) {
     switch (key) {
         case Key::Left:
             // A selection collapses to the side the arrow points at.
-            caret_ = hasSelection() || at == starts.begin() || at == starts.end() ? from : *(at - 1);
+            caret_ = collapse ? from : at == starts.begin() || at == starts.end() ? caret_ : *(at - 1);
             break;
         case Key::Right:
-            caret_ = hasSelection() || at == starts.end() || at + 1 == starts.end() ? to : *(at + 1);
+            caret_ = collapse ? to : at == starts.end() || at + 1 == starts.end() ? caret_ : *(at + 1);
             break;
         case Key::Home:
             caret_ = singleLine() ? 0 : lineStart;
@@ -289,7 +300,47 @@ void InputField::MoveCaret(Key key) {
         default:
             return;
     }
-    anchor_ = caret_;
+    if (!extend)
+        anchor_ = caret_;
+    ShowText();
+}
+
+namespace {
+
+// What a double click takes together: a word (letters, digits, any
+// character beyond ASCII), a run of white space, or a run of marks.
+enum class Run { Word, Space, Mark };
+
+Run RunOf(std::string_view character) {
+    const auto c = static_cast<unsigned char>(character[0]);
+    if (character.size() > 1 || std::isalnum(c) || c == '_')
+        return Run::Word;
+    return std::isspace(c) ? Run::Space : Run::Mark;
+}
+
+}  // namespace
+
+// The word the character belongs to; for a space or a mark, the run of
+// them. A masked field selects all, keeping its spaces to itself.
+void InputField::SelectRunAt(std::size_t character) {
+    if (masked()) {
+        SelectAll();
+        return;
+    }
+    const std::vector<std::string_view> characters = Characters(text_);
+    if (characters.empty())
+        return;
+    const std::vector<std::size_t> starts = CharacterStarts(text_);
+    const std::size_t at = std::min(character, characters.size() - 1);
+    const Run run = RunOf(characters[at]);
+    std::size_t first = at;
+    while (first > 0 && RunOf(characters[first - 1]) == run)
+        --first;
+    std::size_t last = at + 1;
+    while (last < characters.size() && RunOf(characters[last]) == run)
+        ++last;
+    anchor_ = starts[first];
+    caret_ = starts[last];
     ShowText();
 }
 
@@ -471,9 +522,9 @@ void InputField::ShowMarks() {
     };
 
     const Spot caret = SpotOf(CaretCharacter());
-    const engine::Color caretColour =
-        caretColor_.a > 0 ? caretColor_ : textComponent_->color();
-    place(Mark(caretMark_, CARET_NAME, caretColour),
+    shownCaretColour_ = caretColor_.a > 0 ? caretColor_ : textComponent_->color();
+    RestartBlink();
+    place(Mark(caretMark_, CARET_NAME, shownCaretColour_),
           {caret.x - caretWidth_ / 2, centreOf(caret.line) - line * 0.45f},
           {caretWidth_, line * 0.9f});
 
@@ -497,9 +548,31 @@ void InputField::ShowMarks() {
 }
 
 void InputField::HideMarks() {
+    if (blink_)
+        StopRoutine(blink_);
+    blink_ = {};
     for (engine::Ref<Image>* mark : {&caretMark_, &selectionMark_})
         if (*mark)
             (*mark)->gameObject()->SetActive(false);
+}
+
+// After each key or move the caret shows for a whole blink before it hides.
+void InputField::RestartBlink() {
+    if (blink_)
+        StopRoutine(blink_);
+    blink_ = {};
+    if (gameObject()->activeInHierarchy())
+        blink_ = StartRoutine(BlinkCaret());
+}
+
+// Only the caret's colour changes: what it covers is all that is drawn again.
+engine::Routine InputField::BlinkCaret() {
+    for (bool shown = true;; shown = !shown) {
+        co_await engine::WaitForSecondsRealtime(kCaretBlinkSeconds);
+        if (!caretMark_)
+            co_return;
+        caretMark_->set_color(shown ? engine::Color::clear() : shownCaretColour_);
+    }
 }
 
 // The caret's and the selection's pictures, drawn over the label.
@@ -548,6 +621,28 @@ void InputField::DeactivateInputField() {
         EventSystem::SetSelectedGameObject(nullptr);
 }
 
+// The character drawn under a point on the screen: the one before the
+// nearest caret place when the point lies left of it.
+std::size_t InputField::CharacterClicked(engine::Vector2 screenPoint) const {
+    const engine::Vector2 local = textComponent_->rectTransform()->WorldToLocal(screenPoint);
+    std::size_t at = CharacterAt(local);
+    if (at > shownFirst_ && (at == shownLast_ || local.x < SpotOf(at).x))
+        --at;
+    textComponent_->SetTextLiteral(shownLabel_);
+    return at;
+}
+
+// The byte offset of the caret place nearest a point on the screen, among
+// the characters shown.
+std::size_t InputField::CharacterUnder(engine::Vector2 screenPoint) const {
+    const std::size_t character =
+        CharacterAt(textComponent_->rectTransform()->WorldToLocal(screenPoint));
+    // Measuring left its texts in the label: it shows the edited text again.
+    textComponent_->SetTextLiteral(shownLabel_);
+    const std::vector<std::size_t> starts = CharacterStarts(text_);
+    return starts[std::min(character, starts.size() - 1)];
+}
+
 // The press places the caret among the characters it lands on. A press that
 // focuses the field lands on the text as it was shown unfocused, from its
 // start, so that is what it is matched against.
@@ -559,15 +654,31 @@ void InputField::OnPointerDown(PointerEventData& data) {
         shownFirst_ = 0;
         ShowText();
     }
-    const std::size_t character =
-        CharacterAt(textComponent_->rectTransform()->WorldToLocal(data.position));
-    textComponent_->SetTextLiteral(shownLabel_);
-    const std::vector<std::size_t> starts = CharacterStarts(text_);
-    set_caretPosition(starts[std::min(character, starts.size() - 1)]);
+    set_caretPosition(CharacterUnder(data.position));
 }
 
-void InputField::OnPointerClick(PointerEventData&) {
+// A drag from the press selects what it passes over: the press placed the
+// selection's one end, the pointer takes the caret along.
+void InputField::OnDrag(PointerEventData& data) {
+    if (!focused_ || textComponent_ == nullptr)
+        return;
+    caret_ = CharacterUnder(data.position);
+    ShowText();
+}
+
+void InputField::OnEnable() {
+    if (focused_)
+        ShowText();
+}
+
+void InputField::OnPointerClick(PointerEventData& data) {
     ActivateInputField();
+    if (!focused_ || textComponent_ == nullptr)
+        return;
+    if (data.clickCount == 2)
+        SelectRunAt(CharacterClicked(data.position));
+    else if (data.clickCount >= 3)
+        SelectAll();
 }
 
 void InputField::OnSelect() {
@@ -615,6 +726,10 @@ void InputField::OnKey(Key key) {
         case Key::Right:
         case Key::Home:
         case Key::End:
+        case Key::SelectLeft:
+        case Key::SelectRight:
+        case Key::SelectHome:
+        case Key::SelectEnd:
             MoveCaret(key);
             return;
         case Key::SelectAll:

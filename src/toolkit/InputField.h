@@ -8,6 +8,7 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "toolkit/EventHandlers.h"
 #include "toolkit/Selectable.h"
 
@@ -25,12 +26,16 @@ class Text;
 // While focused the field edits at a caret drawn over its label: the arrow
 // keys, Home and End move it a whole character at a time (never inside one
 // character's bytes), a tap places it, typing, Backspace and Delete work
-// there. Select all marks the whole text, which typing or deleting then
-// replaces; copy, cut and paste go through the clipboard, except that a
-// masked field (password, PIN) never hands its text out.
+// there. The caret blinks while the field waits, and stands steady for a
+// blink after each key. A selection is made with Shift and a move, by
+// dragging across the text, by a double click (a word) or a triple click
+// (the whole text), or by select all; typing or deleting replaces it. Copy,
+// cut and paste go through the clipboard, except that a masked field
+// (password, PIN) never hands its text out, nor shows where its words end.
 class InputField : public Selectable,
                    public IPointerDownHandler,
                    public IPointerClickHandler,
+                   public IDragHandler,
                    public ISelectHandler,
                    public IDeselectHandler,
                    public ITextInputHandler {
@@ -105,8 +110,13 @@ public:
     // left out.
     std::string displayText() const;
 
+    // Back on screen while still focused, the caret shows and blinks again
+    // (its routine ended when the field went off).
+    void OnEnable() override;
+
     void OnPointerDown(PointerEventData& data) override;
     void OnPointerClick(PointerEventData& data) override;
+    void OnDrag(PointerEventData& data) override;
     void OnSelect() override;
     void OnDeselect() override;
     void OnTextInput(std::string_view utf8) override;
@@ -114,6 +124,8 @@ public:
 
     static constexpr const char* CARET_NAME = "CaretMark";
     static constexpr const char* SELECTION_NAME = "SelectionMark";
+    // How long the caret shows, and then hides, as it blinks.
+    static constexpr double kCaretBlinkSeconds = 0.53;
 
 private:
     // Where a caret stands in the shown text: its line (0 at the top) and
@@ -135,6 +147,9 @@ private:
     bool ReplaceSelection(std::string_view typed);
     void DeleteBesideCaret(bool forward);
     void MoveCaret(Key key);
+    void SelectRunAt(std::size_t character);
+    std::size_t CharacterUnder(engine::Vector2 screenPoint) const;
+    std::size_t CharacterClicked(engine::Vector2 screenPoint) const;
     void Copy(bool cut);
     void Paste();
     void Changed();
@@ -144,6 +159,8 @@ private:
     void ShowEditedText();
     void ShowMarks();
     void HideMarks();
+    void RestartBlink();
+    engine::Routine BlinkCaret();
     Image* Mark(engine::Ref<Image>& mark, const char* name, engine::Color color);
     std::string Window(std::size_t first, std::size_t last) const;
     engine::Vector2 Measure(std::string_view shown) const;
@@ -167,6 +184,8 @@ private:
     std::string shownLabel_;
     // The frame the field was last focused in.
     long long focusedFrame_ = -1;
+    engine::RoutineHandle blink_;
+    engine::Color shownCaretColour_{0, 0, 0, 0};
     engine::Ref<Image> caretMark_;
     engine::Ref<Image> selectionMark_;
     engine::Color caretColor_{0, 0, 0, 0};

@@ -21,8 +21,11 @@ const char* TrueFalse(bool value) {
 }
 
 // A tween built once and reused: kept after completion, paused until asked.
+// It runs on unscaled time: the overlay is up most often while the game clock
+// stands still (an ad loading or on screen), and its spinner must still turn.
 toolkit::TweenPtr Kept(toolkit::TweenPtr tween) {
     tween->SetAutoKill(false);
+    tween->SetUpdate(true);
     tween->Pause();
     return tween;
 }

@@ -94,4 +94,15 @@ TEST_F(InputTestScene, TheControlsOpenEachLayoutAndToggleTheInputLine) {
     EXPECT_FALSE(keyboard.hideInput());
 }
 
+TEST_F(InputTestScene, CaretToEndPutsWhatIsTypedNextAtTheEnd) {
+    test->_inputField->set_text("hello");
+    EXPECT_TRUE(testsupport::TapPath("Canvas/Field"));
+    toolkit::EventSystem::PressKey(toolkit::Key::Home);
+    ASSERT_EQ(test->_inputField->caretPosition(), 0u);
+    test->MoveCaretToEnd();
+    EXPECT_EQ(test->_inputField->caretPosition(), 5u);
+    toolkit::EventSystem::TypeText("!");
+    EXPECT_EQ(test->_inputField->text(), "hello!");
+}
+
 }  // namespace

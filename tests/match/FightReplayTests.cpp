@@ -570,6 +570,45 @@ TEST_F(FightReplayTest, CloseOnAReplayLeavesAtOnceWithoutAsking) {
     EXPECT_EQ(GameManager::Game(), nullptr);
 }
 
+// A second viewing opens as the first did: the headers and the turn
+// indicator stay away through the VS opening, whether the fight before was
+// left midway or watched to its end.
+TEST_F(FightReplayTest, EveryViewingKeepsTheHeadersAwayUntilTheVSOpeningEnds) {
+    const auto headersAway = [&] {
+        for (const auto& view : {screen->_playerItemUiView, screen->_opponentItemUiView,
+                                 screen->_turnProgressorUiView})
+            if (view->visibility() != toolkit::VisibilityState::NotVisible)
+                return false;
+        return true;
+    };
+    for (const bool watchedToTheEnd : {false, true}) {
+        SCOPED_TRACE(watchedToTheEnd ? "after a fight watched to its end"
+                                     : "after a fight left midway");
+        Game({{true, false}, {false, true}}, "win", "loss", true);
+        Open();
+        ASSERT_TRUE(RunUntilTurn(1));
+        if (watchedToTheEnd) {
+            ASSERT_TRUE(RunUntilCurrent(typeid(GameModeScreen), 60));
+        } else {
+            TapClose();
+            ASSERT_TRUE(RunUntilCurrent(typeid(GameModeScreen)));
+        }
+        Game({{true, false}}, "win", "loss", true);
+        Open();
+        // Through the opening, until the cards are in and the content shows.
+        ASSERT_TRUE(world.RunUntil(
+            [&] {
+                return screen->_playerPrefightUserUiItem->_uiView->visibility() ==
+                       toolkit::VisibilityState::Visible;
+            },
+            3));
+        EXPECT_TRUE(screen->_contentCanvas->enabled());
+        EXPECT_TRUE(headersAway());
+        ASSERT_TRUE(world.RunUntil([&] { return screen->_playerItemUiView->IsVisible(); }, 5));
+        ASSERT_TRUE(RunUntilCurrent(typeid(GameModeScreen), 60));
+    }
+}
+
 TEST_F(FightReplayTest, AGameWithoutAResultPlaysTheFightIntroAndLeavesAsAReplay) {
     Game({{true, false}}, "", "");
     Open();

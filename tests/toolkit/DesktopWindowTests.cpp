@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <SDL.h>
 
 #include "engine/Application.h"
@@ -188,6 +191,35 @@ TEST_F(DesktopWindowTest, EditingShortcutsUseTheDesktopsClipboard) {
     PushKey(SDLK_v);  // without Ctrl a plain key, left to text input
     world.RunFrames(1);
     EXPECT_EQ(field->text(), "from elsewhere");
+}
+
+// Shift with an arrow, Home or End selects from the caret; without Shift the
+// same keys only move it.
+TEST_F(DesktopWindowTest, ShiftWithAMoveSelects) {
+    RectTransform* rt = RectTransform::Create("Field", canvas->gameObject());
+    auto* field = rt->gameObject()->AddComponent<toolkit::InputField>();
+    field->set_text("select me");
+    field->ActivateInputField();
+    ASSERT_TRUE(field->isFocused());
+    auto selected = [field] {
+        const std::size_t from = std::min(field->caretPosition(), field->selectionAnchor());
+        return field->text().substr(from, std::max(field->caretPosition(), field->selectionAnchor()) - from);
+    };
+
+    PushKey(SDLK_LEFT, KMOD_LSHIFT);
+    PushKey(SDLK_LEFT, KMOD_RSHIFT);
+    world.RunFrames(1);
+    EXPECT_EQ(selected(), "me");
+    PushKey(SDLK_HOME, KMOD_LSHIFT);
+    world.RunFrames(1);
+    EXPECT_EQ(selected(), "select me");
+    PushKey(SDLK_RIGHT);
+    world.RunFrames(1);
+    EXPECT_EQ(selected(), "");
+    PushKey(SDLK_HOME);
+    PushKey(SDLK_END, KMOD_LSHIFT);
+    world.RunFrames(1);
+    EXPECT_EQ(selected(), "select me");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Editing a text field as on a desktop: a caret that the keys and taps move,
-// editing there, select all and the clipboard.
+// Editing a text field as on a desktop: a caret that the keys and taps move
+// and that blinks, editing there, selections by Shift, drag and double
+// click, select all and the clipboard.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -7,13 +8,16 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Clipboard.h"
+#include "engine/ScenePicture.h"
 #include "support/UiTap.h"
 #include "support/UiTest.h"
 #include "toolkit/EventSystem.h"
 #include "toolkit/Image.h"
 #include "toolkit/InputField.h"
 #include "toolkit/RectTransform.h"
+#include "toolkit/ScreenRepainter.h"
 #include "toolkit/Text.h"
 
 namespace {
@@ -61,6 +65,25 @@ protected:
         RectTransform* rt = Caret()->rectTransform();
         const engine::Rect box = rt->rect();
         return rt->LocalToWorld({box.x + box.width / 2, box.y + box.height / 2});
+    }
+
+    // Where a caret before each character (and after the last) is drawn.
+    std::vector<engine::Vector2> CaretPlaces() {
+        std::vector<engine::Vector2> places;
+        const std::size_t caret = field->caretPosition();
+        for (std::size_t at = 0; at <= field->text().size(); ++at)
+            if (at == field->text().size() ||
+                (static_cast<unsigned char>(field->text()[at]) & 0xC0) != 0x80) {
+                field->set_caretPosition(at);
+                places.push_back(CaretPoint());
+            }
+        field->set_caretPosition(caret);
+        return places;
+    }
+    std::string Selected() const {
+        const std::size_t from = std::min(field->caretPosition(), field->selectionAnchor());
+        const std::size_t to = std::max(field->caretPosition(), field->selectionAnchor());
+        return field->text().substr(from, to - from);
     }
 
     InputField* field = nullptr;
@@ -305,6 +328,248 @@ TEST_F(InputFieldTest, OnSeveralLinesTheCaretFollowsItsLine) {
     Play({Key::Left});
     EXPECT_GT(CaretPoint().y, second.y);
     EXPECT_FLOAT_EQ(CaretPoint().x, endOfFirst.x);
+}
+
+struct SelectCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::string selected;
+    std::size_t caret;   // bytes
+    std::size_t anchor;  // bytes
+};
+
+void PrintTo(const SelectCase& select, std::ostream* out) {
+    *out << select.name;
+}
+
+class InputFieldSelectTest : public InputFieldTest,
+                             public ::testing::WithParamInterface<SelectCase> {};
+
+// Shift with an arrow, Home or End moves the caret as the key alone would,
+// and the selection runs from where it started to the caret.
+TEST_P(InputFieldSelectTest, ShiftMovesSelect) {
+    const SelectCase& select = GetParam();
+    MakeField(400);
+    ASSERT_TRUE(testsupport::TapPath("Canvas/Field"));
+    Play(select.steps);
+    EXPECT_EQ(Selected(), select.selected);
+    EXPECT_EQ(field->caretPosition(), select.caret);
+    EXPECT_EQ(field->selectionAnchor(), select.anchor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputFieldSelectTest,
+    ::testing::Values(
+        SelectCase{"ShiftLeftTakesTheCharacterBefore", {"abc", Key::SelectLeft}, "c", 2, 3},
+        SelectCase{"ShiftHomeTakesAllBefore", {"abcd", Key::Left, Key::SelectHome}, "abc", 0, 3},
+        SelectCase{"ShiftEndTakesAllAfter", {"abcd", Key::Home, Key::Right, Key::SelectEnd}, "bcd", 4, 1},
+        SelectCase{"ShiftRightGivesBackWhatShiftLeftTook",
+                   {"abcd", Key::SelectLeft, Key::SelectLeft, Key::SelectRight},
+                   "d",
+                   3,
+                   4},
+        SelectCase{"TheCaretCrossesWhereTheSelectionStarted",
+                   {"abcd", Key::Left, Key::Left, Key::SelectRight, Key::SelectLeft, Key::SelectLeft},
+                   "b",
+                   1,
+                   2},
+        SelectCase{"ItStepsOverWholeCharacters",
+                   {"a" + kEuro + kGrin, Key::SelectLeft, Key::SelectLeft},
+                   kEuro + kGrin,
+                   1,
+                   8},
+        SelectCase{"AtTheEndsItStops", {"ab", Key::SelectRight, Key::Home, Key::SelectLeft}, "", 0, 0},
+        SelectCase{"SelectAllThenShiftLeftShrinksIt", {"abc", Key::SelectAll, Key::SelectLeft}, "ab", 2, 0},
+        SelectCase{"APlainArrowDropsItAtItsSide",
+                   {"abcd", Key::SelectHome, Key::Right},
+                   "",
+                   4,
+                   4},
+        SelectCase{"TypingReplacesIt", {"hello", Key::SelectLeft, Key::SelectLeft, "p!"}, "", 5, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputFieldTest, TypingOverAShiftSelectionKeepsTheRest) {
+    MakeField(400);
+    testsupport::TapPath("Canvas/Field");
+    Play({"hello", Key::SelectLeft, Key::SelectLeft, "p!"});
+    EXPECT_EQ(field->text(), "help!");
+    // On several lines Shift and Home stop at the start of the caret's line.
+    MakeField(400, InputField::LineType::MultiLineNewline, 200, "Lines");
+    testsupport::TapPath("Canvas/Lines");
+    Play({"one", Key::Return, "two", Key::SelectHome});
+    EXPECT_EQ(Selected(), "two");
+}
+
+// A masked field selects as any other, and still hands nothing out.
+TEST_F(InputFieldTest, AMaskedSelectionIsNotCopied) {
+    MakeField(400);
+    field->set_contentType(Type::Password);
+    testsupport::TapPath("Canvas/Field");
+    engine::Clipboard::Set("before");
+    Play({"secret", Key::SelectHome, Key::Copy, Key::SelectEnd, Key::SelectLeft, Key::Cut});
+    EXPECT_EQ(engine::Clipboard::Get(), "before");
+    EXPECT_EQ(field->text(), "secret");
+    const std::vector<engine::Vector2> places = CaretPlaces();
+    toolkit::EventSystem::Drag(places.front(), places.back());
+    EXPECT_EQ(Selected(), "secret");
+    Play({Key::Copy});
+    EXPECT_EQ(engine::Clipboard::Get(), "before");
+}
+
+// A drag across the text selects from where it was pressed to where the
+// pointer is, either way, also when the press is the one that focuses.
+TEST_F(InputFieldTest, ADragSelectsWhatItPassesOver) {
+    MakeField(400);
+    field->set_text("hello world");
+    const std::vector<engine::Vector2> places = [&] {
+        testsupport::TapPath("Canvas/Field");
+        std::vector<engine::Vector2> drawn = CaretPlaces();
+        toolkit::EventSystem::PressKey(Key::Return);
+        return drawn;
+    }();
+    ASSERT_EQ(places.size(), 12u);
+    ASSERT_FALSE(field->isFocused());
+    toolkit::EventSystem::Drag(places[0], places[5]);
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_EQ(Selected(), "hello");
+    EXPECT_EQ(field->caretPosition(), 5u);
+    toolkit::EventSystem::Drag(places[11], places[6]);
+    EXPECT_EQ(Selected(), "world");
+    EXPECT_EQ(field->caretPosition(), 6u);
+    Play({"there"});
+    EXPECT_EQ(field->text(), "hello there");
+    // Past the text's end the drag takes it to the end.
+    toolkit::EventSystem::Drag(places[6], {places[11].x + 80, places[11].y});
+    EXPECT_EQ(Selected(), "there");
+}
+
+struct ClickCase {
+    const char* name;
+    std::size_t character;  // the character clicked on
+    float across;           // how far across it, 0 (left) to 1 (right)
+    int clicks;
+    std::string selected;
+};
+
+void PrintTo(const ClickCase& click, std::ostream* out) {
+    *out << click.name;
+}
+
+class InputFieldClickTest : public InputFieldTest,
+                            public ::testing::WithParamInterface<ClickCase> {};
+
+// Clicks in a row at one place: the second selects the word there, the
+// third the whole text.
+TEST_P(InputFieldClickTest, ClicksInARowSelect) {
+    const ClickCase& click = GetParam();
+    MakeField(500);
+    testsupport::TapPath("Canvas/Field");
+    Play({"hi, w" + kAcute + "rld!"});
+    const std::vector<engine::Vector2> places = CaretPlaces();
+    ASSERT_LT(click.character + 1, places.size());
+    const engine::Vector2 left = places[click.character];
+    const engine::Vector2 right = places[click.character + 1];
+    const engine::Vector2 at{left.x + (right.x - left.x) * click.across, left.y};
+    for (int i = 0; i < click.clicks; ++i)
+        toolkit::EventSystem::Tap(at);
+    EXPECT_EQ(Selected(), click.selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputFieldClickTest,
+    ::testing::Values(ClickCase{"OneClickPlacesTheCaret", 0, 0.3f, 1, ""},
+                      ClickCase{"TwoSelectTheWord", 1, 0.3f, 2, "hi"},
+                      ClickCase{"TwoAtAWordsEndSelectIt", 1, 0.8f, 2, "hi"},
+                      ClickCase{"TwoOnAMarkSelectIt", 2, 0.3f, 2, ","},
+                      ClickCase{"AWordHoldsLettersBeyondAscii", 4, 0.3f, 2, "w" + kAcute + "rld"},
+                      ClickCase{"ThreeSelectAll", 5, 0.3f, 3, "hi, w" + kAcute + "rld!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Clicks further apart in time or place are single clicks; a masked field
+// selects all at a double click, so its selection tells nothing of where
+// its words end.
+TEST_F(InputFieldTest, OnlyClicksInARowCountAsOne) {
+    MakeField(500);
+    testsupport::TapPath("Canvas/Field");
+    Play({"one two"});
+    const std::vector<engine::Vector2> places = CaretPlaces();
+    const engine::Vector2 onTwo = places[5];
+    toolkit::EventSystem::Tap(onTwo);
+    world.RunFor(toolkit::EventSystem::kMultiClickSeconds * 1.5);
+    toolkit::EventSystem::Tap(onTwo);
+    EXPECT_EQ(Selected(), "");
+    toolkit::EventSystem::Tap(places[1]);
+    toolkit::EventSystem::Tap(onTwo);
+    EXPECT_EQ(Selected(), "");
+
+    field->set_contentType(Type::Password);
+    field->set_text("my secret");
+    toolkit::EventSystem::Tap(places[1]);
+    toolkit::EventSystem::Tap(places[1]);
+    EXPECT_EQ(Selected(), "my secret");
+}
+
+// The caret blinks while the field waits, stands steady while keys come,
+// and only its own few pixels are drawn again as it blinks; a field out of
+// focus draws nothing at all.
+TEST_F(InputFieldTest, TheCaretBlinksWhereItStandsAndOnlyWhileFocused) {
+    MakeField(400);
+    toolkit::ScreenRepainter repainter;
+    engine::Texture frame(engine::Screen::width(), engine::Screen::height(), engine::Color::black());
+    auto caretShown = [&] { return Caret() != nullptr && Caret()->color().a > 0; };
+    auto changedPixels = [&] {
+        repainter.Repaint(frame);
+        return repainter.changedPixels();
+    };
+    // The caret's cells, in screen pixels with rows from the top.
+    auto caretCells = [&] {
+        const engine::Rect box = Caret()->rectTransform()->worldRect();
+        const int cell = toolkit::ScreenRepainter::kCell;
+        const int height = engine::Screen::height();
+        return toolkit::PixelBox{static_cast<int>(box.x) - cell,
+                                 height - static_cast<int>(box.yMax()) - cell,
+                                 static_cast<int>(box.xMax()) + cell,
+                                 height - static_cast<int>(box.y) + cell};
+    };
+
+    changedPixels();
+    world.RunFrames(2);
+    EXPECT_TRUE(changedPixels().empty()) << "nothing focused, nothing drawn";
+
+    testsupport::TapPath("Canvas/Field");
+    Play({"abc"});
+    ASSERT_TRUE(caretShown());
+    changedPixels();
+    // Idle: it goes and comes back, drawing only where it stands.
+    int blinks = 0;
+    for (bool shown = true; blinks < 4; ++blinks, shown = !shown) {
+        ASSERT_TRUE(world.RunUntil([&] { return caretShown() != shown; }, 2)) << blinks;
+        for (const toolkit::PixelBox& changed : changedPixels())
+            EXPECT_TRUE(caretCells().Contains(changed)) << blinks;
+    }
+    // Typing a key a frame keeps it shown however long the typing lasts.
+    const double typing = InputField::kCaretBlinkSeconds * 3;
+    for (double typed = 0; typed < typing; typed += testsupport::TestWorld::kFrame) {
+        Play({Key::Left});
+        world.RunFrames(1);
+        ASSERT_TRUE(caretShown()) << typed;
+        Play({Key::Right});
+    }
+    // Taken off the screen and back while focused, it blinks on.
+    field->gameObject()->SetActive(false);
+    world.RunFrames(1);
+    field->gameObject()->SetActive(true);
+    world.RunFrames(1);
+    ASSERT_TRUE(caretShown());
+    EXPECT_TRUE(world.RunUntil([&] { return !caretShown(); }, 2));
+    // Out of focus: no caret, no blink, nothing drawn again.
+    Play({Key::Return});
+    EXPECT_EQ(Caret(), nullptr);
+    changedPixels();
+    const std::uint64_t picture = engine::ScenePicture::version();
+    world.RunFor(InputField::kCaretBlinkSeconds * 3);
+    EXPECT_EQ(engine::ScenePicture::version(), picture);
+    EXPECT_TRUE(changedPixels().empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/UpdateManager.h"
 #include "device/RecordingHaptics.h"
 #include "device/Services.h"
+#include "engine/Time.h"
 #include "support/UiTap.h"
 #include "support/UiTest.h"
 #include "toolkit/Canvas.h"
@@ -198,6 +199,24 @@ TEST_F(ProgressOverlayTest, TheSpinnerAndItsMessageStandOnOpaquePanelsOfTheirOwn
         }
         world.RunFor(0.05);
     }
+}
+
+// While an ad loads or shows the game clock stands still; the busy sign
+// shown meanwhile still fades in and turns, and still fades out.
+TEST_F(ProgressOverlayTest, TheSpinnerTurnsWhileTheGameClockStandsStill) {
+    struct ClockStopped {
+        ClockStopped() { engine::Time::set_timeScale(0); }
+        ~ClockStopped() { engine::Time::set_timeScale(1); }
+    } stopped;
+    overlay->ShowInfinite("Loading ad...");
+    world.RunFor(0.6);
+    EXPECT_FLOAT_EQ(overlay->_spinnerCanvasGroup->alpha(), 1.0f);
+    const float angle = MainSpinnerAngle();
+    world.RunFor(0.3);
+    EXPECT_NE(MainSpinnerAngle(), angle);
+    overlay->Hide();
+    world.RunFor(0.6);
+    EXPECT_FALSE(overlay->IsActive());
 }
 
 }  // namespace
