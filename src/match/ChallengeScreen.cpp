@@ -530,15 +530,14 @@ void ChallengeScreen::TryQuitGame() {
         {"Notice", noPenalty ? "Are you sure you want to resign?"
                              : "Are you sure you want to resign?\n<b>Resign will cost you 500 "
                                "league points</b>"});
-    // The template marks its second button in red, the place of the choice
-    // that cannot be taken back: here that is Resign, so Continue comes first.
-    popup->SetButtonsNames({"continue", "resign"});
-    popup->SetButtonsLabels({"Continue", "Resign"});
+    popup->SetButtonsNames({"resign", "continue"});
+    popup->SetButtonsLabels({"Resign", "Continue"});
     engine::Ref<ChallengeScreen> self(this);
-    UIPopupExtensions::SetButtonsCallbacks(popup, {{}, [self] {
+    UIPopupExtensions::SetButtonsCallbacks(popup, {[self] {
                                                        if (self)
                                                            self->QuitGame();
-                                                   }});
+                                                   },
+                                                   {}});
     popup->Show();
 }
 

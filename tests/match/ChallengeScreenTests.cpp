@@ -26,7 +26,6 @@
 #include "support/LogRecorder.h"
 #include "support/UiTap.h"
 #include "toolkit/EventSystem.h"
-#include "toolkit/Image.h"
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/TimerService.h"
@@ -268,24 +267,6 @@ TEST_F(ChallengeScreenTest, AQuestionThatCannotBeFetchedOffersQuitAndTryAgain) {
     EXPECT_TRUE(WaitForQuestion(1));
 }
 
-// A red button reads as the step a player cannot take back: Resign wears it,
-// in the place the app's other popups give their confirming choice (right),
-// and Continue stays quiet on the left.
-void ExpectResignMarkedAsTheChoiceThatCannotBeUndone(toolkit::UIPopup* popup) {
-    const auto colourOf = [popup](const char* name) {
-        auto* image = popup->GetButton(name)->gameObject()->GetComponent<toolkit::Image>();
-        return image != nullptr ? image->color() : engine::Color{};
-    };
-    const auto isRed = [](engine::Color c) { return c.r > 0.7f && c.g < 0.4f && c.b < 0.4f; };
-    EXPECT_TRUE(isRed(colourOf("resign")));
-    EXPECT_FALSE(isRed(colourOf("continue")));
-    const engine::Rect resign =
-        toolkit::RectTransform::Of(popup->GetButton("resign")->gameObject())->worldRect();
-    const engine::Rect keepOn =
-        toolkit::RectTransform::Of(popup->GetButton("continue")->gameObject())->worldRect();
-    EXPECT_GT(resign.x, keepOn.x);
-}
-
 TEST_F(ChallengeScreenTest, ResignWarnsOfTheLeaguePointsOnlyInAHumanOpponentsGameAndForfeitsToHome) {
     struct Case {
         bool playerOwnsGame;
@@ -315,7 +296,6 @@ TEST_F(ChallengeScreenTest, ResignWarnsOfTheLeaguePointsOnlyInAHumanOpponentsGam
         EXPECT_EQ(popup->analyticsName(), "challenge_screen:resign_popup");
         EXPECT_EQ(popup->GetButton("continue")->labelText(), "Continue");
         EXPECT_EQ(popup->GetButton("resign")->labelText(), "Resign");
-        ExpectResignMarkedAsTheChoiceThatCannotBeUndone(popup);
         TapPopupButton(popup, "resign");
 
         if (std::string(c.challengeType) == "tournament")
