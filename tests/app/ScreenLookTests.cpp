@@ -14,6 +14,7 @@
 #include "toolkit/RectTransform.h"
 #include "toolkit/Text.h"
 #include "toolkit/UIButton.h"
+#include "toolkit/UIPopup.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ protected:
 
 bool SameColour(engine::Color a, engine::Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// The same colour once written down in bytes, as the popups' data gives it.
+bool SameColourInBytes(engine::Color a, engine::Color b) {
+    const auto near = [](float x, float y) { return std::abs(x - y) <= 1.0f / 255; };
+    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
 }
 
 // The contrast ratio of two colours, as the web's accessibility guidelines
@@ -85,6 +92,38 @@ TEST_F(ScreenLookTest, EveryCaptionStandsOutFromItsButton) {
         EXPECT_GE(Contrast(caption->color(), background->color()), 2.0);
     }
     EXPECT_GT(golden, 0);
+}
+
+// Red on a popup's button warns (skip the fight, decline the challenge); an
+// invitation to friends wears the games screen's invitation gold wherever
+// the player meets it.
+TEST_F(ScreenLookTest, InvitationsWearTheGamesScreensGoldNotTheWarningRed) {
+    engine::GameObject* gamesInvite =
+        world.world().Find("UICanvas/Screens/GamesScreen/InviteFriendBigButton");
+    ASSERT_NE(gamesInvite, nullptr);
+    const engine::Color invitation = gamesInvite->GetComponent<toolkit::Image>()->color();
+    toolkit::UIPopup* warning = toolkit::UIPopup::GetPopup("TwoOptionsRedButtonPopup");
+    ASSERT_NE(warning, nullptr);
+    ASSERT_NE(warning->GetButton("Button2"), nullptr);
+    const engine::Color red =
+        warning->GetButton("Button2")->gameObject()->GetComponent<toolkit::Image>()->color();
+
+    struct Case {
+        const char* popup;
+        const char* button;
+    };
+    for (const Case& c : {Case{"PlayNowPopup", "invite"}, Case{"PlayNowPopup", "invite_big"},
+                          Case{"FriendInvitePopup", "invite"}}) {
+        SCOPED_TRACE(std::string(c.popup) + " " + c.button);
+        toolkit::UIPopup* popup = toolkit::UIPopup::GetPopup(c.popup);
+        ASSERT_NE(popup, nullptr);
+        toolkit::UIButton* invite = popup->GetButton(c.button);
+        ASSERT_NE(invite, nullptr);
+        const engine::Color face = invite->gameObject()->GetComponent<toolkit::Image>()->color();
+        EXPECT_TRUE(SameColourInBytes(face, invitation));
+        EXPECT_FALSE(SameColourInBytes(face, red));
+        EXPECT_GE(Contrast(invite->label()->color(), face), 2.0);
+    }
 }
 
 // The screens reached from the settings say at their top what they are.

@@ -723,7 +723,20 @@ TEST_F(LayoutCheck, AFriendsGamesAndChat) {
     player.Tap("Replay");
     ShootPopup("FullHistory+GameModePopup", "GameModePopup");
     player.Tap("Classic");
-    player.WaitForScreen<ChallengeHistoryScreen>();
+    auto* replay = player.WaitForScreen<ChallengeHistoryScreen>();
+    // The rows come one by one on the screen's timer while the list scrolls
+    // along: the shot is of the list once every row is in and it has come
+    // to rest with Continue under it.
+    const engine::Ref<ChallengeHistoryScreen> shown(replay);
+    player.WaitUntil("every row of the replay in and the list at rest", [shown] {
+        if (!shown || shown->rows().empty() || !shown->continueButtonUiView ||
+            !shown->continueButtonUiView->IsVisible())
+            return false;
+        const toolkit::TweenPtr& scroll = shown->scrollTween();
+        return std::all_of(shown->rows().begin(), shown->rows().end(),
+                           [](const auto& row) { return row->IsAnimated; }) &&
+               (!scroll || !scroll->IsPlaying());
+    });
     Shoot("FullClassicReplay");
 }
 
