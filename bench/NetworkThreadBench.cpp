@@ -35,6 +35,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -650,7 +651,7 @@ struct SceneRun {
     double issuing = 0;       // the frame that issued the 50 requests
     double sends = 0;         // the 50 requests made and sent, within it
     double making = 0;        // of those, the caller's making of the requests
-    double sendCalls = 0;     // and the client's Send() calls (wall time, both)
+    double sendCalls = 0;     // and the client's Send() calls (wall time, all three)
     int frames = 0;           // frames after the issuing one until all were answered
     bool longestIssuing = false;
     bool longestAnswering = false;  // the longest frame took answers in
@@ -671,25 +672,31 @@ SceneRun FiftyNewRequests(testsupport::TestWorld& test, int timeoutSeconds) {
     requests.reserve(50);
     SceneRun run;
     std::this_thread::sleep_for(kFramePause);
+    // The sends are split by the wall clock, one read between each two steps
+    // (the end of a send is the start of the next request): the frame is
+    // charged 51 reads of the vDSO clock beside its own work, and no system
+    // call of the thread's clock.
+    std::array<double, 50> madeAt{};
+    std::array<double, 51> sentAt{};
     const FrameCost issuing = Measure([&] {
         test.clock().Advance(testsupport::TestWorld::kFrame);
         ApiManager::SetApiUrl(server->baseUrl());
-        run.sends = Measure([&] {
-                        for (int i = 0; i < 50; ++i) {
-                            const double begin = WallSeconds();
-                            auto request =
-                                ApiManager::NewApiRequest(device::HttpMethod::Get, "/kb");
-                            request->SetTimeout(timeoutSeconds);
-                            const double made = WallSeconds();
-                            request->Send();
-                            run.sendCalls += WallSeconds() - made;
-                            run.making += made - begin;
-                            requests.push_back(std::move(request));
-                        }
-                    }).cpu;
+        sentAt[0] = WallSeconds();
+        for (int i = 0; i < 50; ++i) {
+            requests.push_back(ApiManager::NewApiRequest(device::HttpMethod::Get, "/kb"));
+            requests.back()->SetTimeout(timeoutSeconds);
+            madeAt[i] = WallSeconds();
+            requests.back()->Send();
+            sentAt[i + 1] = WallSeconds();
+        }
         ApiManager::SetApiUrl(gameServer);
         test.world().Step();
     });
+    run.sends = sentAt[50] - sentAt[0];
+    for (int i = 0; i < 50; ++i) {
+        run.making += madeAt[i] - sentAt[i];
+        run.sendCalls += sentAt[i + 1] - madeAt[i];
+    }
     run.issuing = run.longest = issuing.cpu;
     run.longestIssuing = true;
     run.wallLongest = issuing.wall;
@@ -808,7 +815,7 @@ void BM_HomeFrameWith50NewRequests(benchmark::State& state) {
     // thread of this process.
     state.counters["longest_frame_cpu_us"] = longestUs;
     state.counters["issuing_frame_cpu_us"] = Median(issuing) * 1e6;
-    state.counters["sends_cpu_us"] = Median(sends) * 1e6;
+    state.counters["sends_us"] = Median(sends) * 1e6;
     state.counters["making_requests_us"] = Median(making) * 1e6;
     state.counters["send_calls_us"] = Median(sendCalls) * 1e6;
     // The idle sequence's first frame, which moves the clock on after frames

@@ -246,11 +246,18 @@ std::shared_ptr<const device::HttpRequestMessage::HeaderList> ApiManager::ApiHea
 std::unique_ptr<device::HttpRequest> ApiManager::NewApiRequest(device::HttpMethod method,
                                                                const std::string& path,
                                                                bool withBearer) {
+    // Joined on the stack: the request keeps its address in its own storage.
     const std::string& api = API_URL();
-    std::string url;
-    url.reserve(api.size() + path.size());
-    url.append(api).append(path);
-    auto request = std::make_unique<device::HttpRequest>(method, std::move(url));
+    std::array<char, device::RequestUrl::kInlineCapacity> joined;
+    std::unique_ptr<device::HttpRequest> request;
+    if (api.size() + path.size() <= joined.size()) {
+        std::copy(api.begin(), api.end(), joined.begin());
+        std::copy(path.begin(), path.end(), joined.begin() + api.size());
+        request = std::make_unique<device::HttpRequest>(
+            method, std::string_view(joined.data(), api.size() + path.size()));
+    } else {
+        request = std::make_unique<device::HttpRequest>(method, api + path);
+    }
     request->SetTimeout(DEFAULT_TIMEOUT);
     request->SetRequestHeaders(ApiHeaders(withBearer));
     return request;
@@ -334,12 +341,12 @@ std::string ApiManager::UtcTimeStamp() {
     return text;
 }
 
-std::string ApiManager::AddressForLogs(const std::string& url) {
+std::string ApiManager::AddressForLogs(std::string_view url) {
     // A storage address carries its signature in the query: never log it.
     const std::string& storage = AWS_GENERAL_URL();
-    if (!storage.empty() && url.rfind(storage, 0) == 0)
+    if (!storage.empty() && url.starts_with(storage))
         return AWS_GENERAL_URL_REPLACEMENT;
-    return url;
+    return std::string(url);
 }
 
 bool ApiManager::IsApiAddress(std::string_view url) {
@@ -358,7 +365,7 @@ engine::Routine ApiManager::SendRequest(std::unique_ptr<device::HttpRequest> req
     const long status = request->responseCode();
     response.ResponseApiData = APIConstants::GetApiResponseDataByCode(status);
     // What the logs say of the request is made only for a line that is written.
-    const std::string& url = request->url();
+    const std::string_view url = request->url();
 
     // A maintenance answer is sent again at once; the counter is shared by
     // all requests, so at most four repeats follow each other anywhere.

@@ -179,7 +179,7 @@ public:
     // as the picture storage, is an ordinary failure.
     static bool IsApiAddress(std::string_view url);
     // The address as logs show it: "long_url" for a storage address.
-    static std::string AddressForLogs(const std::string& url);
+    static std::string AddressForLogs(std::string_view url);
     // The current UTC date and time, as the error logs stamp it.
     static std::string UtcTimeStamp();
 

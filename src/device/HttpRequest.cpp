@@ -68,10 +68,10 @@ void HttpRequest::operator delete(void* slot, std::size_t size) {
     RequestSlots::Give<sizeof(HttpRequest), alignof(HttpRequest)>(slot);
 }
 
-HttpRequest::HttpRequest(HttpMethod method, std::string url)
+HttpRequest::HttpRequest(HttpMethod method, std::string_view url)
     : message_(NewMessage()) {
     message_->method = method;
-    message_->url = std::move(url);
+    message_->url = url;
 }
 
 HttpRequest::HttpRequest(std::shared_ptr<HttpRequestMessage> message)

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "device/RequestUrl.h"
 #include "engine/Routine.h"
 
 namespace device {
@@ -36,7 +37,6 @@ struct HttpRequestMessage {
     using HeaderList = std::vector<Header>;
 
     HttpMethod method = HttpMethod::Get;
-    std::string url;
     // Null for none. A list handed in whole may be shared by many requests
     // (the headers every request of an API sends): it is never changed, and
     // setting a header on top of it gives the request a copy of its own.
@@ -46,6 +46,9 @@ struct HttpRequestMessage {
     std::optional<std::vector<std::uint8_t>> body;
     int timeoutSeconds = 0;
     bool keepResponseBody = true;
+    // Last, so that a short address shares its cache lines with the fields
+    // above and leaves the rest of its storage untouched.
+    RequestUrl url;
 };
 
 // co_await request.Send() inside a routine: resumes once the transfer is done.
@@ -76,7 +79,7 @@ class HttpRequest {
 public:
     using Header = HttpRequestMessage::Header;
 
-    HttpRequest(HttpMethod method, std::string url);
+    HttpRequest(HttpMethod method, std::string_view url);
     ~HttpRequest();
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
@@ -87,7 +90,7 @@ public:
     static void operator delete(void* slot, std::size_t size);
 
     HttpMethod method() const { return message_->method; }
-    const std::string& url() const { return message_->url; }
+    std::string_view url() const { return message_->url.view(); }
 
     // Headers keep the order in which they were first set; setting a name
     // again (ignoring case) replaces the value in place.

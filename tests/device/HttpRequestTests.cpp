@@ -275,6 +275,34 @@ TEST_F(HttpRequestTest, CloneResendsTheSameRequest) {
     EXPECT_EQ(copy->text(), "");
 }
 
+// An address goes out whole and reads back as it was given, however its
+// length lies against the storage a request keeps for it, and so does the
+// address of a clone.
+TEST_F(HttpRequestTest, AnAddressOfAnyLengthGoesOutWholeAndSoDoesItsClones) {
+    server.Script("GET", "/address", ServerAnswer::Json(200, "{}"));
+    const std::string start = Url("/address?q=");
+    const std::size_t capacity = device::RequestUrl::kInlineCapacity;
+    ASSERT_LT(start.size(), capacity);
+    const std::size_t lengths[] = {start.size() + 1, capacity - 1, capacity, capacity + 1, 3000};
+    for (const std::size_t length : lengths) {
+        SCOPED_TRACE(length);
+        const std::string query(length - start.size(), 'a' + static_cast<char>(length % 26));
+        const std::string address = start + query;
+        auto request = std::make_unique<HttpRequest>(HttpMethod::Get, address);
+        EXPECT_EQ(request->url(), address);
+        ASSERT_TRUE(Run(*request));
+        EXPECT_EQ(request->result(), HttpResult::Success);
+        std::unique_ptr<HttpRequest> clone = request->Clone();
+        request.reset();
+        EXPECT_EQ(clone->url(), address);
+        ASSERT_TRUE(Run(*clone));
+        auto received = server.RequestsTo("GET", "/address");
+        ASSERT_GE(received.size(), 2u);
+        EXPECT_EQ(received[received.size() - 2].query, "q=" + query);
+        EXPECT_EQ(received.back().query, "q=" + query);
+    }
+}
+
 // What went out is what the request held when it was sent: changing it later,
 // or changing a copy of it, changes only the request changed.
 TEST_F(HttpRequestTest, ChangesAfterASendOrToACloneLeaveWhatWasSent) {
