@@ -4,14 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "accounts/UserManager.h"
 #include "core/AppManager.h"
 #include "economy/ShopScreen.h"
 #include "data/UserFullData.h"
-#include "engine/Application.h"
 #include "game/GameModeScreen.h"
 #include "match/ChallengeResultScreen.h"
 #include "match/CharacterScreen.h"
@@ -22,15 +20,6 @@
 #include "ui/HomeScreen.h"
 
 namespace {
-
-// What the desktop share sheet was handed, one call per line.
-std::vector<nlohmann::json> SharedCalls() {
-    std::vector<nlohmann::json> calls;
-    std::ifstream lines(engine::Application::persistentDataPath() + "/device/share.jsonl");
-    for (std::string line; std::getline(lines, line);)
-        calls.push_back(nlohmann::json::parse(line));
-    return calls;
-}
 
 class FirstGameRoad : public ScriptedAppFixture {};
 

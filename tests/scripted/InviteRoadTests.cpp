@@ -1,25 +1,15 @@
 // Inviting friends from the assembled app on the desktop.
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "device/DesktopShareSheet.h"
-#include "engine/Application.h"
 #include "engine/Clipboard.h"
 #include "game/GamesScreen.h"
 #include "scripted/ScriptedAppFixture.h"
 
 namespace {
-
-std::vector<nlohmann::json> SharedCalls() {
-    std::vector<nlohmann::json> calls;
-    std::ifstream lines(engine::Application::persistentDataPath() + "/device/share.jsonl");
-    for (std::string line; std::getline(lines, line);)
-        calls.push_back(nlohmann::json::parse(line));
-    return calls;
-}
 
 class InviteRoad : public ScriptedAppFixture {};
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <utility>
 
@@ -63,6 +64,14 @@ void ScriptedAppFixture::PointAt(localserver::GameServer& gameServer) {
     // As scripts/run does: the placeholder ads tell this server of the
     // rewards they grant (a peer process inherits the setting).
     setenv("QUIZCLIENT_ADS_REWARD_KEY_FILE", gameServer.adRewardKeyFile().c_str(), 1);
+}
+
+std::vector<nlohmann::json> ScriptedAppFixture::SharedCalls() {
+    std::vector<nlohmann::json> calls;
+    std::ifstream lines(engine::Application::persistentDataPath() + "/device/share.jsonl");
+    for (std::string line; std::getline(lines, line);)
+        calls.push_back(nlohmann::json::parse(line));
+    return calls;
 }
 
 std::string ScriptedAppFixture::PicturesFolder() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "device/HttpRequest.h"
 #include "device/SimulatedFacebookClient.h"
@@ -100,6 +101,8 @@ protected:
     // Where the desktop keeps what the player shares: a folder of this
     // test's own, standing for the player's pictures.
     static std::string PicturesFolder();
+    // What the desktop share sheet was handed so far, one call per entry.
+    static std::vector<nlohmann::json> SharedCalls();
     // The app started again from nothing on a phone that has Facebook: the
     // simulator, which the test scripts, in place of the desktop's client.
     device::SimulatedFacebookClient& RestartOnAPhoneWithFacebook();
